@@ -1,0 +1,51 @@
+# Shared helpers of the run and test scripts. Every service is started on
+# loopback or on a Unix socket inside a run folder, and stopped by its pid.
+
+# start_xvfb <run-dir>: starts Xvfb on a free display; exports DISPLAY, XVFB_PID.
+start_xvfb() {
+  local run="$1"
+  rm -f "$run/xvfb.fd"
+  Xvfb -screen 0 1280x800x24 -nolisten tcp -displayfd 3 3>"$run/xvfb.fd" >"$run/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do [[ -s "$run/xvfb.fd" ]] && break; sleep 0.05; done
+  [[ -s "$run/xvfb.fd" ]] || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=":$(tr -d '\n' <"$run/xvfb.fd")" XVFB_PID
+  export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 WEBKIT_DISABLE_DMABUF_RENDERER=1
+}
+
+# start_pulse <run-dir>: a private PulseAudio with two null sinks ("spk" the
+# default sink, "micsink" whose monitor is remapped into the default source
+# "vmic"); exports PULSE_SERVER, PULSE_PID.
+start_pulse() {
+  local run="$1"
+  mkdir -p "$run/xdg" "$run/home" && chmod 700 "$run/xdg"
+  local sock="$run/xdg/pulse-native"
+  XDG_RUNTIME_DIR="$run/xdg" HOME="$run/home" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+    --disallow-exit --use-pid-file=no --log-target="file:$run/pulse.log" \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$sock" \
+    -L "module-null-sink sink_name=spk" -L "module-null-sink sink_name=micsink" >/dev/null 2>&1 &
+  PULSE_PID=$!
+  export PULSE_SERVER="unix:$sock" PULSE_PID
+  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+  pactl info >/dev/null 2>&1 || { echo "PulseAudio did not start" >&2; return 1; }
+  pactl set-default-sink spk
+  pactl load-module module-remap-source master=micsink.monitor source_name=vmic >/dev/null
+  pactl set-default-source vmic
+}
+
+# stop_pid <pid>...: stops each process and waits for it.
+stop_pid() {
+  local pid
+  for pid in "$@"; do
+    [[ -n "$pid" ]] || continue
+    kill "$pid" 2>/dev/null || continue
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
+}
+
+# in_loopback_netns <cmd>...: runs a command in a network namespace that has
+# only loopback, so nothing it starts can reach beyond this machine.
+in_loopback_netns() {
+  unshare -n sh -c 'ip link set lo up && exec "$@"' netns "$@"
+}
