@@ -21,3 +21,22 @@ function(orvelle_test name)
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "ORVELLE_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORVELLE_BUILD_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
 endfunction()
+
+# orvelle_add_parts(): the build file of a folder shared by several areas.
+# Includes every <area>.cmake beside it (one static library per area, so
+# areas land independently) and adds every immediate subfolder that holds a
+# CMakeLists.txt. Targets may name each other in any order.
+macro(orvelle_add_parts)
+  file(GLOB _orvelle_parts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  list(SORT _orvelle_parts)
+  foreach(_part ${_orvelle_parts})
+    include(${_part})
+  endforeach()
+  file(GLOB _orvelle_subdirs CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _orvelle_subdirs)
+  foreach(_sub ${_orvelle_subdirs})
+    if(IS_DIRECTORY ${_sub} AND EXISTS ${_sub}/CMakeLists.txt)
+      add_subdirectory(${_sub})
+    endif()
+  endforeach()
+endmacro()
