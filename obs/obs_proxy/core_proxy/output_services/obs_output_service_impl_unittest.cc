@@ -16,7 +16,8 @@
 #include "base/bind.h"
 #include "base/message_loop/message_loop.h"
 #include "obs/obs_proxy/core_proxy/output_services/test/rtmp_ingest.h"
-#include "obs/obs_proxy/core_proxy/output_services/test/test_engine.h"
+#include "obs/obs_proxy/core_proxy/output_services/test/table_preferences.h"
+#include "obs/obs_proxy/test/scoped_engine.h"
 
 namespace obs_proxy {
 namespace {
@@ -77,8 +78,12 @@ class OBSOutputServiceTest : public testing::Test {
                 testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(run_dir_);
     fs::create_directories(run_dir_);
-    engine_ = std::make_unique<test::TestEngine>(run_dir_.string(), kWidth, kHeight, kFps);
-    ASSERT_TRUE(engine_->started()) << "libobs did not start (is DISPLAY set?)";
+    test::EngineOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.fps = kFps;
+    engine_ = std::make_unique<test::ScopedEngine>(options);
+    ASSERT_TRUE(engine_->started()) << engine_->error();
     ingest_ = std::make_unique<test::RtmpIngest>((run_dir_ / "ingest").string());
     auto prefs = std::make_unique<test::TablePreferences>();
     prefs_ = prefs.get();
@@ -116,7 +121,7 @@ class OBSOutputServiceTest : public testing::Test {
 
   base::MessageLoopForUI loop_;
   fs::path run_dir_;
-  std::unique_ptr<test::TestEngine> engine_;
+  std::unique_ptr<test::ScopedEngine> engine_;
   std::unique_ptr<test::RtmpIngest> ingest_;
   test::TablePreferences* prefs_ = nullptr;
   std::unique_ptr<OBSOutputServiceImpl> service_;

@@ -1,36 +1,15 @@
-#ifndef OBS_OBS_PROXY_CORE_PROXY_OUTPUT_SERVICES_TEST_TEST_ENGINE_H_
-#define OBS_OBS_PROXY_CORE_PROXY_OUTPUT_SERVICES_TEST_TEST_ENGINE_H_
+#ifndef OBS_OBS_PROXY_CORE_PROXY_OUTPUT_SERVICES_TEST_TABLE_PREFERENCES_H_
+#define OBS_OBS_PROXY_CORE_PROXY_OUTPUT_SERVICES_TEST_TABLE_PREFERENCES_H_
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
-#include <obs.h>
-
 #include "obs/obs_proxy/core_proxy/output_services/output_preferences.h"
 
 namespace obs_proxy {
 namespace test {
-
-// libobs started for one test on the X display of the test run: a small
-// canvas, the output and encoder modules only, and a colour scene on the
-// program output so encoders get frames. Also provides the "rtmp_custom"
-// service when no module registered it.
-class TestEngine {
- public:
-  TestEngine(const std::string& run_dir, int width, int height, int fps);
-  TestEngine(const TestEngine&) = delete;
-  TestEngine& operator=(const TestEngine&) = delete;
-  ~TestEngine();
-
-  bool started() const { return started_; }
-
- private:
-  bool started_ = false;
-  obs_source_t* scene_source_ = nullptr;
-  void* display_ = nullptr;
-};
 
 // Output preferences from a table, starting from the engine defaults.
 class TablePreferences : public OutputPreferences {
@@ -59,4 +38,4 @@ bool RunUntil(const std::function<bool()>& done, double seconds);
 }  // namespace test
 }  // namespace obs_proxy
 
-#endif  // OBS_OBS_PROXY_CORE_PROXY_OUTPUT_SERVICES_TEST_TEST_ENGINE_H_
+#endif  // OBS_OBS_PROXY_CORE_PROXY_OUTPUT_SERVICES_TEST_TABLE_PREFERENCES_H_
