@@ -29,7 +29,9 @@
 namespace secret {
 namespace {
 
+using testing::IngestInstance;
 using testing::ReplyCapture;
+using testing::RunCommand;
 using testing::SiteInstance;
 using testing::StartAndWait;
 using LoginResponseInfo = UserAccountService::LoginResponseInfo;
@@ -38,9 +40,15 @@ constexpr unsigned kTimeoutMs = 1500;
 
 class SecretCoreSiteTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { site_ = new SiteInstance(); }
+  static void SetUpTestSuite() {
+    int ingest_port = testing::FreeLoopbackPort();
+    site_ = new SiteInstance("rtmp://127.0.0.1:" + std::to_string(ingest_port) + "/live/");
+    ingest_ = new IngestInstance(site_->url(), ingest_port);
+  }
   static void TearDownTestSuite() {
+    delete ingest_;
     delete site_;
+    ingest_ = nullptr;
     site_ = nullptr;
   }
 
@@ -112,12 +120,14 @@ class SecretCoreSiteTest : public ::testing::Test {
   }
 
   static SiteInstance* site_;
+  static IngestInstance* ingest_;
   base::MessageLoop loop_;
   std::string profile_dir_;
   scoped_refptr<SecretCoreImpl> core_;
 };
 
 SiteInstance* SecretCoreSiteTest::site_ = nullptr;
+IngestInstance* SecretCoreSiteTest::ingest_ = nullptr;
 
 TEST_F(SecretCoreSiteTest, LoginRefreshStartLiveAndCloseTheRoom) {
   LoginResponseInfo login = LoginDemo();
@@ -165,16 +175,33 @@ TEST_F(SecretCoreSiteTest, LoginRefreshStartLiveAndCloseTheRoom) {
   const LiveStreamingService::StartLiveInfo& live = std::get<3>(*start);
   EXPECT_EQ(live.server_address.rfind("rtmp://127.0.0.1", 0), 0u) << live.server_address;
   EXPECT_FALSE(live.stream_key.empty());
-  EXPECT_EQ(site_->Call("GET", "/admin/rooms/" + std::to_string(room_id))["data"]["live_status"],
-            1);
+  std::string room_path = "/admin/rooms/" + std::to_string(room_id);
+  EXPECT_EQ(site_->Call("GET", room_path)["data"]["live_status"], 1);
+
+  // A test pattern published to the handed-out address reaches the ingest.
+  ASSERT_TRUE(ingest_->running()) << "the RTMP ingest did not start";
+  std::string publish_url = live.server_address + live.stream_key;
+  std::thread publisher([&] {
+    RunCommand({"ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
+                "testsrc=size=320x240:rate=15", "-t", "4", "-c:v", "libx264", "-preset",
+                "ultrafast", "-g", "15", "-f", "flv", publish_url});
+  });
+  std::string probe;
+  int probe_status = RunCommand({"ffprobe", "-v", "error", "-rw_timeout", "3000000",
+                                 "-analyzeduration", "500000", "-probesize", "65536",
+                                 "-show_entries", "stream=codec_type,width", "-of", "csv=p=0",
+                                 publish_url},
+                                &probe);
+  publisher.join();
+  EXPECT_EQ(probe_status, 0);
+  EXPECT_NE(probe.find("video,320"), std::string::npos) << probe;
 
   ReplyCapture<bool, int, const std::string&> closed;
   core_->live_streaming_service()->CloseLiveRoom(&request, room_id, closed.callback());
   auto close = StartAndWait(request, &closed);
   ASSERT_TRUE(close);
   EXPECT_TRUE(std::get<0>(*close) && std::get<1>(*close) == 0);
-  EXPECT_EQ(site_->Call("GET", "/admin/rooms/" + std::to_string(room_id))["data"]["live_status"],
-            0);
+  EXPECT_EQ(site_->Call("GET", room_path)["data"]["live_status"], 0);
 }
 
 TEST_F(SecretCoreSiteTest, EveryLoginErrorCodeReachesTheCallback) {

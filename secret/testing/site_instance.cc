@@ -1,6 +1,7 @@
 #include "secret/testing/site_instance.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <libsoup/soup.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -16,8 +17,6 @@
 
 namespace secret::testing {
 
-namespace {
-
 int FreeLoopbackPort() {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -30,14 +29,95 @@ int FreeLoopbackPort() {
   return ntohs(address.sin_port);
 }
 
+namespace {
+
 std::string SiteBinary() {
   const char* build = getenv("ORVELLE_BUILD_DIR");
   return std::string(build ? build : "build") + "/out/orvelle-site";
 }
 
+std::string SourceDir() {
+  const char* source = getenv("ORVELLE_SOURCE_DIR");
+  return source ? source : ".";
+}
+
+bool Listening(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  close(fd);
+  return ok;
+}
+
+void StopChild(pid_t pid) {
+  if (pid <= 0)
+    return;
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
 }  // namespace
 
-SiteInstance::SiteInstance() {
+int RunCommand(const std::vector<std::string>& argv, std::string* output) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0)
+    return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipe_fds[1], STDOUT_FILENO);
+    int null_fd = open("/dev/null", O_WRONLY);
+    dup2(null_fd, STDERR_FILENO);
+    close(pipe_fds[0]);
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+      args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(pipe_fds[1]);
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = read(pipe_fds[0], buffer, sizeof(buffer))) > 0) {
+    if (output)
+      output->append(buffer, static_cast<size_t>(n));
+  }
+  close(pipe_fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+IngestInstance::IngestInstance(const std::string& site_url, int port) : port_(port) {
+  char pattern[] = "/tmp/orvelle_ingest_XXXXXX";
+  run_dir_ = mkdtemp(pattern);
+  std::string script = SourceDir() + "/scripts/ingest";
+  pid_ = fork();
+  if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    setenv("ORVELLE_SITE_URL", site_url.c_str(), 1);
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    execl(script.c_str(), script.c_str(), "run", run_dir_.c_str(), std::to_string(port_).c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  for (int i = 0; i < 200 && !ready_; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ready_ = Listening(port_);
+  }
+}
+
+IngestInstance::~IngestInstance() {
+  StopChild(pid_);
+  std::filesystem::remove_all(run_dir_);
+}
+
+SiteInstance::SiteInstance(const std::string& rtmp_url) {
   char pattern[] = "/tmp/orvelle_site_XXXXXX";
   data_dir_ = mkdtemp(pattern);
   port_ = FreeLoopbackPort();
@@ -52,7 +132,8 @@ SiteInstance::SiteInstance() {
     freopen("/dev/null", "w", stdout);
     execl(binary.c_str(), binary.c_str(), "--data-dir", data_dir_.c_str(), "--port",
           std::to_string(port_).c_str(), "--ws-port", std::to_string(ws_port_).c_str(),
-          "--demo-password", kDemoPassword, static_cast<char*>(nullptr));
+          "--demo-password", kDemoPassword, "--rtmp-url", rtmp_url.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   for (int i = 0; i < 200 && !ready_; ++i) {
@@ -67,11 +148,7 @@ SiteInstance::SiteInstance() {
 }
 
 SiteInstance::~SiteInstance() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
+  StopChild(pid_);
   std::filesystem::remove_all(data_dir_);
 }
 

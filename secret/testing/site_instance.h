@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace secret::testing {
 
@@ -15,7 +16,8 @@ class SiteInstance {
   static constexpr const char kDemoUser[] = "demo";
   static constexpr const char kDemoPassword[] = "demo-password-1";
 
-  SiteInstance();
+  // `rtmp_url` is the ingest address the site hands out with StartLive.
+  explicit SiteInstance(const std::string& rtmp_url = "rtmp://127.0.0.1:1935/live/");
   SiteInstance(const SiteInstance&) = delete;
   SiteInstance& operator=(const SiteInstance&) = delete;
   ~SiteInstance();
@@ -43,6 +45,32 @@ class SiteInstance {
   std::string url_;
   std::string data_dir_;
 };
+
+// A real RTMP ingest (nginx with its RTMP module, scripts/ingest) on a free
+// loopback port, whose publishes the site at `site_url` checks.
+class IngestInstance {
+ public:
+  IngestInstance(const std::string& site_url, int port);
+  IngestInstance(const IngestInstance&) = delete;
+  IngestInstance& operator=(const IngestInstance&) = delete;
+  ~IngestInstance();
+
+  bool running() const { return ready_; }
+  int port() const { return port_; }
+  std::string rtmp_url() const { return "rtmp://127.0.0.1:" + std::to_string(port_) + "/live/"; }
+
+ private:
+  pid_t pid_ = -1;
+  bool ready_ = false;
+  int port_ = 0;
+  std::string run_dir_;
+};
+
+// A free TCP port on loopback at the time of the call.
+int FreeLoopbackPort();
+
+// Runs a command line to its end; its exit status, -1 when it could not run.
+int RunCommand(const std::vector<std::string>& argv, std::string* output = nullptr);
 
 }  // namespace secret::testing
 
