@@ -229,8 +229,9 @@ void SiteServer::HandleRequest(SoupServerMessage* msg, const char* path, GHashTa
       msg, "disconnected", G_CALLBACK(+[](Pending* p) { p->gone = true; }), pending.get());
   if (pending->has_fault && pending->fault.delay_ms > 0) {
     Pause(msg, &pending->paused);
+    const guint delay_ms = static_cast<guint>(pending->fault.delay_ms);
     g_timeout_add_full(
-        G_PRIORITY_DEFAULT, pending->fault.delay_ms,
+        G_PRIORITY_DEFAULT, delay_ms,
         +[](gpointer data) -> gboolean {
           auto* p = static_cast<Pending*>(data);
           p->server->Dispatch(p);
