@@ -1,0 +1,85 @@
+// Stands on Xlib for the display libobs renders through.
+#include "obs/obs_proxy/core_proxy/core/engine_platform.h"
+
+#include <X11/Xlib.h>
+#include <limits.h>
+#include <obs-nix-platform.h>
+#include <obs.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace obs_proxy {
+namespace {
+
+Display *g_display = nullptr;
+
+std::string ExecutableDirectory() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+  if (length <= 0)
+    return ".";
+  std::string exe(path, static_cast<size_t>(length));
+  return exe.substr(0, exe.rfind('/'));
+}
+
+bool LoadModule(const std::string &binary, const std::string &data) {
+  obs_module_t *module = nullptr;
+  const int result = obs_open_module(&module, binary.c_str(), data.c_str());
+  if (result != MODULE_SUCCESS) {
+    blog(LOG_WARNING, "Failed to open module %s (%d)", binary.c_str(), result);
+    return false;
+  }
+  if (!obs_init_module(module)) {
+    blog(LOG_WARNING, "Failed to initialize module %s", binary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const char *const kAllowedSystemModules[10] = {
+    "image-source",    "obs-ffmpeg",     "obs-x264",      "obs-outputs",      "obs-filters",
+    "obs-transitions", "text-freetype2", "linux-capture", "linux-pulseaudio", "linux-v4l2",
+};
+
+const char kOwnModuleName[] = "orvelle-sources";
+
+std::string OwnModuleDirectory() {
+  if (const char *dir = std::getenv("ORVELLE_OBS_PLUGIN_DIR"); dir && *dir)
+    return dir;
+  return ExecutableDirectory() + "/obs-plugins";
+}
+
+bool ConnectEnginePlatform() {
+  if (!g_display)
+    g_display = XOpenDisplay(nullptr);
+  if (!g_display)
+    return false;
+  obs_set_nix_platform(OBS_NIX_PLATFORM_X11_EGL);
+  obs_set_nix_platform_display(g_display);
+  return true;
+}
+
+void DisconnectEnginePlatform() {
+  if (g_display)
+    XCloseDisplay(g_display);
+  g_display = nullptr;
+}
+
+std::vector<std::string> LoadEngineModules() {
+  std::vector<std::string> failed;
+  for (const char *name : kAllowedSystemModules) {
+    if (!LoadModule(std::string(ORVELLE_OBS_SYSTEM_PLUGIN_DIR "/") + name + ".so",
+                    std::string(ORVELLE_OBS_SYSTEM_DATA_DIR "/") + name))
+      failed.push_back(name);
+  }
+  const std::string own_dir = OwnModuleDirectory();
+  if (!LoadModule(own_dir + "/" + kOwnModuleName + ".so", own_dir))
+    failed.push_back(kOwnModuleName);
+  obs_post_load_modules();
+  return failed;
+}
+
+}  // namespace obs_proxy

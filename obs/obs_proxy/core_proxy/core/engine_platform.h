@@ -1,0 +1,37 @@
+// What libobs needs from this platform before and around its start: the X
+// display it renders through, and the allow-list of plug-in modules we load.
+// libobs types only; no kit, so test fixtures can start an engine with it.
+#ifndef OBS_OBS_PROXY_CORE_PROXY_CORE_ENGINE_PLATFORM_H_
+#define OBS_OBS_PROXY_CORE_PROXY_CORE_ENGINE_PLATFORM_H_
+
+#include <string>
+#include <vector>
+
+namespace obs_proxy {
+
+// The system's plug-in modules we load. Never "rtmp-services": it fetches
+// service lists from the network as it loads; our module registers the
+// "rtmp_custom" service in its place.
+extern const char *const kAllowedSystemModules[10];
+
+// The file name of our own module, found in OwnModuleDirectory().
+extern const char kOwnModuleName[];
+
+// $ORVELLE_OBS_PLUGIN_DIR when set, else "obs-plugins" beside the running
+// executable (where the build puts our module).
+std::string OwnModuleDirectory();
+
+// Opens the X display and hands it to libobs (X11 over EGL). Must run before
+// obs_startup. False when no display can be opened.
+bool ConnectEnginePlatform();
+
+// Closes the display after obs_shutdown.
+void DisconnectEnginePlatform();
+
+// Loads the allow-list and our module, then finishes module loading. Returns
+// the names of the modules that failed to load (each is also logged).
+std::vector<std::string> LoadEngineModules();
+
+}  // namespace obs_proxy
+
+#endif  // OBS_OBS_PROXY_CORE_PROXY_CORE_ENGINE_PLATFORM_H_

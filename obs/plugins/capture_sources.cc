@@ -1,0 +1,101 @@
+// Screen, window, game and camera capture under the ids and keys of our
+// scene collections, over X11 shared-memory capture, XComposite window
+// capture and Video4Linux.
+#include <obs-module.h>
+
+#include <string>
+
+#include "obs/plugins/plugin_registry.h"
+#include "obs/plugins/settings_translation.h"
+#include "obs/plugins/wrapped_source.h"
+
+namespace orvelle_sources {
+namespace {
+
+obs_properties_t *MonitorProperties(obs_properties_t *child) {
+  obs_properties_t *props = obs_properties_create();
+  CopyListProperty(props, "monitor", "Monitor", child, "screen");
+  obs_properties_add_bool(props, "capture_cursor", "Capture cursor");
+  return props;
+}
+
+obs_properties_t *WindowProperties(obs_properties_t *child) {
+  obs_properties_t *props = obs_properties_create();
+  CopyListProperty(props, "window", "Window", child, "capture_window");
+  obs_properties_add_bool(props, "cursor", "Capture cursor");
+  obs_properties_add_bool(props, "compatibility", "Multi-adapter compatibility");
+  obs_properties_add_bool(props, "capture_from_whole_screen", "Capture from the whole screen");
+  return props;
+}
+
+obs_properties_t *GameProperties(obs_properties_t *child) {
+  obs_properties_t *props = obs_properties_create();
+  obs_property_t *window = CopyListProperty(props, "window", "Window", child, "capture_window");
+  // The first entry stands for "no window chosen", as the game list expects.
+  obs_property_list_insert_string(window, 0, "", "");
+  obs_properties_add_bool(props, "capture_cursor", "Capture cursor");
+  obs_properties_add_bool(props, "capture_any_fullscreen", "Capture any full-screen application");
+  return props;
+}
+
+// The camera's resolution list holds "WxH" texts; ours are strings while the
+// Video4Linux list packs each size into an integer.
+void AddResolutionList(obs_properties_t *props, obs_properties_t *child) {
+  obs_property_t *list =
+      obs_properties_add_list(props, "resolution", "Resolution", OBS_COMBO_TYPE_LIST, OBS_COMBO_FORMAT_STRING);
+  obs_property_t *source = child ? obs_properties_get(child, "resolution") : nullptr;
+  if (!source)
+    return;
+  const size_t count = obs_property_list_item_count(source);
+  for (size_t i = 0; i < count; ++i) {
+    const int64_t packed = obs_property_list_item_int(source, i);
+    if (packed < 0)
+      continue;
+    const std::string text = std::to_string(packed >> 16) + "x" + std::to_string(packed & 0xffff);
+    obs_property_list_add_string(list, text.c_str(), text.c_str());
+  }
+}
+
+bool OnVideoConfigClicked(obs_properties_t *, obs_property_t *, void *) {
+  // Video4Linux devices have no configuration dialog of their own.
+  return false;
+}
+
+obs_properties_t *CameraProperties(obs_properties_t *child) {
+  obs_properties_t *props = obs_properties_create();
+  CopyListProperty(props, "video_device_id", "Device", child, "device_id");
+  AddResolutionList(props, child);
+  obs_property_t *audio_mode = obs_properties_add_list(props, "audio_output_mode", "Audio output mode",
+                                                       OBS_COMBO_TYPE_LIST, OBS_COMBO_FORMAT_INT);
+  obs_property_list_add_int(audio_mode, "Capture audio only", 0);
+  obs_properties_add_button(props, "video_config", "Configure video", OnVideoConfigClicked);
+  return props;
+}
+
+void CaptureCursorDefaults(obs_data_t *settings) {
+  obs_data_set_default_bool(settings, "capture_cursor", true);
+}
+
+void WindowDefaults(obs_data_t *settings) {
+  obs_data_set_default_bool(settings, "cursor", true);
+}
+
+const WrapSpec kMonitorCapture{"monitor_capture", "Display Capture", "xshm_input", false,
+                               TranslateMonitorCapture, CaptureCursorDefaults, MonitorProperties};
+const WrapSpec kWindowCapture{"window_capture", "Window Capture", "xcomposite_input", false,
+                              TranslateWindowCapture, WindowDefaults, WindowProperties};
+const WrapSpec kGameCapture{"game_capture", "Game Capture", "xcomposite_input", false,
+                            TranslateGameCapture, CaptureCursorDefaults, GameProperties};
+const WrapSpec kVideoCaptureDevice{"dshow_input", "Video Capture Device", "v4l2_input", false,
+                                   TranslateVideoCaptureDevice, nullptr, CameraProperties};
+
+}  // namespace
+
+void RegisterCaptureSources() {
+  RegisterWrappedSource(&kMonitorCapture);
+  RegisterWrappedSource(&kWindowCapture);
+  RegisterWrappedSource(&kGameCapture);
+  RegisterWrappedSource(&kVideoCaptureDevice);
+}
+
+}  // namespace orvelle_sources

@@ -1,0 +1,192 @@
+// Our module inside a real engine: every id is registered, pictures and
+// sounds come out as the settings say.
+#include <gtest/gtest.h>
+#include <obs.h>
+
+#include <cmath>
+#include <string>
+
+#include "obs/obs_proxy/test/scoped_engine.h"
+
+namespace orvelle_sources {
+namespace {
+
+using obs_proxy::test::Frame;
+using obs_proxy::test::FrameGrabber;
+using obs_proxy::test::MixMeter;
+using obs_proxy::test::ScopedEngine;
+using obs_proxy::test::TonePlayer;
+
+struct SourceRelease {
+  void operator()(obs_source_t *source) const { obs_source_release(source); }
+};
+using Source = std::unique_ptr<obs_source_t, SourceRelease>;
+
+struct DataRelease {
+  void operator()(obs_data_t *data) const { obs_data_release(data); }
+};
+using Data = std::unique_ptr<obs_data_t, DataRelease>;
+
+Data Json(const std::string &json) {
+  return Data(obs_data_create_from_json(json.c_str()));
+}
+
+Source Create(const char *id, const char *name, const std::string &json = "{}") {
+  return Source(obs_source_create(id, name, Json(json).get(), nullptr));
+}
+
+class OrvelleSourcesEngineTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { engine_ = new ScopedEngine; }
+  static void TearDownTestSuite() {
+    delete engine_;
+    engine_ = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(engine_->started()) << engine_->error(); }
+  void TearDown() override {
+    for (uint32_t channel = 0; channel < MAX_CHANNELS; ++channel)
+      obs_set_output_source(channel, nullptr);
+  }
+
+  // Shows |sources| stacked in a new scene on channel 0.
+  Source Show(std::initializer_list<obs_source_t *> sources) {
+    Source scene = Create("scene", "test scene");
+    for (obs_source_t *source : sources)
+      obs_scene_add(obs_scene_from_source(scene.get()), source);
+    obs_set_output_source(0, scene.get());
+    return scene;
+  }
+
+  static ScopedEngine *engine_;
+};
+
+ScopedEngine *OrvelleSourcesEngineTest::engine_ = nullptr;
+
+TEST_F(OrvelleSourcesEngineTest, RegistersOurIds) {
+  for (const char *id : {"monitor_capture", "window_capture", "game_capture", "dshow_input", "wasapi_input_capture",
+                         "wasapi_output_capture", "text_gdiplus", "forcemono_filter", "reverb_filter", "beauty_filter",
+                         "meshmodel_filter"})
+    EXPECT_NE(obs_source_get_display_name(id), nullptr) << id;
+
+  obs_service_t *service = obs_service_create(
+      "rtmp_custom", "stream", Json(R"({"server": "rtmp://127.0.0.1/live", "key": "abc", "use_auth": false})").get(),
+      nullptr);
+  ASSERT_NE(service, nullptr);
+  EXPECT_STREQ(obs_service_get_url(service), "rtmp://127.0.0.1/live");
+  EXPECT_STREQ(obs_service_get_key(service), "abc");
+  EXPECT_EQ(obs_service_get_username(service), nullptr);
+  EXPECT_STREQ(obs_service_get_output_type(service), "rtmp_output");
+  obs_service_release(service);
+}
+
+TEST_F(OrvelleSourcesEngineTest, CaptureWrappersFollowTheirLinuxSources) {
+  Source monitor = Create("monitor_capture", "screen", R"({"monitor": 0})");
+  Source camera = Create("dshow_input", "camera", R"({"video_device_id": "/dev/nonexistent"})");
+  Source window = Create("window_capture", "window");
+  Source scene = Show({monitor.get(), camera.get(), window.get()});
+  FrameGrabber grabber;
+  ASSERT_FALSE(grabber.Next().rgba.empty());
+  // The screen of the test display; a camera or window that is not there is empty.
+  EXPECT_GT(obs_source_get_width(monitor.get()), 0u);
+  EXPECT_GT(obs_source_get_height(monitor.get()), 0u);
+  EXPECT_EQ(obs_source_get_width(camera.get()), 0u);
+
+  obs_properties_t *props = obs_source_properties(camera.get());
+  for (const char *name : {"video_device_id", "resolution", "audio_output_mode", "video_config"})
+    EXPECT_NE(obs_properties_get(props, name), nullptr) << name;
+  obs_properties_destroy(props);
+  props = obs_source_properties(monitor.get());
+  obs_property_t *monitors = obs_properties_get(props, "monitor");
+  ASSERT_NE(monitors, nullptr);
+  EXPECT_GE(obs_property_list_item_count(monitors), 1u);
+  obs_properties_destroy(props);
+}
+
+TEST_F(OrvelleSourcesEngineTest, TextIsDrawnInItsColour) {
+  Source background = Create("color_source_v3", "blue", R"({"color": 4294901760, "width": 640, "height": 360})");
+  Source text = Create("text_gdiplus", "text",
+                       R"({"text": "我今天没吃药", "font": {"face": "Noto Sans CJK SC", "size": 80},
+                           "color": 65535, "opacity": 100})");  // ABGR: yellow
+  ASSERT_GT(obs_source_get_width(text.get()), 200u);
+  ASSERT_GT(obs_source_get_height(text.get()), 60u);
+  Source scene = Show({background.get(), text.get()});
+  FrameGrabber grabber;
+  Frame frame = grabber.Next();
+  ASSERT_EQ(frame.width, 640u);
+  const uint8_t *corner = frame.At(630, 350);
+  EXPECT_LT(corner[0], 10);
+  EXPECT_GT(corner[2], 245);
+  int yellow = 0;
+  const uint32_t w = obs_source_get_width(text.get()), h = obs_source_get_height(text.get());
+  for (uint32_t y = 0; y < h && y < frame.height; ++y)
+    for (uint32_t x = 0; x < w && x < frame.width; ++x)
+      if (frame.At(x, y)[0] > 240 && frame.At(x, y)[1] > 240 && frame.At(x, y)[2] < 20)
+        ++yellow;
+  EXPECT_GT(yellow, 500);
+}
+
+TEST_F(OrvelleSourcesEngineTest, VideoFiltersChangeThePicture) {
+  Source grey = Create("color_source_v3", "grey", R"({"color": 4286611584, "width": 640, "height": 360})");
+  Source scene = Show({grey.get()});
+  FrameGrabber grabber;
+  const uint8_t before = grabber.Next().At(320, 300)[0];
+
+  Source beauty = Create("beauty_filter", "beauty", R"({"lighten_level": 100})");
+  obs_source_filter_add(grey.get(), beauty.get());
+  const uint8_t lightened = grabber.Next().At(320, 300)[0];
+  EXPECT_GT(lightened, before + 20);
+  obs_source_filter_remove(grey.get(), beauty.get());
+
+  // The sticker is drawn around (0.5, 0.25) of the picture once the camera
+  // (here the colour source) names one.
+  Source sticker = Create("meshmodel_filter", "meshmodel");
+  obs_source_filter_add(grey.get(), sticker.get());
+  EXPECT_EQ(grabber.Next().At(320, 90)[0], before);
+  obs_source_update(grey.get(), Json(R"({"face_sticker_index": 1})").get());
+  const uint8_t *centre = grabber.Next().At(320, 90);
+  EXPECT_NE(centre[0], before);
+  EXPECT_EQ(grabber.Next().At(20, 340)[0], before);
+  obs_source_filter_remove(grey.get(), sticker.get());
+}
+
+// The microphone stand-in hears the default source, which the test sound
+// server fills from "micsink".
+TEST_F(OrvelleSourcesEngineTest, MicrophoneCaptureAndAudioFilters) {
+  Source mic = Create("wasapi_input_capture", "Mic/Aux", R"({"device_id": "default"})");
+  obs_set_output_source(3, mic.get());
+  TonePlayer tone("micsink", 0.25, 0.0, 1000);  // -12 dBFS on the left only
+  ASSERT_TRUE(tone.running());
+  MixMeter meter;
+  meter.PeaksDbOver(600);  // let the capture settle
+  MixMeter::Peaks plain = meter.PeaksDbOver(500);
+  EXPECT_NEAR(plain.left, -12.04, 0.5);
+  EXPECT_LT(plain.right, -40);
+
+  Source mono = Create("forcemono_filter", "forcemono_filter", R"({"mode": "forcemono_leftonly"})");
+  obs_source_filter_add(mic.get(), mono.get());
+  meter.PeaksDbOver(300);
+  MixMeter::Peaks left_only = meter.PeaksDbOver(500);
+  EXPECT_NEAR(left_only.left, -12.04, 0.5);
+  EXPECT_NEAR(left_only.right, -12.04, 0.5);
+  obs_source_update(mono.get(), Json(R"({"mode": "forcemono_mix"})").get());
+  meter.PeaksDbOver(300);
+  EXPECT_NEAR(meter.PeaksDbOver(500).right, -18.06, 0.5);
+  obs_source_filter_remove(mic.get(), mono.get());
+
+  Source reverb = Create("reverb_filter", "reverb_filter", R"({"enabled": false, "dry-level": 0, "wet-level": 0})");
+  obs_source_filter_add(mic.get(), reverb.get());
+  meter.PeaksDbOver(300);
+  EXPECT_NEAR(meter.PeaksDbOver(500).left, -12.04, 0.5);  // disabled: untouched
+  obs_source_update(reverb.get(), Json(R"({"enabled": true})").get());
+  meter.PeaksDbOver(300);
+  EXPECT_LT(meter.PeaksDbOver(500).Max(), -60);  // neither dry nor wet
+  obs_source_update(reverb.get(), Json(R"({"enabled": true, "dry-level": 0, "wet-level": 1, "room-size": 0.8})").get());
+  meter.PeaksDbOver(500);
+  MixMeter::Peaks wet = meter.PeaksDbOver(500);
+  EXPECT_GT(wet.Max(), -40);   // the room sounds
+  EXPECT_GT(wet.right, -40);   // and spreads to the silent side
+  obs_source_filter_remove(mic.get(), reverb.get());
+}
+
+}  // namespace
+}  // namespace orvelle_sources

@@ -1,0 +1,25 @@
+#include <obs-module.h>
+
+#include "obs/plugins/plugin_registry.h"
+
+OBS_DECLARE_MODULE()
+
+MODULE_EXPORT const char *obs_module_name(void) {
+  return "orvelle-sources";
+}
+
+MODULE_EXPORT const char *obs_module_description(void) {
+  return "Capture sources, audio and video filters and the custom RTMP service of Orvelle";
+}
+
+bool obs_module_load(void) {
+  orvelle_sources::RegisterRtmpCustomService();
+  orvelle_sources::RegisterCaptureSources();
+  orvelle_sources::RegisterAudioCaptureSources();
+  orvelle_sources::RegisterTextGdiplusSource();
+  orvelle_sources::RegisterForceMonoFilter();
+  orvelle_sources::RegisterReverbFilter();
+  orvelle_sources::RegisterBeautyFilter();
+  orvelle_sources::RegisterMeshModelFilter();
+  return true;
+}

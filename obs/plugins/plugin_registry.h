@@ -1,0 +1,19 @@
+// Registration entry points of every type this module provides. Each is
+// defined beside its type and called once from obs_module_load.
+#ifndef OBS_PLUGINS_PLUGIN_REGISTRY_H_
+#define OBS_PLUGINS_PLUGIN_REGISTRY_H_
+
+namespace orvelle_sources {
+
+void RegisterRtmpCustomService();
+void RegisterCaptureSources();       // monitor, window, game, camera
+void RegisterAudioCaptureSources();  // the two device captures
+void RegisterTextGdiplusSource();
+void RegisterForceMonoFilter();
+void RegisterReverbFilter();
+void RegisterBeautyFilter();
+void RegisterMeshModelFilter();
+
+}  // namespace orvelle_sources
+
+#endif  // OBS_PLUGINS_PLUGIN_REGISTRY_H_

@@ -1,0 +1,35 @@
+// Translation of the settings our scene collections store for a source kind
+// into the settings of the Linux source that does the work. Pure functions
+// over obs_data: they need no running engine.
+#ifndef OBS_PLUGINS_SETTINGS_TRANSLATION_H_
+#define OBS_PLUGINS_SETTINGS_TRANSLATION_H_
+
+#include <obs-data.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace orvelle_sources {
+
+struct Resolution {
+  int width = 0;
+  int height = 0;
+};
+
+// "1280x720" → {1280, 720}; anything else (missing part, junk, zero) → none.
+std::optional<Resolution> ParseResolution(std::string_view text);
+
+// The Video4Linux source packs a resolution as width << 16 | height.
+int64_t PackV4l2Resolution(const Resolution &resolution);
+
+// Each writes the child's settings into |to| from our settings in |from|.
+void TranslateMonitorCapture(obs_data_t *from, obs_data_t *to);   // → xshm_input
+void TranslateWindowCapture(obs_data_t *from, obs_data_t *to);    // → xcomposite_input
+void TranslateGameCapture(obs_data_t *from, obs_data_t *to);      // → xcomposite_input
+void TranslateVideoCaptureDevice(obs_data_t *from, obs_data_t *to);  // → v4l2_input
+void TranslateAudioCapture(obs_data_t *from, obs_data_t *to);     // → pulse_*_capture
+
+}  // namespace orvelle_sources
+
+#endif  // OBS_PLUGINS_SETTINGS_TRANSLATION_H_

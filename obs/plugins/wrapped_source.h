@@ -1,0 +1,34 @@
+// A source that keeps our id and settings keys while a private Linux source
+// does the capturing. The wrapper translates its settings into the child's,
+// draws the child's picture as its own, and re-emits the child's audio, so
+// filters, volume and meters attach to the wrapper as to any source.
+#ifndef OBS_PLUGINS_WRAPPED_SOURCE_H_
+#define OBS_PLUGINS_WRAPPED_SOURCE_H_
+
+#include <obs-module.h>
+
+namespace orvelle_sources {
+
+struct WrapSpec {
+  const char *id;
+  const char *display_name;
+  const char *child_id;
+  bool audio;  // an audio capture; otherwise a video source
+  void (*translate)(obs_data_t *from, obs_data_t *to);
+  void (*defaults)(obs_data_t *settings);
+  // Our property list, built from the child's (of an instance or of its
+  // type). Owns neither argument.
+  obs_properties_t *(*properties)(obs_properties_t *child_props);
+};
+
+// |spec| must outlive the module.
+void RegisterWrappedSource(const WrapSpec *spec);
+
+// Adds to |to| a list named |to_name| holding the items of the list
+// |from_name| of |from| (none when |from| lacks it), in their own format.
+obs_property_t *CopyListProperty(obs_properties_t *to, const char *to_name, const char *description,
+                                 obs_properties_t *from, const char *from_name);
+
+}  // namespace orvelle_sources
+
+#endif  // OBS_PLUGINS_WRAPPED_SOURCE_H_

@@ -1,0 +1,44 @@
+# The application shell: command ids and updater, notification and usage
+# event tables, and (as their dependencies land) the main runner, main loop,
+# process object, profiles, single-instance guard, first run and hotkeys.
+add_library(orvelle_shell_tables STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/command_ids.cc
+  ${CMAKE_CURRENT_LIST_DIR}/command_updater.cc
+  ${CMAKE_CURRENT_LIST_DIR}/enabled_commands.cc
+  ${CMAKE_CURRENT_LIST_DIR}/usage_event_text.cc
+)
+
+orvelle_test(orvelle_shell_tables_unittests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/command_updater_unittest.cc
+    ${CMAKE_CURRENT_LIST_DIR}/usage_event_text_unittest.cc
+  LIBS orvelle_shell_tables)
+
+# Platform pieces of the shell that stand on POSIX and X11 alone.
+add_library(orvelle_shell_platform STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/activation_channel.cc
+  ${CMAKE_CURRENT_LIST_DIR}/graphics_probe.cc
+  ${CMAKE_CURRENT_LIST_DIR}/instance_lock.cc
+  ${CMAKE_CURRENT_LIST_DIR}/relogin_launcher.cc
+  ${CMAKE_CURRENT_LIST_DIR}/system_info.cc
+  ${CMAKE_CURRENT_LIST_DIR}/user_runtime_dir.cc
+)
+target_link_libraries(orvelle_shell_platform PUBLIC orvelle_shell_tables ${CMAKE_DL_LIBS})
+
+pkg_check_modules(ORVELLE_SHELL_GTK REQUIRED IMPORTED_TARGET gtk+-3.0 x11)
+add_library(orvelle_hotkeys STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/global_hotkey_registrar.cc
+  ${CMAKE_CURRENT_LIST_DIR}/hotkey_keysyms.cc
+)
+target_link_libraries(orvelle_hotkeys PUBLIC PkgConfig::ORVELLE_SHELL_GTK)
+
+orvelle_test(orvelle_shell_platform_unittests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/instance_guard_unittest.cc
+    ${CMAKE_CURRENT_LIST_DIR}/shell_platform_unittest.cc
+  LIBS orvelle_shell_platform)
+
+orvelle_test(orvelle_hotkeys_unittests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/hotkey_registrar_unittest.cc
+  LIBS orvelle_hotkeys
+  LABELS engine)
