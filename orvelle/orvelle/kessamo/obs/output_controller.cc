@@ -251,7 +251,8 @@ void OutputController::OnStreamingStopped(const obs_proxy::StreamingStopDetails&
   Notify(NOTIFICATION_OUTPUT_STATUS_38, &report);
 }
 
-void OutputController::OnStreamingError(StreamingErrorCode code, obs_proxy::StreamingErrorDetails details) {
+void OutputController::OnStreamingError(StreamingErrorCode code, const obs_proxy::StreamingErrorDetails& reported) {
+  obs_proxy::StreamingErrorDetails details = reported;
   details.ingest_server = room_server_address_;
   details.ingest_address = bindings_.output_service->GetStreamAddress();
   details.cdn_line_used = cdn_line_used_ ? 1 : 0;

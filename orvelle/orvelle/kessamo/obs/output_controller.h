@@ -139,7 +139,7 @@ class OutputController {
   void OnRecordingError(int kind, const std::string& path);
   void OnStreamingStarted();
   void OnStreamingStopped(const obs_proxy::StreamingStopDetails& details);
-  void OnStreamingError(obs_proxy::StreamingErrorCode code, obs_proxy::StreamingErrorDetails details);
+  void OnStreamingError(obs_proxy::StreamingErrorCode code, const obs_proxy::StreamingErrorDetails& reported);
   void OnStreamingFeedback(const obs_proxy::StreamingFeedbackMetrics& metrics);
   void OnEncodedQPFeedback(int qp);
 
