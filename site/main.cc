@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
   site::AdminService admin(&context, &hub, &passport, &faults);
   site::SitePages pages(&passport);
   hub.Attach(server.soup(), "/sub");
+  server.AddHandshakeFaults("/sub");
   passport.RegisterRoutes(&server);
   rooms.RegisterRoutes(&server);
   ingest.RegisterRoutes(&server);
