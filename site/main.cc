@@ -29,7 +29,7 @@ constexpr const char* kReadyFile = "site.ready";
 
 bool SeedDemoAccount(site::SiteStore* store, const site::SiteOptions& options) {
   std::string password = options.demo_password.value_or(site::RandomToken(9));
-  auto uid = store->CreateUser("demo", site::HashPassword(password), "演示主播");
+  auto uid = store->CreateUser("demo", site::HashPassword(password, options.password_hash), "演示主播");
   if (!uid)
     return false;
   auto room = store->FindRoomByUid(*uid);

@@ -58,7 +58,7 @@ bool SiteProcess::Start(const Options& options) {
   }
   std::vector<std::string> argv = {BuildOutDir() + "/orvelle-site", "--data-dir", data_dir(), "--port", "0",
                                    "--ws-port", options.separate_ws_port ? "0" : "-1", "--demo-password",
-                                   kDemoPassword};
+                                   kDemoPassword, "--password-hash", "min"};
   if (!options.rtmp_url.empty()) {
     argv.push_back("--rtmp-url");
     argv.push_back(options.rtmp_url);
