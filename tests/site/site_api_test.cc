@@ -387,6 +387,7 @@ TEST_F(SiteApiTest, UploadStoresTheBytes) {
   std::string file_id = stored.data()["file_id"];
   EXPECT_EQ(ReadFile(site_->data_dir() + "/uploads/" + file_id + ".bin"), dump);
   EXPECT_EQ(upload("").code(), -2);
+  EXPECT_EQ(upload(std::string((16 << 20) + 1, 'x')).status, 413);
 }
 
 TEST_F(SiteApiTest, TokensAndPasswordsNeverReachTheLog) {
