@@ -38,7 +38,10 @@ using testing::SiteInstance;
 using testing::StartAndWait;
 using LoginResponseInfo = UserAccountService::LoginResponseInfo;
 
-constexpr unsigned kTimeoutMs = 1500;
+// Logins hash passwords on the site, which takes a while on a busy machine;
+// the fault test uses a core of its own with a short timeout.
+constexpr unsigned kTimeoutMs = 15000;
+constexpr unsigned kShortTimeoutMs = 1500;
 
 class SecretCoreSiteTest : public ::testing::Test {
  protected:
@@ -70,10 +73,11 @@ class SecretCoreSiteTest : public ::testing::Test {
     std::filesystem::remove_all(profile_dir_);
   }
 
-  scoped_refptr<SecretCoreImpl> MakeCore(const std::string& url) {
+  scoped_refptr<SecretCoreImpl> MakeCore(const std::string& url,
+                                         unsigned timeout_ms = kTimeoutMs) {
     SecretCoreImpl::Options options;
     options.site_url = url;
-    options.timeout_ms = kTimeoutMs;
+    options.timeout_ms = timeout_ms;
     options.reconnect_backoff = {100, 400};
     scoped_refptr<SecretCoreImpl> core(new SecretCoreImpl(options));
     core->Initialize(base::ThreadTaskRunnerHandle::Get(), profile_dir_, nullptr);
@@ -310,13 +314,17 @@ TEST_F(SecretCoreSiteTest, ReplyForAReceiverThatIsGoneIsDropped) {
 
 TEST_F(SecretCoreSiteTest, InjectedFaultsEndInFailureWithinTheTimeout) {
   LoginResponseInfo login = LoginDemo();
+  core_->Shutdown();
+  core_ = MakeCore(site_->url(), kShortTimeoutMs);
+  core_->SetLoginInfo(false, login.uid, SiteInstance::kDemoUser, login.access_token,
+                      login.refresh_token, 0, "", "", false);
   struct Case {
     const char* name;
     nlohmann::json fault;
     bool ok;
     int code;
   } cases[] = {
-      {"slow reply", {{"delay_ms", kTimeoutMs * 2}}, false, kErrorTimeout},
+      {"slow reply", {{"delay_ms", kShortTimeoutMs * 2}}, false, kErrorTimeout},
       {"http error", {{"status", 503}}, false, 503},
       {"malformed body", {{"malformed", true}}, false, kErrorMalformedReply},
       {"dropped connection", {{"drop", true}}, false, kErrorConnection},
