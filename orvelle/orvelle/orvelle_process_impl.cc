@@ -64,7 +64,7 @@ OrvelleProcessImpl* GetOrvelleProcessImpl() {
 }
 
 OrvelleProcessImpl::OrvelleProcessImpl(const base::FilePath& user_data_dir,
-                                       const CommandLine& command_line)
+                                       const base::CommandLine& command_line)
     : user_data_dir_(user_data_dir),
       single_instance_guarantor_(orvelle::GetUserRuntimeDir(),
                                  OrvelleSingleInstanceGuarantor::NamesForMode(CurrentApplicationMode()),
