@@ -133,7 +133,8 @@ bool OrvelleProcessImpl::CreateSecretCore() {
     orvelle::ShowCriticalMessageBox("Secret-free mode is currently not supported!", "Critical Error");
     return false;
   }
-  secret_core_->Initialize(base::MessageLoop::current()->task_runner(), global_profile_->GetPath(), this);
+  secret_core_->Initialize(base::MessageLoop::current()->task_runner(), global_profile_->GetPath().value(),
+                           this);
 
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
   const int login_result = hooks->show_login_window_modal ? hooks->show_login_window_modal()
