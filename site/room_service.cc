@@ -382,8 +382,6 @@ void RoomService::DanmakuConfig(const HttpRequest& request, Respond respond) {
 }
 
 void RoomService::Upload(const HttpRequest& request, Respond respond) {
-  if (request.body.size() > kMaxUploadBytes)
-    return respond(HttpReply::Envelope(413, -413, "file too large", nlohmann::json::object()));
   if (request.body.empty())
     return respond(HttpReply::Error(kBadArgument, "empty file"));
   auto kind_it = request.query.find("kind");
