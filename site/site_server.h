@@ -43,6 +43,10 @@ class SiteServer {
   int ws_port() const { return ws_port_; }
   std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
+  // Applies injected faults (delay, drop, status) to the opening handshake
+  // of the WebSocket at |path|, which the routes above do not see.
+  void AddHandshakeFaults(const char* path);
+
   SoupServer* soup() { return server_; }
   void Disconnect();
 
@@ -54,6 +58,8 @@ class SiteServer {
   };
   struct Pending;
 
+  static void OnHandshake(SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable* query,
+                          gpointer self);
   static void OnRequest(SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable* query,
                         gpointer self);
   void HandleRequest(SoupServerMessage* msg, const char* path, GHashTable* query);

@@ -237,6 +237,14 @@ TEST_F(SiteApiTest, UserInfoAndAvatarWithCacheTag) {
   ASSERT_GT(avatar.body.size(), 100u);
   EXPECT_EQ(static_cast<unsigned char>(avatar.body[0]), 0xFF);
   EXPECT_EQ(static_cast<unsigned char>(avatar.body[1]), 0xD8);
+  EXPECT_EQ(avatar.headers["content-length"], std::to_string(avatar.body.size()));
+  std::string tag = avatar.headers["etag"];
+  ASSERT_FALSE(tag.empty());
+  std::string path = face.substr(site_->base_url().size());
+  auto unchanged = site_->CallRaw("GET", path, "", "", "", {{"If-None-Match", tag}});
+  EXPECT_EQ(unchanged.status, 304);
+  EXPECT_TRUE(unchanged.body.empty());
+  EXPECT_EQ(site_->CallRaw("GET", path, "", "", "", {{"If-None-Match", "\"old\""}}).status, 200);
   EXPECT_EQ(site_->Call("GET", "/static/avatar/12.jpg").status, 404);
   EXPECT_NE(site_->Call("GET", "/static/files/..%2Fsite.db").status, 200);
   EXPECT_EQ(site_->Call("GET", "/static/files/.site.db").status, 404);

@@ -2,7 +2,7 @@
 // push order, popularity, heartbeat, drops and bursts.
 #include <gtest/gtest.h>
 
-#include "tests/site/comment_client.h"
+#include "tests/support/comment_client.h"
 #include "tests/support/site_process.h"
 
 namespace orvelle_test {
@@ -119,6 +119,29 @@ TEST_F(SiteCommentsTest, BurstDeliversEveryCommandNumbered) {
   EXPECT_EQ(client.commands()[0]["cmd"], "DANMU_MSG");
   EXPECT_EQ(site_.Admin("POST", RoomPath("burst"), {{"rate", 0}, {"seconds", 1}, {"command", json::object()}}).status,
             400);
+}
+
+TEST_F(SiteCommentsTest, HandshakeFaults) {
+  struct Case {
+    json fault;
+    bool connects;
+  };
+  const Case cases[] = {
+      {{{"drop", true}}, false},
+      {{{"status", 503}}, false},
+      {{{"drop", true}, {"delay_ms", 200}}, false},
+      {{{"delay_ms", 200}}, true},
+  };
+  for (const Case& c : cases) {
+    json fault = c.fault;
+    fault["path"] = "/sub";
+    fault["times"] = 1;
+    ASSERT_EQ(site_.Admin("POST", "/admin/faults", fault).code(), 0);
+    CommentClient client;
+    EXPECT_EQ(Join(&client), c.connects) << fault.dump();
+  }
+  CommentClient after;
+  EXPECT_TRUE(Join(&after)) << "each fault applied once";
 }
 
 TEST(SiteCommentsIdleTest, SilentConnectionIsClosed) {
