@@ -28,7 +28,7 @@ TEST(LazyInstanceTest, RacingFirstUseMakesOneInstanceDestroyedAtExit) {
   g_destroyed = 0;
   {
     ShadowingAtExitManager at_exit;
-    static LazyInstance<Slow> lazy = LAZY_INSTANCE_INITIALIZER;
+    LazyInstance<Slow> lazy = LAZY_INSTANCE_INITIALIZER;
     std::vector<std::thread> threads;
     std::atomic<Slow*> seen[8] = {};
     for (int i = 0; i < 8; ++i) threads.emplace_back([&, i] { seen[i] = lazy.Pointer(); });

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "base/bind.h"
@@ -57,9 +58,12 @@ TEST(SequencedWorkerPoolTest, ShutdownRunsBlockingTasksAndDropsTheRest) {
                          EXPECT_TRUE(pool->PostWorkerTask(FROM_HERE, Bind([&] { ++blocking_ran; })));
                          EXPECT_FALSE(pool->PostWorkerTask(FROM_HERE, Bind([&] { ++blocking_ran; })));
                        }));
-  PlatformThread::Sleep(TimeDelta::FromMilliseconds(10));
+  // Shut down while the worker is still busy, so the queued tasks meet the
+  // shutdown rules.
+  std::thread shutdown([&] { pool->Shutdown(1); });
+  while (!pool->IsShutdownInProgress()) PlatformThread::YieldCurrentThread();
   release.Signal();
-  pool->Shutdown(1);
+  shutdown.join();
   EXPECT_EQ(3, blocking_ran.load());
   EXPECT_EQ(0, skipped_ran.load());
   EXPECT_FALSE(pool->PostWorkerTask(FROM_HERE, Bind([] {})));
