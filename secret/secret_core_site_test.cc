@@ -126,6 +126,17 @@ class SecretCoreSiteTest : public ::testing::Test {
     return reply ? std::get<3>(*reply).room_id : -1;
   }
 
+  DanmakuQinaService::DanmakuConfig FetchDanmakuConfig(const LoginResponseInfo& login,
+                                                       int64_t room_id) {
+    ReplyCapture<bool, int, const DanmakuQinaService::DanmakuConfig&> config;
+    RequestHandle request;
+    core_->danmaku_qina_service()->GetDanmakuConfig(&request, login.access_token, room_id,
+                                                    config.callback());
+    auto reply = StartAndWait(request, &config);
+    EXPECT_TRUE(reply && std::get<0>(*reply) && std::get<1>(*reply) == 0);
+    return reply ? std::get<2>(*reply) : DanmakuQinaService::DanmakuConfig();
+  }
+
   static SiteInstance* site_;
   static IngestInstance* ingest_;
   base::MessageLoop loop_;
@@ -480,13 +491,7 @@ class RecordingDelegate : public BroadcastConnection::Delegate {
 TEST_F(SecretCoreSiteTest, CommentConnectionDeliversInOrderAndReconnectsAfterADrop) {
   LoginResponseInfo login = LoginDemo();
   int64_t room_id = DemoRoomId(login.uid);
-  ReplyCapture<bool, int, const DanmakuQinaService::DanmakuConfig&> config;
-  RequestHandle request;
-  core_->danmaku_qina_service()->GetDanmakuConfig(&request, login.access_token, room_id,
-                                                  config.callback());
-  auto reply = StartAndWait(request, &config);
-  ASSERT_TRUE(reply && std::get<0>(*reply) && std::get<1>(*reply) == 0);
-  const DanmakuQinaService::DanmakuConfig& danmaku = std::get<2>(*reply);
+  DanmakuQinaService::DanmakuConfig danmaku = FetchDanmakuConfig(login, room_id);
   ASSERT_FALSE(danmaku.host_list.empty());
   EXPECT_EQ(danmaku.host_list[0].port, site_->ws_port());
 
@@ -564,17 +569,13 @@ TEST_F(SecretCoreSiteTest, HeartbeatsKeepTheCommentConnectionOpen) {
   core_ = MakeCore(strict.url(), kTimeoutMs, {100, 400, /*heartbeat_ms=*/250, 5000});
   LoginResponseInfo login = LoginDemo();
   int64_t room_id = DemoRoomId(login.uid);
-  ReplyCapture<bool, int, const DanmakuQinaService::DanmakuConfig&> config;
-  RequestHandle request;
-  core_->danmaku_qina_service()->GetDanmakuConfig(&request, login.access_token, room_id,
-                                                  config.callback());
-  auto reply = StartAndWait(request, &config);
-  ASSERT_TRUE(reply && std::get<0>(*reply) && std::get<1>(*reply) == 0);
+  DanmakuQinaService::DanmakuConfig danmaku = FetchDanmakuConfig(login, room_id);
+  ASSERT_FALSE(danmaku.host_list.empty());
 
   LogCapture log;
   RecordingDelegate delegate;
-  core_->broadcast_connection()->Connect(login.uid, room_id, std::get<2>(*reply).host_list,
-                                         std::get<2>(*reply).token, &delegate);
+  core_->broadcast_connection()->Connect(login.uid, room_id, danmaku.host_list, danmaku.token,
+                                         &delegate);
   // Each heartbeat reply carries the popularity: eight of them span two of
   // the site's silence limits.
   ASSERT_TRUE(delegate.RunUntil([&] { return delegate.popularity.size() >= 9; }));
