@@ -26,6 +26,8 @@ class ActivationChannel {
   // Stops listening and removes the socket file.
   void Close();
 
+  const std::string& path() const { return path_; }
+
   // The socket to watch for input; -1 when not listening.
   int fd() const { return fd_; }
 
