@@ -24,6 +24,15 @@ namespace test {
 // start the engine another way call it first.
 void PrepareEngineEnvironment();
 
+// A new folder "<prefix>-XXXXXX" in the test run folder (or the temp folder).
+std::string MakeTestDirectory(const std::string &prefix);
+
+// Keeps every libobs log line from now on (ScopedEngine does this itself);
+// CapturedLogContains looks for |text| in them.
+void InstallLogCapture();
+bool CapturedLogContains(const std::string &text);
+void ClearCapturedLog();
+
 struct EngineOptions {
   uint32_t width = 640;
   uint32_t height = 360;

@@ -191,7 +191,7 @@ void SceneCollectionImpl::CreateTransitions() {
     obs_source_t *source = obs_source_create_private(id, obs_source_get_display_name(id), nullptr);
     if (!source)
       continue;
-    transitions_.push_back(std::make_unique<Transition>(Transition{source, obs_source_get_name(source)}));
+    transitions_.push_back(std::make_unique<Transition>(source, obs_source_get_name(source)));
     if (std::string(id) == "fade_transition")
       default_transition_ = transitions_.back().get();
   }

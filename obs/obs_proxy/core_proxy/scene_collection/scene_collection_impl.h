@@ -83,8 +83,11 @@ class SceneCollectionImpl : public SceneCollection {
 
  private:
   struct Transition {
+    Transition(obs_source_t *s, std::string n) : source(s), name(std::move(n)) {}
     obs_source_t *source;  // one reference owned
     std::string name;
+    Transition(const Transition &) = delete;
+    Transition &operator=(const Transition &) = delete;
     ~Transition() { obs_source_release(source); }
   };
 

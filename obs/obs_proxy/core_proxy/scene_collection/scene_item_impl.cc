@@ -1,5 +1,8 @@
 #include "obs/obs_proxy/core_proxy/scene_collection/scene_item_impl.h"
 
+#include <graphics/matrix4.h>
+#include <graphics/vec3.h>
+
 #include <cfloat>
 #include <cmath>
 #include <functional>

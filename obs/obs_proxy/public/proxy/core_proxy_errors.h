@@ -8,26 +8,38 @@
 
 namespace obs_proxy {
 
+// Base of the start-up errors; never thrown by itself.
+class CoreInitError : public std::runtime_error {
+ public:
+  using runtime_error::runtime_error;
+};
+
 #define OBS_PROXY_DECLARE_ERROR(Name, Base) \
   class Name : public Base {                \
    public:                                  \
     using Base::Base;                       \
   }
 
-// Base of the start-up errors; never thrown by itself.
-OBS_PROXY_DECLARE_ERROR(CoreInitError, std::runtime_error);
 OBS_PROXY_DECLARE_ERROR(StartOBSError, CoreInitError);
 OBS_PROXY_DECLARE_ERROR(ResetAudioError, CoreInitError);
 OBS_PROXY_DECLARE_ERROR(ResetVideoError, CoreInitError);
 OBS_PROXY_DECLARE_ERROR(VideoHardwareNotSupported, CoreInitError);
 OBS_PROXY_DECLARE_ERROR(ResetOutputsError, CoreInitError);
 
-OBS_PROXY_DECLARE_ERROR(CreatingSceneError, std::runtime_error);
-OBS_PROXY_DECLARE_ERROR(RemovingSceneError, std::runtime_error);
-OBS_PROXY_DECLARE_ERROR(CreatingSceneItemError, std::runtime_error);
-OBS_PROXY_DECLARE_ERROR(CreatingFilterError, std::runtime_error);
-
 #undef OBS_PROXY_DECLARE_ERROR
+
+#define OBS_PROXY_DECLARE_LAYER_ERROR(Name) \
+  class Name : public std::runtime_error {  \
+   public:                                  \
+    using runtime_error::runtime_error;     \
+  }
+
+OBS_PROXY_DECLARE_LAYER_ERROR(CreatingSceneError);
+OBS_PROXY_DECLARE_LAYER_ERROR(RemovingSceneError);
+OBS_PROXY_DECLARE_LAYER_ERROR(CreatingSceneItemError);
+OBS_PROXY_DECLARE_LAYER_ERROR(CreatingFilterError);
+
+#undef OBS_PROXY_DECLARE_LAYER_ERROR
 
 }  // namespace obs_proxy
 
