@@ -130,22 +130,25 @@ TEST_F(OrvelleSourcesEngineTest, VideoFiltersChangeThePicture) {
   Source scene = Show({grey.get()});
   FrameGrabber grabber;
   const uint8_t before = grabber.Next().At(320, 300)[0];
+  auto red_at = [](uint32_t x, uint32_t y, auto test) {
+    return [=](const Frame &frame) { return test(frame.At(x, y)[0]); };
+  };
 
   Source beauty = Create("beauty_filter", "beauty", R"({"lighten_level": 100})");
   obs_source_filter_add(grey.get(), beauty.get());
-  const uint8_t lightened = grabber.Next().At(320, 300)[0];
-  EXPECT_GT(lightened, before + 20);
+  EXPECT_FALSE(grabber.WaitFor(red_at(320, 300, [&](uint8_t red) { return red > before + 20; })).rgba.empty());
   obs_source_filter_remove(grey.get(), beauty.get());
+  EXPECT_FALSE(grabber.WaitFor(red_at(320, 300, [&](uint8_t red) { return red == before; })).rgba.empty());
 
   // The sticker is drawn around (0.5, 0.25) of the picture once the camera
-  // (here the colour source) names one.
+  // (here the colour source) names one; the rest stays as it was.
   Source sticker = Create("meshmodel_filter", "meshmodel");
   obs_source_filter_add(grey.get(), sticker.get());
   EXPECT_EQ(grabber.Next().At(320, 90)[0], before);
   obs_source_update(grey.get(), Json(R"({"face_sticker_index": 1})").get());
-  const uint8_t *centre = grabber.Next().At(320, 90);
-  EXPECT_NE(centre[0], before);
-  EXPECT_EQ(grabber.Next().At(20, 340)[0], before);
+  Frame with_sticker = grabber.WaitFor(red_at(320, 90, [&](uint8_t red) { return red != before; }));
+  ASSERT_FALSE(with_sticker.rgba.empty());
+  EXPECT_EQ(with_sticker.At(20, 340)[0], before);
   obs_source_filter_remove(grey.get(), sticker.get());
 }
 

@@ -181,6 +181,16 @@ Frame FrameGrabber::Next(int frames_to_skip, int timeout_ms) {
   return {};
 }
 
+Frame FrameGrabber::WaitFor(const std::function<bool(const Frame &)> &match, int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    Frame frame = Next(1, 500);
+    if (!frame.rgba.empty() && match(frame))
+      return frame;
+  }
+  return {};
+}
+
 MixMeter::MixMeter() {
   audio_convert_info info{};
   info.samples_per_sec = 48000;

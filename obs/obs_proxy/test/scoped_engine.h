@@ -1,7 +1,9 @@
 // Test support: a running libobs for one test or suite, on a small canvas,
 // with its own module-config folder, the allow-listed modules and ours.
 // Needs the DISPLAY (and, for audio, the PULSE_SERVER) that scripts/test
-// provides. Tests using it carry the label "engine".
+// provides. Tests using it carry the label "engine"; tests that play or
+// measure sound share one sound server, so their ctest entries take the
+// RESOURCE_LOCK "pulseaudio".
 //
 //   obs_proxy::test::ScopedEngine engine;
 //   ASSERT_TRUE(engine.started()) << engine.error();
@@ -11,6 +13,7 @@
 #include <obs.h>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -79,6 +82,9 @@ class FrameGrabber {
   // Waits until |frames_to_skip| more frames were rendered, then returns the
   // latest one; an empty frame after |timeout_ms|.
   Frame Next(int frames_to_skip = 3, int timeout_ms = 3000);
+  // The first frame for which |match| holds (frames lag the render by a few
+  // under load); an empty frame after |timeout_ms|.
+  Frame WaitFor(const std::function<bool(const Frame &)> &match, int timeout_ms = 3000);
 
  private:
   static void OnFrame(void *param, video_data *frame);

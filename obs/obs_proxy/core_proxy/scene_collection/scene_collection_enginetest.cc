@@ -348,8 +348,14 @@ TEST_F(SceneCollectionTest, MicrophoneMeterAndVolume) {
 
   controller->SetVolumeDb(-6.f);
   EXPECT_FLOAT_EQ(controller->GetVolumeDb(), -6.f);
-  RunUntil([&] { return levels.peak < -17.f; }, 3000);
-  EXPECT_NEAR(levels.peak, -18.06f, 0.5f);
+  RunFor(500);  // the meter is post-filter: it follows the gain
+  float loudest = -INFINITY;
+  controller->SetLevelUpdatedHandler(base::Bind(
+      [](float *loudest, const std::string &, const std::vector<float> &, const std::vector<float> &peak,
+         const std::vector<float> &) { *loudest = std::max(*loudest, peak[0]); },
+      &loudest));
+  RunFor(800);
+  EXPECT_NEAR(loudest, -18.06f, 0.5f);
 
   int mute_calls = 0;
   controller->SetMuteChangedHandler(base::Bind([](int *calls, const std::string &, bool) { ++*calls; }, &mute_calls));
