@@ -129,7 +129,8 @@ void AdminService::CreateUser(const HttpRequest& request, Respond respond) {
     return respond(HttpReply::Error(-2, "user exists"));
   auto hash = std::make_shared<std::string>();
   SiteStore* store = context_->store;
-  RunInBackground([hash, password] { *hash = HashPassword(password); },
+  HashCost cost = context_->options.password_hash;
+  RunInBackground([hash, password, cost] { *hash = HashPassword(password, cost); },
                   [store, hash, username, uname, respond] {
                     auto uid = hash->empty() ? std::nullopt : store->CreateUser(username, *hash, uname);
                     if (!uid)

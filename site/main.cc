@@ -29,7 +29,7 @@ constexpr const char* kReadyFile = "site.ready";
 
 bool SeedDemoAccount(site::SiteStore* store, const site::SiteOptions& options) {
   std::string password = options.demo_password.value_or(site::RandomToken(9));
-  auto uid = store->CreateUser("demo", site::HashPassword(password), "演示主播");
+  auto uid = store->CreateUser("demo", site::HashPassword(password, options.password_hash), "演示主播");
   if (!uid)
     return false;
   auto room = store->FindRoomByUid(*uid);
@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
   site::AdminService admin(&context, &hub, &passport, &faults);
   site::SitePages pages(&passport);
   hub.Attach(server.soup(), "/sub");
+  server.AddHandshakeFaults("/sub");
   passport.RegisterRoutes(&server);
   rooms.RegisterRoutes(&server);
   ingest.RegisterRoutes(&server);

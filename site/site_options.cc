@@ -21,7 +21,8 @@ bool ParseInt(const std::string& text, int64_t min, int64_t max, int64_t* out) {
 const char* SiteUsage() {
   return "usage: orvelle-site --data-dir DIR [--port N] [--ws-port N|-1] [--rtmp-url URL]\n"
          "                    [--cdn-rtmp-url URL] [--demo-password TEXT] [--access-ttl S]\n"
-         "                    [--refresh-ttl S] [--ws-idle-timeout S] [--ws-auth-timeout S]\n";
+         "                    [--refresh-ttl S] [--ws-idle-timeout S] [--ws-auth-timeout S]\n"
+         "                    [--password-hash interactive|min]\n";
 }
 
 std::optional<SiteOptions> ParseSiteOptions(const std::vector<std::string>& args, std::string* error) {
@@ -57,6 +58,11 @@ std::optional<SiteOptions> ParseSiteOptions(const std::vector<std::string>& args
       {"refresh-ttl", number(&options.refresh_ttl_s, 1, INT32_MAX)},
       {"ws-idle-timeout", number(&options.ws_idle_timeout_s, 1, 86400)},
       {"ws-auth-timeout", number(&options.ws_auth_timeout_s, 1, 3600)},
+      {"password-hash",
+       [&options](const std::string& v) {
+         options.password_hash = v == "min" ? HashCost::kMinimal : HashCost::kInteractive;
+         return v == "min" || v == "interactive";
+       }},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];

@@ -8,7 +8,7 @@ namespace {
 TEST(SiteOptionsTest, ParsesBothFormsAndDefaults) {
   std::string error;
   auto options = ParseSiteOptions({"--data-dir", "/tmp/x", "--port=0", "--ws-port", "-1", "--rtmp-url",
-                                   "rtmp://127.0.0.1:1999/live/", "--demo-password=pw"},
+                                   "rtmp://127.0.0.1:1999/live/", "--demo-password=pw", "--password-hash", "min"},
                                   &error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->data_dir, "/tmp/x");
@@ -17,6 +17,7 @@ TEST(SiteOptionsTest, ParsesBothFormsAndDefaults) {
   EXPECT_EQ(options->cdn_rtmp_url, "rtmp://127.0.0.1:1999/live/");
   EXPECT_EQ(options->demo_password, "pw");
   EXPECT_EQ(options->access_ttl_s, 2592000);
+  EXPECT_EQ(options->password_hash, HashCost::kMinimal);
 }
 
 TEST(SiteOptionsTest, RefusesBadInput) {
@@ -29,6 +30,7 @@ TEST(SiteOptionsTest, RefusesBadInput) {
       {"--data-dir", "/d", "--bogus", "1"},
       {"--data-dir", "/d", "stray"},
       {"--data-dir", "/d", "--access-ttl", "0"},
+      {"--data-dir", "/d", "--password-hash", "none"},
   };
   for (const auto& args : cases) {
     std::string error;

@@ -95,6 +95,14 @@ void WriteReply(SoupServerMessage* msg, const HttpReply& reply) {
                                    reply.body.size());
 }
 
+void DropConnection(SoupServerMessage* msg) {
+  GIOStream* stream = soup_server_message_steal_connection(msg);
+  if (stream) {
+    g_io_stream_close(stream, nullptr, nullptr);
+    g_object_unref(stream);
+  }
+}
+
 bool IsLoopback(SoupServerMessage* msg) {
   GSocketAddress* address = soup_server_message_get_remote_address(msg);
   if (!address || !G_IS_INET_SOCKET_ADDRESS(address))
@@ -107,6 +115,18 @@ bool IsLoopback(SoupServerMessage* msg) {
 SiteServer::SiteServer(SiteStore* store, FaultTable* faults)
     : store_(store), faults_(faults), server_(soup_server_new("server-header", "orvelle-site", nullptr)) {
   soup_server_add_handler(server_, nullptr, &SiteServer::OnRequest, this, nullptr);
+  soup_server_add_early_handler(server_, nullptr, &SiteServer::OnHeaders, this, nullptr);
+}
+
+void SiteServer::OnHeaders(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer) {
+  SoupMessageHeaders* headers = soup_server_message_get_request_headers(msg);
+  if (soup_message_headers_get_encoding(headers) != SOUP_ENCODING_CONTENT_LENGTH ||
+      soup_message_headers_get_content_length(headers) <= kMaxBodyBytes) {
+    return;
+  }
+  LogWarning("%s %s -> 413 (body of %lld bytes refused)", soup_server_message_get_method(msg), path,
+             static_cast<long long>(soup_message_headers_get_content_length(headers)));
+  WriteReply(msg, HttpReply::Envelope(413, -413, "request body too large", nlohmann::json::object()));
 }
 
 SiteServer::~SiteServer() {
@@ -159,6 +179,45 @@ bool SiteServer::Listen(int port, int ws_port, std::string* error) {
     return true;
   }
   return listen(ws_port, &ws_port_);
+}
+
+void SiteServer::AddHandshakeFaults(const char* path) {
+  soup_server_add_early_handler(server_, path, &SiteServer::OnHandshake, this, nullptr);
+}
+
+void SiteServer::OnHandshake(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer self) {
+  auto fault = static_cast<SiteServer*>(self)->faults_->Take(path);
+  if (!fault)
+    return;
+  LogInfo("GET %s -> handshake fault", path);
+  if (fault->status != 0 && fault->delay_ms == 0) {
+    soup_server_message_set_status(msg, fault->status, nullptr);
+    return;
+  }
+  if (fault->drop && fault->delay_ms == 0) {
+    DropConnection(msg);
+    return;
+  }
+  struct Delayed {
+    SoupServerMessage* msg;
+    Fault fault;
+  };
+  soup_server_message_pause(msg);
+  g_timeout_add(
+      static_cast<guint>(fault->delay_ms),
+      +[](gpointer data) -> gboolean {
+        std::unique_ptr<Delayed> delayed(static_cast<Delayed*>(data));
+        if (delayed->fault.drop) {
+          DropConnection(delayed->msg);
+        } else {
+          if (delayed->fault.status != 0)
+            soup_server_message_set_status(delayed->msg, delayed->fault.status, nullptr);
+          soup_server_message_unpause(delayed->msg);
+        }
+        g_object_unref(delayed->msg);
+        return G_SOURCE_REMOVE;
+      },
+      new Delayed{static_cast<SoupServerMessage*>(g_object_ref(msg)), *fault});
 }
 
 void SiteServer::OnRequest(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable* query, gpointer self) {
@@ -282,11 +341,7 @@ void SiteServer::Dispatch(Pending* raw) {
     if (fault.drop) {
       LogInfo("%s %s -> connection dropped (fault)", request.method.c_str(), request.path.c_str());
       pending->gone = true;
-      GIOStream* stream = soup_server_message_steal_connection(msg);
-      if (stream) {
-        g_io_stream_close(stream, nullptr, nullptr);
-        g_object_unref(stream);
-      }
+      DropConnection(msg);
       return;
     }
     if (fault.status != 0)

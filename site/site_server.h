@@ -28,6 +28,9 @@ enum class Access {
 
 class SiteServer {
  public:
+  // Larger request bodies are refused (413) before they are read.
+  static constexpr goffset kMaxBodyBytes = 16 << 20;
+
   SiteServer(SiteStore* store, FaultTable* faults);
   ~SiteServer();
   SiteServer(const SiteServer&) = delete;
@@ -43,6 +46,10 @@ class SiteServer {
   int ws_port() const { return ws_port_; }
   std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
+  // Applies injected faults (delay, drop, status) to the opening handshake
+  // of the WebSocket at |path|, which the routes above do not see.
+  void AddHandshakeFaults(const char* path);
+
   SoupServer* soup() { return server_; }
   void Disconnect();
 
@@ -54,6 +61,10 @@ class SiteServer {
   };
   struct Pending;
 
+  static void OnHeaders(SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable* query,
+                        gpointer self);
+  static void OnHandshake(SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable* query,
+                          gpointer self);
   static void OnRequest(SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable* query,
                         gpointer self);
   void HandleRequest(SoupServerMessage* msg, const char* path, GHashTable* query);

@@ -237,7 +237,16 @@ TEST_F(SiteApiTest, UserInfoAndAvatarWithCacheTag) {
   ASSERT_GT(avatar.body.size(), 100u);
   EXPECT_EQ(static_cast<unsigned char>(avatar.body[0]), 0xFF);
   EXPECT_EQ(static_cast<unsigned char>(avatar.body[1]), 0xD8);
-  EXPECT_EQ(site_->Call("GET", "/static/avatar/12.jpg").status, 404);
+  EXPECT_EQ(avatar.headers["content-length"], std::to_string(avatar.body.size()));
+  std::string tag = avatar.headers["etag"];
+  ASSERT_FALSE(tag.empty());
+  std::string path = face.substr(site_->base_url().size());
+  auto unchanged = site_->CallRaw("GET", path, "", "", "", {{"If-None-Match", tag}});
+  EXPECT_EQ(unchanged.status, 304);
+  EXPECT_TRUE(unchanged.body.empty());
+  EXPECT_EQ(site_->CallRaw("GET", path, "", "", "", {{"If-None-Match", "\"old\""}}).status, 200);
+  for (const std::string& bad : {std::string("12.jpg"), std::to_string(site_->demo_uid()) + "x.jpg", std::string(".jpg")})
+    EXPECT_EQ(site_->Call("GET", "/static/avatar/" + bad).status, 404) << bad;
   EXPECT_NE(site_->Call("GET", "/static/files/..%2Fsite.db").status, 200);
   EXPECT_EQ(site_->Call("GET", "/static/files/.site.db").status, 404);
 }
@@ -379,6 +388,7 @@ TEST_F(SiteApiTest, UploadStoresTheBytes) {
   std::string file_id = stored.data()["file_id"];
   EXPECT_EQ(ReadFile(site_->data_dir() + "/uploads/" + file_id + ".bin"), dump);
   EXPECT_EQ(upload("").code(), -2);
+  EXPECT_EQ(upload(std::string((16 << 20) + 1, 'x')).status, 413);
 }
 
 TEST_F(SiteApiTest, TokensAndPasswordsNeverReachTheLog) {

@@ -1,8 +1,11 @@
 // The comment WebSocket against a real orvelle-site: handshake, fan-out in
 // push order, popularity, heartbeat, drops and bursts.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
-#include "tests/site/comment_client.h"
+#include <filesystem>
+
+#include "tests/support/comment_client.h"
 #include "tests/support/site_process.h"
 
 namespace orvelle_test {
@@ -119,6 +122,39 @@ TEST_F(SiteCommentsTest, BurstDeliversEveryCommandNumbered) {
   EXPECT_EQ(client.commands()[0]["cmd"], "DANMU_MSG");
   EXPECT_EQ(site_.Admin("POST", RoomPath("burst"), {{"rate", 0}, {"seconds", 1}, {"command", json::object()}}).status,
             400);
+}
+
+TEST_F(SiteCommentsTest, HandshakeFaults) {
+  struct Case {
+    json fault;
+    bool connects;
+  };
+  const Case cases[] = {
+      {{{"drop", true}}, false},
+      {{{"status", 503}}, false},
+      {{{"drop", true}, {"delay_ms", 200}}, false},
+      {{{"delay_ms", 200}}, true},
+  };
+  for (const Case& c : cases) {
+    json fault = c.fault;
+    fault["path"] = "/sub";
+    fault["times"] = 1;
+    ASSERT_EQ(site_.Admin("POST", "/admin/faults", fault).code(), 0);
+    CommentClient client;
+    EXPECT_EQ(Join(&client), c.connects) << fault.dump();
+  }
+  CommentClient after;
+  EXPECT_TRUE(Join(&after)) << "each fault applied once";
+}
+
+TEST_F(SiteCommentsTest, StoppingTheSiteClosesConnectionsNormally) {
+  CommentClient client;
+  ASSERT_TRUE(Join(&client));
+  int status = site_.Stop();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_TRUE(client.WaitFor([&] { return client.closed(); }));
+  EXPECT_EQ(client.close_code(), SOUP_WEBSOCKET_CLOSE_NORMAL);
+  EXPECT_FALSE(std::filesystem::exists(site_.data_dir() + "/site.ready"));
 }
 
 TEST(SiteCommentsIdleTest, SilentConnectionIsClosed) {

@@ -2,6 +2,7 @@
 pkg_check_modules(TEST_SERVICES_DEPS REQUIRED IMPORTED_TARGET libsoup-3.0 glib-2.0 gio-2.0)
 add_library(orvelle_test_services STATIC
   ${CMAKE_CURRENT_LIST_DIR}/child_process.cc
+  ${CMAKE_CURRENT_LIST_DIR}/comment_client.cc
   ${CMAKE_CURRENT_LIST_DIR}/ingest_process.cc
   ${CMAKE_CURRENT_LIST_DIR}/site_process.cc
 )

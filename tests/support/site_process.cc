@@ -58,7 +58,7 @@ bool SiteProcess::Start(const Options& options) {
   }
   std::vector<std::string> argv = {BuildOutDir() + "/orvelle-site", "--data-dir", data_dir(), "--port", "0",
                                    "--ws-port", options.separate_ws_port ? "0" : "-1", "--demo-password",
-                                   kDemoPassword};
+                                   kDemoPassword, "--password-hash", "min"};
   if (!options.rtmp_url.empty()) {
     argv.push_back("--rtmp-url");
     argv.push_back(options.rtmp_url);
@@ -106,7 +106,8 @@ SiteProcess::Response SiteProcess::Call(const std::string& method, const std::st
 
 SiteProcess::Response SiteProcess::CallRaw(const std::string& method, const std::string& path,
                                            const std::string& content_type, const std::string& body,
-                                           const std::string& token) {
+                                           const std::string& token,
+                                           const std::vector<std::pair<std::string, std::string>>& headers) {
   Response response;
   SoupMessage* msg = soup_message_new(method.c_str(), (base_url() + path).c_str());
   if (!msg)
@@ -118,9 +119,20 @@ SiteProcess::Response SiteProcess::CallRaw(const std::string& method, const std:
   }
   if (!token.empty())
     soup_message_headers_replace(soup_message_get_request_headers(msg), "Authorization", ("Bearer " + token).c_str());
+  for (const auto& [name, value] : headers)
+    soup_message_headers_replace(soup_message_get_request_headers(msg), name.c_str(), value.c_str());
   GError* error = nullptr;
   GBytes* reply = soup_session_send_and_read(session_, msg, nullptr, &error);
   if (reply) {
+    SoupMessageHeadersIter iter;
+    const char *name, *value;
+    soup_message_headers_iter_init(&iter, soup_message_get_response_headers(msg));
+    while (soup_message_headers_iter_next(&iter, &name, &value)) {
+      std::string lower = name;
+      for (char& c : lower)
+        c = static_cast<char>(g_ascii_tolower(c));
+      response.headers[lower] = value;
+    }
     gsize size = 0;
     auto* data = static_cast<const char*>(g_bytes_get_data(reply, &size));
     response.body.assign(data ? data : "", size);

@@ -13,6 +13,7 @@
 #include <libsoup/soup.h>
 
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ class SiteProcess {
     int status = 0;       // HTTP status; 0 when the request failed
     nlohmann::json json;  // the parsed body, discarded when not JSON
     std::string body;
+    std::map<std::string, std::string> headers;  // names in lower case
     int code() const { return json.is_object() && json.contains("code") ? json["code"].get<int>() : INT32_MIN; }
     const nlohmann::json& data() const { return json["data"]; }
   };
@@ -64,7 +66,8 @@ class SiteProcess {
                 const std::string& token = "");
   // The same with a body of any type (uploads); |content_type| empty sends none.
   Response CallRaw(const std::string& method, const std::string& path, const std::string& content_type,
-                   const std::string& body, const std::string& token = "");
+                   const std::string& body, const std::string& token = "",
+                   const std::vector<std::pair<std::string, std::string>>& headers = {});
   Response Admin(const std::string& method, const std::string& path, const nlohmann::json& body = nullptr) {
     return Call(method, path, body);
   }

@@ -1,4 +1,4 @@
-#include "tests/site/comment_client.h"
+#include "tests/support/comment_client.h"
 
 #include <chrono>
 

@@ -1,5 +1,6 @@
-// A test's WebSocket client of the comment server, on its own GLib main
-// context; every wait runs that context until a condition or a timeout.
+// A plain WebSocket client of the site's comment server (tests, benchmarks),
+// on its own GLib main context; every wait runs that context until a
+// condition or a timeout.
 #pragma once
 
 #include <libsoup/soup.h>
