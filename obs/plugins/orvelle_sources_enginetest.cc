@@ -160,34 +160,33 @@ TEST_F(OrvelleSourcesEngineTest, MicrophoneCaptureAndAudioFilters) {
   TonePlayer tone("micsink", 0.25, 0.0, 1000);  // -12 dBFS on the left only
   ASSERT_TRUE(tone.running());
   MixMeter meter;
-  meter.PeaksDbOver(600);  // let the capture settle
-  MixMeter::Peaks plain = meter.PeaksDbOver(500);
+  auto near = [](float db, float want) { return std::fabs(db - want) < 0.5f; };
+  MixMeter::Peaks plain = meter.WaitFor([&](const auto &p) { return near(p.left, -12.04f); });
   EXPECT_NEAR(plain.left, -12.04, 0.5);
   EXPECT_LT(plain.right, -40);
 
   Source mono = Create("forcemono_filter", "forcemono_filter", R"({"mode": "forcemono_leftonly"})");
   obs_source_filter_add(mic.get(), mono.get());
-  meter.PeaksDbOver(300);
-  MixMeter::Peaks left_only = meter.PeaksDbOver(500);
+  MixMeter::Peaks left_only = meter.WaitFor([&](const auto &p) { return near(p.right, -12.04f); });
   EXPECT_NEAR(left_only.left, -12.04, 0.5);
   EXPECT_NEAR(left_only.right, -12.04, 0.5);
   obs_source_update(mono.get(), Json(R"({"mode": "forcemono_mix"})").get());
-  meter.PeaksDbOver(300);
-  EXPECT_NEAR(meter.PeaksDbOver(500).right, -18.06, 0.5);
+  MixMeter::Peaks mixed = meter.WaitFor([&](const auto &p) { return near(p.right, -18.06f); });
+  EXPECT_NEAR(mixed.left, -18.06, 0.5);
+  EXPECT_NEAR(mixed.right, -18.06, 0.5);
   obs_source_filter_remove(mic.get(), mono.get());
 
   Source reverb = Create("reverb_filter", "reverb_filter", R"({"enabled": false, "dry-level": 0, "wet-level": 0})");
   obs_source_filter_add(mic.get(), reverb.get());
-  meter.PeaksDbOver(300);
-  EXPECT_NEAR(meter.PeaksDbOver(500).left, -12.04, 0.5);  // disabled: untouched
+  MixMeter::Peaks untouched = meter.WaitFor([&](const auto &p) { return p.right < -40; });
+  EXPECT_NEAR(untouched.left, -12.04, 0.5);  // disabled: the sound passes as it is
   obs_source_update(reverb.get(), Json(R"({"enabled": true})").get());
-  meter.PeaksDbOver(300);
-  EXPECT_LT(meter.PeaksDbOver(500).Max(), -60);  // neither dry nor wet
+  EXPECT_LT(meter.WaitFor([](const auto &p) { return p.Max() < -60; }).Max(), -60);  // neither dry nor wet
   obs_source_update(reverb.get(), Json(R"({"enabled": true, "dry-level": 0, "wet-level": 1, "room-size": 0.8})").get());
-  meter.PeaksDbOver(500);
-  MixMeter::Peaks wet = meter.PeaksDbOver(500);
-  EXPECT_GT(wet.Max(), -40);   // the room sounds
-  EXPECT_GT(wet.right, -40);   // and spreads to the silent side
+  // The room sounds, and spreads to the silent side.
+  MixMeter::Peaks wet = meter.WaitFor([](const auto &p) { return p.right > -40; });
+  EXPECT_GT(wet.Max(), -40);
+  EXPECT_GT(wet.right, -40);
   obs_source_filter_remove(mic.get(), reverb.get());
 }
 

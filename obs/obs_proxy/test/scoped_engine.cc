@@ -229,6 +229,14 @@ MixMeter::Peaks MixMeter::PeaksDbOver(int duration_ms) {
   return {to_db(peak_[0]), to_db(peak_[1])};
 }
 
+MixMeter::Peaks MixMeter::WaitFor(const std::function<bool(const Peaks &)> &match, int timeout_ms, int window_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  Peaks peaks = PeaksDbOver(window_ms);
+  while (!match(peaks) && std::chrono::steady_clock::now() < deadline)
+    peaks = PeaksDbOver(window_ms);
+  return peaks;
+}
+
 TonePlayer::TonePlayer(const std::string &sink, double left_amplitude, double right_amplitude, int frequency_hz) {
   char expression[160];
   std::snprintf(expression, sizeof(expression), "aevalsrc=%g*sin(2*PI*%d*t)|%g*sin(2*PI*%d*t):s=48000",

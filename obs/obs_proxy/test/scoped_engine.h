@@ -107,6 +107,9 @@ class MixMeter {
   ~MixMeter();
   // Listens for |duration_ms| from now; -inf stands for silence.
   Peaks PeaksDbOver(int duration_ms);
+  // Listens in windows of |window_ms| until |match| holds for one (sound
+  // takes a while through the sound server); returns the last window.
+  Peaks WaitFor(const std::function<bool(const Peaks &)> &match, int timeout_ms = 6000, int window_ms = 300);
 
  private:
   static void OnAudio(void *param, size_t mix_idx, audio_data *data);
