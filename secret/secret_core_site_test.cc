@@ -74,11 +74,12 @@ class SecretCoreSiteTest : public ::testing::Test {
   }
 
   scoped_refptr<SecretCoreImpl> MakeCore(const std::string& url,
-                                         unsigned timeout_ms = kTimeoutMs) {
+                                         unsigned timeout_ms = kTimeoutMs,
+                                         CommentSocket::Timing comment_timing = {100, 400}) {
     SecretCoreImpl::Options options;
     options.site_url = url;
     options.timeout_ms = timeout_ms;
-    options.reconnect_backoff = {100, 400};
+    options.comment_timing = comment_timing;
     scoped_refptr<SecretCoreImpl> core(new SecretCoreImpl(options));
     core->Initialize(base::ThreadTaskRunnerHandle::Get(), profile_dir_, nullptr);
     return core;
@@ -123,6 +124,17 @@ class SecretCoreSiteTest : public ::testing::Test {
     auto reply = StartAndWait(request, &room);
     EXPECT_TRUE(reply && std::get<0>(*reply) && std::get<1>(*reply) == 0);
     return reply ? std::get<3>(*reply).room_id : -1;
+  }
+
+  DanmakuQinaService::DanmakuConfig FetchDanmakuConfig(const LoginResponseInfo& login,
+                                                       int64_t room_id) {
+    ReplyCapture<bool, int, const DanmakuQinaService::DanmakuConfig&> config;
+    RequestHandle request;
+    core_->danmaku_qina_service()->GetDanmakuConfig(&request, login.access_token, room_id,
+                                                    config.callback());
+    auto reply = StartAndWait(request, &config);
+    EXPECT_TRUE(reply && std::get<0>(*reply) && std::get<1>(*reply) == 0);
+    return reply ? std::get<2>(*reply) : DanmakuQinaService::DanmakuConfig();
   }
 
   static SiteInstance* site_;
@@ -479,13 +491,7 @@ class RecordingDelegate : public BroadcastConnection::Delegate {
 TEST_F(SecretCoreSiteTest, CommentConnectionDeliversInOrderAndReconnectsAfterADrop) {
   LoginResponseInfo login = LoginDemo();
   int64_t room_id = DemoRoomId(login.uid);
-  ReplyCapture<bool, int, const DanmakuQinaService::DanmakuConfig&> config;
-  RequestHandle request;
-  core_->danmaku_qina_service()->GetDanmakuConfig(&request, login.access_token, room_id,
-                                                  config.callback());
-  auto reply = StartAndWait(request, &config);
-  ASSERT_TRUE(reply && std::get<0>(*reply) && std::get<1>(*reply) == 0);
-  const DanmakuQinaService::DanmakuConfig& danmaku = std::get<2>(*reply);
+  DanmakuQinaService::DanmakuConfig danmaku = FetchDanmakuConfig(login, room_id);
   ASSERT_FALSE(danmaku.host_list.empty());
   EXPECT_EQ(danmaku.host_list[0].port, site_->ws_port());
 
@@ -526,16 +532,60 @@ TEST_F(SecretCoreSiteTest, CommentConnectionDeliversInOrderAndReconnectsAfterADr
   EXPECT_EQ(delegate.seqs.size(), 30u);
 }
 
-TEST_F(SecretCoreSiteTest, TokensAndPasswordsNeverReachTheLog) {
-  static std::mutex lines_lock;
-  static std::vector<std::string> lines;
-  lines.clear();
-  logging::SetLogMessageHandler([](int, const char*, int, size_t, const std::string& line) {
-    std::lock_guard<std::mutex> hold(lines_lock);
-    lines.push_back(line);
-    return false;
-  });
+// Captures every log line while it lives.
+class LogCapture {
+ public:
+  LogCapture() {
+    Lines().clear();
+    logging::SetLogMessageHandler([](int, const char*, int, size_t, const std::string& line) {
+      std::lock_guard<std::mutex> hold(Lock());
+      Lines().push_back(line);
+      return false;
+    });
+  }
+  ~LogCapture() { logging::SetLogMessageHandler(nullptr); }
 
+  std::vector<std::string> lines() const {
+    std::lock_guard<std::mutex> hold(Lock());
+    return Lines();
+  }
+
+ private:
+  static std::mutex& Lock() {
+    static std::mutex lock;
+    return lock;
+  }
+  static std::vector<std::string>& Lines() {
+    static std::vector<std::string> lines;
+    return lines;
+  }
+};
+
+TEST_F(SecretCoreSiteTest, HeartbeatsKeepTheCommentConnectionOpen) {
+  // This site closes a comment connection silent for a second.
+  SiteInstance strict("rtmp://127.0.0.1:1/live/", {"--ws-idle-timeout", "1"});
+  ASSERT_TRUE(strict.running());
+  core_->Shutdown();
+  core_ = MakeCore(strict.url(), kTimeoutMs, {100, 400, /*heartbeat_ms=*/250, 5000});
+  LoginResponseInfo login = LoginDemo();
+  int64_t room_id = DemoRoomId(login.uid);
+  DanmakuQinaService::DanmakuConfig danmaku = FetchDanmakuConfig(login, room_id);
+  ASSERT_FALSE(danmaku.host_list.empty());
+
+  LogCapture log;
+  RecordingDelegate delegate;
+  core_->broadcast_connection()->Connect(login.uid, room_id, danmaku.host_list, danmaku.token,
+                                         &delegate);
+  // Each heartbeat reply carries the popularity: eight of them span two of
+  // the site's silence limits.
+  ASSERT_TRUE(delegate.RunUntil([&] { return delegate.popularity.size() >= 9; }));
+  core_->broadcast_connection()->Disconnect();
+  for (const std::string& line : log.lines())
+    EXPECT_EQ(line.find("closed: code"), std::string::npos) << line;
+}
+
+TEST_F(SecretCoreSiteTest, TokensAndPasswordsNeverReachTheLog) {
+  LogCapture log;
   LoginResponseInfo login = LoginDemo();
   ASSERT_FALSE(login.access_token.empty());
   ASSERT_FALSE(login.refresh_token.empty());
@@ -547,9 +597,8 @@ TEST_F(SecretCoreSiteTest, TokensAndPasswordsNeverReachTheLog) {
                                               refreshed.callback());
   ASSERT_TRUE(StartAndWait(request, &refreshed));
   core_->Logout();
-  logging::SetLogMessageHandler(nullptr);
 
-  std::lock_guard<std::mutex> hold(lines_lock);
+  std::vector<std::string> lines = log.lines();
   EXPECT_FALSE(lines.empty());
   for (const std::string& line : lines) {
     for (const std::string& secret : {login.access_token, login.refresh_token,
