@@ -19,8 +19,10 @@
 #include "base/synchronization/waitable_event.h"
 #include "base/thread_task_runner_handle.h"
 #include "secret/login_store.h"
+#include "secret/public/app_service.h"
 #include "secret/public/broadcast_connection.h"
 #include "secret/public/danmaku_qina_service.h"
+#include "secret/public/event_tracking_service.h"
 #include "secret/public/live_streaming_service.h"
 #include "secret/public/secret_errors.h"
 #include "secret/public/user_account_service.h"
@@ -375,6 +377,44 @@ TEST_F(SecretCoreSiteTest, RefusedConnectionFailsAndShutdownFailsLaterRequests) 
   ASSERT_TRUE(late);
   EXPECT_FALSE(std::get<0>(*late));
   EXPECT_EQ(std::get<1>(*late), kErrorShutdown);
+}
+
+TEST_F(SecretCoreSiteTest, CrashDumpUploadAndUsageEventsReachTheSite) {
+  LoginResponseInfo login = LoginDemo();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int code;
+  } cases[] = {
+      {"dump", std::string(200 * 1024, '\x7f'), 0},
+      {"empty dump", "", -2},
+  };
+  for (const Case& c : cases) {
+    ReplyCapture<bool, int, const AppService::UploadInfo&> uploaded;
+    RequestHandle request;
+    core_->app_service()->UploadFile(&request, "dump", "a b&c.dmp", c.bytes,
+                                     uploaded.callback());
+    auto reply = StartAndWait(request, &uploaded);
+    ASSERT_TRUE(reply) << c.name;
+    EXPECT_TRUE(std::get<0>(*reply)) << c.name;
+    EXPECT_EQ(std::get<1>(*reply), c.code) << c.name;
+    if (c.code == 0) {
+      EXPECT_FALSE(std::get<2>(*reply).url.empty());
+      EXPECT_EQ(std::get<2>(*reply).size, static_cast<int64_t>(c.bytes.size()));
+    }
+  }
+
+  ReplyCapture<bool, int, const std::string&> reported;
+  RequestHandle request;
+  core_->event_tracking_service()->ReportEvent(&request, 5, login.uid, "resolution:1920*1080;dpi:100",
+                                               reported.callback());
+  auto reply = StartAndWait(request, &reported);
+  ASSERT_TRUE(reply);
+  EXPECT_TRUE(std::get<0>(*reply) && std::get<1>(*reply) == 0);
+  // Callers of ReportEvent pass no callback at all.
+  core_->event_tracking_service()->ReportEvent(&request, 1, login.uid, "",
+                                               EventTrackingService::ReportCallback());
+  orvelle::StartSecretRequest(&request);
 }
 
 // Serves one HTTP request on loopback with a body shorter than announced.
