@@ -1,8 +1,8 @@
-#include "kit/sql/connection.h"
+#include "sql/connection.h"
 
 #include <sqlite3.h>
 
-#include "kit/sql/statement.h"
+#include "sql/statement.h"
 
 namespace sql {
 

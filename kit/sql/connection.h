@@ -1,5 +1,5 @@
-#ifndef KIT_SQL_CONNECTION_H_
-#define KIT_SQL_CONNECTION_H_
+#ifndef SQL_CONNECTION_H_
+#define SQL_CONNECTION_H_
 
 #include <cstdint>
 #include <map>
@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "kit/sql/statement_id.h"
+#include "sql/statement_id.h"
 
 struct sqlite3;
 
@@ -116,4 +116,4 @@ class Connection {
 
 }  // namespace sql
 
-#endif  // KIT_SQL_CONNECTION_H_
+#endif  // SQL_CONNECTION_H_

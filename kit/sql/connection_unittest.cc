@@ -1,4 +1,4 @@
-#include "kit/sql/connection.h"
+#include "sql/connection.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "kit/sql/statement.h"
+#include "sql/statement.h"
 
 namespace sql {
 namespace {

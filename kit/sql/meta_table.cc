@@ -1,8 +1,8 @@
-#include "kit/sql/meta_table.h"
+#include "sql/meta_table.h"
 
-#include "kit/sql/connection.h"
-#include "kit/sql/statement.h"
-#include "kit/sql/transaction.h"
+#include "sql/connection.h"
+#include "sql/statement.h"
+#include "sql/transaction.h"
 
 namespace sql {
 

@@ -1,5 +1,5 @@
-#ifndef KIT_SQL_META_TABLE_H_
-#define KIT_SQL_META_TABLE_H_
+#ifndef SQL_META_TABLE_H_
+#define SQL_META_TABLE_H_
 
 #include <cstdint>
 #include <string>
@@ -40,4 +40,4 @@ class MetaTable {
 
 }  // namespace sql
 
-#endif  // KIT_SQL_META_TABLE_H_
+#endif  // SQL_META_TABLE_H_

@@ -1,8 +1,8 @@
-#include "kit/sql/meta_table.h"
+#include "sql/meta_table.h"
 
 #include <gtest/gtest.h>
 
-#include "kit/sql/connection.h"
+#include "sql/connection.h"
 
 namespace sql {
 namespace {

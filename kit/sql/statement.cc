@@ -1,10 +1,10 @@
-#include "kit/sql/statement.h"
+#include "sql/statement.h"
 
 #include <sqlite3.h>
 
 #include <utility>
 
-#include "kit/sql/connection.h"
+#include "sql/connection.h"
 
 namespace sql {
 

@@ -1,5 +1,5 @@
-#ifndef KIT_SQL_STATEMENT_H_
-#define KIT_SQL_STATEMENT_H_
+#ifndef SQL_STATEMENT_H_
+#define SQL_STATEMENT_H_
 
 #include <cstdint>
 #include <memory>
@@ -111,4 +111,4 @@ class Statement {
 
 }  // namespace sql
 
-#endif  // KIT_SQL_STATEMENT_H_
+#endif  // SQL_STATEMENT_H_

@@ -1,5 +1,5 @@
-#ifndef KIT_SQL_STATEMENT_ID_H_
-#define KIT_SQL_STATEMENT_ID_H_
+#ifndef SQL_STATEMENT_ID_H_
+#define SQL_STATEMENT_ID_H_
 
 #include <compare>
 #include <string_view>
@@ -29,4 +29,4 @@ class StatementID {
 
 #define SQL_FROM_HERE ::sql::StatementID(__FILE__, __LINE__)
 
-#endif  // KIT_SQL_STATEMENT_ID_H_
+#endif  // SQL_STATEMENT_ID_H_

@@ -1,4 +1,4 @@
-#include "kit/sql/statement.h"
+#include "sql/statement.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "kit/sql/connection.h"
+#include "sql/connection.h"
 
 namespace sql {
 namespace {

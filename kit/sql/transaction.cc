@@ -1,6 +1,6 @@
-#include "kit/sql/transaction.h"
+#include "sql/transaction.h"
 
-#include "kit/sql/connection.h"
+#include "sql/connection.h"
 
 namespace sql {
 

@@ -1,5 +1,5 @@
-#ifndef KIT_SQL_TRANSACTION_H_
-#define KIT_SQL_TRANSACTION_H_
+#ifndef SQL_TRANSACTION_H_
+#define SQL_TRANSACTION_H_
 
 namespace sql {
 
@@ -27,4 +27,4 @@ class Transaction {
 
 }  // namespace sql
 
-#endif  // KIT_SQL_TRANSACTION_H_
+#endif  // SQL_TRANSACTION_H_

@@ -1,9 +1,9 @@
-#include "kit/sql/transaction.h"
+#include "sql/transaction.h"
 
 #include <gtest/gtest.h>
 
-#include "kit/sql/connection.h"
-#include "kit/sql/statement.h"
+#include "sql/connection.h"
+#include "sql/statement.h"
 
 namespace sql {
 namespace {

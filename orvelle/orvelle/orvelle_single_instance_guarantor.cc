@@ -1,7 +1,8 @@
 #include "orvelle/orvelle/orvelle_single_instance_guarantor.h"
 
-// The activation socket is watched with a GLib fd source on the UI loop's
-// context: the kit's message loop has no file-descriptor watcher.
+// The activation socket is watched with a GLib fd source on the default
+// context, which the UI loop runs: the kit's message loop has no
+// file-descriptor watcher.
 #include <glib-unix.h>
 #include <string.h>
 
@@ -39,14 +40,14 @@ OrvelleSingleInstanceGuarantor::~OrvelleSingleInstanceGuarantor() {
 
 bool OrvelleSingleInstanceGuarantor::CreateInstanceMutex() {
   switch (lock_.TryAcquire()) {
-    case InstanceLock::Result::kAcquired:
+    case orvelle::InstanceLock::Result::kAcquired:
       return true;
-    case InstanceLock::Result::kHeldElsewhere:
+    case orvelle::InstanceLock::Result::kHeldElsewhere:
       // The running instance may still be logging in and not listen yet;
       // then the request is lost, as it would be before its window exists.
-      ActivationChannel::SendActivation(channel_.path());
+      orvelle::ActivationChannel::SendActivation(channel_.path());
       return false;
-    case InstanceLock::Result::kFailed:
+    case orvelle::InstanceLock::Result::kFailed:
       LOG(WARNING) << "Failed to create instance mutex! " << strerror(errno) << " (" << lock_.path() << ")";
       return false;
   }
@@ -61,17 +62,15 @@ void OrvelleSingleInstanceGuarantor::StartMonitoring() {
     LOG(WARNING) << "Register activate window message failure! " << strerror(errno);
     return;
   }
-  watch_ = g_unix_fd_source_new(channel_.fd(), G_IO_IN);
-  g_source_set_callback(watch_, reinterpret_cast<GSourceFunc>(&OnSocketReadable), this, nullptr);
-  g_source_attach(watch_, base::MessageLoop::current()->context());
+  DCHECK_EQ(base::MessageLoop::current()->context(), g_main_context_default());
+  watch_ = g_unix_fd_add(channel_.fd(), G_IO_IN, &OnSocketReadable, this);
   monitoring_ = true;
 }
 
 void OrvelleSingleInstanceGuarantor::StopMonitoring() {
   if (monitoring_) {
-    g_source_destroy(watch_);
-    g_source_unref(watch_);
-    watch_ = nullptr;
+    g_source_remove(watch_);
+    watch_ = 0;
     channel_.Close();
     monitoring_ = false;
   }

@@ -48,10 +48,10 @@ class OrvelleSingleInstanceGuarantor {
   static gboolean OnSocketReadable(gint fd, GIOCondition condition, gpointer self);
   void HandleRequests();
 
-  InstanceLock lock_;
-  ActivationChannel channel_;
-  ActivationDebouncer debouncer_;
+  orvelle::InstanceLock lock_;
+  orvelle::ActivationChannel channel_;
+  orvelle::ActivationDebouncer debouncer_;
   base::Closure activate_main_window_;
-  GSource* watch_ = nullptr;
+  unsigned watch_ = 0;
   bool monitoring_ = false;
 };

@@ -42,3 +42,16 @@ orvelle_test(orvelle_hotkeys_unittests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/hotkey_registrar_unittest.cc
   LIBS orvelle_hotkeys
   LABELS engine)
+
+# Shell pieces on the kit's message loop.
+add_library(orvelle_shell_loop STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/orvelle_single_instance_guarantor.cc
+  ${CMAKE_CURRENT_LIST_DIR}/startup_task_runner.cc
+)
+target_link_libraries(orvelle_shell_loop PUBLIC orvelle_shell_platform kit_base)
+
+orvelle_test(orvelle_shell_loop_unittests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/orvelle_single_instance_guarantor_unittest.cc
+    ${CMAKE_CURRENT_LIST_DIR}/startup_task_runner_unittest.cc
+  LIBS orvelle_shell_loop)

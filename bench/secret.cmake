@@ -1,0 +1,2 @@
+add_executable(secret_bench secret_bench.cc)
+target_link_libraries(secret_bench PRIVATE orvelle_secret_static secret_test_support)

@@ -1,0 +1,144 @@
+#ifndef OBS_OBS_PROXY_CORE_PROXY_OUTPUT_SERVICES_OBS_OUTPUT_SERVICE_IMPL_H_
+#define OBS_OBS_PROXY_CORE_PROXY_OUTPUT_SERVICES_OBS_OUTPUT_SERVICE_IMPL_H_
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <obs.h>
+
+#include "base/memory/ref_counted.h"
+#include "base/memory/weak_ptr.h"
+#include "obs/obs_proxy/core_proxy/output_services/obs_handles.h"
+#include "obs/obs_proxy/core_proxy/output_services/output_preferences.h"
+#include "obs/obs_proxy/core_proxy/output_services/output_service.h"
+#include "obs/obs_proxy/core_proxy/output_services/signal_connection.h"
+#include "obs/obs_proxy/core_proxy/output_services/stream_address_cache.h"
+#include "obs/obs_proxy/core_proxy/output_services/streaming_feedbacker.h"
+
+namespace base {
+class SingleThreadTaskRunner;
+}
+
+namespace obs_proxy {
+
+// The RTMP output "default_stream" and the file output "file_output", their
+// encoders and the RTMP service. Applies the core.output.*, core.video.* and
+// core.audio.* preferences when an output starts, and turns the outputs'
+// libobs signals into the callbacks, always on the thread that created it
+// (the UI thread).
+//
+// libobs raises the signals on its own threads; the handlers only read the
+// signal data and the output's counters and post to the UI thread, bound to
+// a weak pointer. The signals are disconnected before anything they reach is
+// destroyed, and libobs waits for a running handler while disconnecting.
+// Our libobs raises no per-frame QP signal for encoders, so on_encoded_qp is
+// never called.
+class OBSOutputServiceImpl : public OutputService {
+ public:
+  // Creates the outputs and the encoders; throws std::runtime_error with the
+  // check text when libobs cannot.
+  explicit OBSOutputServiceImpl(std::unique_ptr<OutputPreferences> prefs);
+  OBSOutputServiceImpl(const OBSOutputServiceImpl&) = delete;
+  OBSOutputServiceImpl& operator=(const OBSOutputServiceImpl&) = delete;
+  ~OBSOutputServiceImpl() override;
+
+  // Connects the outputs' signals; the core proxy calls it once after
+  // creating the service.
+  void ConnectOutputSignals();
+
+  // OutputService:
+  OutputServiceCallbacks& callbacks() override;
+  bool SetupStreamingService(const std::string& server, const std::string& key) override;
+  bool StartStreaming() override;
+  void StopStreaming() override;
+  void ForceStopStreaming() override;
+  bool IsStreaming() const override;
+  bool StartRecording() override;
+  void StopRecording() override;
+  bool IsRecording() const override;
+  bool IsActive() const override;
+  void ResetEncoders() override;
+  void RecreateOutputs() override;
+  std::string GetStreamAddress() const override;
+  int GetLeastAddressUseCount() const override;
+
+  obs_output_t* stream_output() const { return stream_output_.get(); }
+  obs_output_t* record_output() const { return record_output_.get(); }
+  obs_encoder_t* recording_video_encoder() const { return recording_video_encoder_.get(); }
+  obs_encoder_t* streaming_video_encoder() const { return streaming_video_encoder_.get(); }
+  obs_encoder_t* streaming_audio_encoder() const { return streaming_audio_encoder_.get(); }
+
+ private:
+  struct StopReport;
+
+  void CreateOutputs(bool with_dns_hook);
+  void CreateStreamingEncoders();
+  void CreateRecordingEncoders();
+  void UpdateStreamingSettings();
+  void UpdateRecordingSettings();
+  void AttachEncoders();
+  void DisconnectAllSignals();
+
+  // Signal handlers (libobs threads).
+  static void OnRecordStart(void* data, calldata_t* params);
+  static void OnRecordStop(void* data, calldata_t* params);
+  static void OnStreamStarting(void* data, calldata_t* params);
+  static void OnStreamStart(void* data, calldata_t* params);
+  static void OnStreamStopping(void* data, calldata_t* params);
+  static void OnStreamStop(void* data, calldata_t* params);
+
+  // Their halves on the UI thread.
+  void HandleRecordStarted();
+  void HandleRecordStopped(int64_t code, const std::string& path, bool started_writing);
+  void HandleStreamStarting();
+  void HandleStreamStarted();
+  void HandleStreamStopping();
+  void HandleStreamStopped(int64_t code, const StopReport& report);
+
+  void PostToUI(base::Closure task);
+
+  std::unique_ptr<OutputPreferences> prefs_;
+  scoped_refptr<base::SingleThreadTaskRunner> ui_task_runner_;
+
+  ScopedOutput stream_output_;
+  ScopedOutput record_output_;
+  ScopedEncoder streaming_video_encoder_;
+  ScopedEncoder streaming_audio_encoder_;
+  ScopedEncoder recording_video_encoder_;
+  ScopedEncoder recording_audio_encoder_;
+  std::string streaming_audio_encoder_id_;
+  std::string recording_audio_encoder_id_;
+  bool recording_has_own_encoders_ = false;
+  bool recording_low_cpu_ = false;
+  ScopedService service_;
+
+  std::unique_ptr<StreamingFeedbacker> feedbacker_;
+
+  SignalConnection record_start_;
+  SignalConnection record_stop_;
+  SignalConnection stream_starting_;
+  SignalConnection stream_start_;
+  SignalConnection stream_stopping_;
+  SignalConnection stream_stop_;
+
+  OutputServiceCallbacks callbacks_;
+
+  StreamAddressCache address_cache_;
+
+  // Written by the "start" handler, read by the "stop" handler.
+  std::atomic<int64_t> stream_start_time_{0};
+  // Captured on the UI thread when the stream started.
+  int stream_audio_bitrate_ = 0;
+  int stream_video_bitrate_ = 0;
+  std::string stream_frame_rate_;
+
+  // Handed to the libobs threads; dereferenced only on the UI thread.
+  base::WeakPtr<OBSOutputServiceImpl> weak_this_;
+  base::WeakPtrFactory<OBSOutputServiceImpl> weak_factory_{this};
+};
+
+}  // namespace obs_proxy
+
+#endif  // OBS_OBS_PROXY_CORE_PROXY_OUTPUT_SERVICES_OBS_OUTPUT_SERVICE_IMPL_H_

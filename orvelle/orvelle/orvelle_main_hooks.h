@@ -1,0 +1,57 @@
+// The entry points of areas that the main parts call but that live in
+// other libraries: the engine layer, the login window, the application
+// object, the browser bridge, the database and crash reports. The entry
+// (OrvelleMain) fills in the ones the build holds before the runner starts;
+// a phase whose hook is empty logs that it skipped the step, so the program
+// starts, runs and stops in order with whatever the build has.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class OrvelleMainParts;
+class PrefRegistrySimple;
+
+namespace orvelle {
+
+struct MainHooks {
+  // Live mode: creates the OBS proxy service, binds the engine layer and
+  // adds its extra parts. False is fatal.
+  std::function<bool(OrvelleMainParts* parts)> bind_obs_proxy;
+  std::function<void()> destroy_obs_proxy;
+  // Saves the current scene collection and pre-shuts the engine down.
+  std::function<void()> save_scene_collection;
+
+  std::function<void()> create_views_delegate;
+  std::function<void()> load_browser_bridge;
+  std::function<void()> shutdown_browser_bridge;
+
+  // Shows the modal login window; 1 when the user logged in.
+  std::function<int()> show_login_window_modal;
+  // Creates the live mode's application object and its main window.
+  std::function<bool()> start_kessamo_application;
+  // Closes every top-level window of the UI thread; the main window's
+  // closing shuts the application object down and quits the loop.
+  std::function<void()> close_application;
+
+  // Loads the resource packs with |locale|; answers the locale loaded.
+  std::function<std::string(const std::string& locale)> load_resources;
+
+  // Registrations of the user profile's preferences beyond the shell's own,
+  // in the order they run.
+  std::vector<std::function<void(PrefRegistrySimple* registry)>> user_pref_registrations;
+
+  std::function<void()> create_database;
+  std::function<void()> destroy_database;
+  std::function<void()> report_pending_crashes;
+  std::function<void()> release_crash_reporter;
+
+  // Launches an installer that a previous run downloaded; true when the
+  // process is to end now (exit code 0).
+  std::function<bool()> launch_pending_installer;
+};
+
+MainHooks* GetMainHooks();
+
+}  // namespace orvelle

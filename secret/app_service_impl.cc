@@ -1,0 +1,35 @@
+#include "secret/app_service_impl.h"
+
+#include "secret/site_operations.h"
+#include "secret/site_reply_maker.h"
+
+namespace secret {
+
+AppServiceImpl::AppServiceImpl(std::shared_ptr<SiteChannel> channel,
+                               std::function<std::string()> token)
+    : channel_(std::move(channel)), token_(std::move(token)) {}
+
+AppServiceImpl::~AppServiceImpl() = default;
+
+void AppServiceImpl::UploadFile(RequestHandle* request,
+                                const std::string& kind,
+                                const std::string& name,
+                                const std::string& bytes,
+                                const UploadCallback& callback) {
+  *request = channel_->NewUploadRequest(
+      ops::kUploadFile, {{"kind", kind}, {"name", name}}, token_(), "application/octet-stream",
+      bytes, EnvelopeReply(ops::kUploadFile, &ops::ParseUpload, ToCodeCallback(callback)));
+}
+
+void AppServiceImpl::ReportEvent(RequestHandle* request,
+                                 int event_id,
+                                 int64_t uid,
+                                 const std::string& text,
+                                 const ReportCallback& callback) {
+  nlohmann::json args = {{"event_id", event_id}, {"uid", uid}, {"text", text}};
+  *request = channel_->NewRequest(
+      ops::kReportEvent, args, token_(),
+      EnvelopeReply(ops::kReportEvent, &ops::ParseEmpty, ToStatusCallback(callback)));
+}
+
+}  // namespace secret

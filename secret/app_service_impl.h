@@ -1,0 +1,42 @@
+#ifndef SECRET_APP_SERVICE_IMPL_H_
+#define SECRET_APP_SERVICE_IMPL_H_
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "secret/public/app_service.h"
+#include "secret/public/event_tracking_service.h"
+#include "secret/site_channel.h"
+
+namespace secret {
+
+// The application's services: crash-dump upload and usage events. Both send
+// the signed-in account's token when there is one.
+class AppServiceImpl : public AppService, public EventTrackingService {
+ public:
+  AppServiceImpl(std::shared_ptr<SiteChannel> channel, std::function<std::string()> token);
+  ~AppServiceImpl() override;
+
+  // AppService:
+  void UploadFile(RequestHandle* request,
+                  const std::string& kind,
+                  const std::string& name,
+                  const std::string& bytes,
+                  const UploadCallback& callback) override;
+
+  // EventTrackingService:
+  void ReportEvent(RequestHandle* request,
+                   int event_id,
+                   int64_t uid,
+                   const std::string& text,
+                   const ReportCallback& callback) override;
+
+ private:
+  std::shared_ptr<SiteChannel> channel_;
+  std::function<std::string()> token_;
+};
+
+}  // namespace secret
+
+#endif  // SECRET_APP_SERVICE_IMPL_H_

@@ -1,0 +1,50 @@
+#ifndef SECRET_BROADCAST_CONNECTION_IMPL_H_
+#define SECRET_BROADCAST_CONNECTION_IMPL_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/single_thread_task_runner.h"
+#include "secret/comment_socket.h"
+#include "secret/public/broadcast_connection.h"
+#include "secret/site_channel.h"
+
+namespace secret {
+
+// The program's side of the comment connection. The socket itself lives on
+// the network thread; what it receives is queued and handed to the delegate
+// in batches on the UI task runner, so a burst costs one posted task per
+// batch rather than one per command, and order is kept.
+class BroadcastConnectionImpl : public BroadcastConnection {
+ public:
+  BroadcastConnectionImpl(std::shared_ptr<SiteChannel> channel,
+                          CommentSocket::Backoff backoff = {});
+  ~BroadcastConnectionImpl() override;
+
+  void SetDelegateRunner(scoped_refptr<base::SingleThreadTaskRunner> runner);
+
+  // BroadcastConnection:
+  std::string default_host() const override;
+  void Connect(int64_t uid,
+               int64_t room_id,
+               const std::vector<DanmakuServer>& servers,
+               const std::string& token,
+               Delegate* delegate) override;
+  void Disconnect() override;
+
+ private:
+  class Relay;
+
+  void Deliver(uint64_t generation);
+
+  std::shared_ptr<SiteChannel> channel_;
+  CommentSocket::Backoff backoff_;
+  scoped_refptr<base::SingleThreadTaskRunner> runner_;
+  Delegate* delegate_ = nullptr;
+  std::shared_ptr<Relay> relay_;
+};
+
+}  // namespace secret
+
+#endif  // SECRET_BROADCAST_CONNECTION_IMPL_H_

@@ -1,0 +1,104 @@
+#ifndef SECRET_COMMENT_SOCKET_H_
+#define SECRET_COMMENT_SOCKET_H_
+
+#include <libsoup/soup.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "secret/public/broadcast_connection.h"
+
+namespace secret {
+
+class NetworkThread;
+
+// The comment WebSocket of one room on the network thread: opens it on one
+// of the servers, authenticates, sends heartbeats, and when it drops opens it
+// again on the next server after a growing pause, until Close.
+//
+// Threading: everything, the sink included, runs on the network thread.
+class CommentSocket {
+ public:
+  struct Params {
+    int64_t uid = 0;
+    int64_t room_id = 0;
+    std::vector<DanmakuServer> servers;
+    std::string token;
+  };
+
+  // What the socket hands on, in the order it was received.
+  class Sink {
+   public:
+    virtual void OnRoomCommand(nlohmann::json command) = 0;
+    virtual void OnPopularity(int popularity) = 0;
+
+   protected:
+    virtual ~Sink() = default;
+  };
+
+  // Pauses before reconnecting: the first, doubled per failed attempt up to
+  // the last. Tests shorten them.
+  struct Backoff {
+    unsigned first_ms = 1000;
+    unsigned max_ms = 30000;
+  };
+
+  CommentSocket(NetworkThread* thread, Params params, Sink* sink, Backoff backoff);
+  CommentSocket(const CommentSocket&) = delete;
+  CommentSocket& operator=(const CommentSocket&) = delete;
+  ~CommentSocket();
+
+  void Open();
+  // A clean close (code 1000); nothing reaches the sink afterwards.
+  void Close();
+
+  // Frames larger than libsoup's default of 128 KiB would otherwise close
+  // the connection without a word.
+  static constexpr uint64_t kMaxIncomingFrameBytes = 16 * 1024 * 1024;
+  static constexpr unsigned kHeartbeatIntervalMs = 30000;
+  // The site drops a connection silent for 70 s; so does the client.
+  static constexpr unsigned kSilenceLimitMs = 75000;
+  static constexpr unsigned kConnectTimeoutMs = 10000;
+
+ private:
+  static void OnConnected(GObject* source, GAsyncResult* result, gpointer data);
+  static void OnMessage(SoupWebsocketConnection* connection,
+                        gint type,
+                        GBytes* message,
+                        gpointer data);
+  static void OnClosed(SoupWebsocketConnection* connection, gpointer data);
+  static void OnError(SoupWebsocketConnection* connection, GError* error, gpointer data);
+
+  void Connected(SoupWebsocketConnection* connection);
+  void HandleFrame(const char* text, size_t size);
+  void SendJson(const nlohmann::json& frame);
+  void Heartbeat();
+  void DropConnection();
+  void ScheduleReconnect();
+  void StopTimers();
+  std::string ServerName() const;
+
+  NetworkThread* thread_;
+  Params params_;
+  Sink* sink_;
+  Backoff backoff_;
+  SoupSession* session_ = nullptr;
+  GCancellable* connecting_ = nullptr;
+  SoupWebsocketConnection* connection_ = nullptr;
+  GSource* heartbeat_ = nullptr;
+  GSource* connect_timeout_ = nullptr;
+  GSource* reconnect_ = nullptr;
+  size_t server_index_ = 0;
+  unsigned failed_attempts_ = 0;
+  gint64 last_frame_us_ = 0;
+  bool closed_ = false;
+  std::shared_ptr<CommentSocket*> alive_;
+};
+
+}  // namespace secret
+
+#endif  // SECRET_COMMENT_SOCKET_H_

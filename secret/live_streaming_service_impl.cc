@@ -1,0 +1,128 @@
+#include "secret/live_streaming_service_impl.h"
+
+#include "secret/site_operations.h"
+#include "secret/site_reply_maker.h"
+
+namespace secret {
+
+LiveStreamingServiceImpl::LiveStreamingServiceImpl(std::shared_ptr<SiteChannel> channel,
+                                                   std::function<std::string()> token)
+    : channel_(std::move(channel)), token_(std::move(token)) {}
+
+LiveStreamingServiceImpl::~LiveStreamingServiceImpl() = default;
+
+template <typename Record, typename Callback>
+RequestHandle LiveStreamingServiceImpl::Call(const OperationSpec& spec,
+                                             const nlohmann::json& args,
+                                             bool (*parse)(const nlohmann::json&, Record*),
+                                             const Callback& callback) {
+  return channel_->NewRequest(spec, args, token_(),
+                              EnvelopeReply(spec, parse, ToResultCallback(callback)));
+}
+
+void LiveStreamingServiceImpl::GetRoomInfo(RequestHandle* request,
+                                           int64_t uid,
+                                           const ResultCallback<RoomInfo>& callback) {
+  *request = Call(ops::kGetRoomInfo, {{"uid", uid}}, &ops::ParseRoomInfo, callback);
+}
+
+void LiveStreamingServiceImpl::GetRoomState(RequestHandle* request,
+                                            int64_t uid,
+                                            const RoomStateCallback& callback) {
+  auto deliver = [callback](const SiteReply& reply, const int& state) {
+    callback.Run(reply.ok && reply.code == 0, state);
+  };
+  *request = channel_->NewRequest(ops::kGetRoomState, {{"uid", uid}}, token_(),
+                                  EnvelopeReply(ops::kGetRoomState, &ops::ParseRoomState,
+                                                std::move(deliver)));
+}
+
+void LiveStreamingServiceImpl::GetAreaList(RequestHandle* request,
+                                           const AreaListCallback& callback) {
+  auto deliver = [callback](const SiteReply& reply, const std::vector<AreaListInfo>& areas) {
+    bool ok = reply.ok && reply.code == 0;
+    callback.Run(ok, ok ? areas : std::vector<AreaListInfo>());
+  };
+  *request = channel_->NewRequest(ops::kGetAreaList, nlohmann::json::object(), "",
+                                  EnvelopeReply(ops::kGetAreaList, &ops::ParseAreaList,
+                                                std::move(deliver)));
+}
+
+void LiveStreamingServiceImpl::UpdateRoomInfo(RequestHandle* request,
+                                              int64_t room_id,
+                                              const std::string& title,
+                                              int64_t area_id,
+                                              const StatusCallback& callback) {
+  nlohmann::json args = {{"room_id", room_id}, {"title", title}, {"area_id", area_id}};
+  *request = channel_->NewRequest(
+      ops::kUpdateRoomInfo, args, token_(),
+      EnvelopeReply(ops::kUpdateRoomInfo, &ops::ParseEmpty, ToStatusCallback(callback)));
+}
+
+void LiveStreamingServiceImpl::StartLive(RequestHandle* request,
+                                         int64_t room_id,
+                                         int64_t area_id,
+                                         int cdn_line,
+                                         int cdn_line_flag,
+                                         const ResultCallback<StartLiveInfo>& callback) {
+  nlohmann::json args = {
+      {"room_id", room_id}, {"area_id", area_id}, {"line", cdn_line}, {"line_flag", cdn_line_flag}};
+  *request = Call(ops::kStartLive, args, &ops::ParseStartLive, callback);
+}
+
+void LiveStreamingServiceImpl::QueryRecommendedCdnNode(
+    RequestHandle* request,
+    const std::string& cdn_query,
+    const ResultCallback<std::string>& callback) {
+  *request = Call(ops::kQueryRecommendedCdnNode, {{"query", cdn_query}}, &ops::ParseCdnNode,
+                  callback);
+}
+
+void LiveStreamingServiceImpl::CloseLiveRoom(RequestHandle* request,
+                                             int64_t room_id,
+                                             const StatusCallback& callback) {
+  *request = channel_->NewRequest(
+      ops::kCloseLiveRoom, {{"room_id", room_id}}, token_(),
+      EnvelopeReply(ops::kCloseLiveRoom, &ops::ParseEmpty, ToStatusCallback(callback)));
+}
+
+void LiveStreamingServiceImpl::GetColiveEntrance(RequestHandle* request,
+                                                 int64_t room_id,
+                                                 const ResultCallback<bool>& callback) {
+  *request = Call(ops::kGetColiveEntrance, {{"room_id", room_id}}, &ops::ParseAvailable, callback);
+}
+
+void LiveStreamingServiceImpl::GetBattleEntrance(RequestHandle* request,
+                                                 int64_t room_id,
+                                                 const ResultCallback<bool>& callback) {
+  *request = Call(ops::kGetBattleEntrance, {{"room_id", room_id}}, &ops::ParseAvailable, callback);
+}
+
+void LiveStreamingServiceImpl::GetLuckyGiftInfo(RequestHandle* request,
+                                                int64_t room_id,
+                                                const ResultCallback<LuckyGiftInfo>& callback) {
+  *request = Call(ops::kGetLuckyGiftInfo, {{"room_id", room_id}}, &ops::ParseLuckyGift, callback);
+}
+
+void LiveStreamingServiceImpl::GetActivityInfo(RequestHandle* request,
+                                               int64_t room_id,
+                                               const ResultCallback<LuckyGiftInfo>& callback) {
+  *request = Call(ops::kGetActivityInfo, {{"room_id", room_id}}, &ops::ParseLuckyGift, callback);
+}
+
+void LiveStreamingServiceImpl::StartBattle(RequestHandle* request,
+                                           int64_t room_id,
+                                           const ResultCallback<BattleStartInfo>& callback) {
+  *request = Call(ops::kStartBattle, {{"room_id", room_id}}, &ops::ParseBattleStart, callback);
+}
+
+void LiveStreamingServiceImpl::GetBattlePanelEntry(
+    RequestHandle* request,
+    int64_t uid,
+    int64_t room_id,
+    const ResultCallback<BattlePanelEntryInfo>& callback) {
+  *request = Call(ops::kGetBattlePanelEntry, {{"uid", uid}, {"room_id", room_id}},
+                  &ops::ParseBattlePanelEntry, callback);
+}
+
+}  // namespace secret

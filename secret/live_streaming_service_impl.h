@@ -1,0 +1,79 @@
+#ifndef SECRET_LIVE_STREAMING_SERVICE_IMPL_H_
+#define SECRET_LIVE_STREAMING_SERVICE_IMPL_H_
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "secret/public/live_streaming_service.h"
+#include "secret/site_channel.h"
+
+namespace secret {
+
+class LiveStreamingServiceImpl : public LiveStreamingService {
+ public:
+  // `token` gives the signed-in account's access token at request time.
+  LiveStreamingServiceImpl(std::shared_ptr<SiteChannel> channel,
+                           std::function<std::string()> token);
+  ~LiveStreamingServiceImpl() override;
+
+  // LiveStreamingService:
+  void GetRoomInfo(RequestHandle* request,
+                   int64_t uid,
+                   const ResultCallback<RoomInfo>& callback) override;
+  void GetRoomState(RequestHandle* request,
+                    int64_t uid,
+                    const RoomStateCallback& callback) override;
+  void GetAreaList(RequestHandle* request, const AreaListCallback& callback) override;
+  void UpdateRoomInfo(RequestHandle* request,
+                      int64_t room_id,
+                      const std::string& title,
+                      int64_t area_id,
+                      const StatusCallback& callback) override;
+  void StartLive(RequestHandle* request,
+                 int64_t room_id,
+                 int64_t area_id,
+                 int cdn_line,
+                 int cdn_line_flag,
+                 const ResultCallback<StartLiveInfo>& callback) override;
+  void QueryRecommendedCdnNode(RequestHandle* request,
+                               const std::string& cdn_query,
+                               const ResultCallback<std::string>& callback) override;
+  void CloseLiveRoom(RequestHandle* request,
+                     int64_t room_id,
+                     const StatusCallback& callback) override;
+  void GetColiveEntrance(RequestHandle* request,
+                         int64_t room_id,
+                         const ResultCallback<bool>& callback) override;
+  void GetBattleEntrance(RequestHandle* request,
+                         int64_t room_id,
+                         const ResultCallback<bool>& callback) override;
+  void GetLuckyGiftInfo(RequestHandle* request,
+                        int64_t room_id,
+                        const ResultCallback<LuckyGiftInfo>& callback) override;
+  void GetActivityInfo(RequestHandle* request,
+                       int64_t room_id,
+                       const ResultCallback<LuckyGiftInfo>& callback) override;
+  void StartBattle(RequestHandle* request,
+                   int64_t room_id,
+                   const ResultCallback<BattleStartInfo>& callback) override;
+  void GetBattlePanelEntry(RequestHandle* request,
+                           int64_t uid,
+                           int64_t room_id,
+                           const ResultCallback<BattlePanelEntryInfo>& callback) override;
+
+ private:
+  // An authenticated request whose reply is (ok, code, message, record).
+  template <typename Record, typename Callback>
+  RequestHandle Call(const OperationSpec& spec,
+                     const nlohmann::json& args,
+                     bool (*parse)(const nlohmann::json&, Record*),
+                     const Callback& callback);
+
+  std::shared_ptr<SiteChannel> channel_;
+  std::function<std::string()> token_;
+};
+
+}  // namespace secret
+
+#endif  // SECRET_LIVE_STREAMING_SERVICE_IMPL_H_

@@ -1,0 +1,155 @@
+#ifndef SECRET_PUBLIC_LIVE_STREAMING_SERVICE_H_
+#define SECRET_PUBLIC_LIVE_STREAMING_SERVICE_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/callback.h"
+#include "secret/public/secret_core.h"
+
+namespace secret {
+
+// The room: its information and areas, going live and the room's features.
+class LiveStreamingService {
+ public:
+  struct RoomInfo {
+    int64_t room_id = -1;
+    std::string title;
+    int up_level = 0;
+    int fans_count = 0;
+    int guard_count = 0;
+    int64_t area_id = 0;
+    std::string area_name;
+    int64_t level_score = 0;
+    int64_t next_level_score = 0;
+  };
+
+  // One child area; ids are decimal texts.
+  struct AreaInfo {
+    std::string id;
+    std::string parent_id;
+    std::string name;
+    std::string pic;
+  };
+
+  // A parent area with its children.
+  struct AreaListInfo {
+    int64_t id = 0;
+    std::string name;
+    std::vector<AreaInfo> list;
+  };
+
+  struct StartLiveInfo {
+    int live_kind = 0;  // 5: a studio room, never closed by the client
+    std::string stream_key;
+    std::string server_address;
+    std::string cdn_query;  // empty: no CDN node to ask for
+  };
+
+  struct LuckyGiftInfo {
+    int status = 0;  // 0 no entrance, 1 with a page URL, 2 without
+    std::string url;
+    std::string icon;
+    std::string title;
+  };
+
+  struct BattleStartInfo {
+    int signed_up = 0;
+    std::string url;
+    std::string title;
+  };
+
+  struct BattlePanelEntryInfo {
+    int activity_open = 0;
+    std::string activity_url;
+    int task_open = 0;
+    std::string activity_title;
+    std::string rule_url;
+    int season_id = 0;
+    std::string season_name;
+    std::string season_start;
+    std::string season_end;
+    int rank_id = 0;
+    std::string rank_color;
+    std::string rank_frame;
+    std::string rank_name;
+    std::string rank_icon;
+    int star = 0;
+    std::string star_icon;
+    int score = 0;
+    int next_rank_score = 0;
+    int max_level = 0;
+    std::string next_rank_name;
+    int next_star = 0;
+    int win_rate = 0;
+    int kill_win_count = 0;
+    int today_win_streak = 0;
+    int season_max_win_streak = 0;
+    int win = 0;
+    int lose = 0;
+    int draw = 0;
+    int today_match_count = 0;
+    int today_match_limit = 0;  // negative: no limit
+    int match_state = 0;        // 0 idle, 1 matching, 2 in battle
+  };
+
+  template <typename Result>
+  using ResultCallback =
+      base::Callback<void(bool ok, int code, const std::string& message, const Result& result)>;
+  using StatusCallback = base::Callback<void(bool ok, int code, const std::string& message)>;
+  using RoomStateCallback = base::Callback<void(bool ok, int state)>;
+  using AreaListCallback = base::Callback<void(bool ok, const std::vector<AreaListInfo>& areas)>;
+
+  virtual void GetRoomInfo(RequestHandle* request,
+                           int64_t uid,
+                           const ResultCallback<RoomInfo>& callback) = 0;
+  virtual void GetRoomState(RequestHandle* request,
+                            int64_t uid,
+                            const RoomStateCallback& callback) = 0;
+  virtual void GetAreaList(RequestHandle* request, const AreaListCallback& callback) = 0;
+  virtual void UpdateRoomInfo(RequestHandle* request,
+                              int64_t room_id,
+                              const std::string& title,
+                              int64_t area_id,
+                              const StatusCallback& callback) = 0;
+  virtual void StartLive(RequestHandle* request,
+                         int64_t room_id,
+                         int64_t area_id,
+                         int cdn_line,
+                         int cdn_line_flag,
+                         const ResultCallback<StartLiveInfo>& callback) = 0;
+  // The reply's result is the publish URL of the recommended node.
+  virtual void QueryRecommendedCdnNode(RequestHandle* request,
+                                       const std::string& cdn_query,
+                                       const ResultCallback<std::string>& callback) = 0;
+  virtual void CloseLiveRoom(RequestHandle* request,
+                             int64_t room_id,
+                             const StatusCallback& callback) = 0;
+  virtual void GetColiveEntrance(RequestHandle* request,
+                                 int64_t room_id,
+                                 const ResultCallback<bool>& callback) = 0;
+  virtual void GetBattleEntrance(RequestHandle* request,
+                                 int64_t room_id,
+                                 const ResultCallback<bool>& callback) = 0;
+  virtual void GetLuckyGiftInfo(RequestHandle* request,
+                                int64_t room_id,
+                                const ResultCallback<LuckyGiftInfo>& callback) = 0;
+  virtual void GetActivityInfo(RequestHandle* request,
+                               int64_t room_id,
+                               const ResultCallback<LuckyGiftInfo>& callback) = 0;
+  virtual void StartBattle(RequestHandle* request,
+                           int64_t room_id,
+                           const ResultCallback<BattleStartInfo>& callback) = 0;
+  virtual void GetBattlePanelEntry(RequestHandle* request,
+                                   int64_t uid,
+                                   int64_t room_id,
+                                   const ResultCallback<BattlePanelEntryInfo>& callback) = 0;
+
+ protected:
+  virtual ~LiveStreamingService() = default;
+};
+
+}  // namespace secret
+
+#endif  // SECRET_PUBLIC_LIVE_STREAMING_SERVICE_H_

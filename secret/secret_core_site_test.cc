@@ -1,0 +1,489 @@
+// The service core against a real orvelle-site on loopback: the login paths,
+// going live, failures the site injects, the synchronous form, and the
+// comment connection.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "base/logging.h"
+#include "base/memory/weak_ptr.h"
+#include "base/synchronization/waitable_event.h"
+#include "base/thread_task_runner_handle.h"
+#include "secret/login_store.h"
+#include "secret/public/broadcast_connection.h"
+#include "secret/public/danmaku_qina_service.h"
+#include "secret/public/live_streaming_service.h"
+#include "secret/public/secret_errors.h"
+#include "secret/public/user_account_service.h"
+#include "secret/secret_core_impl.h"
+#include "secret/testing/reply_capture.h"
+#include "secret/testing/site_instance.h"
+
+namespace secret {
+namespace {
+
+using testing::IngestInstance;
+using testing::ReplyCapture;
+using testing::RunCommand;
+using testing::SiteInstance;
+using testing::StartAndWait;
+using LoginResponseInfo = UserAccountService::LoginResponseInfo;
+
+constexpr unsigned kTimeoutMs = 1500;
+
+class SecretCoreSiteTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    int ingest_port = testing::FreeLoopbackPort();
+    site_ = new SiteInstance("rtmp://127.0.0.1:" + std::to_string(ingest_port) + "/live/");
+    ingest_ = new IngestInstance(site_->url(), ingest_port);
+  }
+  static void TearDownTestSuite() {
+    delete ingest_;
+    delete site_;
+    ingest_ = nullptr;
+    site_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(site_->running()) << "orvelle-site did not start (see " << site_->data_dir()
+                                  << "/site.log)";
+    site_->ClearFaults();
+    site_->Call("POST", "/admin/login-challenge", {{"mode", "none"}});
+    char pattern[] = "/tmp/secret_profile_XXXXXX";
+    profile_dir_ = mkdtemp(pattern);
+    core_ = MakeCore(site_->url());
+  }
+
+  void TearDown() override {
+    if (core_)
+      core_->Shutdown();
+    std::filesystem::remove_all(profile_dir_);
+  }
+
+  scoped_refptr<SecretCoreImpl> MakeCore(const std::string& url) {
+    SecretCoreImpl::Options options;
+    options.site_url = url;
+    options.timeout_ms = kTimeoutMs;
+    options.reconnect_backoff = {100, 400};
+    scoped_refptr<SecretCoreImpl> core(new SecretCoreImpl(options));
+    core->Initialize(base::ThreadTaskRunnerHandle::Get(), profile_dir_, nullptr);
+    return core;
+  }
+
+  // PrepareLogin then Login with the given credentials.
+  std::optional<std::tuple<bool, int, LoginResponseInfo>> TryLogin(const std::string& user,
+                                                                   const std::string& password) {
+    ReplyCapture<bool, int, const std::string&, const std::string&> prepared;
+    RequestHandle request;
+    core_->user_account_service()->PrepareLogin(&request, prepared.callback());
+    auto prepare = StartAndWait(request, &prepared);
+    if (!prepare || !std::get<0>(*prepare))
+      return std::nullopt;
+    UserAccountService::LoginRequestInfo info;
+    info.user_name = user;
+    info.password = password;
+    info.prepared_first = std::get<2>(*prepare);
+    info.prepared_second = std::get<3>(*prepare);
+    ReplyCapture<bool, int, const LoginResponseInfo&> login;
+    core_->user_account_service()->Login(&request, info, login.callback());
+    return StartAndWait(request, &login);
+  }
+
+  // Signs the demo account in and stores the login.
+  LoginResponseInfo LoginDemo() {
+    auto reply = TryLogin(SiteInstance::kDemoUser, SiteInstance::kDemoPassword);
+    EXPECT_TRUE(reply && std::get<0>(*reply) && std::get<1>(*reply) == 0);
+    if (!reply)
+      return {};
+    LoginResponseInfo info = std::get<2>(*reply);
+    core_->SetLoginInfo(false, info.uid, SiteInstance::kDemoUser, info.access_token,
+                        info.refresh_token, time(nullptr) + info.expires_in, info.cookies,
+                        info.cookie_urls, true);
+    return info;
+  }
+
+  int64_t DemoRoomId(int64_t uid) {
+    ReplyCapture<bool, int, const std::string&, const LiveStreamingService::RoomInfo&> room;
+    RequestHandle request;
+    core_->live_streaming_service()->GetRoomInfo(&request, uid, room.callback());
+    auto reply = StartAndWait(request, &room);
+    EXPECT_TRUE(reply && std::get<0>(*reply) && std::get<1>(*reply) == 0);
+    return reply ? std::get<3>(*reply).room_id : -1;
+  }
+
+  static SiteInstance* site_;
+  static IngestInstance* ingest_;
+  base::MessageLoop loop_;
+  std::string profile_dir_;
+  scoped_refptr<SecretCoreImpl> core_;
+};
+
+SiteInstance* SecretCoreSiteTest::site_ = nullptr;
+IngestInstance* SecretCoreSiteTest::ingest_ = nullptr;
+
+TEST_F(SecretCoreSiteTest, LoginRefreshStartLiveAndCloseTheRoom) {
+  LoginResponseInfo login = LoginDemo();
+  ASSERT_EQ(login.status, 0);
+  ASSERT_FALSE(login.access_token.empty());
+  EXPECT_FALSE(login.cookie_urls.empty());
+
+  ReplyCapture<bool, int, const LoginResponseInfo&> refreshed;
+  RequestHandle request;
+  core_->user_account_service()->RefreshToken(&request, login.access_token, login.refresh_token,
+                                              refreshed.callback());
+  auto refresh = StartAndWait(request, &refreshed);
+  ASSERT_TRUE(refresh);
+  auto [ok, code, tokens] = *refresh;
+  ASSERT_TRUE(ok && code == 0);
+  EXPECT_NE(tokens.access_token, login.access_token);
+
+  // The old token was rotated away; the new one signs in.
+  ReplyCapture<bool, int, int64_t, int64_t> old_login;
+  core_->user_account_service()->LoginWithToken(&request, login.access_token,
+                                                old_login.callback());
+  auto old_reply = StartAndWait(request, &old_login);
+  ASSERT_TRUE(old_reply);
+  EXPECT_EQ(std::get<1>(*old_reply), -101);
+  ReplyCapture<bool, int, int64_t, int64_t> new_login;
+  core_->user_account_service()->LoginWithToken(&request, tokens.access_token,
+                                                new_login.callback());
+  auto new_reply = StartAndWait(request, &new_login);
+  ASSERT_TRUE(new_reply);
+  EXPECT_EQ(std::get<1>(*new_reply), 0);
+  EXPECT_EQ(std::get<2>(*new_reply), login.uid);
+
+  core_->SetLoginInfo(false, tokens.uid, SiteInstance::kDemoUser, tokens.access_token,
+                      tokens.refresh_token, time(nullptr) + tokens.expires_in, tokens.cookies,
+                      tokens.cookie_urls, true);
+  int64_t room_id = DemoRoomId(login.uid);
+  ASSERT_GT(room_id, 0);
+
+  ReplyCapture<bool, int, const std::string&, const LiveStreamingService::StartLiveInfo&> started;
+  core_->live_streaming_service()->StartLive(&request, room_id, 101, 0, 0, started.callback());
+  auto start = StartAndWait(request, &started);
+  ASSERT_TRUE(start);
+  ASSERT_TRUE(std::get<0>(*start)) << std::get<2>(*start);
+  ASSERT_EQ(std::get<1>(*start), 0) << std::get<2>(*start);
+  const LiveStreamingService::StartLiveInfo& live = std::get<3>(*start);
+  EXPECT_EQ(live.server_address.rfind("rtmp://127.0.0.1", 0), 0u) << live.server_address;
+  EXPECT_FALSE(live.stream_key.empty());
+  std::string room_path = "/admin/rooms/" + std::to_string(room_id);
+  EXPECT_EQ(site_->Call("GET", room_path)["data"]["live_status"], 1);
+
+  // A test pattern published to the handed-out address reaches the ingest.
+  ASSERT_TRUE(ingest_->running()) << "the RTMP ingest did not start";
+  std::string publish_url = live.server_address + live.stream_key;
+  std::thread publisher([&] {
+    RunCommand({"ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
+                "testsrc=size=320x240:rate=15", "-t", "4", "-c:v", "libx264", "-preset",
+                "ultrafast", "-g", "15", "-f", "flv", publish_url});
+  });
+  std::string probe;
+  int probe_status = RunCommand({"ffprobe", "-v", "error", "-rw_timeout", "3000000",
+                                 "-analyzeduration", "500000", "-probesize", "65536",
+                                 "-show_entries", "stream=codec_type,width", "-of", "csv=p=0",
+                                 publish_url},
+                                &probe);
+  publisher.join();
+  EXPECT_EQ(probe_status, 0);
+  EXPECT_NE(probe.find("video,320"), std::string::npos) << probe;
+
+  ReplyCapture<bool, int, const std::string&> closed;
+  core_->live_streaming_service()->CloseLiveRoom(&request, room_id, closed.callback());
+  auto close = StartAndWait(request, &closed);
+  ASSERT_TRUE(close);
+  EXPECT_TRUE(std::get<0>(*close) && std::get<1>(*close) == 0);
+  EXPECT_EQ(site_->Call("GET", room_path)["data"]["live_status"], 0);
+}
+
+TEST_F(SecretCoreSiteTest, EveryLoginErrorCodeReachesTheCallback) {
+  nlohmann::json user = site_->Call("POST", "/admin/users",
+                                    {{"username", "second"}, {"password", "pw-second"},
+                                     {"uname", "second"}})["data"];
+  ASSERT_TRUE(user.contains("uid"));
+  std::string uid = std::to_string(user["uid"].get<int64_t>());
+  struct Case {
+    const char* name;
+    const char* challenge;  // the site's login challenge mode
+    const char* state;      // the second account's state
+    const char* user;
+    const char* password;
+    int code;
+    int status;
+  } cases[] = {
+      {"wrong password", "none", "normal", "second", "nope", -629, 0},
+      {"empty password", "none", "normal", "second", "", -2, 0},
+      {"account locked", "none", "locked", "second", "pw-second", -628, 0},
+      {"account disabled", "none", "disabled", "second", "pw-second", -2100, 0},
+      {"captcha required", "captcha", "normal", "second", "pw-second", -105, 0},
+      {"secondary verification", "verify", "normal", "second", "pw-second", 0, 1},
+  };
+  for (const Case& c : cases) {
+    site_->Call("POST", "/admin/login-challenge", {{"mode", c.challenge}});
+    site_->Call("POST", "/admin/users/" + uid, {{"state", c.state}});
+    auto reply = TryLogin(c.user, c.password);
+    ASSERT_TRUE(reply) << c.name;
+    auto [ok, code, info] = *reply;
+    EXPECT_TRUE(ok) << c.name;
+    EXPECT_EQ(code, c.code) << c.name;
+    EXPECT_EQ(info.status, c.status) << c.name;
+    if (c.code == -105 || c.status == 1)
+      EXPECT_FALSE(info.url.empty()) << c.name;
+  }
+
+  // Prepared texts that the site never issued.
+  site_->Call("POST", "/admin/login-challenge", {{"mode", "none"}});
+  site_->Call("POST", "/admin/users/" + uid, {{"state", "normal"}});
+  UserAccountService::LoginRequestInfo info{"second", "pw-second", "forged", "forged"};
+  ReplyCapture<bool, int, const LoginResponseInfo&> forged;
+  RequestHandle request;
+  core_->user_account_service()->Login(&request, info, forged.callback());
+  auto reply = StartAndWait(request, &forged);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(std::get<1>(*reply), -902);
+}
+
+TEST_F(SecretCoreSiteTest, SynchronousRequestCompletesWhileTheCallerBlocks) {
+  LoginResponseInfo login = LoginDemo();
+  site_->SetFault({{"path", "/api/passport/refresh"}, {"delay_ms", 200}});
+  base::WaitableEvent done(false, false);
+  std::atomic<bool> ran_elsewhere{false};
+  LoginResponseInfo result;
+  int code = 1;
+  std::thread::id caller = std::this_thread::get_id();
+  auto on_reply = [&](bool ok, int reply_code, const LoginResponseInfo& info) {
+    ran_elsewhere = std::this_thread::get_id() != caller;
+    code = ok ? reply_code : -1;
+    result = info;
+    done.Signal();
+  };
+  RequestHandle request;
+  core_->user_account_service()->RefreshToken(
+      &request, login.access_token, login.refresh_token,
+      base::Bind([&on_reply](bool ok, int c, const LoginResponseInfo& i) { on_reply(ok, c, i); }));
+  request->set_synchronous(true);
+  orvelle::StartSecretRequest(&request);
+  // This thread's loop does not run while it waits.
+  ASSERT_TRUE(done.TimedWait(base::TimeDelta::FromSeconds(10)));
+  EXPECT_TRUE(ran_elsewhere);
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(result.access_token.empty());
+}
+
+class Receiver {
+ public:
+  void OnAreas(bool ok, const std::vector<LiveStreamingService::AreaListInfo>& areas) {
+    ++replies;
+  }
+  static inline int replies = 0;
+  base::WeakPtrFactory<Receiver> weak_factory{this};
+};
+
+TEST_F(SecretCoreSiteTest, ReplyForAReceiverThatIsGoneIsDropped) {
+  site_->SetFault({{"path", "/api/room/areas"}, {"delay_ms", 150}});
+  Receiver::replies = 0;
+  auto receiver = std::make_unique<Receiver>();
+  RequestHandle request;
+  core_->live_streaming_service()->GetAreaList(
+      &request, base::Bind(&Receiver::OnAreas, receiver->weak_factory.GetWeakPtr()));
+  orvelle::StartSecretRequest(&request);
+  receiver.reset();
+
+  // A second request after the first one proves the first reply was in.
+  ReplyCapture<bool, const std::vector<LiveStreamingService::AreaListInfo>&> later;
+  core_->live_streaming_service()->GetAreaList(&request, later.callback());
+  auto reply = StartAndWait(request, &later);
+  ASSERT_TRUE(reply);
+  EXPECT_TRUE(std::get<0>(*reply));
+  EXPECT_EQ(Receiver::replies, 0);
+}
+
+TEST_F(SecretCoreSiteTest, InjectedFaultsEndInFailureWithinTheTimeout) {
+  LoginResponseInfo login = LoginDemo();
+  struct Case {
+    const char* name;
+    nlohmann::json fault;
+    bool ok;
+    int code;
+  } cases[] = {
+      {"slow reply", {{"delay_ms", kTimeoutMs * 2}}, false, kErrorTimeout},
+      {"http error", {{"status", 503}}, false, 503},
+      {"malformed body", {{"malformed", true}}, false, kErrorMalformedReply},
+      {"dropped connection", {{"drop", true}}, false, kErrorConnection},
+      {"application error", {{"code", 60013}, {"message", "locked"}}, true, 60013},
+  };
+  for (Case& c : cases) {
+    site_->ClearFaults();
+    c.fault["path"] = "/api/room/info";
+    site_->SetFault(c.fault);
+    ReplyCapture<bool, int, const std::string&, const LiveStreamingService::RoomInfo&> room;
+    RequestHandle request;
+    core_->live_streaming_service()->GetRoomInfo(&request, login.uid, room.callback());
+    auto reply = StartAndWait(request, &room);
+    ASSERT_TRUE(reply) << c.name << ": no reply at all";
+    EXPECT_EQ(std::get<0>(*reply), c.ok) << c.name;
+    EXPECT_EQ(std::get<1>(*reply), c.code) << c.name;
+    EXPECT_FALSE(std::get<2>(*reply).empty()) << c.name;
+  }
+}
+
+TEST_F(SecretCoreSiteTest, RefusedConnectionFailsAndShutdownFailsLaterRequests) {
+  core_->Shutdown();
+  // Nothing listens on the discard port of loopback.
+  core_ = MakeCore("http://127.0.0.1:9");
+  ReplyCapture<bool, const std::vector<LiveStreamingService::AreaListInfo>&> refused;
+  RequestHandle request;
+  core_->live_streaming_service()->GetAreaList(&request, refused.callback());
+  auto reply = StartAndWait(request, &refused);
+  ASSERT_TRUE(reply);
+  EXPECT_FALSE(std::get<0>(*reply));
+
+  core_->Shutdown();
+  ReplyCapture<bool, int, const std::string&> after;
+  core_->live_streaming_service()->CloseLiveRoom(&request, 1, after.callback());
+  auto late = StartAndWait(request, &after);
+  ASSERT_TRUE(late);
+  EXPECT_FALSE(std::get<0>(*late));
+  EXPECT_EQ(std::get<1>(*late), kErrorShutdown);
+}
+
+class RecordingDelegate : public BroadcastConnection::Delegate {
+ public:
+  void OnBroadcastMessage(scoped_refptr<SharedDictionary> message) override {
+    nlohmann::json command = nlohmann::json::parse(message->json(), nullptr, false);
+    seqs.push_back(command.is_object() ? command.value("seq", -1) : -1);
+    MaybeQuit();
+  }
+  void OnPopularity(int value) override {
+    popularity.push_back(value);
+    MaybeQuit();
+  }
+
+  // Runs the loop until `condition` holds or `limit` passed.
+  bool RunUntil(std::function<bool()> condition,
+                base::TimeDelta limit = base::TimeDelta::FromSeconds(10)) {
+    done = std::move(condition);
+    if (done())
+      return true;
+    base::RunLoop run_loop;
+    quit = run_loop.QuitClosure();
+    base::MessageLoop::current()->PostDelayedTask(FROM_HERE, run_loop.QuitClosure(), limit);
+    run_loop.Run();
+    quit.Reset();
+    return done();
+  }
+
+  std::vector<int> seqs;
+  std::vector<int> popularity;
+
+ private:
+  void MaybeQuit() {
+    if (!quit.is_null() && done && done())
+      quit.Run();
+  }
+
+  std::function<bool()> done;
+  base::Closure quit;
+};
+
+TEST_F(SecretCoreSiteTest, CommentConnectionDeliversInOrderAndReconnectsAfterADrop) {
+  LoginResponseInfo login = LoginDemo();
+  int64_t room_id = DemoRoomId(login.uid);
+  ReplyCapture<bool, int, const DanmakuQinaService::DanmakuConfig&> config;
+  RequestHandle request;
+  core_->danmaku_qina_service()->GetDanmakuConfig(&request, login.access_token, room_id,
+                                                  config.callback());
+  auto reply = StartAndWait(request, &config);
+  ASSERT_TRUE(reply && std::get<0>(*reply) && std::get<1>(*reply) == 0);
+  const DanmakuQinaService::DanmakuConfig& danmaku = std::get<2>(*reply);
+  ASSERT_FALSE(danmaku.host_list.empty());
+  EXPECT_EQ(danmaku.host_list[0].port, site_->ws_port());
+
+  RecordingDelegate delegate;
+  core_->broadcast_connection()->Connect(login.uid, room_id, danmaku.host_list, danmaku.token,
+                                         &delegate);
+  // The site announces the popularity right after a successful handshake.
+  ASSERT_TRUE(delegate.RunUntil([&] { return !delegate.popularity.empty(); }));
+
+  std::string room_path = "/admin/rooms/" + std::to_string(room_id);
+  auto push = [&](int first, int count) {
+    for (int seq = first; seq < first + count; ++seq)
+      site_->Call("POST", room_path + "/command", {{"cmd", "DANMU_MSG"}, {"seq", seq}});
+  };
+  push(0, 20);
+  ASSERT_TRUE(delegate.RunUntil([&] { return delegate.seqs.size() >= 20; }));
+
+  site_->Call("POST", room_path + "/popularity", {{"popularity", 4321}});
+  ASSERT_TRUE(delegate.RunUntil([&] { return delegate.popularity.back() == 4321; }));
+
+  size_t handshakes = delegate.popularity.size();
+  site_->Call("POST", room_path + "/drop");
+  ASSERT_TRUE(delegate.RunUntil([&] { return delegate.popularity.size() > handshakes; }))
+      << "no new handshake after the drop";
+  push(20, 10);
+  ASSERT_TRUE(delegate.RunUntil([&] { return delegate.seqs.size() >= 30; }));
+  std::vector<int> expected(30);
+  for (int i = 0; i < 30; ++i)
+    expected[i] = i;
+  EXPECT_EQ(delegate.seqs, expected);
+
+  core_->broadcast_connection()->Disconnect();
+  push(30, 1);
+  delegate.RunUntil([&] { return false; }, base::TimeDelta::FromMilliseconds(300));
+  EXPECT_EQ(delegate.seqs.size(), 30u);
+}
+
+TEST_F(SecretCoreSiteTest, TokensAndPasswordsNeverReachTheLog) {
+  static std::mutex lines_lock;
+  static std::vector<std::string> lines;
+  lines.clear();
+  logging::SetLogMessageHandler([](int, const char*, int, size_t, const std::string& line) {
+    std::lock_guard<std::mutex> hold(lines_lock);
+    lines.push_back(line);
+    return false;
+  });
+
+  LoginResponseInfo login = LoginDemo();
+  ASSERT_FALSE(login.access_token.empty());
+  ASSERT_FALSE(login.refresh_token.empty());
+  TryLogin(SiteInstance::kDemoUser, "wrong-password-xyz");
+  site_->SetFault({{"path", "/api/passport/refresh"}, {"malformed", true}});
+  ReplyCapture<bool, int, const LoginResponseInfo&> refreshed;
+  RequestHandle request;
+  core_->user_account_service()->RefreshToken(&request, login.access_token, login.refresh_token,
+                                              refreshed.callback());
+  ASSERT_TRUE(StartAndWait(request, &refreshed));
+  core_->Logout();
+  logging::SetLogMessageHandler(nullptr);
+
+  std::lock_guard<std::mutex> hold(lines_lock);
+  EXPECT_FALSE(lines.empty());
+  for (const std::string& line : lines) {
+    for (const std::string& secret : {login.access_token, login.refresh_token,
+                                      std::string(SiteInstance::kDemoPassword),
+                                      std::string("wrong-password-xyz")}) {
+      EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+  }
+
+  // The saved login is readable by the user only and kept no token after
+  // the logout.
+  std::string path = profile_dir_ + "/" + LoginStore::kFileName;
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  LoginRecord saved = LoginStore(path).Load();
+  EXPECT_EQ(saved.user_name, SiteInstance::kDemoUser);
+  EXPECT_TRUE(saved.access_token.empty());
+}
+
+}  // namespace
+}  // namespace secret

@@ -1,0 +1,190 @@
+#include "secret/site_operations.h"
+
+#include "secret/json_fields.h"
+
+namespace secret::ops {
+
+bool ParseEmpty(const nlohmann::json& data, Empty* record) {
+  return true;
+}
+
+bool ParsePreparedLogin(const nlohmann::json& data, PreparedLogin* record) {
+  return JsonFields(data).Required("hash", &record->first).Required("key", &record->second).ok();
+}
+
+bool ParseLoginResponse(const nlohmann::json& data, UserAccountService::LoginResponseInfo* r) {
+  // An error reply keeps only "url" (the captcha page of -105); the caller
+  // reads the rest only when the code is 0.
+  return JsonFields(data)
+      .Required("status", &r->status)
+      .Optional("uid", &r->uid)
+      .Optional("access_token", &r->access_token)
+      .Optional("refresh_token", &r->refresh_token)
+      .Optional("expires_in", &r->expires_in)
+      .Optional("url", &r->url)
+      .Optional("cookies", &r->cookies)
+      .Optional("cookie_urls", &r->cookie_urls)
+      .ok();
+}
+
+bool ParseTokenLogin(const nlohmann::json& data, TokenLogin* record) {
+  return JsonFields(data)
+      .Required("uid", &record->uid)
+      .Required("expires_in", &record->expires_in)
+      .ok();
+}
+
+bool ParseUserInfo(const nlohmann::json& data, UserAccountService::UserInfoData* r) {
+  return JsonFields(data)
+      .Required("uid", &r->uid)
+      .Required("uname", &r->uname)
+      .Required("face", &r->face)
+      .Optional("sign", &r->sign)
+      .Optional("level", &r->level)
+      .Optional("vip", &r->vip)
+      .Optional("svip", &r->svip)
+      .Optional("coins", &r->coins)
+      .Optional("silver", &r->silver)
+      .Optional("fans", &r->fans)
+      .Optional("following", &r->following)
+      .ok();
+}
+
+bool ParseRoomInfo(const nlohmann::json& data, LiveStreamingService::RoomInfo* r) {
+  return JsonFields(data)
+      .Required("room_id", &r->room_id)
+      .Required("title", &r->title)
+      .Optional("master_level", &r->up_level)
+      .Optional("fans_count", &r->fans_count)
+      .Optional("guard_count", &r->guard_count)
+      .Required("area_id", &r->area_id)
+      .Optional("area_name", &r->area_name)
+      .Optional("master_score", &r->level_score)
+      .Optional("master_next_score", &r->next_level_score)
+      .ok();
+}
+
+bool ParseRoomState(const nlohmann::json& data, int* state) {
+  return JsonFields(data).Required("state", state).ok();
+}
+
+bool ParseAreaList(const nlohmann::json& data,
+                   std::vector<LiveStreamingService::AreaListInfo>* areas) {
+  auto list = data.find("list");
+  if (list == data.end() || !list->is_array())
+    return false;
+  for (const nlohmann::json& parent : *list) {
+    LiveStreamingService::AreaListInfo area;
+    if (!JsonFields(parent).Required("id", &area.id).Optional("name", &area.name).ok())
+      return false;
+    auto children = parent.find("list");
+    if (children != parent.end() && children->is_array()) {
+      for (const nlohmann::json& child : *children) {
+        LiveStreamingService::AreaInfo info;
+        bool ok = JsonFields(child)
+                      .Required("id", &info.id)
+                      .Required("parent_id", &info.parent_id)
+                      .Optional("name", &info.name)
+                      .Optional("pic", &info.pic)
+                      .ok();
+        if (!ok)
+          return false;
+        area.list.push_back(std::move(info));
+      }
+    }
+    areas->push_back(std::move(area));
+  }
+  return true;
+}
+
+bool ParseStartLive(const nlohmann::json& data, LiveStreamingService::StartLiveInfo* r) {
+  return JsonFields(data)
+      .Optional("live_kind", &r->live_kind)
+      .Required("stream_key", &r->stream_key)
+      .Required("server_address", &r->server_address)
+      .Optional("cdn_query", &r->cdn_query)
+      .ok();
+}
+
+bool ParseCdnNode(const nlohmann::json& data, std::string* url) {
+  return JsonFields(data).Required("url", url).ok();
+}
+
+bool ParseAvailable(const nlohmann::json& data, bool* available) {
+  return JsonFields(data).Required("available", available).ok();
+}
+
+bool ParseLuckyGift(const nlohmann::json& data, LiveStreamingService::LuckyGiftInfo* r) {
+  return JsonFields(data)
+      .Required("status", &r->status)
+      .Optional("url", &r->url)
+      .Optional("icon", &r->icon)
+      .Optional("title", &r->title)
+      .ok();
+}
+
+bool ParseBattleStart(const nlohmann::json& data, LiveStreamingService::BattleStartInfo* r) {
+  return JsonFields(data)
+      .Required("signed_up", &r->signed_up)
+      .Optional("url", &r->url)
+      .Optional("title", &r->title)
+      .ok();
+}
+
+bool ParseBattlePanelEntry(const nlohmann::json& data,
+                           LiveStreamingService::BattlePanelEntryInfo* r) {
+  return JsonFields(data)
+      .Required("activity_open", &r->activity_open)
+      .Optional("activity_url", &r->activity_url)
+      .Optional("task_open", &r->task_open)
+      .Optional("activity_title", &r->activity_title)
+      .Optional("rule_url", &r->rule_url)
+      .Optional("season_id", &r->season_id)
+      .Optional("season_name", &r->season_name)
+      .Optional("season_start", &r->season_start)
+      .Optional("season_end", &r->season_end)
+      .Optional("rank_id", &r->rank_id)
+      .Optional("rank_color", &r->rank_color)
+      .Optional("rank_frame", &r->rank_frame)
+      .Optional("rank_name", &r->rank_name)
+      .Optional("rank_icon", &r->rank_icon)
+      .Optional("star", &r->star)
+      .Optional("star_icon", &r->star_icon)
+      .Optional("score", &r->score)
+      .Optional("next_rank_score", &r->next_rank_score)
+      .Optional("max_level", &r->max_level)
+      .Optional("next_rank_name", &r->next_rank_name)
+      .Optional("next_star", &r->next_star)
+      .Optional("win_rate", &r->win_rate)
+      .Optional("kill_win_count", &r->kill_win_count)
+      .Optional("today_win_streak", &r->today_win_streak)
+      .Optional("season_max_win_streak", &r->season_max_win_streak)
+      .Optional("win", &r->win)
+      .Optional("lose", &r->lose)
+      .Optional("draw", &r->draw)
+      .Optional("today_match_count", &r->today_match_count)
+      .Optional("today_match_limit", &r->today_match_limit)
+      .Required("match_state", &r->match_state)
+      .ok();
+}
+
+bool ParseDanmakuConfig(const nlohmann::json& data, DanmakuQinaService::DanmakuConfig* r) {
+  if (!JsonFields(data).Required("token", &r->token).ok())
+    return false;
+  auto hosts = data.find("host_list");
+  if (hosts == data.end() || !hosts->is_array())
+    return false;
+  for (const nlohmann::json& entry : *hosts) {
+    DanmakuServer server;
+    if (!JsonFields(entry).Required("host", &server.host).Required("port", &server.port).ok())
+      return false;
+    r->host_list.push_back(std::move(server));
+  }
+  return true;
+}
+
+bool ParseUpload(const nlohmann::json& data, AppService::UploadInfo* r) {
+  return JsonFields(data).Required("file_id", &r->url).Optional("size", &r->size).ok();
+}
+
+}  // namespace secret::ops

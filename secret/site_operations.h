@@ -1,0 +1,95 @@
+#ifndef SECRET_SITE_OPERATIONS_H_
+#define SECRET_SITE_OPERATIONS_H_
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "secret/public/app_service.h"
+#include "secret/public/danmaku_qina_service.h"
+#include "secret/public/live_streaming_service.h"
+#include "secret/public/user_account_service.h"
+#include "secret/site_channel.h"
+
+// The site's operations: where each one goes and how its reply's "data"
+// becomes the record the program sees. Everything the client assumes about
+// the wire format of /api lives here.
+namespace secret::ops {
+
+// Passport.
+inline constexpr OperationSpec kPrepareLogin{"PrepareLogin", "GET", "/api/passport/prepare"};
+inline constexpr OperationSpec kLogin{"Login", "POST", "/api/passport/login"};
+inline constexpr OperationSpec kSecondaryVerifyLogin{"SecondaryVerifyLogin", "POST",
+                                                     "/api/passport/verify-login"};
+inline constexpr OperationSpec kRefreshToken{"RefreshToken", "POST", "/api/passport/refresh"};
+inline constexpr OperationSpec kLoginWithToken{"LoginWithToken", "POST",
+                                               "/api/passport/token-login"};
+inline constexpr OperationSpec kLogout{"Logout", "POST", "/api/passport/logout"};
+
+// User and room.
+inline constexpr OperationSpec kGetUserInfo{"GetUserInfo", "GET", "/api/user/info"};
+inline constexpr OperationSpec kGetRoomInfo{"GetRoomInfo", "GET", "/api/room/info"};
+inline constexpr OperationSpec kGetRoomState{"GetRoomState", "GET", "/api/room/state"};
+inline constexpr OperationSpec kGetAreaList{"GetAreaList", "GET", "/api/room/areas"};
+inline constexpr OperationSpec kUpdateRoomInfo{"UpdateRoomInfo", "POST", "/api/room/update"};
+
+// Going live.
+inline constexpr OperationSpec kStartLive{"StartLive", "POST", "/api/live/start"};
+inline constexpr OperationSpec kQueryRecommendedCdnNode{"QueryRecommendedCdnNode", "POST",
+                                                        "/api/live/cdn-node"};
+inline constexpr OperationSpec kCloseLiveRoom{"CloseLiveRoom", "POST", "/api/live/stop"};
+
+// Room features.
+inline constexpr OperationSpec kGetColiveEntrance{"GetColiveEntrance", "GET",
+                                                  "/api/room/colive-entrance"};
+inline constexpr OperationSpec kGetBattleEntrance{"GetBattleEntrance", "GET",
+                                                  "/api/room/battle-entrance"};
+inline constexpr OperationSpec kGetLuckyGiftInfo{"GetLuckyGiftInfo", "GET", "/api/room/lucky-gift"};
+inline constexpr OperationSpec kGetActivityInfo{"GetActivityInfo", "GET", "/api/room/activity"};
+inline constexpr OperationSpec kStartBattle{"StartBattle", "POST", "/api/battle/start"};
+inline constexpr OperationSpec kGetBattlePanelEntry{"GetBattlePanelEntry", "GET",
+                                                    "/api/battle/panel"};
+
+// Comments and the application.
+inline constexpr OperationSpec kGetDanmakuConfig{"GetDanmakuConfig", "GET", "/api/danmaku/config"};
+inline constexpr OperationSpec kUploadFile{"UploadFile", "POST", "/api/app/upload"};
+inline constexpr OperationSpec kReportEvent{"ReportEvent", "POST", "/api/app/event"};
+
+// A reply without data the program reads.
+struct Empty {};
+bool ParseEmpty(const nlohmann::json& data, Empty* record);
+
+// PrepareLogin's two texts.
+struct PreparedLogin {
+  std::string first;
+  std::string second;
+};
+bool ParsePreparedLogin(const nlohmann::json& data, PreparedLogin* record);
+
+bool ParseLoginResponse(const nlohmann::json& data, UserAccountService::LoginResponseInfo* record);
+
+struct TokenLogin {
+  int64_t uid = 0;
+  int64_t expires_in = 0;
+};
+bool ParseTokenLogin(const nlohmann::json& data, TokenLogin* record);
+
+bool ParseUserInfo(const nlohmann::json& data, UserAccountService::UserInfoData* record);
+bool ParseRoomInfo(const nlohmann::json& data, LiveStreamingService::RoomInfo* record);
+bool ParseRoomState(const nlohmann::json& data, int* state);
+bool ParseAreaList(const nlohmann::json& data,
+                   std::vector<LiveStreamingService::AreaListInfo>* areas);
+bool ParseStartLive(const nlohmann::json& data, LiveStreamingService::StartLiveInfo* record);
+bool ParseCdnNode(const nlohmann::json& data, std::string* url);
+bool ParseAvailable(const nlohmann::json& data, bool* available);
+bool ParseLuckyGift(const nlohmann::json& data, LiveStreamingService::LuckyGiftInfo* record);
+bool ParseBattleStart(const nlohmann::json& data, LiveStreamingService::BattleStartInfo* record);
+bool ParseBattlePanelEntry(const nlohmann::json& data,
+                           LiveStreamingService::BattlePanelEntryInfo* record);
+bool ParseDanmakuConfig(const nlohmann::json& data, DanmakuQinaService::DanmakuConfig* record);
+bool ParseUpload(const nlohmann::json& data, AppService::UploadInfo* record);
+
+}  // namespace secret::ops
+
+#endif  // SECRET_SITE_OPERATIONS_H_

@@ -1,0 +1,130 @@
+// The real ingest (nginx + RTMP module through scripts/ingest) with the
+// site: ffmpeg publishes to the address StartLive hands out, the publish
+// callback flips the room live, ffprobe sees the stream; wrong keys are
+// refused.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "tests/support/ingest_process.h"
+#include "tests/support/site_process.h"
+
+namespace orvelle_test {
+namespace {
+
+using json = nlohmann::json;
+
+int RunCommand(const std::vector<std::string>& argv, const std::string& dir, std::string* output = nullptr,
+               const std::vector<std::pair<std::string, std::string>>& env = {}, int timeout_ms = 30000) {
+  ChildProcess process;
+  std::string out = dir + "/cmd.out", err = dir + "/cmd.err";
+  std::filesystem::remove(out);
+  if (!process.Start(argv, env, out, err))
+    return -1;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (process.IsRunning() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  int status = process.Stop();
+  if (output)
+    *output = ReadFile(out);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int LiveStatus(SiteProcess& site) {
+  return site.Admin("GET", "/admin/rooms/" + std::to_string(site.demo_room_id())).data()["live_status"];
+}
+
+bool WaitForLiveStatus(SiteProcess& site, int status) {
+  for (int i = 0; i < 200; ++i) {
+    if (LiveStatus(site) == status)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+std::vector<std::string> Publish(const std::string& url, int seconds) {
+  return {"/usr/bin/ffmpeg", "-hide_banner", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
+          "testsrc=size=320x240:rate=15", "-f", "lavfi", "-i", "sine=frequency=440", "-t", std::to_string(seconds),
+          "-c:v", "libx264", "-preset", "ultrafast", "-g", "15", "-c:a", "aac", "-f", "flv", url};
+}
+
+TEST(SiteIngestTest, PublishToTheStartedRoomGoesLive) {
+  SiteProcess site;
+  ASSERT_TRUE(site.ok()) << site.error();
+  IngestProcess ingest(site.base_url());
+  ASSERT_TRUE(ingest.ok()) << ingest.error();
+  ASSERT_TRUE(site.SetRtmpUrl(ingest.rtmp_url()));
+  std::string token = site.Login();
+  const int64_t room = site.demo_room_id();
+  auto started = site.Call("POST", "/api/live/start", {{"room_id", room}, {"area_id", 101}}, token);
+  ASSERT_EQ(started.code(), 0);
+  std::string url = started.data()["server_address"].get<std::string>() + started.data()["stream_key"].get<std::string>();
+
+  ChildProcess publisher;
+  ASSERT_TRUE(publisher.Start(Publish(url, 20), {}, site.dir() + "/ffmpeg.out", site.dir() + "/ffmpeg.err"));
+  ASSERT_TRUE(WaitForLiveStatus(site, 2)) << ReadFile(site.dir() + "/ffmpeg.err") << ReadFile(ingest.log_path());
+
+  std::string probe;
+  int rc = RunCommand({"/usr/bin/ffprobe", "-v", "error", "-rw_timeout", "10000000", "-show_entries",
+                       "stream=codec_name", "-of", "csv=p=0", url},
+                      site.dir(), &probe);
+  EXPECT_EQ(rc, 0);
+  EXPECT_NE(probe.find("h264"), std::string::npos) << probe;
+  EXPECT_NE(probe.find("aac"), std::string::npos) << probe;
+
+  publisher.Stop();
+  ASSERT_TRUE(WaitForLiveStatus(site, 1)) << "the end of the publish leaves the room started";
+  ASSERT_EQ(site.Call("POST", "/api/live/stop", {{"room_id", room}}, token).code(), 0);
+  EXPECT_EQ(LiveStatus(site), 0);
+  EXPECT_EQ(site.Admin("GET", "/admin/rooms/" + std::to_string(room)).data()["publishes"], 1);
+
+  // A closed room's key and an unknown key are refused by the ingest.
+  for (const std::string& refused : {url, ingest.rtmp_url() + "live_1_forged"}) {
+    EXPECT_NE(RunCommand(Publish(refused, 1), site.dir()), 0) << refused;
+  }
+  EXPECT_EQ(LiveStatus(site), 0);
+}
+
+TEST(SiteIngestTest, ScriptsStartAndStopCleanly) {
+  SiteProcess site;
+  ASSERT_TRUE(site.ok()) << site.error();
+  std::string run = MakeTempDir("ingest-script");
+  std::string port = std::to_string(PickFreePort());
+  std::string script = SourceDir() + "/scripts/ingest";
+  std::string output;
+  ASSERT_EQ(RunCommand({"/bin/bash", script, "start", run, port}, run, &output), 0) << ReadFile(run + "/cmd.err");
+  EXPECT_NE(output.find("rtmp://127.0.0.1:" + port + "/live/"), std::string::npos) << output;
+  std::string conf = ReadFile(run + "/nginx.conf");
+  EXPECT_NE(conf.find("master_process off"), std::string::npos);
+  EXPECT_NE(conf.find("listen 127.0.0.1:" + port), std::string::npos);
+  pid_t pid = std::stoi(ReadFile(run + "/nginx.pid"));
+  EXPECT_EQ(kill(pid, 0), 0);
+  EXPECT_TRUE(PortAccepts(std::stoi(port)));
+  EXPECT_EQ(RunCommand({"/bin/bash", script, "start", run, port}, run, &output), 0) << "a second start is a no-op";
+  ASSERT_EQ(RunCommand({"/bin/bash", script, "stop", run}, run), 0);
+  EXPECT_NE(kill(pid, 0), 0);
+  EXPECT_FALSE(std::filesystem::exists(run + "/nginx.pid"));
+  EXPECT_FALSE(PortAccepts(std::stoi(port)));
+
+  std::string site_run = MakeTempDir("site-script");
+  std::string site_port = std::to_string(PickFreePort());
+  ASSERT_EQ(RunCommand({"/bin/bash", SourceDir() + "/scripts/site", "start", site_run, site_port}, site_run, &output,
+                       {{"ORVELLE_SITE_WS_PORT", "0"}}),
+            0)
+      << ReadFile(site_run + "/cmd.err");
+  EXPECT_NE(output.find("demo account"), std::string::npos);
+  EXPECT_NE(output.find("http://127.0.0.1:" + site_port), std::string::npos);
+  EXPECT_TRUE(PortAccepts(std::stoi(site_port)));
+  ASSERT_EQ(RunCommand({"/bin/bash", SourceDir() + "/scripts/site", "stop", site_run}, site_run), 0);
+  EXPECT_FALSE(PortAccepts(std::stoi(site_port)));
+  std::filesystem::remove_all(run);
+  std::filesystem::remove_all(site_run);
+}
+
+}  // namespace
+}  // namespace orvelle_test
