@@ -74,7 +74,7 @@ class View : public ui::AcceleratorTarget, public ui::EventHandler {
   bool owned_by_client() const { return owned_by_client_; }
 
   Widget* GetWidget();
-  const Widget* GetWidget() const;
+  virtual const Widget* GetWidget() const;
 
   // Adds |view| last (or at |index|); a view with another parent is moved.
   void AddChildView(View* view);

@@ -15,6 +15,8 @@
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/path.h"
 #include "ui/views/view.h"
+#include "ui/views/widget/widget_delegate.h"
+#include "ui/views/window/non_client_view.h"
 #include "ui/views/window/hit_test.h"
 
 namespace views {

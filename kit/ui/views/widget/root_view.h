@@ -52,6 +52,7 @@ class RootView : public View {
   void ViewRemoved(View* view);
 
   // View:
+  using View::GetWidget;
   const Widget* GetWidget() const override;
   bool IsDrawn() const override;
   const char* GetClassName() const override;
