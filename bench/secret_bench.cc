@@ -55,16 +55,26 @@ void Print(const char* name, const Figures& f) {
          f.p95_us, f.p99_us);
 }
 
+// Like the raw side: one loop run per request, quit by the reply itself.
 std::vector<double> CoreRoundTrips(secret::SecretCoreImpl* core, int count) {
   std::vector<double> samples;
   for (int i = 0; i < count; ++i) {
-    ReplyCapture<bool, const std::vector<secret::LiveStreamingService::AreaListInfo>&> areas;
+    base::RunLoop run_loop;
+    bool ok = false;
+    base::Closure quit = run_loop.QuitClosure();
     secret::RequestHandle request;
     auto start = Clock::now();
-    core->live_streaming_service()->GetAreaList(&request, areas.callback());
-    auto reply = secret::testing::StartAndWait(request, &areas);
+    core->live_streaming_service()->GetAreaList(
+        &request,
+        base::Bind([&ok, quit](bool success,
+                               const std::vector<secret::LiveStreamingService::AreaListInfo>&) {
+          ok = success;
+          quit.Run();
+        }));
+    orvelle::StartSecretRequest(&request);
+    run_loop.Run();
     samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    if (!reply || !std::get<0>(*reply)) {
+    if (!ok) {
       fprintf(stderr, "core request %d failed\n", i);
       exit(1);
     }

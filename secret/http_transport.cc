@@ -10,6 +10,7 @@ namespace {
 // Comments, replies and uploads may run side by side; libsoup's default of
 // two connections per host would queue them.
 constexpr int kMaxConnectionsPerHost = 16;
+constexpr gsize kReadChunkBytes = 64 * 1024;
 
 }  // namespace
 
@@ -18,6 +19,8 @@ struct HttpTransport::Pending {
   SoupMessage* message = nullptr;
   GCancellable* cancellable = nullptr;
   GSource* timeout = nullptr;
+  GInputStream* stream = nullptr;
+  HttpResult result;  // filled as the reply arrives
   Completion completion;
 
   ~Pending() {
@@ -25,6 +28,7 @@ struct HttpTransport::Pending {
       g_source_destroy(timeout);
       g_source_unref(timeout);
     }
+    g_clear_object(&stream);
     g_clear_object(&cancellable);
     g_clear_object(&message);
   }
@@ -96,8 +100,8 @@ void HttpTransport::Send(const HttpCall& call, Completion completion) {
   SoupMessage* message = pending->message;
   GCancellable* cancellable = pending->cancellable;
   pending_[id] = std::move(pending);
-  soup_session_send_and_read_async(session_, message, G_PRIORITY_DEFAULT, cancellable,
-                                   &HttpTransport::OnSent, new SoupKey{alive_, id});
+  soup_session_send_async(session_, message, G_PRIORITY_DEFAULT, cancellable,
+                          &HttpTransport::OnStreamOpened, new SoupKey{alive_, id});
 }
 
 void HttpTransport::CancelAll() {
@@ -110,40 +114,84 @@ void HttpTransport::CancelAll() {
 }
 
 // static
-void HttpTransport::OnSent(GObject* source, GAsyncResult* async_result, gpointer data) {
+HttpTransport* HttpTransport::Lookup(void* data, uint64_t* id) {
   std::unique_ptr<SoupKey> key(static_cast<SoupKey*>(data));
-  GError* error = nullptr;
-  GBytes* bytes = soup_session_send_and_read_finish(SOUP_SESSION(source), async_result, &error);
   std::shared_ptr<HttpTransport*> alive = key->transport.lock();
   HttpTransport* transport = alive ? *alive : nullptr;
-  if (!transport || !transport->pending_.count(key->id)) {
-    // Already ended by its timeout or CancelAll; nothing left to tell.
+  *id = key->id;
+  // Gone, or already ended by its timeout or CancelAll: nothing left to tell.
+  return transport && transport->pending_.count(key->id) ? transport : nullptr;
+}
+
+// static
+void HttpTransport::OnStreamOpened(GObject* source, GAsyncResult* async_result, gpointer data) {
+  GError* error = nullptr;
+  GInputStream* stream = soup_session_send_finish(SOUP_SESSION(source), async_result, &error);
+  uint64_t id = 0;
+  HttpTransport* transport = Lookup(data, &id);
+  if (!transport) {
+    g_clear_error(&error);
+    g_clear_object(&stream);
+    return;
+  }
+  if (!stream) {
+    HttpResult result;
+    result.error = kErrorConnection;
+    result.error_message = error ? error->message : "no reply";
+    g_clear_error(&error);
+    transport->Finish(id, std::move(result));
+    return;
+  }
+  Pending* pending = transport->pending_[id].get();
+  pending->stream = stream;
+  HttpResult& result = pending->result;
+  result.status = soup_message_get_status(pending->message);
+  SoupMessageHeaders* headers = soup_message_get_response_headers(pending->message);
+  if (const char* etag = soup_message_headers_get_one(headers, "ETag"))
+    result.etag = etag;
+  if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH)
+    result.content_length = soup_message_headers_get_content_length(headers);
+  transport->ReadMore(id);
+}
+
+void HttpTransport::ReadMore(uint64_t id) {
+  Pending* pending = pending_[id].get();
+  g_input_stream_read_bytes_async(pending->stream, kReadChunkBytes, G_PRIORITY_DEFAULT,
+                                  pending->cancellable, &HttpTransport::OnRead,
+                                  new SoupKey{alive_, id});
+}
+
+// static
+void HttpTransport::OnRead(GObject* source, GAsyncResult* async_result, gpointer data) {
+  GError* error = nullptr;
+  GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), async_result, &error);
+  uint64_t id = 0;
+  HttpTransport* transport = Lookup(data, &id);
+  if (!transport) {
     g_clear_error(&error);
     if (bytes)
       g_bytes_unref(bytes);
     return;
   }
-  HttpResult result;
-  if (error) {
-    result.error = kErrorConnection;
-    result.error_message = error->message;
-    g_error_free(error);
-  } else {
-    SoupMessage* message = transport->pending_[key->id]->message;
-    result.status = soup_message_get_status(message);
-    SoupMessageHeaders* headers = soup_message_get_response_headers(message);
-    if (const char* etag = soup_message_headers_get_one(headers, "ETag"))
-      result.etag = etag;
-    if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH)
-      result.content_length = soup_message_headers_get_content_length(headers);
-    gsize size = 0;
-    const char* body = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-    if (size)
-      result.body.assign(body, size);
+  HttpResult& result = transport->pending_[id]->result;
+  if (!bytes) {
+    // The connection ended inside the body: what arrived is kept, so that
+    // a caller can tell a short download from a failed one.
+    result.complete = false;
+    result.error_message = error ? error->message : "the body ended early";
+    g_clear_error(&error);
+    transport->Finish(id, std::move(result));
+    return;
   }
-  if (bytes)
-    g_bytes_unref(bytes);
-  transport->Finish(key->id, std::move(result));
+  gsize size = 0;
+  const char* chunk = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  result.body.append(chunk, size);
+  g_bytes_unref(bytes);
+  if (size == 0) {
+    transport->Finish(id, std::move(result));
+    return;
+  }
+  transport->ReadMore(id);
 }
 
 // static

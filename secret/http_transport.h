@@ -33,6 +33,7 @@ struct HttpResult {
   std::string body;
   std::string etag;
   int64_t content_length = -1;  // as announced by the server, -1 when absent
+  bool complete = true;         // false: the connection ended inside the body
 };
 
 // HTTP over libsoup 3 on the network thread. Every call ends exactly once:
@@ -59,7 +60,12 @@ class HttpTransport {
  private:
   struct Pending;
 
-  static void OnSent(GObject* source, GAsyncResult* result, gpointer data);
+  // The transport and call id of a libsoup completion, or null when either
+  // is gone; takes the key over.
+  static HttpTransport* Lookup(void* key, uint64_t* id);
+  static void OnStreamOpened(GObject* source, GAsyncResult* result, gpointer data);
+  static void OnRead(GObject* source, GAsyncResult* result, gpointer data);
+  void ReadMore(uint64_t id);
   static gboolean OnTimeout(gpointer data);
   void Finish(uint64_t id, HttpResult result);
 

@@ -3,7 +3,9 @@
 // comment connection.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -36,7 +38,10 @@ using testing::SiteInstance;
 using testing::StartAndWait;
 using LoginResponseInfo = UserAccountService::LoginResponseInfo;
 
-constexpr unsigned kTimeoutMs = 1500;
+// Logins hash passwords on the site, which takes a while on a busy machine;
+// the fault test uses a core of its own with a short timeout.
+constexpr unsigned kTimeoutMs = 15000;
+constexpr unsigned kShortTimeoutMs = 1500;
 
 class SecretCoreSiteTest : public ::testing::Test {
  protected:
@@ -68,10 +73,11 @@ class SecretCoreSiteTest : public ::testing::Test {
     std::filesystem::remove_all(profile_dir_);
   }
 
-  scoped_refptr<SecretCoreImpl> MakeCore(const std::string& url) {
+  scoped_refptr<SecretCoreImpl> MakeCore(const std::string& url,
+                                         unsigned timeout_ms = kTimeoutMs) {
     SecretCoreImpl::Options options;
     options.site_url = url;
-    options.timeout_ms = kTimeoutMs;
+    options.timeout_ms = timeout_ms;
     options.reconnect_backoff = {100, 400};
     scoped_refptr<SecretCoreImpl> core(new SecretCoreImpl(options));
     core->Initialize(base::ThreadTaskRunnerHandle::Get(), profile_dir_, nullptr);
@@ -308,13 +314,17 @@ TEST_F(SecretCoreSiteTest, ReplyForAReceiverThatIsGoneIsDropped) {
 
 TEST_F(SecretCoreSiteTest, InjectedFaultsEndInFailureWithinTheTimeout) {
   LoginResponseInfo login = LoginDemo();
+  core_->Shutdown();
+  core_ = MakeCore(site_->url(), kShortTimeoutMs);
+  core_->SetLoginInfo(false, login.uid, SiteInstance::kDemoUser, login.access_token,
+                      login.refresh_token, 0, "", "", false);
   struct Case {
     const char* name;
     nlohmann::json fault;
     bool ok;
     int code;
   } cases[] = {
-      {"slow reply", {{"delay_ms", kTimeoutMs * 2}}, false, kErrorTimeout},
+      {"slow reply", {{"delay_ms", kShortTimeoutMs * 2}}, false, kErrorTimeout},
       {"http error", {{"status", 503}}, false, 503},
       {"malformed body", {{"malformed", true}}, false, kErrorMalformedReply},
       {"dropped connection", {{"drop", true}}, false, kErrorConnection},
@@ -353,6 +363,78 @@ TEST_F(SecretCoreSiteTest, RefusedConnectionFailsAndShutdownFailsLaterRequests) 
   ASSERT_TRUE(late);
   EXPECT_FALSE(std::get<0>(*late));
   EXPECT_EQ(std::get<1>(*late), kErrorShutdown);
+}
+
+// Serves one HTTP request on loopback with a body shorter than announced.
+class ShortBodyServer {
+ public:
+  ShortBodyServer() {
+    listen_fd_ = testing::ListenOnLoopback(&port_);
+    thread_ = std::thread([this] {
+      int fd = accept(listen_fd_, nullptr, nullptr);
+      char request[4096];
+      read(fd, request, sizeof(request));
+      const char reply[] =
+          "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 1000\r\n"
+          "ETag: \"t2\"\r\n\r\n0123456789";
+      write(fd, reply, sizeof(reply) - 1);
+      close(fd);
+    });
+  }
+  ~ShortBodyServer() {
+    thread_.join();
+    close(listen_fd_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/a.jpg"; }
+
+ private:
+  int listen_fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST_F(SecretCoreSiteTest, AvatarDownloadHonoursTheCacheTagAndFlagsAShortBody) {
+  LoginResponseInfo login = LoginDemo();
+  ReplyCapture<bool, int, const UserAccountService::UserInfoData&> user;
+  RequestHandle request;
+  core_->user_account_service()->GetUserInfo(&request, login.access_token, user.callback());
+  auto user_reply = StartAndWait(request, &user);
+  ASSERT_TRUE(user_reply && std::get<0>(*user_reply) && std::get<1>(*user_reply) == 0);
+  std::string face = std::get<2>(*user_reply).face;
+  ASSERT_FALSE(face.empty());
+
+  using Avatar = UserAccountService::UserAvatarInfo;
+  ReplyCapture<bool, const Avatar&> fresh;
+  core_->user_account_service()->GetUserAvatar(&request, face, "", fresh.callback());
+  auto first = StartAndWait(request, &fresh);
+  ASSERT_TRUE(first && std::get<0>(*first));
+  Avatar image = std::get<1>(*first);
+  EXPECT_FALSE(image.data.empty());
+  EXPECT_FALSE(image.bad_download);
+  ASSERT_FALSE(image.cache_tag.empty());
+
+  ReplyCapture<bool, const Avatar&> cached;
+  core_->user_account_service()->GetUserAvatar(&request, face, image.cache_tag, cached.callback());
+  auto second = StartAndWait(request, &cached);
+  ASSERT_TRUE(second && std::get<0>(*second));
+  EXPECT_TRUE(std::get<1>(*second).data.empty()) << "the cached copy is current";
+
+  ShortBodyServer server;
+  ReplyCapture<bool, const Avatar&> cut;
+  core_->user_account_service()->GetUserAvatar(&request, server.url(), "", cut.callback());
+  auto third = StartAndWait(request, &cut);
+  ASSERT_TRUE(third && std::get<0>(*third));
+  EXPECT_TRUE(std::get<1>(*third).bad_download);
+  EXPECT_EQ(std::get<1>(*third).content_length, 1000);
+  EXPECT_EQ(std::get<1>(*third).data, "0123456789");
+
+  // Resources never reach local files.
+  ReplyCapture<bool, const std::string&> file;
+  core_->danmaku_qina_service()->DownloadData(&request, "file:///etc/passwd", file.callback());
+  auto local = StartAndWait(request, &file);
+  ASSERT_TRUE(local);
+  EXPECT_FALSE(std::get<0>(*local));
+  EXPECT_TRUE(std::get<1>(*local).empty());
 }
 
 class RecordingDelegate : public BroadcastConnection::Delegate {
@@ -418,7 +500,10 @@ TEST_F(SecretCoreSiteTest, CommentConnectionDeliversInOrderAndReconnectsAfterADr
     for (int seq = first; seq < first + count; ++seq)
       site_->Call("POST", room_path + "/command", {{"cmd", "DANMU_MSG"}, {"seq", seq}});
   };
-  push(0, 20);
+  push(0, 19);
+  // A command far above libsoup's default frame limit of 128 KiB.
+  site_->Call("POST", room_path + "/command",
+              {{"cmd", "NOTICE_MSG"}, {"seq", 19}, {"msg", std::string(300 * 1024, 'x')}});
   ASSERT_TRUE(delegate.RunUntil([&] { return delegate.seqs.size() >= 20; }));
 
   site_->Call("POST", room_path + "/popularity", {{"popularity", 4321}});

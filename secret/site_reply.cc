@@ -11,6 +11,12 @@ bool DecodeFailure(const HttpResult& result, SiteReply* reply) {
     reply->message = result.error_message;
     return true;
   }
+  if (!result.complete) {
+    reply->ok = false;
+    reply->code = kErrorConnection;
+    reply->message = result.error_message;
+    return true;
+  }
   if (result.status != 200) {
     reply->ok = false;
     reply->code = static_cast<int>(result.status);
@@ -44,7 +50,7 @@ SiteReply DecodeEnvelope(const HttpResult& result) {
 
 SiteReply DecodeResource(const HttpResult& result) {
   SiteReply reply;
-  if (result.status == 304 && result.error == 0) {
+  if (result.status == 304 && result.error == 0 && result.complete) {
     reply.ok = true;
     return reply;
   }

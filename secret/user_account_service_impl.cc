@@ -1,5 +1,7 @@
 #include "secret/user_account_service_impl.h"
 
+#include <algorithm>
+
 #include "secret/site_operations.h"
 #include "secret/site_reply_maker.h"
 
@@ -78,18 +80,22 @@ void UserAccountServiceImpl::GetUserAvatar(RequestHandle* request,
                                            const std::string& cache_tag,
                                            const UserAvatarCallback& callback) {
   SiteChannel::ReplyMaker maker = [callback](const HttpResult& result) {
+    // A body cut short still counts as an answer: the caller reports it.
+    bool short_body = result.error == 0 && result.status == 200 && !result.complete;
     SiteReply reply = DecodeResource(result);
+    bool ok = reply.ok || short_body;
     UserAvatarInfo info;
-    if (reply.ok) {
+    if (ok) {
       info.data = result.body;
       info.cache_tag = result.etag;
-      info.content_length = result.content_length < 0 ? 0 : result.content_length;
-      info.bad_download = result.content_length >= 0 && result.status == 200 &&
-                          static_cast<int64_t>(result.body.size()) < result.content_length;
+      info.content_length = std::max<int64_t>(result.content_length, 0);
+      info.bad_download = short_body || (result.content_length >= 0 && result.status == 200 &&
+                                         static_cast<int64_t>(result.body.size()) <
+                                             result.content_length);
     } else {
       LOG(WARNING) << "GetUserAvatar failed: " << reply.code << " " << reply.message;
     }
-    return std::function<void()>([callback, ok = reply.ok, info] {
+    return std::function<void()>([callback, ok, info] {
       if (!callback.is_null())
         callback.Run(ok, info);
     });

@@ -12,10 +12,12 @@ bool InitCrypto() {
 
 std::string HashPassword(std::string_view password, HashCost cost) {
   char out[crypto_pwhash_STRBYTES];
+  constexpr unsigned long long kStandardPasses = 2;
+  constexpr size_t kStandardMemory = 19u << 20;
   const bool minimal = cost == HashCost::kMinimal;
-  if (crypto_pwhash_str(out, password.data(), password.size(),
-                        minimal ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        minimal ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+  if (crypto_pwhash_str_alg(out, password.data(), password.size(),
+                            minimal ? crypto_pwhash_OPSLIMIT_MIN : kStandardPasses,
+                            minimal ? crypto_pwhash_MEMLIMIT_MIN : kStandardMemory, crypto_pwhash_ALG_ARGON2ID13) != 0) {
     return {};
   }
   return out;

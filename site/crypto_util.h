@@ -9,14 +9,15 @@ namespace site {
 // Must run once before any other call here; safe to call again.
 bool InitCrypto();
 
-// How much work a new password hash costs. kMinimal is for throwaway test
-// instances only, where many logins run in parallel.
-enum class HashCost { kInteractive, kMinimal };
+// How much work a new password hash costs. kStandard is Argon2id with two
+// passes over 19 MiB, the usual minimum for stored passwords; kMinimal is
+// for throwaway test instances only, where many logins run in parallel.
+enum class HashCost { kStandard, kMinimal };
 
 // A crypto_pwhash string (salt and parameters inside). Slow by design:
 // callers on the server loop run it on a worker thread. Verifying uses the
 // cost stored in the hash.
-std::string HashPassword(std::string_view password, HashCost cost = HashCost::kInteractive);
+std::string HashPassword(std::string_view password, HashCost cost = HashCost::kStandard);
 bool VerifyPassword(const std::string& hash, std::string_view password);
 
 // |bytes| random bytes as URL-safe base64 without padding.

@@ -170,7 +170,7 @@ void PassportService::OnPasswordChecked(int64_t uid, bool matches, Respond respo
     Prune();
     std::string ticket = RandomToken(24);
     tickets_[ticket] = Ticket{uid, RandomHex(8), NowSeconds() + kChallengeTtlS};
-    nlohmann::json data = LoginResponse(uid, "", "", 0, 0);
+    nlohmann::json data = LoginResponse(uid, "", "", 0, 0, 0);
     data["status"] = 1;
     data["uid"] = uid;
     data["url"] = context_->base_url + "/page/verify?ticket=" + ticket;
@@ -220,7 +220,7 @@ void PassportService::Refresh(const HttpRequest& request, Respond respond) {
     return respond(HttpReply::Envelope(500, -500, "cannot store the session", nlohmann::json::object()));
   }
   LogInfo("tokens of uid %lld refreshed", static_cast<long long>(session->uid));
-  respond(HttpReply::Ok(LoginResponse(session->uid, new_access, new_refresh, access_expires, refresh_expires)));
+  respond(HttpReply::Ok(LoginResponse(session->uid, new_access, new_refresh, access_expires, refresh_expires, now)));
 }
 
 void PassportService::TokenLogin(const HttpRequest& request, Respond respond) {
@@ -247,11 +247,12 @@ nlohmann::json PassportService::IssueSession(int64_t uid) {
   int64_t access_expires = now + context_->options.access_ttl_s;
   int64_t refresh_expires = now + context_->options.refresh_ttl_s;
   context_->store->CreateSession(uid, TokenDigest(access), TokenDigest(refresh), access_expires, refresh_expires);
-  return LoginResponse(uid, access, refresh, access_expires, refresh_expires);
+  return LoginResponse(uid, access, refresh, access_expires, refresh_expires, now);
 }
 
 nlohmann::json PassportService::LoginResponse(int64_t uid, const std::string& access, const std::string& refresh,
-                                              int64_t access_expires, int64_t refresh_expires) const {
+                                              int64_t access_expires, int64_t refresh_expires,
+                                              int64_t now) const {
   nlohmann::json cookies = nlohmann::json::array();
   nlohmann::json cookie_urls = nlohmann::json::array();
   int64_t expires_in = 0;
@@ -261,7 +262,7 @@ nlohmann::json PassportService::LoginResponse(int64_t uid, const std::string& ac
     cookies.push_back(
         {{"name", "orvelle_uid"}, {"value", std::to_string(uid)}, {"http_only", false}, {"expires", expires}});
     cookie_urls.push_back(context_->base_url + "/");
-    expires_in = access_expires - NowSeconds();
+    expires_in = access_expires - now;
   }
   return {{"status", 0},
           {"uid", access.empty() ? 0 : uid},

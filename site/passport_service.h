@@ -65,8 +65,9 @@ class PassportService {
   bool TakeCaptcha(const nlohmann::json& body);
   void OnPasswordChecked(int64_t uid, bool matches, Respond respond);
   nlohmann::json IssueSession(int64_t uid);
+  // |now| is the time the expiries were computed from.
   nlohmann::json LoginResponse(int64_t uid, const std::string& access, const std::string& refresh,
-                               int64_t access_expires, int64_t refresh_expires) const;
+                               int64_t access_expires, int64_t refresh_expires, int64_t now) const;
   void Prune();
 
   SiteContext* context_;

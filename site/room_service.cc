@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include <cstdio>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 
@@ -134,8 +134,9 @@ void RoomService::Avatar(const HttpRequest& request, Respond respond) {
   constexpr std::string_view kPrefix = "/static/avatar/";
   std::string name = request.path.substr(kPrefix.size());
   int64_t uid = 0;
-  if (name.size() < 5 || name.compare(name.size() - 4, 4, ".jpg") != 0 ||
-      sscanf(name.c_str(), "%lld", reinterpret_cast<long long*>(&uid)) != 1 || !context_->store->FindUser(uid)) {
+  const char* end = name.data() + name.size() - 4;
+  if (name.size() < 5 || std::string_view(end) != ".jpg" ||
+      std::from_chars(name.data(), end, uid).ptr != end || !context_->store->FindUser(uid)) {
     return respond(HttpReply::Envelope(404, kUnknown, "not found", nlohmann::json::object()));
   }
   HttpReply reply;
@@ -382,8 +383,6 @@ void RoomService::DanmakuConfig(const HttpRequest& request, Respond respond) {
 }
 
 void RoomService::Upload(const HttpRequest& request, Respond respond) {
-  if (request.body.size() > kMaxUploadBytes)
-    return respond(HttpReply::Envelope(413, -413, "file too large", nlohmann::json::object()));
   if (request.body.empty())
     return respond(HttpReply::Error(kBadArgument, "empty file"));
   auto kind_it = request.query.find("kind");

@@ -19,7 +19,6 @@ struct SiteContext;
 
 class RoomService {
  public:
-  static constexpr size_t kMaxUploadBytes = 16 << 20;
   static constexpr size_t kMaxTitleChars = 40;
 
   RoomService(SiteContext* context, CommentHub* hub);

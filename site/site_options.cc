@@ -22,7 +22,7 @@ const char* SiteUsage() {
   return "usage: orvelle-site --data-dir DIR [--port N] [--ws-port N|-1] [--rtmp-url URL]\n"
          "                    [--cdn-rtmp-url URL] [--demo-password TEXT] [--access-ttl S]\n"
          "                    [--refresh-ttl S] [--ws-idle-timeout S] [--ws-auth-timeout S]\n"
-         "                    [--password-hash interactive|min]\n";
+         "                    [--password-hash standard|min]\n";
 }
 
 std::optional<SiteOptions> ParseSiteOptions(const std::vector<std::string>& args, std::string* error) {
@@ -60,8 +60,8 @@ std::optional<SiteOptions> ParseSiteOptions(const std::vector<std::string>& args
       {"ws-auth-timeout", number(&options.ws_auth_timeout_s, 1, 3600)},
       {"password-hash",
        [&options](const std::string& v) {
-         options.password_hash = v == "min" ? HashCost::kMinimal : HashCost::kInteractive;
-         return v == "min" || v == "interactive";
+         options.password_hash = v == "min" ? HashCost::kMinimal : HashCost::kStandard;
+         return v == "min" || v == "standard";
        }},
   };
   for (size_t i = 0; i < args.size(); ++i) {

@@ -21,7 +21,7 @@ struct SiteOptions {
   int64_t refresh_ttl_s = 5184000;
   int ws_idle_timeout_s = 70;
   int ws_auth_timeout_s = 5;
-  HashCost password_hash = HashCost::kInteractive;
+  HashCost password_hash = HashCost::kStandard;
 };
 
 // Parses "--name value" and "--name=value" forms. Returns nullopt with a

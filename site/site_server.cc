@@ -115,6 +115,18 @@ bool IsLoopback(SoupServerMessage* msg) {
 SiteServer::SiteServer(SiteStore* store, FaultTable* faults)
     : store_(store), faults_(faults), server_(soup_server_new("server-header", "orvelle-site", nullptr)) {
   soup_server_add_handler(server_, nullptr, &SiteServer::OnRequest, this, nullptr);
+  soup_server_add_early_handler(server_, nullptr, &SiteServer::OnHeaders, this, nullptr);
+}
+
+void SiteServer::OnHeaders(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer) {
+  SoupMessageHeaders* headers = soup_server_message_get_request_headers(msg);
+  if (soup_message_headers_get_encoding(headers) != SOUP_ENCODING_CONTENT_LENGTH ||
+      soup_message_headers_get_content_length(headers) <= kMaxBodyBytes) {
+    return;
+  }
+  LogWarning("%s %s -> 413 (body of %lld bytes refused)", soup_server_message_get_method(msg), path,
+             static_cast<long long>(soup_message_headers_get_content_length(headers)));
+  WriteReply(msg, HttpReply::Envelope(413, -413, "request body too large", nlohmann::json::object()));
 }
 
 SiteServer::~SiteServer() {

@@ -28,6 +28,9 @@ enum class Access {
 
 class SiteServer {
  public:
+  // Larger request bodies are refused (413) before they are read.
+  static constexpr goffset kMaxBodyBytes = 16 << 20;
+
   SiteServer(SiteStore* store, FaultTable* faults);
   ~SiteServer();
   SiteServer(const SiteServer&) = delete;
@@ -58,6 +61,8 @@ class SiteServer {
   };
   struct Pending;
 
+  static void OnHeaders(SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable* query,
+                        gpointer self);
   static void OnHandshake(SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable* query,
                           gpointer self);
   static void OnRequest(SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable* query,

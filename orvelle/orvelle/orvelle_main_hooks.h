@@ -50,6 +50,10 @@ struct MainHooks {
   // Launches an installer that a previous run downloaded; true when the
   // process is to end now (exit code 0).
   std::function<bool()> launch_pending_installer;
+  // Starts the automatic update check of the application object.
+  std::function<void()> start_update_check;
+  // Initialises speech of comments (only while that feature is enabled).
+  std::function<bool()> init_danmaku_tts;
 };
 
 MainHooks* GetMainHooks();

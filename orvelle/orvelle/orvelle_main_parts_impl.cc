@@ -38,7 +38,7 @@ void TracePhase(const char* phase) {
 
 }  // namespace
 
-OrvelleMainPartsImpl::OrvelleMainPartsImpl(const CommandLine& command_line) : command_line_(command_line) {}
+OrvelleMainPartsImpl::OrvelleMainPartsImpl(const base::CommandLine& command_line) : command_line_(command_line) {}
 
 OrvelleMainPartsImpl::~OrvelleMainPartsImpl() {
   // Extra parts go in the reverse order of their addition.
@@ -92,7 +92,7 @@ int OrvelleMainPartsImpl::PreCreateThreads() {
 
 int OrvelleMainPartsImpl::PreCreateThreadsImpl() {
   run_message_loop_ = false;
-  CHECK(PathService::Get(orvelle::DIR_USER_DATA, &user_data_dir_)) << "No user data folder";
+  CHECK(base::PathService::Get(orvelle::DIR_USER_DATA, &user_data_dir_)) << "No user data folder";
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
   std::string locale = prefs::kLocaleZhCN;
   if (hooks->load_resources)
@@ -145,7 +145,7 @@ void OrvelleMainPartsImpl::BindCrashHandler() {
   if (!crash_handler::WaitForReady(kCrashServerWaitMs))
     LOG(WARNING) << "Failed to bind with crash server; Turn into in-process mode";
   base::FilePath dump_dir;
-  PathService::Get(orvelle::DIR_CRASH_DUMPS, &dump_dir);
+  base::PathService::Get(orvelle::DIR_CRASH_DUMPS, &dump_dir);
   crash_handler::ClientOptions options;
   options.dump_dir = dump_dir.value();
   options.program_version = OrvelleContext::Current()->GetExecutableVersionASCII();
@@ -212,7 +212,7 @@ bool OrvelleMainPartsImpl::MainMessageLoopRun(int* result_code) {
 void OrvelleMainPartsImpl::WatchTerminationSignals() {
   for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
     signal_sources_.push_back(
-        g_unix_signal_add(signal_number, reinterpret_cast<GSourceFunc>(&OnTerminationSignal), this));
+        g_unix_signal_add(signal_number, &OnTerminationSignal, this));
   }
 }
 
@@ -237,8 +237,10 @@ int OrvelleMainPartsImpl::OnTerminationSignal(void* self) {
 
 void OrvelleMainPartsImpl::PostMainMessageLoopRun() {
   TracePhase("PostMainMessageLoopRun");
-  if (started_)
+  if (started_) {
+    TracePhase("PostMainMessageLoopRun of the extra parts");
     ForEachExtraPart([](OrvelleMainExtraParts* part) { part->PostMainMessageLoopRun(); });
+  }
   TracePhase("PreShutdown");
   ForEachExtraPart([](OrvelleMainExtraParts* part) { part->PreShutdown(); });
   process_->PostMainMessageLoopRun();

@@ -11,13 +11,16 @@
 #include "base/files/file_path.h"
 #include "orvelle/orvelle/orvelle_main_parts.h"
 
+namespace base {
 class CommandLine;
+}  // namespace base
+
 class OrvelleMainExtraParts;
 class OrvelleProcessImpl;
 
 class OrvelleMainPartsImpl : public OrvelleMainParts {
  public:
-  explicit OrvelleMainPartsImpl(const CommandLine& command_line);
+  explicit OrvelleMainPartsImpl(const base::CommandLine& command_line);
   OrvelleMainPartsImpl(const OrvelleMainPartsImpl&) = delete;
   OrvelleMainPartsImpl& operator=(const OrvelleMainPartsImpl&) = delete;
   ~OrvelleMainPartsImpl() override;
@@ -56,7 +59,7 @@ class OrvelleMainPartsImpl : public OrvelleMainParts {
   template <typename Phase>
   void ForEachExtraPart(Phase phase);
 
-  const CommandLine& command_line_;
+  const base::CommandLine& command_line_;
   int result_code_ = 0;
   std::vector<std::unique_ptr<OrvelleMainExtraParts>> extra_parts_;
   std::unique_ptr<OrvelleProcessImpl> process_;

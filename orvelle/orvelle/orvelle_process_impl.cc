@@ -64,7 +64,7 @@ OrvelleProcessImpl* GetOrvelleProcessImpl() {
 }
 
 OrvelleProcessImpl::OrvelleProcessImpl(const base::FilePath& user_data_dir,
-                                       const CommandLine& command_line)
+                                       const base::CommandLine& command_line)
     : user_data_dir_(user_data_dir),
       single_instance_guarantor_(orvelle::GetUserRuntimeDir(),
                                  OrvelleSingleInstanceGuarantor::NamesForMode(CurrentApplicationMode()),
@@ -133,7 +133,8 @@ bool OrvelleProcessImpl::CreateSecretCore() {
     orvelle::ShowCriticalMessageBox("Secret-free mode is currently not supported!", "Critical Error");
     return false;
   }
-  secret_core_->Initialize(base::MessageLoop::current()->task_runner(), global_profile_->GetPath(), this);
+  secret_core_->Initialize(base::MessageLoop::current()->task_runner(), global_profile_->GetPath().value(),
+                           this);
 
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
   const int login_result = hooks->show_login_window_modal ? hooks->show_login_window_modal()

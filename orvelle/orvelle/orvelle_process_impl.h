@@ -14,12 +14,15 @@
 #include "orvelle/orvelle/orvelle_single_instance_guarantor.h"
 #include "secret/public/secret_core.h"
 
+namespace base {
 class CommandLine;
+}  // namespace base
+
 class PrefRegistrySimple;
 
 class OrvelleProcessImpl : public OrvelleProcess, public secret::SecretCoreHost {
  public:
-  OrvelleProcessImpl(const base::FilePath& user_data_dir, const CommandLine& command_line);
+  OrvelleProcessImpl(const base::FilePath& user_data_dir, const base::CommandLine& command_line);
   OrvelleProcessImpl(const OrvelleProcessImpl&) = delete;
   OrvelleProcessImpl& operator=(const OrvelleProcessImpl&) = delete;
   ~OrvelleProcessImpl() override;

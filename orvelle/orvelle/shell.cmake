@@ -55,3 +55,39 @@ orvelle_test(orvelle_shell_loop_unittests
     ${CMAKE_CURRENT_LIST_DIR}/orvelle_single_instance_guarantor_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/startup_task_runner_unittest.cc
   LIBS orvelle_shell_loop)
+
+# The main runner, main loop and parts, the process object and profiles.
+# They join the build once the kit's preferences and notifications and the
+# program's threads, context and logging are there.
+include(${CMAKE_CURRENT_LIST_DIR}/shell_readiness.cmake.inc)
+
+if(ORVELLE_SHELL_READY)
+  add_library(orvelle_shell STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/critical_message_box.cc
+    ${CMAKE_CURRENT_LIST_DIR}/exit_mode_delegate.cc
+    ${CMAKE_CURRENT_LIST_DIR}/first_run.cc
+    ${CMAKE_CURRENT_LIST_DIR}/global_hotkeys.cc
+    ${CMAKE_CURRENT_LIST_DIR}/installation_rejecter.cc
+    ${CMAKE_CURRENT_LIST_DIR}/orvelle_command_controller.cc
+    ${CMAKE_CURRENT_LIST_DIR}/orvelle_command_owner.cc
+    ${CMAKE_CURRENT_LIST_DIR}/orvelle_main_extra_parts_kessamo.cc
+    ${CMAKE_CURRENT_LIST_DIR}/orvelle_main_extra_parts_views.cc
+    ${CMAKE_CURRENT_LIST_DIR}/orvelle_main_hooks.cc
+    ${CMAKE_CURRENT_LIST_DIR}/orvelle_main_loop.cc
+    ${CMAKE_CURRENT_LIST_DIR}/orvelle_main_parts_impl.cc
+    ${CMAKE_CURRENT_LIST_DIR}/orvelle_main_runner.cc
+    ${CMAKE_CURRENT_LIST_DIR}/orvelle_process_impl.cc
+    ${CMAKE_CURRENT_LIST_DIR}/profile_impl.cc
+    ${CMAKE_CURRENT_LIST_DIR}/saved_login_flow.cc
+    ${CMAKE_CURRENT_LIST_DIR}/screen_metrics.cc
+  )
+  target_link_libraries(orvelle_shell PUBLIC
+    orvelle_shell_loop orvelle_hotkeys orvelle_common orvelle_threads orvelle_secret_public crash_handler
+    PkgConfig::ORVELLE_SHELL_GTK)
+
+  orvelle_test(orvelle_shell_unittests
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/orvelle_command_controller_unittest.cc
+      ${CMAKE_CURRENT_LIST_DIR}/profile_impl_unittest.cc
+    LIBS orvelle_shell)
+endif()

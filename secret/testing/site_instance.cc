@@ -17,7 +17,7 @@
 
 namespace secret::testing {
 
-int FreeLoopbackPort() {
+int ListenOnLoopback(int* port) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -25,8 +25,15 @@ int FreeLoopbackPort() {
   bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
   socklen_t length = sizeof(address);
   getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
+  listen(fd, 4);
+  *port = ntohs(address.sin_port);
+  return fd;
+}
+
+int FreeLoopbackPort() {
+  int port = 0;
+  close(ListenOnLoopback(&port));
+  return port;
 }
 
 namespace {

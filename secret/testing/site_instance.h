@@ -66,6 +66,9 @@ class IngestInstance {
   std::string run_dir_;
 };
 
+// A listening TCP socket on a free loopback port; the caller closes it.
+int ListenOnLoopback(int* port);
+
 // A free TCP port on loopback at the time of the call.
 int FreeLoopbackPort();
 

@@ -245,7 +245,8 @@ TEST_F(SiteApiTest, UserInfoAndAvatarWithCacheTag) {
   EXPECT_EQ(unchanged.status, 304);
   EXPECT_TRUE(unchanged.body.empty());
   EXPECT_EQ(site_->CallRaw("GET", path, "", "", "", {{"If-None-Match", "\"old\""}}).status, 200);
-  EXPECT_EQ(site_->Call("GET", "/static/avatar/12.jpg").status, 404);
+  for (const std::string& bad : {std::string("12.jpg"), std::to_string(site_->demo_uid()) + "x.jpg", std::string(".jpg")})
+    EXPECT_EQ(site_->Call("GET", "/static/avatar/" + bad).status, 404) << bad;
   EXPECT_NE(site_->Call("GET", "/static/files/..%2Fsite.db").status, 200);
   EXPECT_EQ(site_->Call("GET", "/static/files/.site.db").status, 404);
 }
@@ -387,6 +388,7 @@ TEST_F(SiteApiTest, UploadStoresTheBytes) {
   std::string file_id = stored.data()["file_id"];
   EXPECT_EQ(ReadFile(site_->data_dir() + "/uploads/" + file_id + ".bin"), dump);
   EXPECT_EQ(upload("").code(), -2);
+  EXPECT_EQ(upload(std::string((16 << 20) + 1, 'x')).status, 413);
 }
 
 TEST_F(SiteApiTest, TokensAndPasswordsNeverReachTheLog) {

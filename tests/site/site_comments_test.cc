@@ -1,6 +1,9 @@
 // The comment WebSocket against a real orvelle-site: handshake, fan-out in
 // push order, popularity, heartbeat, drops and bursts.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
 
 #include "tests/support/comment_client.h"
 #include "tests/support/site_process.h"
@@ -142,6 +145,16 @@ TEST_F(SiteCommentsTest, HandshakeFaults) {
   }
   CommentClient after;
   EXPECT_TRUE(Join(&after)) << "each fault applied once";
+}
+
+TEST_F(SiteCommentsTest, StoppingTheSiteClosesConnectionsNormally) {
+  CommentClient client;
+  ASSERT_TRUE(Join(&client));
+  int status = site_.Stop();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_TRUE(client.WaitFor([&] { return client.closed(); }));
+  EXPECT_EQ(client.close_code(), SOUP_WEBSOCKET_CLOSE_NORMAL);
+  EXPECT_FALSE(std::filesystem::exists(site_.data_dir() + "/site.ready"));
 }
 
 TEST(SiteCommentsIdleTest, SilentConnectionIsClosed) {

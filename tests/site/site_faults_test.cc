@@ -54,15 +54,15 @@ TEST_F(SiteFaultsTest, EachFaultKind) {
 }
 
 TEST_F(SiteFaultsTest, DelayHoldsOnlyTheFaultedPath) {
-  Inject({{"delay_ms", 600}, {"times", 1}});
+  Inject({{"delay_ms", 1500}, {"times", 1}});
   auto start = std::chrono::steady_clock::now();
   auto delayed = Areas();
   auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(delayed.code(), 0) << "a delay alone still answers";
-  EXPECT_GE(elapsed, std::chrono::milliseconds(600));
+  EXPECT_GE(elapsed, std::chrono::milliseconds(1500));
   start = std::chrono::steady_clock::now();
   EXPECT_EQ(Areas().code(), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600)) << "times 1 applies once";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500)) << "times 1 applies once";
 }
 
 TEST_F(SiteFaultsTest, TimesCountsRequestsAndBadFaultsAreRefused) {

@@ -90,6 +90,27 @@ TEST(SiteIngestTest, PublishToTheStartedRoomGoesLive) {
   EXPECT_EQ(LiveStatus(site), 0);
 }
 
+TEST(SiteIngestTest, PublishToTheRecommendedCdnNode) {
+  SiteProcess site;
+  ASSERT_TRUE(site.ok()) << site.error();
+  IngestProcess ingest(site.base_url());
+  ASSERT_TRUE(ingest.ok()) << ingest.error();
+  ASSERT_TRUE(site.SetRtmpUrl(ingest.rtmp_url()));
+  const int64_t room = site.demo_room_id();
+  ASSERT_EQ(site.Admin("POST", "/admin/rooms/" + std::to_string(room), {{"cdn", true}}).code(), 0);
+  std::string token = site.Login();
+  auto started = site.Call("POST", "/api/live/start", {{"room_id", room}, {"area_id", 101}}, token);
+  auto node = site.Call("POST", "/api/live/cdn-node", {{"query", started.data()["cdn_query"]}}, token);
+  ASSERT_EQ(node.code(), 0);
+  // The node's URL carries an argument after '?'; the stream name stays the key.
+  std::string url = node.data()["url"];
+  ASSERT_NE(url.find('?'), std::string::npos);
+  ChildProcess publisher;
+  ASSERT_TRUE(publisher.Start(Publish(url, 20), {}, site.dir() + "/ffmpeg.out", site.dir() + "/ffmpeg.err"));
+  EXPECT_TRUE(WaitForLiveStatus(site, 2)) << ReadFile(site.dir() + "/ffmpeg.err") << ReadFile(ingest.log_path());
+  publisher.Stop();
+}
+
 TEST(SiteIngestTest, ScriptsStartAndStopCleanly) {
   SiteProcess site;
   ASSERT_TRUE(site.ok()) << site.error();

@@ -72,12 +72,7 @@ struct Recorder {
 class OBSOutputServiceTest : public testing::Test {
  protected:
   void SetUp() override {
-    const char* run_root = getenv("ORVELLE_TEST_RUN_DIR");
-    run_dir_ = fs::path(run_root ? run_root : fs::temp_directory_path().string()) /
-               ("outputs-" + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(run_dir_);
-    fs::create_directories(run_dir_);
+    run_dir_ = test::MakeTestRunDir(testing::UnitTest::GetInstance()->current_test_info()->name());
     test::EngineOptions options;
     options.width = kWidth;
     options.height = kHeight;

@@ -1,6 +1,10 @@
 #include "obs/obs_proxy/core_proxy/output_services/test/table_preferences.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "base/bind.h"
@@ -55,6 +59,16 @@ std::string TablePreferences::GetString(const std::string& key) const {
 
 std::string TablePreferences::GetFilePath(const std::string& key) const {
   return Lookup(key);
+}
+
+std::string MakeTestRunDir(const std::string& test_name) {
+  namespace fs = std::filesystem;
+  const char* run_root = getenv("ORVELLE_TEST_RUN_DIR");
+  fs::path dir = fs::path(run_root && *run_root ? run_root : fs::temp_directory_path().string()) /
+                 ("outputs-" + std::to_string(getpid()) + "-" + test_name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir.string();
 }
 
 bool RunUntil(const std::function<bool()>& done, double seconds) {

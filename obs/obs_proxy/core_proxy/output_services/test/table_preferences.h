@@ -31,6 +31,10 @@ class TablePreferences : public OutputPreferences {
   std::map<std::string, std::string> values_;
 };
 
+// A fresh, empty folder for one test under the test run's folder
+// ($ORVELLE_TEST_RUN_DIR, else the system's temporary folder).
+std::string MakeTestRunDir(const std::string& test_name);
+
 // Runs the current thread's message loop until |done| holds or |seconds|
 // have passed; returns |done|().
 bool RunUntil(const std::function<bool()>& done, double seconds);

@@ -1,0 +1,95 @@
+// The main library's one export: the launcher calls OrvelleMain, which runs
+// the whole program and answers its exit code.
+
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "base/command_line.h"
+#include "base/logging.h"
+#include "crash_handler/launch_and_coordination.h"
+#include "orvelle/common/orvelle_context.h"
+#include "orvelle/common/orvelle_logging.h"
+#include "orvelle/orvelle/global_hotkeys.h"
+#include "orvelle/orvelle/orvelle_main_hooks.h"
+#include "orvelle/orvelle/orvelle_main_runner.h"
+#include "orvelle/orvelle/relogin_launcher.h"
+#include "orvelle/orvelle/result_codes.h"
+
+namespace {
+
+constexpr char kDebugConsoleSwitch[] = "debug-console";
+
+// The process's arguments, as the kernel has them: OrvelleMain takes none.
+std::vector<std::string> ProcessArguments() {
+  std::ifstream file("/proc/self/cmdline", std::ios::binary);
+  const std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<std::string> arguments;
+  size_t start = 0;
+  for (size_t end = all.find('\0'); end != std::string::npos; end = all.find('\0', start)) {
+    arguments.push_back(all.substr(start, end - start));
+    start = end + 1;
+  }
+  return arguments;
+}
+
+void InitCommandLine() {
+  std::vector<std::string> arguments = ProcessArguments();
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments)
+    argv.push_back(argument.c_str());
+  base::CommandLine::Init(static_cast<int>(argv.size()), argv.data());
+}
+
+// An allocation that cannot be served ends the process; nothing that
+// allocates may run here.
+void OnOutOfMemory() {
+  static const char kMessage[] = "Out of memory\n";
+  ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof(kMessage) - 1);
+  (void)ignored;
+  _exit(1);
+}
+
+// Wires the areas this build holds into the main parts' hooks.
+void InstallMainHooks() {
+  orvelle::MainHooks* hooks = orvelle::GetMainHooks();
+  hooks->user_pref_registrations.push_back(&orvelle::RegisterHotkeyPrefs);
+}
+
+void LaunchCrashHandler() {
+  // Another instance already set one up for this user: it serves us too.
+  if (!crash_handler::CreateReadyEvent())
+    return;
+  if (crash_handler::LaunchCrashHandlerProcess(orvelle::CurrentProgramPath()) < 0)
+    PLOG(WARNING) << "Failed to launch the crash handler";
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int OrvelleMain() {
+  std::set_new_handler(&OnOutOfMemory);
+  InitCommandLine();
+  const base::CommandLine& command_line = *base::CommandLine::ForCurrentProcess();
+  orvelle::InitLogging(command_line.HasSwitch(kDebugConsoleSwitch));
+  OrvelleContext::Current()->Init();
+  LOG(INFO) << "--- Application Startup ---";
+  LaunchCrashHandler();
+  InstallMainHooks();
+
+  std::unique_ptr<OrvelleMainRunner> runner = OrvelleMainRunner::Create();
+  int exit_code = runner->Initialize(command_line);
+  if (exit_code >= orvelle::RESULT_CODE_START_REFUSED)
+    return exit_code;
+
+  exit_code = runner->Run();
+  runner->Shutdown();
+  LOG(INFO) << "--- Application Exit ---" << "\nExit result code: " << exit_code;
+  if (exit_code == orvelle::RESULT_CODE_RELOGIN && !orvelle::LaunchRelogin(orvelle::CurrentProgramPath()))
+    PLOG(ERROR) << "Failed to restart for the new login";
+  runner.reset();
+  return exit_code;
+}

@@ -1,0 +1,494 @@
+#include "orvelle/orvelle/kessamo/obs/output_controller.h"
+
+#include <limits>
+
+#include "base/bind.h"
+#include "base/logging.h"
+#include "base/single_thread_task_runner.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/thread_task_runner_handle.h"
+#include "orvelle/orvelle/kessamo/obs/live_streaming_error_details.h"
+#include "orvelle/orvelle/orvelle_notification_details.h"
+
+namespace orvelle {
+
+namespace {
+
+using obs_proxy::StreamingErrorCode;
+
+// Resource ids of the texts the controller shows.
+constexpr int kTextRecordingStartRefused = 32864;
+constexpr int kTextRecordingUnidentified = 32866;
+constexpr int kTextRecordingUnsupported = 32867;
+constexpr int kTextRecordingNoSpace = 32868;
+constexpr int kTextStartFailedHint = 32872;
+constexpr int kTextStartFailed = 32873;
+constexpr int kTextRoomNotOpened = 32874;
+constexpr int kTextStreamingErrors[] = {32876, 32877, 32878, 32879, 32880, 32873, 32884, 32885, 32886};
+
+constexpr int kStudioRoomKind = 5;
+constexpr int kMaxReconnects = 5;
+constexpr int kServerUnreachableCode = std::numeric_limits<int>::min();
+constexpr base::TimeDelta kIgniteInterval = base::TimeDelta::FromSeconds(5);
+constexpr base::TimeDelta kRestartPoll = base::TimeDelta::FromMilliseconds(1500);
+
+}  // namespace
+
+std::pair<std::string, std::string> SplitCdnUrl(const std::string& url) {
+  size_t question = url.find('?');
+  if (question == std::string::npos)
+    return {url, std::string()};
+  return {url.substr(0, question), url.substr(question)};
+}
+
+OutputController::OutputController()
+    : room_info_update_time_(base::TimeTicks::Now() - base::TimeDelta::FromMinutes(5)) {}
+
+OutputController::~OutputController() = default;
+
+OutputController* OutputController::GetInstance() {
+  // Made on first use on the UI thread and kept until the process ends.
+  static OutputController* instance = new OutputController();
+  return instance;
+}
+
+// Life cycle --------------------------------------------------------------------
+
+void OutputController::Initialize(OutputControllerBindings bindings) {
+  DCHECK(bindings.output_service);
+  bindings_ = std::move(bindings);
+  ui_task_runner_ = base::ThreadTaskRunnerHandle::Get();
+  obs_proxy::OutputServiceCallbacks& callbacks = bindings_.output_service->callbacks();
+  base::WeakPtr<OutputController> self = weak_factory_.GetWeakPtr();
+  callbacks.on_recording_started = base::Bind(&OutputController::OnRecordingStarted, self);
+  callbacks.on_recording_stopped = base::Bind(&OutputController::OnRecordingStopped, self);
+  callbacks.on_recording_error = base::Bind(&OutputController::OnRecordingError, self);
+  callbacks.on_streaming_started = base::Bind(&OutputController::OnStreamingStarted, self);
+  callbacks.on_streaming_stopped = base::Bind(&OutputController::OnStreamingStopped, self);
+  callbacks.on_streaming_error = base::Bind(&OutputController::OnStreamingError, self);
+  callbacks.on_streaming_feedback = base::Bind(&OutputController::OnStreamingFeedback, self);
+  callbacks.on_encoded_qp = base::Bind(&OutputController::OnEncodedQPFeedback, self);
+}
+
+void OutputController::Uninitialize() {
+  DCHECK(bindings_.output_service);
+  if (bindings_.output_service)
+    bindings_.output_service->callbacks() = obs_proxy::OutputServiceCallbacks();
+  weak_factory_.InvalidateWeakPtrs();
+  bindings_ = OutputControllerBindings();
+}
+
+void OutputController::Notify(int type, const void* details) {
+  if (!bindings_.notify.is_null())
+    bindings_.notify.Run(type, details);
+}
+
+// Opening the live room -----------------------------------------------------------
+
+void OutputController::IgniteLiveStreaming(bool restart) {
+  if (streaming_status_ != StreamingState::Ready) {
+    DCHECK(false);
+    return;
+  }
+  streaming_status_ = StreamingState::Igniting;
+  Notify(NOTIFICATION_STREAMING_IGNITING, &restart);
+  // The controller lives until the process ends; the FILE task reads only the
+  // service core and posts its result back.
+  bindings_.file_task_runner->PostTask(FROM_HERE, base::Bind(&OutputController::OpenLiveRoom, base::Unretained(this)));
+}
+
+void OutputController::OpenLiveRoom() {
+  int64_t room_id = bindings_.live_room->room_id();
+  int64_t area_id = bindings_.live_room->area_id();
+  if (room_id == -1 || area_id < 1) {
+    OpenLiveRoomParamsError(room_id, area_id);
+    LOG(WARNING) << "Unavailable room id or channel id.";
+    return;
+  }
+  bindings_.live_room->StartLive(room_id, area_id, bindings_.live_room->cdn_line(),
+                                 bindings_.live_room->cdn_line_flag(),
+                                 base::Bind(&OutputController::OnOpenLiveRoom, base::Unretained(this)));
+}
+
+void OutputController::OpenLiveRoomParamsError(int64_t room_id, int64_t area_id) {
+  StreamingErrorCode code = StreamingErrorCode::InvalidAreaId;
+  if (room_id == -1)
+    code = area_id > 0 ? StreamingErrorCode::InvalidRoomId : StreamingErrorCode::InvalidRoomAndArea;
+  ui_task_runner_->PostTask(FROM_HERE, base::Bind(&OutputController::OnOpenLiveRoomFailed, base::Unretained(this),
+                                                  static_cast<int>(code), bindings_.text.Run(kTextRoomNotOpened), 0));
+}
+
+void OutputController::OnOpenLiveRoom(bool ok, int code, const std::string& message,
+                                      const secret::LiveStreamingService::StartLiveInfo& info) {
+  if (!ok || code != 0) {
+    std::u16string text = ok ? base::UTF8ToUTF16(message) : bindings_.text.Run(kTextRoomNotOpened);
+    int server_code = ok ? code : kServerUnreachableCode;
+    ui_task_runner_->PostTask(FROM_HERE,
+                              base::Bind(&OutputController::OnOpenLiveRoomFailed, base::Unretained(this),
+                                         static_cast<int>(StreamingErrorCode::StartFailed), text, server_code));
+    return;
+  }
+  std::string address = info.server_address;
+  std::string key = info.stream_key;
+  bool cdn_used = false;
+  if (!info.cdn_query.empty()) {
+    std::string url;
+    if (bindings_.live_room->QueryRecommendedCdnNodeSync(info.cdn_query, &url) && !url.empty()) {
+      std::tie(address, key) = SplitCdnUrl(url);
+      cdn_used = true;
+    } else {
+      LOG(WARNING) << "Failed to query recommended CDN node; fallback to original server!";
+    }
+  }
+  ui_task_runner_->PostTask(FROM_HERE, base::Bind(&OutputController::OnLiveRoomOpened, base::Unretained(this), address,
+                                                  key, info, info.live_kind == kStudioRoomKind, cdn_used));
+}
+
+void OutputController::OnLiveRoomOpened(const std::string& address, const std::string& key,
+                                         const secret::LiveStreamingService::StartLiveInfo& info, bool skip_close,
+                                         bool cdn_used) {
+  skip_close_live_room_ = skip_close;
+  cdn_line_used_ = cdn_used;
+  if (skip_close_live_room_) {
+    bool studio = true;
+    Notify(NOTIFICATION_OUTPUT_STATUS_37, &studio);
+  }
+  int kind = info.live_kind;
+  Notify(NOTIFICATION_LIVE_ROOM_OPENED, &kind);
+  bindings_.live_room->set_cdn_line_flag(1);
+  streaming_status_ = StreamingState::Starting;
+  server_address_ = address;
+  stream_key_ = key;
+  room_server_address_ = info.server_address;
+  room_stream_key_ = info.stream_key;
+  cdn_query_ = info.cdn_query;
+  retry_count_ = 0;
+  StartStreamingOutput(address, key);
+}
+
+void OutputController::OnOpenLiveRoomFailed(int code, const std::u16string& message, int server_code) {
+  streaming_status_ = StreamingState::Ready;
+  NotifyStreamingError(static_cast<StreamingErrorCode>(code), obs_proxy::StreamingErrorDetails(), message,
+                       server_code);
+}
+
+// Streaming ---------------------------------------------------------------------
+
+void OutputController::RestartStreaming(bool restart) {
+  if (streaming_status_ != StreamingState::Ready) {
+    DCHECK(false);
+    return;
+  }
+  streaming_status_ = restart ? StreamingState::Restarting : StreamingState::Starting;
+  bool igniting_restart = true;
+  Notify(NOTIFICATION_STREAMING_IGNITING, &igniting_restart);
+  Notify(NOTIFICATION_STREAMING_STARTING);
+  retry_count_ = 0;
+  StartStreamingOutput(server_address_, stream_key_);
+}
+
+void OutputController::StartStreamingOutput(const std::string& server_addr, const std::string& key) {
+  DCHECK(!server_addr.empty());
+  // The key is the stream's credential: never in the log.
+  LOG(INFO) << "Start streaming to " << server_addr;
+  obs_proxy::OutputService* output = bindings_.output_service;
+  if (output->SetupStreamingService(server_addr, key) && output->StartStreaming())
+    return;
+  OnStreamingError(StreamingErrorCode::StartFailed, obs_proxy::StreamingErrorDetails());
+}
+
+void OutputController::OnStreamingStarted() {
+  bool was_restart = streaming_status_ == StreamingState::Restarting;
+  streaming_status_ = StreamingState::Streaming;
+  Notify(NOTIFICATION_STREAMING_STARTED, &was_restart);
+  recording_sync_ = !bindings_.recording_sync.is_null() && bindings_.recording_sync.Run();
+  if (recording_sync_ && recording_status_ == RecordingState::Ready)
+    StartRecording();
+}
+
+void OutputController::StopStreaming() {
+  if (streaming_status_ != StreamingState::Streaming) {
+    DCHECK(false);
+    return;
+  }
+  streaming_status_ = StreamingState::Stopping;
+  Notify(NOTIFICATION_STREAMING_STOPPING);
+  bindings_.output_service->StopStreaming();
+}
+
+void OutputController::EndLive() {
+  if (!skip_close_live_room_)
+    return;
+  StopStreaming();
+  bool studio = false;
+  Notify(NOTIFICATION_OUTPUT_STATUS_37, &studio);
+}
+
+void OutputController::OnStreamingStopped(const obs_proxy::StreamingStopDetails& details) {
+  if (recording_sync_ && recording_status_ == RecordingState::Recording)
+    StopRecording();
+  if (restart_mode_.Has(RestartModeSet::kStreaming)) {
+    streaming_status_ = StreamingState::Ready;
+    Notify(NOTIFICATION_STREAMING_STOPPED);
+    bool restart = RestartFollows();
+    Notify(NOTIFICATION_LIVE_ROOM_CLOSED, &restart);
+    OnRestartStepDone();
+  } else {
+    streaming_status_ = StreamingState::ClosingRoom;
+    Notify(NOTIFICATION_STREAMING_STOPPED);
+    CloseLiveRoom(StreamingErrorCode::StreamEnded, obs_proxy::StreamingErrorDetails());
+  }
+  StreamingStopReport report;
+  report.audio_bitrate = details.audio_bitrate;
+  report.video_bitrate = details.video_bitrate;
+  report.frame_rate = details.frame_rate;
+  report.total_bytes = details.total_bytes;
+  report.total_frames = details.total_frames;
+  report.dropped_frames = details.dropped_frames;
+  report.livehost = room_server_address_;
+  report.liveaddr = bindings_.output_service->GetStreamAddress();
+  report.duration_seconds = details.duration_seconds;
+  Notify(NOTIFICATION_OUTPUT_STATUS_38, &report);
+}
+
+void OutputController::OnStreamingError(StreamingErrorCode code, const obs_proxy::StreamingErrorDetails& reported) {
+  obs_proxy::StreamingErrorDetails details = reported;
+  details.ingest_server = room_server_address_;
+  details.ingest_address = bindings_.output_service->GetStreamAddress();
+  details.cdn_line_used = cdn_line_used_ ? 1 : 0;
+  details.skip_close_live_room = skip_close_live_room_;
+  bool retryable = code == StreamingErrorCode::ConnectFailed || code == StreamingErrorCode::InvalidStream;
+  if (retryable && retry_count_ < kMaxReconnects) {
+    ++retry_count_;
+    LOG(WARNING) << "Stream error " << static_cast<int>(code) << "; reconnecting (attempt " << retry_count_ << ")";
+    Notify(NOTIFICATION_OUTPUT_STATUS_36);
+    // A reconnect goes back to the room's own server, not to the CDN line.
+    StartStreamingOutput(room_server_address_, room_stream_key_);
+    return;
+  }
+  streaming_status_ = StreamingState::ClosingRoom;
+  CloseLiveRoom(code, details);
+}
+
+void OutputController::CloseLiveRoom(StreamingErrorCode code, const obs_proxy::StreamingErrorDetails& details) {
+  if (skip_close_live_room_) {
+    streaming_status_ = StreamingState::Ready;
+    bool restart = RestartFollows();
+    Notify(NOTIFICATION_LIVE_ROOM_CLOSED, &restart);
+    // The site closes a studio room itself; a restart waiting for this stop
+    // still has to be counted.
+    if (code == StreamingErrorCode::StreamEnded)
+      OnRestartStepDone();
+    return;
+  }
+  bindings_.live_room->CloseLiveRoom(bindings_.live_room->room_id(),
+                                     base::Bind(&OutputController::OnLiveRoomClosed, weak_factory_.GetWeakPtr(),
+                                                code, details));
+}
+
+void OutputController::OnLiveRoomClosed(StreamingErrorCode error, const obs_proxy::StreamingErrorDetails& details,
+                                        bool ok, int code, const std::string& message) {
+  server_address_.clear();
+  stream_key_.clear();
+  room_server_address_.clear();
+  room_stream_key_.clear();
+  cdn_query_.clear();
+  if (!ok || code != 0)
+    LOG(WARNING) << "Close live room failed: " << code << " " << message;
+  streaming_status_ = StreamingState::Ready;
+  if (error == StreamingErrorCode::StreamEnded) {
+    bool restart = RestartFollows();
+    Notify(NOTIFICATION_LIVE_ROOM_CLOSED, &restart);
+    OnRestartStepDone();
+    return;
+  }
+  NotifyStreamingError(error, details, std::u16string(), 0);
+}
+
+void OutputController::NotifyStreamingError(StreamingErrorCode code, const obs_proxy::StreamingErrorDetails& details,
+                                            const std::u16string& message, int server_code) {
+  std::u16string text = GetStreamingErrorText(code);
+  if (server_code != 0)
+    text = base::UTF8ToUTF16(std::to_string(server_code)) + u" " + text;
+  if (!message.empty())
+    text += u" " + message;
+  if (code == StreamingErrorCode::StartFailed && server_code == 0)
+    text += u"\n\n" + bindings_.text.Run(kTextStartFailedHint);
+  restart_mode_.Clear(RestartModeSet::kStreaming);
+  restart_mode_.Clear(RestartModeSet::kReopenLiveRoom);
+
+  LiveStreamingErrorDetails error;
+  error.error_message = text;
+  error.error_code = server_code != 0 ? std::make_pair(static_cast<int>(LiveStreamingErrorDetails::ServerError), server_code)
+                                      : std::make_pair(static_cast<int>(LiveStreamingErrorDetails::OutputError),
+                                                       static_cast<int>(code));
+  error.streaming_details = details;
+  Notify(NOTIFICATION_STREAMING_ERROR, &error);
+}
+
+std::u16string OutputController::GetStreamingErrorText(StreamingErrorCode code) const {
+  int index = static_cast<int>(code);
+  if (index < 0 || index >= static_cast<int>(std::size(kTextStreamingErrors))) {
+    DCHECK(false) << "Unknown error code";
+    index = 0;
+  }
+  return bindings_.text.Run(kTextStreamingErrors[index]);
+}
+
+void OutputController::OnStreamingFeedback(const obs_proxy::StreamingFeedbackMetrics& metrics) {
+  StreamingFeedbackDetails details{metrics.bitrate, metrics.dropped_frame_ratio};
+  Notify(NOTIFICATION_STREAMING_FEEDBACK, &details);
+}
+
+void OutputController::OnEncodedQPFeedback(int qp) {
+  Notify(NOTIFICATION_OUTPUT_STATUS_35, &qp);
+}
+
+// Recording ---------------------------------------------------------------------
+
+void OutputController::StartRecording() {
+  if (recording_status_ != RecordingState::Ready) {
+    DCHECK(false);
+    return;
+  }
+  recording_status_ = RecordingState::Starting;
+  Notify(NOTIFICATION_RECORDING_STARTING);
+  if (!bindings_.output_service->StartRecording())
+    OnRecordingError(obs_proxy::kRecordingErrorStartRefused, std::string());
+}
+
+void OutputController::StopRecording() {
+  if (recording_status_ != RecordingState::Recording) {
+    DCHECK(false);
+    return;
+  }
+  recording_status_ = RecordingState::Stopping;
+  Notify(NOTIFICATION_RECORDING_STOPPING);
+  bindings_.output_service->StopRecording();
+}
+
+void OutputController::OnRecordingStarted() {
+  recording_status_ = RecordingState::Recording;
+  Notify(NOTIFICATION_RECORDING_STARTED);
+}
+
+void OutputController::OnRecordingStopped(const std::string& path) {
+  recording_status_ = RecordingState::Ready;
+  RecordingStatusDetails details{path, 4, std::u16string()};
+  Notify(NOTIFICATION_RECORDING_STOPPED, &details);
+  if (restart_mode_.Has(RestartModeSet::kRecording))
+    CountRestartStepDown();
+}
+
+void OutputController::OnRecordingError(int kind, const std::string& path) {
+  // A recording that fails while a restart waits for it still ends that
+  // step; it is just not started again.
+  bool restart_step = restart_mode_.Has(RestartModeSet::kRecording);
+  restart_mode_.Clear(RestartModeSet::kRecording);
+  recording_status_ = RecordingState::Ready;
+  int text_id = kTextRecordingUnidentified;
+  switch (kind) {
+    case obs_proxy::kRecordingErrorUnidentified:
+      break;
+    case obs_proxy::kRecordingErrorUnsupported:
+      text_id = kTextRecordingUnsupported;
+      break;
+    case obs_proxy::kRecordingErrorNoSpace:
+      text_id = kTextRecordingNoSpace;
+      break;
+    case obs_proxy::kRecordingErrorStartRefused:
+      text_id = kTextRecordingStartRefused;
+      break;
+    default:
+      DCHECK(false) << "Unknown error code";
+  }
+  RecordingStatusDetails details{path, kind, bindings_.text.Run(text_id)};
+  Notify(NOTIFICATION_RECORDING_START_FAILED, &details);
+  if (restart_step)
+    CountRestartStepDown();
+}
+
+// Restart -----------------------------------------------------------------------
+
+void OutputController::Restart(RestartModeSet modes) {
+  restart_mode_ = modes;
+  restart_count_down_ = modes.Count();
+  if (modes.Has(RestartModeSet::kRecording))
+    StopRecording();
+  if (modes.Has(RestartModeSet::kStreaming) || modes.Has(RestartModeSet::kReopenLiveRoom))
+    StopStreaming();
+}
+
+bool OutputController::IsIgniteIntervalElapsed() const {
+  return last_ignite_time_ + kIgniteInterval < base::TimeTicks::Now();
+}
+
+void OutputController::OnRestartStepDone() {
+  if (!RestartFollows())
+    return;
+  CountRestartStepDown();
+}
+
+void OutputController::CountRestartStepDown() {
+  DCHECK(restart_count_down_ > 0);
+  if (--restart_count_down_ == 0)
+    DoRestart();
+}
+
+void OutputController::DoRestart() {
+  if (bindings_.output_service->IsActive()) {
+    ui_task_runner_->PostDelayedTask(FROM_HERE, base::Bind(&OutputController::DoRestart, weak_factory_.GetWeakPtr()),
+                                     kRestartPoll);
+    return;
+  }
+  if (!bindings_.reset_video.is_null())
+    bindings_.reset_video.Run();
+  try {
+    bindings_.output_service->RecreateOutputs();
+    bindings_.output_service->ResetEncoders();
+  } catch (const std::exception& e) {
+    LOG(ERROR) << "Failed to re-create the outputs: " << e.what();
+    restart_mode_ = RestartModeSet();
+    return;
+  }
+  if (restart_mode_.Has(RestartModeSet::kRecording)) {
+    restart_mode_.Clear(RestartModeSet::kRecording);
+    StartRecording();
+  }
+  if (restart_mode_.Has(RestartModeSet::kReopenLiveRoom)) {
+    restart_mode_.Clear(RestartModeSet::kStreaming);
+    restart_mode_.Clear(RestartModeSet::kReopenLiveRoom);
+    IgniteLiveStreaming(true);
+    last_ignite_time_ = base::TimeTicks::Now();
+  } else if (restart_mode_.Has(RestartModeSet::kStreaming)) {
+    restart_mode_.Clear(RestartModeSet::kStreaming);
+    RestartStreaming(false);
+  }
+  DCHECK(restart_mode_.Count() == 0);
+}
+
+// Co-streaming ------------------------------------------------------------------
+
+void OutputController::StartColiveStreaming(int self_uid, int remote_uid, const std::string& channel) {
+  LOG(INFO) << "Start colive streaming! Recording Status: " << static_cast<int>(recording_status_)
+            << " Colive Streaming Status: " << static_cast<int>(colive_status_)
+            << " Streaming Status: " << static_cast<int>(streaming_status_);
+  bool idle_or_streaming = streaming_status_ == StreamingState::Ready || streaming_status_ == StreamingState::Streaming;
+  if (recording_status_ != RecordingState::Ready || colive_status_ != ColiveState::Idle || !idle_or_streaming) {
+    LOG(WARNING) << "Co-streaming refused: the outputs are busy";
+    return;
+  }
+  LOG(WARNING) << "Co-streaming refused: no co-streaming engine";
+  int code = 2;
+  Notify(NOTIFICATION_COLIVE_JOIN_FAILED, &code);
+}
+
+void OutputController::StopColiveStreaming() {
+  LOG(INFO) << "Stop colive streaming! Recording Status:" << static_cast<int>(recording_status_)
+            << " Colive Streaming Status: " << static_cast<int>(colive_status_)
+            << " Streaming Status: " << static_cast<int>(streaming_status_);
+  if (colive_status_ == ColiveState::Idle)
+    Notify(NOTIFICATION_COLIVE_STREAMING_STOPPED);
+}
+
+}  // namespace orvelle

@@ -1,0 +1,42 @@
+#include "tests/shell/log_reading.h"
+
+#include <regex>
+#include <sstream>
+
+namespace shell_test {
+
+std::vector<std::string> LinesOf(const std::string& log, pid_t pid) {
+  std::vector<std::string> lines;
+  std::istringstream stream(log);
+  const std::string prefix = "[" + std::to_string(pid) + ":";
+  std::string line;
+  while (std::getline(stream, line)) {
+    if (line.rfind(prefix, 0) == 0)
+      lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> PhaseTrace(const std::string& log, pid_t pid) {
+  static const std::regex kPhase("Main parts phase: (.*)$");
+  std::vector<std::string> phases;
+  for (const std::string& line : LinesOf(log, pid)) {
+    std::smatch match;
+    if (std::regex_search(line, match, kPhase))
+      phases.push_back(match[1]);
+  }
+  return phases;
+}
+
+int Count(const std::string& log, pid_t pid, const std::string& text) {
+  int count = 0;
+  for (const std::string& line : LinesOf(log, pid))
+    count += line.find(text) != std::string::npos;
+  return count;
+}
+
+bool Logged(const std::string& log, pid_t pid, const std::string& text) {
+  return Count(log, pid, text) > 0;
+}
+
+}  // namespace shell_test

@@ -1,0 +1,164 @@
+// The real launcher and main library with the real service core against a
+// local site: a saved login starts the program without a window.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "tests/shell/log_reading.h"
+#include "tests/shell/program_process.h"
+#include "tests/support/site_process.h"
+
+namespace shell_test {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local;
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof(text), "%Y%m%d", &local);
+  return text;
+}
+
+nlohmann::json ReadJson(const fs::path& path) {
+  std::ifstream file(path);
+  return nlohmann::json::parse(file, nullptr, false);
+}
+
+class ShellWithSiteTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!getenv("DISPLAY"))
+      GTEST_SKIP() << "needs the test display";
+    ASSERT_TRUE(site_.ok()) << site_.error();
+  }
+
+  // Logs in at the site as the demo user and leaves the login where the
+  // service core keeps it, as a previous run with "remember" would.
+  void SaveLogin(const ProgramHome& home, int64_t expires_in_override = 0) {
+    auto prepared = site_.Call("GET", "/api/passport/prepare");
+    ASSERT_EQ(prepared.code(), 0) << prepared.body;
+    auto login = site_.Call("POST", "/api/passport/login",
+                            {{"username", orvelle_test::SiteProcess::kDemoUser},
+                             {"password", orvelle_test::SiteProcess::kDemoPassword},
+                             {"hash", prepared.data()["hash"]},
+                             {"key", prepared.data()["key"]},
+                             {"challenge", ""}, {"validate", ""}, {"seccode", ""}, {"captcha", ""}});
+    ASSERT_EQ(login.code(), 0) << login.body;
+    const nlohmann::json& data = login.data();
+    uid_ = data["uid"].get<int64_t>();
+    const int64_t expires_in = expires_in_override ? expires_in_override : data["expires_in"].get<int64_t>();
+    const nlohmann::json record = {
+        {"user_name", orvelle_test::SiteProcess::kDemoUser},
+        {"uid", uid_},
+        {"access_token", data["access_token"]},
+        {"refresh_token", data["refresh_token"]},
+        {"expires_at", static_cast<int64_t>(std::time(nullptr)) + expires_in},
+        {"auto_login", true},
+        {"cookies", data["cookies"]},
+        {"cookie_urls", data["cookie_urls"]},
+    };
+    const fs::path global = home.user_data_dir() / "Global";
+    fs::create_directories(global);
+    std::ofstream(global / "Login Session") << record.dump();
+    chmod((global / "Login Session").c_str(), 0600);
+  }
+
+  std::unique_ptr<ProgramProcess> Start(const ProgramHome& home) {
+    return std::make_unique<ProgramProcess>(home, std::vector<std::string>{"--v=1"}, fs::path(),
+                                            std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
+  }
+
+  bool WaitForLoop(const ProgramProcess& program) {
+    return WaitFor([&] { return Logged(home_.ReadLog(), program.pid(), "Main message loop running"); },
+                   seconds(30));
+  }
+
+  orvelle_test::SiteProcess site_;
+  ProgramHome home_;
+  int64_t uid_ = 0;
+};
+
+TEST_F(ShellWithSiteTest, ASavedLoginStartsTheProgramAndSigtermEndsItInOrder) {
+  SaveLogin(home_);
+  auto program = Start(home_);
+  ASSERT_TRUE(WaitForLoop(*program)) << home_.ReadLog();
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
+
+  const std::string log = home_.ReadLog();
+  EXPECT_TRUE(Logged(log, program->pid(), "Logged in with the saved login"));
+  EXPECT_TRUE(Logged(log, program->pid(), "------------SYS INFO------------"));
+  EXPECT_TRUE(Logged(log, program->pid(), "Exit result code: 0"));
+  EXPECT_EQ(PhaseTrace(log, program->pid()),
+            (std::vector<std::string>{"PreEarlyInitialization", "PostEarlyInitialization", "ToolkitInitialized",
+                                      "PreMainMessageLoopStart", "PostMainMessageLoopStart", "PreCreateThreads",
+                                      "PreMainMessageLoopRun", "PreLogin", "PostLogin", "PreApplicationStart",
+                                      "PostApplicationStart", "MainMessageLoopRun", "PostMainMessageLoopRun",
+                                      "PostMainMessageLoopRun of the extra parts", "PreShutdown",
+                                      "PostDestroyThreads"}));
+
+  // The profiles: the first run left its sentinel, and the user profile's
+  // file holds the day of the login but none of the defaults.
+  EXPECT_TRUE(fs::exists(home_.user_data_dir() / "Global" / "First Run"));
+  const nlohmann::json user_prefs = ReadJson(home_.user_data_dir() / std::to_string(uid_) / "Preferences");
+  ASSERT_TRUE(user_prefs.is_object()) << user_prefs;
+  EXPECT_EQ(user_prefs["application"]["last_login_date"], Today());
+  EXPECT_FALSE(user_prefs["application"].contains("control")) << "a default is not written";
+  EXPECT_FALSE(user_prefs.contains("hotkey")) << "defaults are not written";
+}
+
+TEST_F(ShellWithSiteTest, SecondStartsAreRefusedAndActivateTheFirstOncePerSecond) {
+  SaveLogin(home_);
+  auto first = Start(home_);
+  ASSERT_TRUE(WaitForLoop(*first)) << home_.ReadLog();
+
+  // Two starts in quick succession raise the first instance once.
+  EXPECT_EQ(Start(home_)->Wait(seconds(20)), 3);
+  EXPECT_EQ(Start(home_)->Wait(seconds(20)), 3);
+  auto activations = [&] { return Count(home_.ReadLog(), first->pid(), "Instance activation requested"); };
+  EXPECT_TRUE(WaitFor([&] { return activations() >= 1; }, seconds(5)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(activations(), 1);
+
+  // A start more than a second later counts again.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  EXPECT_EQ(Start(home_)->Wait(seconds(20)), 3);
+  EXPECT_TRUE(WaitFor([&] { return activations() == 2; }, seconds(5))) << home_.ReadLog();
+
+  first->Signal(SIGTERM);
+  EXPECT_EQ(first->Wait(seconds(30)), 0);
+}
+
+TEST_F(ShellWithSiteTest, WithoutAUsableSavedLoginTheStartEndsWithCode2) {
+  const struct {
+    const char* name;
+    int64_t expires_in;  // 0: no saved login at all.
+    const char* logged;
+  } kCases[] = {
+      {"nothing saved", 0, "No saved login to sign in with"},
+      {"expired", -1, "login error. the saved login expired"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ProgramHome home;
+    if (c.expires_in)
+      SaveLogin(home, c.expires_in);
+    auto program = Start(home);
+    ASSERT_EQ(program->Wait(seconds(30)), 2) << home.ReadLog();
+    EXPECT_TRUE(Logged(home.ReadLog(), program->pid(), c.logged)) << home.ReadLog();
+  }
+}
+
+}  // namespace
+}  // namespace shell_test
