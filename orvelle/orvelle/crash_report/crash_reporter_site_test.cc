@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "base/bind.h"
 #include "base/file_util.h"
 #include "base/files/scoped_temp_dir.h"
+#include "base/location.h"
 #include "base/message_loop/message_loop.h"
+#include "base/synchronization/waitable_event.h"
 #include "base/thread_task_runner_handle.h"
 #include "base/threading/platform_thread.h"
 #include "base/threading/thread.h"
@@ -59,6 +62,13 @@ class CrashReporterSiteTest : public testing::Test {
     return texts;
   }
 
+  // The reports are sent before the files move: let the FILE thread finish.
+  void FlushFileThread() {
+    base::WaitableEvent done(false, false);
+    file_thread_.task_runner()->PostTask(FROM_HERE, base::Bind(&base::WaitableEvent::Signal, base::Unretained(&done)));
+    done.Wait();
+  }
+
   int SiteUploads() {
     int n = 0;
     std::error_code error;
@@ -75,9 +85,12 @@ class CrashReporterSiteTest : public testing::Test {
   base::Thread file_thread_{"FileThread"};
 };
 
-TEST_F(CrashReporterSiteTest, UploadsTodaysDumpsAndReportsEach) {
-  AddDump("d0", "first dump");
-  AddDump("d1", "second dump");
+TEST_F(CrashReporterSiteTest, UploadsWhatTheDayAllowsAndReportsEach) {
+  for (int i = 0; i < 4; ++i)
+    AddDump("d" + std::to_string(i), "dump " + std::to_string(i));
+  // Three went out earlier today: two are left.
+  ASSERT_TRUE(base::WriteFile(dumps_.Append("report_checkpoint"),
+                              SerializeReportCheckpoint({LocalDateOf(base::Time::Now()), 3})));
   scoped_refptr<CrashReporter> reporter =
       new CrashReporter(dumps_, "3.7.0.2000", std::make_unique<SecretCrashReportService>(core_),
                         file_thread_.task_runner(), base::Time::Now(), base::TimeDelta::FromMilliseconds(50));
@@ -94,8 +107,14 @@ TEST_F(CrashReporterSiteTest, UploadsTodaysDumpsAndReportsEach) {
     EXPECT_EQ(std::string::npos, text.find("n/a")) << text;
   }
   EXPECT_EQ(2, SiteUploads());
+  FlushFileThread();
   EXPECT_TRUE(base::PathExists(dumps_.Append("Reported").Append("d0.dmp")));
   EXPECT_TRUE(base::PathExists(dumps_.Append("Reported").Append("d1")));
+  EXPECT_TRUE(base::PathExists(dumps_.Append("d2.dmp")));
+  EXPECT_TRUE(base::PathExists(dumps_.Append("d3.dmp")));
+  // Nothing more goes out today.
+  base::PlatformThread::Sleep(base::TimeDelta::FromMilliseconds(300));
+  EXPECT_EQ(2u, SiteEvents().size());
 }
 
 TEST_F(CrashReporterSiteTest, ASiteFailureIsReportedWithoutUrl) {
@@ -113,6 +132,7 @@ TEST_F(CrashReporterSiteTest, ASiteFailureIsReportedWithoutUrl) {
   ASSERT_EQ(1u, events.size());
   EXPECT_EQ("crashed_ver:3.6.0;crash_id:liborvelle.so+1a2b;dmp_url:n/a", events[0]);
   EXPECT_EQ(0, SiteUploads());
+  FlushFileThread();
   EXPECT_TRUE(base::PathExists(dumps_.Append("Reported").Append("d0.dmp")));
 }
 
