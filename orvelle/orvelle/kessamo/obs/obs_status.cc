@@ -1,6 +1,7 @@
 #include "orvelle/orvelle/kessamo/obs/obs_status.h"
 
 #include "base/logging.h"
+#include "base/notification/notification_service.h"
 #include "orvelle/orvelle/kessamo/obs/live_streaming_error_details.h"
 
 using namespace orvelle;
@@ -48,11 +49,17 @@ const NotificationDetailsOf<type>& DetailsOf(const void* details) {
 
 ObsStatus::ObsStatus(ObsStatusDelegate* status_delegate) : status_delegate_(status_delegate) {
   DCHECK(status_delegate);
+  for (int type : kObservedTypes)
+    registrar_.Add(this, type, NotificationService::AllSources());
 }
 
 ObsStatus::~ObsStatus() = default;
 
-void ObsStatus::Observe(int type, const void* details) {
+void ObsStatus::Observe(int type, const NotificationSource& source, const NotificationDetails& details) {
+  Dispatch(type, Details<const void>(details).ptr());
+}
+
+void ObsStatus::Dispatch(int type, const void* details) {
   ObsStatusDelegate* d = status_delegate_;
   switch (type) {
     case NOTIFICATION_RECORDING_STARTING:

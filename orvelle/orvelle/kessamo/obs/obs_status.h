@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "base/notification/notification_observer.h"
+#include "base/notification/notification_registrar.h"
 #include "obs/obs_proxy/core_proxy/output_services/streaming_types.h"
 #include "orvelle/orvelle/orvelle_notification_details.h"
 
@@ -47,9 +49,10 @@ class ObsStatusDelegate {
 };
 
 // Turns the output notifications (20-26, 28, 29, 31-50) into calls on one
-// delegate, synchronously and in the order they are sent. Its owner owns the
+// delegate, synchronously and in the order they are sent. Registers with the
+// UI thread's notification service while it lives. Its owner owns the
 // delegate too and destroys the ObsStatus first. UI thread only.
-class ObsStatus {
+class ObsStatus : public NotificationObserver {
  public:
   // The 29 notification types it follows.
   static const int kObservedTypes[29];
@@ -57,12 +60,16 @@ class ObsStatus {
   explicit ObsStatus(ObsStatusDelegate* status_delegate);
   ObsStatus(const ObsStatus&) = delete;
   ObsStatus& operator=(const ObsStatus&) = delete;
-  ~ObsStatus();
+  ~ObsStatus() override;
+
+  // NotificationObserver:
+  void Observe(int type, const NotificationSource& source, const NotificationDetails& details) override;
 
   // One output notification: |type| and its details (null for none).
-  void Observe(int type, const void* details);
+  void Dispatch(int type, const void* details);
 
  private:
+  NotificationRegistrar registrar_;
   ObsStatusDelegate* status_delegate_;
 };
 

@@ -1,12 +1,15 @@
 #include "orvelle/orvelle/kessamo/obs/obs_status.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/notification/notification_service.h"
 #include "orvelle/orvelle/kessamo/obs/live_streaming_error_details.h"
+#include "orvelle/orvelle/kessamo/obs/output_status_notifier.h"
 
 namespace orvelle {
 namespace {
@@ -111,13 +114,14 @@ struct Payloads {
 };
 
 TEST(ObsStatusTest, EachObservedTypeReachesItsOwnMethodOnce) {
+  NotificationService service;
   RecordingDelegate delegate;
   ObsStatus status(&delegate);
   Payloads payloads;
   std::set<std::string> methods;
   for (int type : ObsStatus::kObservedTypes) {
     size_t before = delegate.calls.size();
-    status.Observe(type, payloads.For(type));
+    status.Dispatch(type, payloads.For(type));
     ASSERT_EQ(before + 1, delegate.calls.size()) << "type " << type;
     methods.insert(delegate.calls.back().substr(0, delegate.calls.back().find(':')));
   }
@@ -125,6 +129,7 @@ TEST(ObsStatusTest, EachObservedTypeReachesItsOwnMethodOnce) {
 }
 
 TEST(ObsStatusTest, PayloadsAreUnpacked) {
+  NotificationService service;
   RecordingDelegate delegate;
   ObsStatus status(&delegate);
   Payloads payloads;
@@ -143,23 +148,43 @@ TEST(ObsStatusTest, PayloadsAreUnpacked) {
       {NOTIFICATION_COLIVE_ERROR, "ColiveError:3"},
   };
   for (const Case& c : cases) {
-    status.Observe(c.type, payloads.For(c.type));
+    status.Dispatch(c.type, payloads.For(c.type));
     EXPECT_EQ(c.call, delegate.calls.back());
   }
 }
 
 TEST(ObsStatusTest, UnobservedTypesReachNoMethod) {
+  NotificationService service;
   RecordingDelegate delegate;
   ObsStatus status(&delegate);
-  status.Observe(NOTIFICATION_STREAMING_STARTING, nullptr);
-  status.Observe(30, nullptr);
+  status.Dispatch(NOTIFICATION_STREAMING_STARTING, nullptr);
+  status.Dispatch(30, nullptr);
   EXPECT_TRUE(delegate.calls.empty());
   // A delegate that overrides nothing takes every type.
   ObsStatusDelegate quiet;
   ObsStatus quiet_status(&quiet);
   Payloads payloads;
   for (int type : ObsStatus::kObservedTypes)
-    quiet_status.Observe(type, payloads.For(type));
+    quiet_status.Dispatch(type, payloads.For(type));
+}
+
+TEST(ObsStatusTest, SentNotificationsReachEveryObserverOnce) {
+  NotificationService service;
+  RecordingDelegate first, second;
+  auto first_status = std::make_unique<ObsStatus>(&first);
+  ObsStatus second_status(&second);
+  bool restart = true;
+  NotifyOutputStatus(NOTIFICATION_STREAMING_STARTED, &restart);
+  NotifyOutputStatus(NOTIFICATION_STREAMING_STARTING, nullptr);
+  NotifyOutputStatus(NOTIFICATION_STREAMING_STOPPED, nullptr);
+  EXPECT_EQ((std::vector<std::string>{"Started:1", "Stopped"}), first.calls);
+  EXPECT_EQ(first.calls, second.calls);
+
+  // A destroyed ObsStatus is no longer registered.
+  first_status.reset();
+  NotifyOutputStatus(NOTIFICATION_STREAMING_STOPPING, nullptr);
+  EXPECT_EQ(2u, first.calls.size());
+  EXPECT_EQ("Stopping", second.calls.back());
 }
 
 }  // namespace
