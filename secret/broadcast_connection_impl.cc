@@ -23,8 +23,8 @@ class BroadcastConnectionImpl::Relay : public CommentSocket::Sink,
   // Network thread.
   void Start(NetworkThread* thread,
              CommentSocket::Params params,
-             CommentSocket::Backoff backoff) {
-    socket_ = std::make_unique<CommentSocket>(thread, std::move(params), this, backoff);
+             CommentSocket::Timing timing) {
+    socket_ = std::make_unique<CommentSocket>(thread, std::move(params), this, timing);
     socket_->Open();
   }
   void Stop() { socket_.reset(); }
@@ -99,8 +99,8 @@ class BroadcastConnectionImpl::Relay : public CommentSocket::Sink,
 };
 
 BroadcastConnectionImpl::BroadcastConnectionImpl(std::shared_ptr<SiteChannel> channel,
-                                                 CommentSocket::Backoff backoff)
-    : channel_(std::move(channel)), backoff_(backoff) {}
+                                                 CommentSocket::Timing timing)
+    : channel_(std::move(channel)), timing_(timing) {}
 
 BroadcastConnectionImpl::~BroadcastConnectionImpl() {
   Disconnect();
@@ -129,8 +129,8 @@ void BroadcastConnectionImpl::Connect(int64_t uid,
   CommentSocket::Params params{uid, room_id, servers, token};
   relay_ = std::make_shared<Relay>(runner_, delegate);
   channel_->network_thread()->PostTask(
-      [relay = relay_, thread = channel_->network_thread(), params, backoff = backoff_] {
-        relay->Start(thread, params, backoff);
+      [relay = relay_, thread = channel_->network_thread(), params, timing = timing_] {
+        relay->Start(thread, params, timing);
       });
 }
 

@@ -19,7 +19,7 @@ namespace secret {
 class BroadcastConnectionImpl : public BroadcastConnection {
  public:
   BroadcastConnectionImpl(std::shared_ptr<SiteChannel> channel,
-                          CommentSocket::Backoff backoff = {});
+                          CommentSocket::Timing timing = {});
   ~BroadcastConnectionImpl() override;
 
   void SetDelegateRunner(scoped_refptr<base::SingleThreadTaskRunner> runner);
@@ -39,7 +39,7 @@ class BroadcastConnectionImpl : public BroadcastConnection {
   void Deliver(uint64_t generation);
 
   std::shared_ptr<SiteChannel> channel_;
-  CommentSocket::Backoff backoff_;
+  CommentSocket::Timing timing_;
   scoped_refptr<base::SingleThreadTaskRunner> runner_;
   Delegate* delegate_ = nullptr;
   std::shared_ptr<Relay> relay_;

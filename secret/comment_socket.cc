@@ -33,11 +33,11 @@ void DestroyTimer(GSource** source) {
 
 }  // namespace
 
-CommentSocket::CommentSocket(NetworkThread* thread, Params params, Sink* sink, Backoff backoff)
+CommentSocket::CommentSocket(NetworkThread* thread, Params params, Sink* sink, Timing timing)
     : thread_(thread),
       params_(std::move(params)),
       sink_(sink),
-      backoff_(backoff),
+      timing_(timing),
       alive_(std::make_shared<CommentSocket*>(this)) {
   session_ = soup_session_new_with_options("proxy-resolver", nullptr, nullptr);
 }
@@ -131,7 +131,7 @@ void CommentSocket::Connected(SoupWebsocketConnection* connection) {
             {"room_id", params_.room_id},
             {"token", params_.token}});
   heartbeat_ = AttachTimer(
-      thread_, kHeartbeatIntervalMs,
+      thread_, timing_.heartbeat_ms,
       [](gpointer data) -> gboolean {
         static_cast<CommentSocket*>(data)->Heartbeat();
         return G_SOURCE_CONTINUE;
@@ -215,7 +215,7 @@ void CommentSocket::SendJson(const nlohmann::json& frame) {
 
 void CommentSocket::Heartbeat() {
   gint64 silent_ms = (g_get_monotonic_time() - last_frame_us_) / 1000;
-  if (silent_ms > kSilenceLimitMs) {
+  if (silent_ms > timing_.silence_limit_ms) {
     LOG(WARNING) << "Comment connection to " << ServerName() << " silent for " << silent_ms
                  << " ms; reconnecting";
     soup_websocket_connection_close(connection_, SOUP_WEBSOCKET_CLOSE_GOING_AWAY, "silent");
@@ -246,7 +246,8 @@ void CommentSocket::ScheduleReconnect() {
   if (closed_ || reconnect_)
     return;
   unsigned shift = std::min(failed_attempts_, 16u);
-  unsigned delay_ms = std::min<uint64_t>(uint64_t{backoff_.first_ms} << shift, backoff_.max_ms);
+  unsigned delay_ms =
+      std::min<uint64_t>(uint64_t{timing_.first_backoff_ms} << shift, timing_.max_backoff_ms);
   ++failed_attempts_;
   ++server_index_;
   LOG(INFO) << "Comment connection: reconnecting to " << ServerName() << " in " << delay_ms

@@ -40,14 +40,18 @@ class CommentSocket {
     virtual ~Sink() = default;
   };
 
-  // Pauses before reconnecting: the first, doubled per failed attempt up to
-  // the last. Tests shorten them.
-  struct Backoff {
-    unsigned first_ms = 1000;
-    unsigned max_ms = 30000;
+  // The connection's clock; tests shorten it.
+  struct Timing {
+    // Pauses before reconnecting: the first, doubled per failed attempt up
+    // to the last.
+    unsigned first_backoff_ms = 1000;
+    unsigned max_backoff_ms = 30000;
+    unsigned heartbeat_ms = 30000;
+    // The site drops a connection silent for 70 s; so does the client.
+    unsigned silence_limit_ms = 75000;
   };
 
-  CommentSocket(NetworkThread* thread, Params params, Sink* sink, Backoff backoff);
+  CommentSocket(NetworkThread* thread, Params params, Sink* sink, Timing timing);
   CommentSocket(const CommentSocket&) = delete;
   CommentSocket& operator=(const CommentSocket&) = delete;
   ~CommentSocket();
@@ -59,9 +63,6 @@ class CommentSocket {
   // Frames larger than libsoup's default of 128 KiB would otherwise close
   // the connection without a word.
   static constexpr uint64_t kMaxIncomingFrameBytes = 16 * 1024 * 1024;
-  static constexpr unsigned kHeartbeatIntervalMs = 30000;
-  // The site drops a connection silent for 70 s; so does the client.
-  static constexpr unsigned kSilenceLimitMs = 75000;
   static constexpr unsigned kConnectTimeoutMs = 10000;
 
  private:
@@ -85,7 +86,7 @@ class CommentSocket {
   NetworkThread* thread_;
   Params params_;
   Sink* sink_;
-  Backoff backoff_;
+  Timing timing_;
   SoupSession* session_ = nullptr;
   GCancellable* connecting_ = nullptr;
   SoupWebsocketConnection* connection_ = nullptr;

@@ -15,7 +15,7 @@ SecretCoreImpl::SecretCoreImpl(Options options)
       live_streaming_service_(channel_, [this] { return access_token(); }),
       danmaku_qina_service_(channel_),
       app_service_(channel_, [this] { return access_token(); }),
-      broadcast_connection_(channel_, options.reconnect_backoff) {}
+      broadcast_connection_(channel_, options.comment_timing) {}
 
 SecretCoreImpl::~SecretCoreImpl() {
   Shutdown();

@@ -21,7 +21,7 @@ namespace secret {
 struct SecretCoreOptions {
   std::string site_url = SiteChannel::SiteUrlFromEnvironment();
   unsigned timeout_ms = SiteChannel::TimeoutFromEnvironment();
-  CommentSocket::Backoff reconnect_backoff;
+  CommentSocket::Timing comment_timing;
   // The library holds its own copy of the kit, whose log is its own too:
   // when loaded by the program, it writes to the program's log file.
   bool join_program_log = false;

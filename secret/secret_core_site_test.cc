@@ -19,8 +19,10 @@
 #include "base/synchronization/waitable_event.h"
 #include "base/thread_task_runner_handle.h"
 #include "secret/login_store.h"
+#include "secret/public/app_service.h"
 #include "secret/public/broadcast_connection.h"
 #include "secret/public/danmaku_qina_service.h"
+#include "secret/public/event_tracking_service.h"
 #include "secret/public/live_streaming_service.h"
 #include "secret/public/secret_errors.h"
 #include "secret/public/user_account_service.h"
@@ -74,11 +76,12 @@ class SecretCoreSiteTest : public ::testing::Test {
   }
 
   scoped_refptr<SecretCoreImpl> MakeCore(const std::string& url,
-                                         unsigned timeout_ms = kTimeoutMs) {
+                                         unsigned timeout_ms = kTimeoutMs,
+                                         CommentSocket::Timing comment_timing = {100, 400}) {
     SecretCoreImpl::Options options;
     options.site_url = url;
     options.timeout_ms = timeout_ms;
-    options.reconnect_backoff = {100, 400};
+    options.comment_timing = comment_timing;
     scoped_refptr<SecretCoreImpl> core(new SecretCoreImpl(options));
     core->Initialize(base::ThreadTaskRunnerHandle::Get(), profile_dir_, nullptr);
     return core;
@@ -123,6 +126,17 @@ class SecretCoreSiteTest : public ::testing::Test {
     auto reply = StartAndWait(request, &room);
     EXPECT_TRUE(reply && std::get<0>(*reply) && std::get<1>(*reply) == 0);
     return reply ? std::get<3>(*reply).room_id : -1;
+  }
+
+  DanmakuQinaService::DanmakuConfig FetchDanmakuConfig(const LoginResponseInfo& login,
+                                                       int64_t room_id) {
+    ReplyCapture<bool, int, const DanmakuQinaService::DanmakuConfig&> config;
+    RequestHandle request;
+    core_->danmaku_qina_service()->GetDanmakuConfig(&request, login.access_token, room_id,
+                                                    config.callback());
+    auto reply = StartAndWait(request, &config);
+    EXPECT_TRUE(reply && std::get<0>(*reply) && std::get<1>(*reply) == 0);
+    return reply ? std::get<2>(*reply) : DanmakuQinaService::DanmakuConfig();
   }
 
   static SiteInstance* site_;
@@ -365,6 +379,44 @@ TEST_F(SecretCoreSiteTest, RefusedConnectionFailsAndShutdownFailsLaterRequests) 
   EXPECT_EQ(std::get<1>(*late), kErrorShutdown);
 }
 
+TEST_F(SecretCoreSiteTest, CrashDumpUploadAndUsageEventsReachTheSite) {
+  LoginResponseInfo login = LoginDemo();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int code;
+  } cases[] = {
+      {"dump", std::string(200 * 1024, '\x7f'), 0},
+      {"empty dump", "", -2},
+  };
+  for (const Case& c : cases) {
+    ReplyCapture<bool, int, const AppService::UploadInfo&> uploaded;
+    RequestHandle request;
+    core_->app_service()->UploadFile(&request, "dump", "a b&c.dmp", c.bytes,
+                                     uploaded.callback());
+    auto reply = StartAndWait(request, &uploaded);
+    ASSERT_TRUE(reply) << c.name;
+    EXPECT_TRUE(std::get<0>(*reply)) << c.name;
+    EXPECT_EQ(std::get<1>(*reply), c.code) << c.name;
+    if (c.code == 0) {
+      EXPECT_FALSE(std::get<2>(*reply).url.empty());
+      EXPECT_EQ(std::get<2>(*reply).size, static_cast<int64_t>(c.bytes.size()));
+    }
+  }
+
+  ReplyCapture<bool, int, const std::string&> reported;
+  RequestHandle request;
+  core_->event_tracking_service()->ReportEvent(&request, 5, login.uid, "resolution:1920*1080;dpi:100",
+                                               reported.callback());
+  auto reply = StartAndWait(request, &reported);
+  ASSERT_TRUE(reply);
+  EXPECT_TRUE(std::get<0>(*reply) && std::get<1>(*reply) == 0);
+  // Callers of ReportEvent pass no callback at all.
+  core_->event_tracking_service()->ReportEvent(&request, 1, login.uid, "",
+                                               EventTrackingService::ReportCallback());
+  orvelle::StartSecretRequest(&request);
+}
+
 // Serves one HTTP request on loopback with a body shorter than announced.
 class ShortBodyServer {
  public:
@@ -479,13 +531,7 @@ class RecordingDelegate : public BroadcastConnection::Delegate {
 TEST_F(SecretCoreSiteTest, CommentConnectionDeliversInOrderAndReconnectsAfterADrop) {
   LoginResponseInfo login = LoginDemo();
   int64_t room_id = DemoRoomId(login.uid);
-  ReplyCapture<bool, int, const DanmakuQinaService::DanmakuConfig&> config;
-  RequestHandle request;
-  core_->danmaku_qina_service()->GetDanmakuConfig(&request, login.access_token, room_id,
-                                                  config.callback());
-  auto reply = StartAndWait(request, &config);
-  ASSERT_TRUE(reply && std::get<0>(*reply) && std::get<1>(*reply) == 0);
-  const DanmakuQinaService::DanmakuConfig& danmaku = std::get<2>(*reply);
+  DanmakuQinaService::DanmakuConfig danmaku = FetchDanmakuConfig(login, room_id);
   ASSERT_FALSE(danmaku.host_list.empty());
   EXPECT_EQ(danmaku.host_list[0].port, site_->ws_port());
 
@@ -526,16 +572,60 @@ TEST_F(SecretCoreSiteTest, CommentConnectionDeliversInOrderAndReconnectsAfterADr
   EXPECT_EQ(delegate.seqs.size(), 30u);
 }
 
-TEST_F(SecretCoreSiteTest, TokensAndPasswordsNeverReachTheLog) {
-  static std::mutex lines_lock;
-  static std::vector<std::string> lines;
-  lines.clear();
-  logging::SetLogMessageHandler([](int, const char*, int, size_t, const std::string& line) {
-    std::lock_guard<std::mutex> hold(lines_lock);
-    lines.push_back(line);
-    return false;
-  });
+// Captures every log line while it lives.
+class LogCapture {
+ public:
+  LogCapture() {
+    Lines().clear();
+    logging::SetLogMessageHandler([](int, const char*, int, size_t, const std::string& line) {
+      std::lock_guard<std::mutex> hold(Lock());
+      Lines().push_back(line);
+      return false;
+    });
+  }
+  ~LogCapture() { logging::SetLogMessageHandler(nullptr); }
 
+  std::vector<std::string> lines() const {
+    std::lock_guard<std::mutex> hold(Lock());
+    return Lines();
+  }
+
+ private:
+  static std::mutex& Lock() {
+    static std::mutex lock;
+    return lock;
+  }
+  static std::vector<std::string>& Lines() {
+    static std::vector<std::string> lines;
+    return lines;
+  }
+};
+
+TEST_F(SecretCoreSiteTest, HeartbeatsKeepTheCommentConnectionOpen) {
+  // This site closes a comment connection silent for a second.
+  SiteInstance strict("rtmp://127.0.0.1:1/live/", {"--ws-idle-timeout", "1"});
+  ASSERT_TRUE(strict.running());
+  core_->Shutdown();
+  core_ = MakeCore(strict.url(), kTimeoutMs, {100, 400, /*heartbeat_ms=*/250, 5000});
+  LoginResponseInfo login = LoginDemo();
+  int64_t room_id = DemoRoomId(login.uid);
+  DanmakuQinaService::DanmakuConfig danmaku = FetchDanmakuConfig(login, room_id);
+  ASSERT_FALSE(danmaku.host_list.empty());
+
+  LogCapture log;
+  RecordingDelegate delegate;
+  core_->broadcast_connection()->Connect(login.uid, room_id, danmaku.host_list, danmaku.token,
+                                         &delegate);
+  // Each heartbeat reply carries the popularity: eight of them span two of
+  // the site's silence limits.
+  ASSERT_TRUE(delegate.RunUntil([&] { return delegate.popularity.size() >= 9; }));
+  core_->broadcast_connection()->Disconnect();
+  for (const std::string& line : log.lines())
+    EXPECT_EQ(line.find("closed: code"), std::string::npos) << line;
+}
+
+TEST_F(SecretCoreSiteTest, TokensAndPasswordsNeverReachTheLog) {
+  LogCapture log;
   LoginResponseInfo login = LoginDemo();
   ASSERT_FALSE(login.access_token.empty());
   ASSERT_FALSE(login.refresh_token.empty());
@@ -547,9 +637,8 @@ TEST_F(SecretCoreSiteTest, TokensAndPasswordsNeverReachTheLog) {
                                               refreshed.callback());
   ASSERT_TRUE(StartAndWait(request, &refreshed));
   core_->Logout();
-  logging::SetLogMessageHandler(nullptr);
 
-  std::lock_guard<std::mutex> hold(lines_lock);
+  std::vector<std::string> lines = log.lines();
   EXPECT_FALSE(lines.empty());
   for (const std::string& line : lines) {
     for (const std::string& secret : {login.access_token, login.refresh_token,

@@ -117,6 +117,10 @@ class ObserverList : public ObserverListBase<ObserverType> {
 
 }  // namespace base
 
+// Older code names the list without its namespace.
+using base::ObserverList;
+using base::ObserverListBase;
+
 #define FOR_EACH_OBSERVER(ObserverType, observer_list, func)                   \
   do {                                                                        \
     if ((observer_list).might_have_observers()) {                             \

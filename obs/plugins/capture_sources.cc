@@ -80,6 +80,8 @@ void WindowDefaults(obs_data_t *settings) {
   obs_data_set_default_bool(settings, "cursor", true);
 }
 
+std::atomic<bool> g_camera_frames_hidden{false};
+
 const WrapSpec kMonitorCapture{"monitor_capture", "Display Capture", "xshm_input", false,
                                TranslateMonitorCapture, CaptureCursorDefaults, MonitorProperties};
 const WrapSpec kWindowCapture{"window_capture", "Window Capture", "xcomposite_input", false,
@@ -87,7 +89,8 @@ const WrapSpec kWindowCapture{"window_capture", "Window Capture", "xcomposite_in
 const WrapSpec kGameCapture{"game_capture", "Game Capture", "xcomposite_input", false,
                             TranslateGameCapture, CaptureCursorDefaults, GameProperties};
 const WrapSpec kVideoCaptureDevice{"dshow_input", "Video Capture Device", "v4l2_input", false,
-                                   TranslateVideoCaptureDevice, nullptr, CameraProperties};
+                                   TranslateVideoCaptureDevice, nullptr, CameraProperties,
+                                   &g_camera_frames_hidden};
 
 }  // namespace
 
@@ -99,3 +102,9 @@ void RegisterCaptureSources() {
 }
 
 }  // namespace orvelle_sources
+
+// Hides (non-zero) or shows every camera's picture; the engine layer finds
+// this export by name.
+extern "C" __attribute__((visibility("default"))) void SetObsCameraFrameHideStatus(int32_t hidden) {
+  orvelle_sources::g_camera_frames_hidden = hidden != 0;
+}

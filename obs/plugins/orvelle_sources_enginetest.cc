@@ -130,22 +130,25 @@ TEST_F(OrvelleSourcesEngineTest, VideoFiltersChangeThePicture) {
   Source scene = Show({grey.get()});
   FrameGrabber grabber;
   const uint8_t before = grabber.Next().At(320, 300)[0];
+  auto red_at = [](uint32_t x, uint32_t y, auto test) {
+    return [=](const Frame &frame) { return test(frame.At(x, y)[0]); };
+  };
 
   Source beauty = Create("beauty_filter", "beauty", R"({"lighten_level": 100})");
   obs_source_filter_add(grey.get(), beauty.get());
-  const uint8_t lightened = grabber.Next().At(320, 300)[0];
-  EXPECT_GT(lightened, before + 20);
+  EXPECT_FALSE(grabber.WaitFor(red_at(320, 300, [&](uint8_t red) { return red > before + 20; })).rgba.empty());
   obs_source_filter_remove(grey.get(), beauty.get());
+  EXPECT_FALSE(grabber.WaitFor(red_at(320, 300, [&](uint8_t red) { return red == before; })).rgba.empty());
 
   // The sticker is drawn around (0.5, 0.25) of the picture once the camera
-  // (here the colour source) names one.
+  // (here the colour source) names one; the rest stays as it was.
   Source sticker = Create("meshmodel_filter", "meshmodel");
   obs_source_filter_add(grey.get(), sticker.get());
   EXPECT_EQ(grabber.Next().At(320, 90)[0], before);
   obs_source_update(grey.get(), Json(R"({"face_sticker_index": 1})").get());
-  const uint8_t *centre = grabber.Next().At(320, 90);
-  EXPECT_NE(centre[0], before);
-  EXPECT_EQ(grabber.Next().At(20, 340)[0], before);
+  Frame with_sticker = grabber.WaitFor(red_at(320, 90, [&](uint8_t red) { return red != before; }));
+  ASSERT_FALSE(with_sticker.rgba.empty());
+  EXPECT_EQ(with_sticker.At(20, 340)[0], before);
   obs_source_filter_remove(grey.get(), sticker.get());
 }
 
@@ -157,34 +160,33 @@ TEST_F(OrvelleSourcesEngineTest, MicrophoneCaptureAndAudioFilters) {
   TonePlayer tone("micsink", 0.25, 0.0, 1000);  // -12 dBFS on the left only
   ASSERT_TRUE(tone.running());
   MixMeter meter;
-  meter.PeaksDbOver(600);  // let the capture settle
-  MixMeter::Peaks plain = meter.PeaksDbOver(500);
+  auto near = [](float db, float want) { return std::fabs(db - want) < 0.5f; };
+  MixMeter::Peaks plain = meter.WaitFor([&](const auto &p) { return near(p.left, -12.04f); });
   EXPECT_NEAR(plain.left, -12.04, 0.5);
   EXPECT_LT(plain.right, -40);
 
   Source mono = Create("forcemono_filter", "forcemono_filter", R"({"mode": "forcemono_leftonly"})");
   obs_source_filter_add(mic.get(), mono.get());
-  meter.PeaksDbOver(300);
-  MixMeter::Peaks left_only = meter.PeaksDbOver(500);
+  MixMeter::Peaks left_only = meter.WaitFor([&](const auto &p) { return near(p.right, -12.04f); });
   EXPECT_NEAR(left_only.left, -12.04, 0.5);
   EXPECT_NEAR(left_only.right, -12.04, 0.5);
   obs_source_update(mono.get(), Json(R"({"mode": "forcemono_mix"})").get());
-  meter.PeaksDbOver(300);
-  EXPECT_NEAR(meter.PeaksDbOver(500).right, -18.06, 0.5);
+  MixMeter::Peaks mixed = meter.WaitFor([&](const auto &p) { return near(p.right, -18.06f); });
+  EXPECT_NEAR(mixed.left, -18.06, 0.5);
+  EXPECT_NEAR(mixed.right, -18.06, 0.5);
   obs_source_filter_remove(mic.get(), mono.get());
 
   Source reverb = Create("reverb_filter", "reverb_filter", R"({"enabled": false, "dry-level": 0, "wet-level": 0})");
   obs_source_filter_add(mic.get(), reverb.get());
-  meter.PeaksDbOver(300);
-  EXPECT_NEAR(meter.PeaksDbOver(500).left, -12.04, 0.5);  // disabled: untouched
+  MixMeter::Peaks untouched = meter.WaitFor([&](const auto &p) { return p.right < -40; });
+  EXPECT_NEAR(untouched.left, -12.04, 0.5);  // disabled: the sound passes as it is
   obs_source_update(reverb.get(), Json(R"({"enabled": true})").get());
-  meter.PeaksDbOver(300);
-  EXPECT_LT(meter.PeaksDbOver(500).Max(), -60);  // neither dry nor wet
+  EXPECT_LT(meter.WaitFor([](const auto &p) { return p.Max() < -60; }).Max(), -60);  // neither dry nor wet
   obs_source_update(reverb.get(), Json(R"({"enabled": true, "dry-level": 0, "wet-level": 1, "room-size": 0.8})").get());
-  meter.PeaksDbOver(500);
-  MixMeter::Peaks wet = meter.PeaksDbOver(500);
-  EXPECT_GT(wet.Max(), -40);   // the room sounds
-  EXPECT_GT(wet.right, -40);   // and spreads to the silent side
+  // The room sounds, and spreads to the silent side.
+  MixMeter::Peaks wet = meter.WaitFor([](const auto &p) { return p.right > -40; });
+  EXPECT_GT(wet.Max(), -40);
+  EXPECT_GT(wet.right, -40);
   obs_source_filter_remove(mic.get(), reverb.get());
 }
 

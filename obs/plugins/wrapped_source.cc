@@ -93,6 +93,8 @@ uint32_t GetHeight(void *data) {
 
 void VideoRender(void *data, gs_effect_t *) {
   auto *wrapped = static_cast<WrappedSource *>(data);
+  if (wrapped->spec->hidden && wrapped->spec->hidden->load())
+    return;
   if (wrapped->child)
     obs_source_video_render(wrapped->child);
 }

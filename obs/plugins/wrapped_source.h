@@ -7,6 +7,8 @@
 
 #include <obs-module.h>
 
+#include <atomic>
+
 namespace orvelle_sources {
 
 struct WrapSpec {
@@ -19,6 +21,9 @@ struct WrapSpec {
   // Our property list, built from the child's (of an instance or of its
   // type). Owns neither argument.
   obs_properties_t *(*properties)(obs_properties_t *child_props);
+  // While set and true the wrapper draws nothing (the camera's privacy
+  // switch); null for sources that cannot be hidden.
+  const std::atomic<bool> *hidden = nullptr;
 };
 
 // |spec| must outlive the module.

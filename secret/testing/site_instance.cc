@@ -124,7 +124,8 @@ IngestInstance::~IngestInstance() {
   std::filesystem::remove_all(run_dir_);
 }
 
-SiteInstance::SiteInstance(const std::string& rtmp_url) {
+SiteInstance::SiteInstance(const std::string& rtmp_url,
+                           const std::vector<std::string>& extra_args) {
   char pattern[] = "/tmp/orvelle_site_XXXXXX";
   data_dir_ = mkdtemp(pattern);
   port_ = FreeLoopbackPort();
@@ -137,10 +138,16 @@ SiteInstance::SiteInstance(const std::string& rtmp_url) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     freopen(log.c_str(), "w", stderr);
     freopen("/dev/null", "w", stdout);
-    execl(binary.c_str(), binary.c_str(), "--data-dir", data_dir_.c_str(), "--port",
-          std::to_string(port_).c_str(), "--ws-port", std::to_string(ws_port_).c_str(),
-          "--demo-password", kDemoPassword, "--rtmp-url", rtmp_url.c_str(),
-          static_cast<char*>(nullptr));
+    std::vector<std::string> args = {binary,        "--data-dir",      data_dir_,
+                                     "--port",      std::to_string(port_), "--ws-port",
+                                     std::to_string(ws_port_), "--demo-password", kDemoPassword,
+                                     "--rtmp-url",  rtmp_url};
+    args.insert(args.end(), extra_args.begin(), extra_args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+      argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
     _exit(127);
   }
   for (int i = 0; i < 200 && !ready_; ++i) {

@@ -16,8 +16,10 @@ class SiteInstance {
   static constexpr const char kDemoUser[] = "demo";
   static constexpr const char kDemoPassword[] = "demo-password-1";
 
-  // `rtmp_url` is the ingest address the site hands out with StartLive.
-  explicit SiteInstance(const std::string& rtmp_url = "rtmp://127.0.0.1:1935/live/");
+  // `rtmp_url` is the ingest address the site hands out with StartLive;
+  // `extra_args` go to the site as they are.
+  explicit SiteInstance(const std::string& rtmp_url = "rtmp://127.0.0.1:1935/live/",
+                        const std::vector<std::string>& extra_args = {});
   SiteInstance(const SiteInstance&) = delete;
   SiteInstance& operator=(const SiteInstance&) = delete;
   ~SiteInstance();

@@ -35,17 +35,34 @@ void CaptureLog(int level, const char *format, va_list args, void *) {
     std::fprintf(stderr, "[obs] %s\n", line);
 }
 
-std::string MakeConfigDir() {
+}  // namespace
+
+std::string MakeTestDirectory(const std::string &prefix) {
   std::string base = std::filesystem::temp_directory_path().string();
   if (const char *run = std::getenv("ORVELLE_TEST_RUN_DIR"); run && *run)
     base = run;
-  std::string dir = base + "/obs-config-XXXXXX";
+  std::string dir = base + "/" + prefix + "-XXXXXX";
   if (!mkdtemp(dir.data()))
     return {};
   return dir;
 }
 
-}  // namespace
+void InstallLogCapture() {
+  base_set_log_handler(CaptureLog, nullptr);
+}
+
+bool CapturedLogContains(const std::string &text) {
+  std::lock_guard<std::mutex> hold(g_log_lock);
+  for (const std::string &line : g_log_lines)
+    if (line.find(text) != std::string::npos)
+      return true;
+  return false;
+}
+
+void ClearCapturedLog() {
+  std::lock_guard<std::mutex> hold(g_log_lock);
+  g_log_lines.clear();
+}
 
 void PrepareEngineEnvironment() {
   if (const char *build = std::getenv("ORVELLE_BUILD_DIR"); build && *build)
@@ -56,11 +73,10 @@ void PrepareEngineEnvironment() {
 ScopedEngine::ScopedEngine(const EngineOptions &options) : capture_log_(options.capture_log) {
   PrepareEngineEnvironment();
   if (capture_log_) {
-    std::lock_guard<std::mutex> hold(g_log_lock);
-    g_log_lines.clear();
-    base_set_log_handler(CaptureLog, nullptr);
+    ClearCapturedLog();
+    InstallLogCapture();
   }
-  config_dir_ = MakeConfigDir();
+  config_dir_ = MakeTestDirectory("obs-config");
   if (!ConnectEnginePlatform()) {
     error_ = "cannot open the X display (DISPLAY unset?)";
     return;
@@ -114,10 +130,7 @@ std::vector<std::string> ScopedEngine::log_lines() const {
 }
 
 bool ScopedEngine::LogContains(const std::string &text) const {
-  for (const std::string &line : log_lines())
-    if (line.find(text) != std::string::npos)
-      return true;
-  return false;
+  return CapturedLogContains(text);
 }
 
 FrameGrabber::FrameGrabber() {
@@ -168,6 +181,16 @@ Frame FrameGrabber::Next(int frames_to_skip, int timeout_ms) {
   return {};
 }
 
+Frame FrameGrabber::WaitFor(const std::function<bool(const Frame &)> &match, int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    Frame frame = Next(1, 500);
+    if (!frame.rgba.empty() && match(frame))
+      return frame;
+  }
+  return {};
+}
+
 MixMeter::MixMeter() {
   audio_convert_info info{};
   info.samples_per_sec = 48000;
@@ -204,6 +227,14 @@ MixMeter::Peaks MixMeter::PeaksDbOver(int duration_ms) {
     return peak > 0.f ? 20.f * std::log10(peak) : -std::numeric_limits<float>::infinity();
   };
   return {to_db(peak_[0]), to_db(peak_[1])};
+}
+
+MixMeter::Peaks MixMeter::WaitFor(const std::function<bool(const Peaks &)> &match, int timeout_ms, int window_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  Peaks peaks = PeaksDbOver(window_ms);
+  while (!match(peaks) && std::chrono::steady_clock::now() < deadline)
+    peaks = PeaksDbOver(window_ms);
+  return peaks;
 }
 
 TonePlayer::TonePlayer(const std::string &sink, double left_amplitude, double right_amplitude, int frequency_hz) {

@@ -1,7 +1,9 @@
 // Test support: a running libobs for one test or suite, on a small canvas,
 // with its own module-config folder, the allow-listed modules and ours.
 // Needs the DISPLAY (and, for audio, the PULSE_SERVER) that scripts/test
-// provides. Tests using it carry the label "engine".
+// provides. Tests using it carry the label "engine"; tests that play or
+// measure sound share one sound server, so their ctest entries take the
+// RESOURCE_LOCK "pulseaudio".
 //
 //   obs_proxy::test::ScopedEngine engine;
 //   ASSERT_TRUE(engine.started()) << engine.error();
@@ -11,6 +13,7 @@
 #include <obs.h>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,6 +26,15 @@ namespace test {
 // the environment already says otherwise. ScopedEngine calls it; tests that
 // start the engine another way call it first.
 void PrepareEngineEnvironment();
+
+// A new folder "<prefix>-XXXXXX" in the test run folder (or the temp folder).
+std::string MakeTestDirectory(const std::string &prefix);
+
+// Keeps every libobs log line from now on (ScopedEngine does this itself);
+// CapturedLogContains looks for |text| in them.
+void InstallLogCapture();
+bool CapturedLogContains(const std::string &text);
+void ClearCapturedLog();
 
 struct EngineOptions {
   uint32_t width = 640;
@@ -70,6 +82,9 @@ class FrameGrabber {
   // Waits until |frames_to_skip| more frames were rendered, then returns the
   // latest one; an empty frame after |timeout_ms|.
   Frame Next(int frames_to_skip = 3, int timeout_ms = 3000);
+  // The first frame for which |match| holds (frames lag the render by a few
+  // under load); an empty frame after |timeout_ms|.
+  Frame WaitFor(const std::function<bool(const Frame &)> &match, int timeout_ms = 3000);
 
  private:
   static void OnFrame(void *param, video_data *frame);
@@ -92,6 +107,9 @@ class MixMeter {
   ~MixMeter();
   // Listens for |duration_ms| from now; -inf stands for silence.
   Peaks PeaksDbOver(int duration_ms);
+  // Listens in windows of |window_ms| until |match| holds for one (sound
+  // takes a while through the sound server); returns the last window.
+  Peaks WaitFor(const std::function<bool(const Peaks &)> &match, int timeout_ms = 6000, int window_ms = 300);
 
  private:
   static void OnAudio(void *param, size_t mix_idx, audio_data *data);

@@ -46,6 +46,10 @@ const char *const kAllowedSystemModules[10] = {
 
 const char kOwnModuleName[] = "orvelle-sources";
 
+std::string SystemModuleDirectory() {
+  return ORVELLE_OBS_SYSTEM_PLUGIN_DIR;
+}
+
 std::string OwnModuleDirectory() {
   if (const char *dir = std::getenv("ORVELLE_OBS_PLUGIN_DIR"); dir && *dir)
     return dir;

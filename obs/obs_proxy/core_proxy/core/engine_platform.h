@@ -17,6 +17,9 @@ extern const char *const kAllowedSystemModules[10];
 // The file name of our own module, found in OwnModuleDirectory().
 extern const char kOwnModuleName[];
 
+// Where the system's plug-in modules (and the ffmpeg muxer helper) live.
+std::string SystemModuleDirectory();
+
 // $ORVELLE_OBS_PLUGIN_DIR when set, else "obs-plugins" beside the running
 // executable (where the build puts our module).
 std::string OwnModuleDirectory();

@@ -8,6 +8,8 @@
 #include "base/strings/utf_string_conversions.h"
 #include "base/thread_task_runner_handle.h"
 #include "orvelle/orvelle/kessamo/obs/live_streaming_error_details.h"
+#include "orvelle/orvelle/kessamo/obs/output_status_notifier.h"
+#include "orvelle/orvelle/orvelle_thread.h"
 #include "orvelle/orvelle/orvelle_notification_details.h"
 
 namespace orvelle {
@@ -57,6 +59,10 @@ OutputController* OutputController::GetInstance() {
 void OutputController::Initialize(OutputControllerBindings bindings) {
   DCHECK(bindings.output_service);
   bindings_ = std::move(bindings);
+  if (bindings_.notify.is_null())
+    bindings_.notify = base::Bind(&NotifyOutputStatus);
+  if (!bindings_.file_task_runner)
+    bindings_.file_task_runner = OrvelleThread::GetMessageLoopProxyForThread(OrvelleThread::FILE);
   ui_task_runner_ = base::ThreadTaskRunnerHandle::Get();
   obs_proxy::OutputServiceCallbacks& callbacks = bindings_.output_service->callbacks();
   base::WeakPtr<OutputController> self = weak_factory_.GetWeakPtr();

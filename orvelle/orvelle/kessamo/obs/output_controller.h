@@ -45,8 +45,9 @@ class RestartModeSet {
 };
 
 // What the controller works with. The program fills it from the engine, the
-// service core, the FILE thread, the preferences, the notification service
-// and the resource bundle; tests fill it with their own parts.
+// service core, the preferences and the resource bundle; tests fill it with
+// their own parts. Left empty, |notify| sends through the UI thread's
+// notification service and |file_task_runner| is the FILE thread.
 struct OutputControllerBindings {
   obs_proxy::OutputService* output_service = nullptr;
   // The engine's video reset before outputs are re-created.

@@ -1,0 +1,2 @@
+add_executable(outputs_streaming_bench outputs_streaming_bench.cc)
+target_link_libraries(outputs_streaming_bench PRIVATE obs_output_services_test_support)

@@ -1,0 +1,2 @@
+add_executable(persist_bench persist_bench.cc)
+target_link_libraries(persist_bench PRIVATE orvelle_database crash_dump)

@@ -1,0 +1,409 @@
+// The scene collection against a real engine: files written and read back,
+// items of every kind, devices and their fallbacks, meters on a test tone.
+#include <gtest/gtest.h>
+#include <obs.h>
+
+#include <cmath>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "base/bind.h"
+#include "obs/obs_proxy/core_proxy/scene_collection/scene_collection_impl.h"
+#include "obs/obs_proxy/public/proxy/scene_collection.h"
+#include "obs/obs_proxy/test/layer_engine_test.h"
+#include "obs/obs_proxy/test/scoped_engine.h"
+
+namespace obs_proxy {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Frame;
+using test::FrameGrabber;
+using test::LayerEngineTest;
+using test::TonePlayer;
+
+std::string ReadFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const std::string &path, const std::string &text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+struct DataDeleter {
+  void operator()(obs_data_t *data) const { obs_data_release(data); }
+};
+using Data = std::unique_ptr<obs_data_t, DataDeleter>;
+
+Data ReadJson(const std::string &path) {
+  return Data(obs_data_create_from_json_file(path.c_str()));
+}
+
+// The file's content with "sources" in name order: the engine lists its
+// sources in an order of its own, which carries no meaning.
+nlohmann::json Canonical(const std::string &path) {
+  nlohmann::json json = nlohmann::json::parse(ReadFile(path));
+  auto &sources = json["sources"];
+  std::sort(sources.begin(), sources.end(),
+            [](const nlohmann::json &a, const nlohmann::json &b) { return a["name"] < b["name"]; });
+  return json;
+}
+
+std::vector<std::string> SceneNames(SceneCollection *collection) {
+  std::vector<std::string> names;
+  for (Scene *scene : collection->GetScenes())
+    names.push_back(scene->name());
+  return names;
+}
+
+class SceneCollectionTest : public LayerEngineTest {
+ protected:
+  std::string PathOf(const std::string &file) { return delegate()->profile_dir() + "/" + file; }
+};
+
+TEST_F(SceneCollectionTest, DefaultCollectionSavesAndReloadsIdentically) {
+  core()->CreateDefaultSceneCollection();
+  ASSERT_NE(collection(), nullptr);
+  EXPECT_EQ(collection()->name(), "untitled.json");
+  EXPECT_EQ(SceneNames(collection()), (std::vector<std::string>{"Scene 1", "Scene 2", "Scene 3"}));
+  EXPECT_EQ(collection()->current_scene()->name(), "Scene 1");
+  EXPECT_EQ(collection()->transition_duration(), 300);
+  ASSERT_NE(collection()->GetAudioDevice("Desktop Audio"), nullptr);
+  ASSERT_NE(collection()->GetAudioDevice("Mic/Aux"), nullptr);
+  EXPECT_EQ(collection()->GetAudioDevice("Mic/Aux")->channel(), 3);
+  EXPECT_EQ(delegate()->prefs().GetString("core.last_scene_collection_name"), "untitled.json");
+
+  collection()->Save();
+  const std::string path = PathOf("untitled.json");
+  Data saved = ReadJson(path);
+  ASSERT_TRUE(saved);
+  EXPECT_STREQ(obs_data_get_string(saved.get(), "current_scene"), "Scene 1");
+  obs_data_array_t *transitions = obs_data_get_array(saved.get(), "transitions");
+  EXPECT_EQ(obs_data_array_count(transitions), 0u);
+  obs_data_array_release(transitions);
+  EXPECT_TRUE(obs_data_has_user_value(saved.get(), "Mic/Aux"));
+  EXPECT_FALSE(obs_data_has_user_value(saved.get(), "Mic/Aux 2"));
+  const nlohmann::json first = Canonical(path);
+
+  ASSERT_TRUE(core()->LoadSceneCollection(path));
+  EXPECT_EQ(SceneNames(collection()), (std::vector<std::string>{"Scene 1", "Scene 2", "Scene 3"}));
+  EXPECT_EQ(collection()->current_scene()->name(), "Scene 1");
+  collection()->Save();
+  EXPECT_EQ(Canonical(path), first);
+  EXPECT_TRUE(fs::exists(path + ".bak"));
+}
+
+TEST_F(SceneCollectionTest, ItemsOfEveryKindAndTheirTransforms) {
+  core()->CreateDefaultSceneCollection();
+  Scene *scene = collection()->current_scene();
+  const std::vector<std::pair<SceneItemType, const char *>> kinds = {
+      {SceneItemType::Image, "image"},
+      {SceneItemType::Slider, "album"},
+      {SceneItemType::MediaSource, "media"},
+      {SceneItemType::Text, "text"},
+      {SceneItemType::DisplayCapture, "screen"},
+      {SceneItemType::WindowCapture, "window"},
+      {SceneItemType::GameCapture, "game"},
+      {SceneItemType::VideoCaptureDevice, "camera"},
+      {SceneItemType::AudioInputCapture, "mic 2"},
+      {SceneItemType::AudioOutputCapture, "speaker 2"},
+      {SceneItemType::ColorSource, "colour"},
+  };
+  for (const auto &[kind, name] : kinds) {
+    SceneItem *item = scene->AddItem(kind, name, true);
+    ASSERT_NE(item, nullptr) << name;
+    EXPECT_EQ(item->type(), kind);
+  }
+  // Kinds whose engine ids later work registers are refused cleanly.
+  EXPECT_EQ(scene->AddItem(SceneItemType::BrowserSource, "web", true), nullptr);
+  EXPECT_EQ(scene->GetItems().size(), kinds.size());
+
+  std::string default_text;
+  scene->GetItem("text")->GetPropertyValues().GetString("text", default_text);
+  EXPECT_EQ(default_text, "我今天没吃药，感觉自己萌萌哒。");
+
+  // Reordering in the engine reaches the wrapper's list.
+  int reorders = 0;
+  scene->SetReorderHandler(base::Bind([](int *count, const std::string &) { ++*count; }, &reorders));
+  scene->GetItem("image")->SetOrder(OBS_ORDER_MOVE_TOP);
+  EXPECT_EQ(reorders, 1);
+  EXPECT_EQ(scene->GetItems().back()->name(), "image");
+
+  SceneItem *colour = scene->GetItem("colour");
+  colour->SetSelected(true);
+  const SceneItemTransform start = colour->GetTransform();
+  for (int i = 0; i < 4; ++i)
+    colour->RotateRight();
+  EXPECT_NEAR(colour->GetTransform().rotation, start.rotation, 0.01);
+  colour->RotateRight();
+  EXPECT_NEAR(colour->GetTransform().rotation, 90.f, 0.01);
+  colour->FlipHorizontal();  // rotated a quarter turn: the y scale flips
+  EXPECT_LT(colour->GetTransform().scale_y, 0.f);
+  EXPECT_GT(colour->GetTransform().scale_x, 0.f);
+  colour->SetSelected(false);
+  colour->RotateRight();
+  EXPECT_NEAR(colour->GetTransform().rotation, 90.f, 0.01);  // unselected: unchanged
+
+  SceneItem *screen = scene->GetItem("screen");
+  screen->CropToRegion(0.8f, 0.f, 0.5f, 1.f, 0.f, 0.f);
+  obs_sceneitem_crop crop{};
+  obs_sceneitem_get_crop(static_cast<SceneItemImpl *>(screen)->engine_item(), &crop);
+  const uint32_t width = obs_source_get_width(screen->GetSource());
+  ASSERT_GT(width, 0u);
+  EXPECT_EQ(crop.left, static_cast<int>(width * 0.5f));  // offset pulled back to 0.5
+  EXPECT_EQ(crop.right, 0);
+
+  screen->SetBounds(0, 0, 320, 180, BoundsKind::ScaleToHeight);
+  EXPECT_EQ(obs_sceneitem_get_bounds_type(static_cast<SceneItemImpl *>(screen)->engine_item()),
+            OBS_BOUNDS_SCALE_TO_HEIGHT);
+  EXPECT_EQ(screen->GetTypeName(), "DisplayCapture");
+
+  EXPECT_FALSE(screen->Rename("colour"));
+  EXPECT_TRUE(screen->Rename("desktop"));
+  EXPECT_EQ(scene->GetItem("desktop"), screen);
+
+  scene->AddItem(SceneItemType::ColorSource, "twin", true);
+  scene->AddItem(SceneItemType::ColorSource, "twin", true);
+  scene->RemoveItem("nobody");
+  const size_t before = scene->GetItems().size();
+  scene->RemoveItem("twin");
+  EXPECT_EQ(scene->GetItems().size(), before - 2);
+}
+
+TEST_F(SceneCollectionTest, FiltersKeepTheirOrderAndNames) {
+  core()->CreateDefaultSceneCollection();
+  SceneItem *camera = collection()->current_scene()->AddItem(SceneItemType::ColorSource, "cam", true);
+  Filter *chroma = camera->AddFilter(FilterType::ChromaKeyFilter, "chroma_key");
+  Filter *beauty = camera->AddFilter(FilterType::BeautyFilter, "beauty");
+  Filter *colour = camera->AddFilter(FilterType::ColorFilter, "color_filter");
+  ASSERT_TRUE(chroma && beauty && colour);
+  EXPECT_EQ(camera->AddFilter(FilterType::GainFilter, "beauty"), nullptr);
+
+  EXPECT_FALSE(camera->ReorderFilters({colour, beauty}));
+  ASSERT_TRUE(camera->ReorderFilters({colour, chroma, beauty}));
+  std::vector<std::string> engine_order;
+  obs_source_enum_filters(
+      camera->GetSource(),
+      [](obs_source_t *, obs_source_t *filter, void *param) {
+        static_cast<std::vector<std::string> *>(param)->push_back(obs_source_get_name(filter));
+      },
+      &engine_order);
+  EXPECT_EQ(engine_order, (std::vector<std::string>{"color_filter", "chroma_key", "beauty"}));
+  EXPECT_EQ(camera->GetFilters().front(), colour);
+  camera->RemoveFilter("chroma_key");
+  EXPECT_EQ(camera->GetFilters().size(), 2u);
+}
+
+TEST_F(SceneCollectionTest, UnknownIdsSurviveAResave) {
+  const std::string path = PathOf("from-elsewhere.json");
+  WriteFile(path, R"({"name": "", "current_scene": "Main", "scene_order": [{"name": "Main"}],
+    "sources": [
+      {"id": "scene", "versioned_id": "scene", "name": "Main",
+       "settings": {"items": [{"name": "web page", "id": 1}], "id_counter": 1}},
+      {"id": "browser_source", "versioned_id": "browser_source", "name": "web page",
+       "settings": {"url": "https://example.invalid/overlay", "width": 800, "height": 600}}
+    ]})");
+  ASSERT_TRUE(core()->LoadSceneCollection(path));
+  EXPECT_EQ(collection()->name(), "from-elsewhere.json");
+  SceneItem *web = collection()->GetScene("Main")->GetItem("web page");
+  ASSERT_NE(web, nullptr);
+  EXPECT_EQ(web->type(), SceneItemType::BrowserSource);
+  collection()->Save();
+
+  Data saved = ReadJson(path);
+  obs_data_array_t *sources = obs_data_get_array(saved.get(), "sources");
+  bool found = false;
+  for (size_t i = 0; i < obs_data_array_count(sources); ++i) {
+    Data record(obs_data_array_item(sources, i));
+    if (std::string(obs_data_get_string(record.get(), "id")) != "browser_source")
+      continue;
+    Data settings(obs_data_get_obj(record.get(), "settings"));
+    EXPECT_STREQ(obs_data_get_string(settings.get(), "url"), "https://example.invalid/overlay");
+    EXPECT_EQ(obs_data_get_int(settings.get(), "width"), 800);
+    found = true;
+  }
+  obs_data_array_release(sources);
+  EXPECT_TRUE(found);
+}
+
+TEST_F(SceneCollectionTest, CorruptFileIsKeptAsideAndTheBackupUsed) {
+  core()->CreateDefaultSceneCollection();
+  collection()->current_scene()->AddItem(SceneItemType::ColorSource, "keep me", true);
+  collection()->Save();
+  collection()->Save();  // the first save becomes the backup
+  const std::string path = PathOf("untitled.json");
+  WriteFile(path, "{\"name\": \"untitled.json\", \"sources\": [");
+
+  ASSERT_TRUE(core()->LoadSceneCollection(path));
+  EXPECT_NE(collection()->current_scene()->GetItem("keep me"), nullptr);
+  EXPECT_EQ(ReadFile(path + ".invalid"), "{\"name\": \"untitled.json\", \"sources\": [");
+
+  // With the backup gone too the load fails, and the file is still kept.
+  WriteFile(path, "garbage");
+  fs::remove(path + ".bak");
+  EXPECT_FALSE(core()->LoadSceneCollection(path));
+  EXPECT_FALSE(fs::exists(path));
+  bool kept = false;
+  for (const auto &entry : fs::directory_iterator(delegate()->profile_dir()))
+    kept |= entry.path().string() != path + ".invalid" && entry.path().string().ends_with(".invalid") &&
+            ReadFile(entry.path().string()) == "garbage";
+  EXPECT_TRUE(kept);
+}
+
+TEST_F(SceneCollectionTest, VanishedMicrophoneFallsBackToDefault) {
+  core()->CreateDefaultSceneCollection();
+  AudioDevice *mic = collection()->GetAudioDevice("Mic/Aux");
+  ASSERT_NE(mic, nullptr);
+  mic->GetPropertyValues().SetString("device_id", "alsa_input.usb-gone");
+  mic->Update();
+  collection()->Save();
+  delegate()->prefs().Set("core.audio.micaux", "alsa_input.usb-gone");
+
+  ASSERT_TRUE(core()->LoadSceneCollection(PathOf("untitled.json")));
+  mic = collection()->GetAudioDevice("Mic/Aux");
+  ASSERT_NE(mic, nullptr);
+  std::string device;
+  mic->GetPropertyValues().GetString("device_id", device);
+  EXPECT_EQ(device, "default");
+  EXPECT_EQ(delegate()->prefs().GetString("core.audio.micaux"), "default");
+  ASSERT_NE(collection()->GetAudioDevice("Desktop Audio"), nullptr);
+}
+
+TEST_F(SceneCollectionTest, JoinMicSceneIsDroppedOnLoad) {
+  core()->CreateDefaultSceneCollection();
+  Scene *join_mic = collection()->CreateJoinMicScene();
+  ASSERT_NE(join_mic, nullptr);
+  ASSERT_NE(join_mic->GetItem("Scene 1"), nullptr);
+  collection()->SwitchScene("Scene 2");
+  EXPECT_EQ(join_mic->GetItem("Scene 1"), nullptr);
+  EXPECT_NE(join_mic->GetItem("Scene 2"), nullptr);
+  collection()->Save();
+
+  ASSERT_TRUE(core()->LoadSceneCollection(PathOf("untitled.json")));
+  EXPECT_EQ(collection()->GetScene("Scene JoinMic"), nullptr);
+  EXPECT_EQ(collection()->current_scene()->name(), "Scene 2");
+  EXPECT_EQ(ReadFile(PathOf("untitled.json")).find("Scene JoinMic"), std::string::npos);
+}
+
+TEST_F(SceneCollectionTest, ProgramOutputShowsTheColourItem) {
+  core()->CreateDefaultSceneCollection();
+  SceneItem *colour = collection()->current_scene()->AddItem(SceneItemType::ColorSource, "red", true);
+  colour->GetPropertyValues().SetInt("color", 0xFF0000FF);  // ABGR red
+  colour->GetPropertyValues().SetInt("width", 640);
+  colour->GetPropertyValues().SetInt("height", 360);
+  colour->Update();
+  FrameGrabber grabber;
+  Frame frame;
+  ASSERT_TRUE(RunUntil([&] {
+    frame = grabber.Next(1, 200);
+    return !frame.rgba.empty() && frame.At(320, 180)[0] > 240;
+  }));
+  EXPECT_LT(frame.At(320, 180)[1], 15);
+  EXPECT_LT(frame.At(320, 180)[2], 15);
+}
+
+// The microphone's meter and volume against a -12 dBFS tone.
+TEST_F(SceneCollectionTest, MicrophoneMeterAndVolume) {
+  core()->CreateDefaultSceneCollection();
+  TonePlayer tone("micsink", 0.25, 0.25, 1000);
+  ASSERT_TRUE(tone.running());
+  AudioDevice *mic = collection()->GetAudioDevice("Mic/Aux");
+  ASSERT_NE(mic, nullptr);
+  VolumeController *controller = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    controller = collection()->GetVolumeController(mic, AudioSourceKind::AudioDevice);
+    return controller != nullptr;
+  }));
+  ASSERT_NE(mic->GetFilter(kDeviceGainFilterName), nullptr);
+  EXPECT_EQ(collection()->GetVolumeControllerOwner(controller).kind, AudioSourceKind::AudioDevice);
+  EXPECT_FLOAT_EQ(controller->GetVolumeDb(), 0.f);
+
+  struct Levels {
+    int deliveries = 0;
+    float peak = -INFINITY;
+  } levels;
+  controller->SetLevelUpdatedHandler(base::Bind(
+      [](Levels *levels, const std::string &, const std::vector<float> &, const std::vector<float> &peak,
+         const std::vector<float> &) {
+        ++levels->deliveries;
+        levels->peak = peak[0];
+      },
+      &levels));
+  ASSERT_TRUE(RunUntil([&] { return levels.peak > -13.f; }, 5000)) << levels.peak;
+  EXPECT_NEAR(levels.peak, -12.04f, 0.5f);
+
+  // Deliveries are at least 100 ms apart.
+  levels.deliveries = 0;
+  RunFor(1000);
+  EXPECT_LE(levels.deliveries, 11);
+  EXPECT_GE(levels.deliveries, 5);
+
+  controller->SetVolumeDb(-6.f);
+  EXPECT_FLOAT_EQ(controller->GetVolumeDb(), -6.f);
+  RunFor(500);  // the meter is post-filter: it follows the gain
+  float loudest = -INFINITY;
+  controller->SetLevelUpdatedHandler(base::Bind(
+      [](float *loudest, const std::string &, const std::vector<float> &, const std::vector<float> &peak,
+         const std::vector<float> &) { *loudest = std::max(*loudest, peak[0]); },
+      &loudest));
+  RunFor(800);
+  EXPECT_NEAR(loudest, -18.06f, 0.5f);
+
+  int mute_calls = 0;
+  controller->SetMuteChangedHandler(base::Bind([](int *calls, const std::string &, bool) { ++*calls; }, &mute_calls));
+  controller->SetMuted(false);  // already unmuted: no signal
+  EXPECT_EQ(mute_calls, 0);
+  controller->SetMuted(true);
+  EXPECT_EQ(mute_calls, 1);
+  EXPECT_TRUE(controller->IsMuted());
+}
+
+// After another collection loads, its meters report: none is left attached
+// to a source of the old one.
+TEST_F(SceneCollectionTest, MetersWorkAfterAnotherCollectionLoads) {
+  core()->CreateDefaultSceneCollection();
+  collection()->Save();
+  TonePlayer tone("micsink", 0.25, 0.25, 1000);
+  ASSERT_TRUE(core()->LoadSceneCollection(PathOf("untitled.json")));
+  AudioDevice *mic = collection()->GetAudioDevice("Mic/Aux");
+  ASSERT_NE(mic, nullptr);
+  VolumeController *controller = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (controller = collection()->GetVolumeController(mic, AudioSourceKind::AudioDevice)); }));
+  float peak = -INFINITY;
+  controller->SetLevelUpdatedHandler(base::Bind(
+      [](float *out, const std::string &, const std::vector<float> &, const std::vector<float> &p,
+         const std::vector<float> &) { *out = p[0]; },
+      &peak));
+  EXPECT_TRUE(RunUntil([&] { return peak > -13.f; }, 5000)) << peak;
+}
+
+TEST_F(SceneCollectionTest, LevelTaskAfterTheControllerDiedCallsNothing) {
+  core()->CreateDefaultSceneCollection();
+  TonePlayer tone("micsink", 0.25, 0.25, 1000);
+  AudioDevice *mic = collection()->GetAudioDevice("Mic/Aux");
+  VolumeController *controller = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (controller = collection()->GetVolumeController(mic, AudioSourceKind::AudioDevice)); }));
+  int calls = 0;
+  controller->SetLevelUpdatedHandler(base::Bind(
+      [](int *count, const std::string &, const std::vector<float> &, const std::vector<float> &,
+         const std::vector<float> &) { ++*count; },
+      &calls));
+  ASSERT_TRUE(RunUntil([&] { return calls > 0; }, 5000));
+  // Let reports queue up without running them, then drop the controllers.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const int before = calls;
+  static_cast<SceneCollectionImpl *>(collection())->RemoveVolumeController(mic->GetSource());
+  RunFor(300);
+  EXPECT_EQ(calls, before);
+}
+
+}  // namespace
+}  // namespace obs_proxy

@@ -1,0 +1,73 @@
+#ifndef OBS_OBS_PROXY_CORE_PROXY_SCENE_COLLECTION_SOURCE_PROPERTIES_IMPL_H_
+#define OBS_OBS_PROXY_CORE_PROXY_SCENE_COLLECTION_SOURCE_PROPERTIES_IMPL_H_
+
+#include <obs.h>
+
+#include "obs/obs_proxy/public/proxy/source_properties.h"
+
+namespace obs_proxy {
+
+class SourcePropertyImpl : public virtual SourceProperty {
+ public:
+  explicit SourcePropertyImpl(obs_property_t *property) : property_(property) {}
+
+  // SourceProperty:
+  std::string GetName() const override;
+  PropertyType GetType() const override;
+  std::string GetDescription() const override;
+  obs_property_t *GetHandle() const override { return property_; }
+
+  void set_handle(obs_property_t *property) { property_ = property; }
+
+ private:
+  obs_property_t *property_;
+};
+
+class ListPropertyImpl : public SourcePropertyImpl, public ListProperty {
+ public:
+  using SourcePropertyImpl::SourcePropertyImpl;
+
+  // ListProperty:
+  ListFormat GetFormat() const override;
+  ListType GetListType() const override;
+  size_t GetItemCount() const override;
+  std::string GetItemName(size_t index) const override;
+  int64_t GetItemInt(size_t index) const override;
+  double GetItemFloat(size_t index) const override;
+  std::string GetItemString(size_t index) const override;
+  bool IsItemEnabled(size_t index) const override;
+
+ private:
+  void CheckIndex(size_t index) const;
+};
+
+class ButtonPropertyImpl : public SourcePropertyImpl, public ButtonProperty {
+ public:
+  using SourcePropertyImpl::SourcePropertyImpl;
+
+  // ButtonProperty:
+  void Click(SceneItem *item) override;
+};
+
+// The property set of one source; the source is not referenced.
+class SourcePropertiesImpl : public SourceProperties {
+ public:
+  explicit SourcePropertiesImpl(obs_source_t *source);
+  ~SourcePropertiesImpl() override;
+
+  // SourceProperties:
+  Iterator begin() const override;
+  Iterator end() const override;
+  Iterator find(const std::string &name) const override;
+
+  // Reads the set again from the source.
+  void Refresh();
+
+ private:
+  obs_source_t *source_;
+  obs_properties_t *properties_;
+};
+
+}  // namespace obs_proxy
+
+#endif  // OBS_OBS_PROXY_CORE_PROXY_SCENE_COLLECTION_SOURCE_PROPERTIES_IMPL_H_

@@ -1,0 +1,113 @@
+#include "obs/obs_proxy/utils/video_setup.h"
+
+#include <strings.h>
+
+#include <string>
+
+#include "base/logging.h"
+#include "obs/obs_proxy/public/proxy/engine_preferences.h"
+
+namespace obs_proxy {
+namespace {
+
+// Linux has one renderer; "direct3d 11" settings from Windows profiles
+// therefore select OpenGL too.
+constexpr char kGraphicsModule[] = "libobs-opengl";
+
+bool EqualsIgnoringAsciiCase(const std::string &a, const char *b) {
+  return strcasecmp(a.c_str(), b) == 0;
+}
+
+video_format FormatFromName(const std::string &name) {
+  if (EqualsIgnoringAsciiCase(name, "i420"))
+    return VIDEO_FORMAT_I420;
+  if (EqualsIgnoringAsciiCase(name, "i444"))
+    return VIDEO_FORMAT_I444;
+  if (EqualsIgnoringAsciiCase(name, "nv12"))
+    return VIDEO_FORMAT_NV12;
+  return VIDEO_FORMAT_RGBA;
+}
+
+obs_scale_type ScaleTypeFromName(const std::string &name) {
+  if (EqualsIgnoringAsciiCase(name, "bicubic"))
+    return OBS_SCALE_BICUBIC;
+  if (EqualsIgnoringAsciiCase(name, "lanczos"))
+    return OBS_SCALE_LANCZOS;
+  return OBS_SCALE_BICUBIC;
+}
+
+FrameRate CommonFrameRate(const std::string &text) {
+  struct Entry {
+    const char *text;
+    FrameRate rate;
+  };
+  static const Entry kRates[] = {
+      {"10", {10, 1}},    {"20", {20, 1}},           {"24", {24, 1}}, {"25", {25, 1}},
+      {"29.97", {30000, 1001}}, {"48", {48, 1}}, {"59.94", {60000, 1001}}, {"60", {60, 1}},
+  };
+  for (const Entry &entry : kRates)
+    if (text == entry.text)
+      return entry.rate;
+  return {30, 1};
+}
+
+}  // namespace
+
+FrameRate FrameRateFromPreferences(const EnginePreferences &prefs) {
+  const int type = prefs.GetInteger("core.video.fps_type");
+  switch (type) {
+    case 0:
+      return CommonFrameRate(prefs.GetString("core.video.fps_common"));
+    case 1: {
+      const int fps = prefs.GetInteger("core.video.fps_int");
+      return fps > 0 ? FrameRate{static_cast<uint32_t>(fps), 1} : FrameRate{};
+    }
+    case 2: {
+      const int num = prefs.GetInteger("core.video.fps_num");
+      const int den = prefs.GetInteger("core.video.fps_den");
+      return num > 0 && den > 0 ? FrameRate{static_cast<uint32_t>(num), static_cast<uint32_t>(den)} : FrameRate{};
+    }
+    default:
+      LOG(WARNING) << "Unknown video fps type " << type;
+      return {};
+  }
+}
+
+obs_video_info BuildVideoInfo(const EnginePreferences &prefs) {
+  // Read in a fixed order: renderer, formats, then rate and size.
+  prefs.GetString("core.video.renderer");
+  const video_format format = FormatFromName(prefs.GetString("core.video.color_format"));
+  const video_colorspace colorspace =
+      prefs.GetString("core.video.color_space") == "601" ? VIDEO_CS_601 : VIDEO_CS_709;
+  const video_range_type range =
+      EqualsIgnoringAsciiCase(prefs.GetString("core.video.color_range"), "full") ? VIDEO_RANGE_FULL
+                                                                                  : VIDEO_RANGE_PARTIAL;
+  const obs_scale_type scale = ScaleTypeFromName(prefs.GetString("core.video.scale_type"));
+  const FrameRate rate = FrameRateFromPreferences(prefs);
+  const int width = prefs.GetInteger("core.video.output_cx");
+  const int height = prefs.GetInteger("core.video.output_cy");
+
+  obs_video_info info{};
+  info.graphics_module = kGraphicsModule;
+  info.fps_num = rate.numerator;
+  info.fps_den = rate.denominator;
+  info.base_width = info.output_width = static_cast<uint32_t>(width > 0 ? width : 0);
+  info.base_height = info.output_height = static_cast<uint32_t>(height > 0 ? height : 0);
+  info.output_format = format;
+  info.adapter = 0;
+  info.gpu_conversion = true;
+  info.colorspace = colorspace;
+  info.range = range;
+  info.scale_type = scale;
+  return info;
+}
+
+obs_audio_info BuildAudioInfo(const EnginePreferences &prefs) {
+  obs_audio_info info{};
+  info.samples_per_sec = static_cast<uint32_t>(prefs.GetInteger("core.audio.sample_rate"));
+  info.speakers = EqualsIgnoringAsciiCase(prefs.GetString("core.audio.channel_setup"), "mono") ? SPEAKERS_MONO
+                                                                                              : SPEAKERS_STEREO;
+  return info;
+}
+
+}  // namespace obs_proxy

@@ -1,0 +1,23 @@
+// Translation of the "core.audio.*" and "core.video.*" preferences into the
+// records libobs is reset with. Read at the moment of the call.
+#ifndef OBS_OBS_PROXY_UTILS_VIDEO_SETUP_H_
+#define OBS_OBS_PROXY_UTILS_VIDEO_SETUP_H_
+
+#include <obs.h>
+
+namespace obs_proxy {
+
+class EnginePreferences;
+
+struct FrameRate {
+  uint32_t numerator = 30;
+  uint32_t denominator = 1;
+};
+
+FrameRate FrameRateFromPreferences(const EnginePreferences &prefs);
+obs_video_info BuildVideoInfo(const EnginePreferences &prefs);
+obs_audio_info BuildAudioInfo(const EnginePreferences &prefs);
+
+}  // namespace obs_proxy
+
+#endif  // OBS_OBS_PROXY_UTILS_VIDEO_SETUP_H_

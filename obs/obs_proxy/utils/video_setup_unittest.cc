@@ -1,0 +1,82 @@
+#include "obs/obs_proxy/utils/video_setup.h"
+
+#include <gtest/gtest.h>
+
+#include "obs/obs_proxy/test/test_proxy_delegate.h"
+
+namespace obs_proxy {
+namespace {
+
+using test::TablePreferences;
+
+TEST(VideoSetupTest, FrameRateRule) {
+  struct Case {
+    int type;
+    const char *common;
+    int fps_int, num, den;
+    uint32_t want_num, want_den;
+  } cases[] = {
+      {0, "29.97", 0, 0, 0, 30000, 1001}, {0, "59.94", 0, 0, 0, 60000, 1001}, {0, "24", 0, 0, 0, 24, 1},
+      {0, "30", 0, 0, 0, 30, 1},          {0, "50", 0, 0, 0, 30, 1},          {1, "", 25, 0, 0, 25, 1},
+      {2, "", 0, 60000, 1001, 60000, 1001}, {2, "", 0, 30, 0, 30, 1},       {5, "", 0, 0, 0, 30, 1},
+  };
+  for (const Case &c : cases) {
+    TablePreferences prefs;
+    prefs.Set("core.video.fps_type", c.type);
+    prefs.Set("core.video.fps_common", c.common);
+    prefs.Set("core.video.fps_int", c.fps_int);
+    prefs.Set("core.video.fps_num", c.num);
+    prefs.Set("core.video.fps_den", c.den);
+    FrameRate rate = FrameRateFromPreferences(prefs);
+    EXPECT_EQ(rate.numerator, c.want_num) << c.type << " " << c.common;
+    EXPECT_EQ(rate.denominator, c.want_den) << c.type << " " << c.common;
+  }
+}
+
+TEST(VideoSetupTest, FormatsAndScaling) {
+  struct Case {
+    const char *key;
+    const char *value;
+    std::function<bool(const obs_video_info &)> check;
+  } cases[] = {
+      {"core.video.color_format", "I444", [](const obs_video_info &v) { return v.output_format == VIDEO_FORMAT_I444; }},
+      {"core.video.color_format", "i420", [](const obs_video_info &v) { return v.output_format == VIDEO_FORMAT_I420; }},
+      {"core.video.color_format", "yuy2", [](const obs_video_info &v) { return v.output_format == VIDEO_FORMAT_RGBA; }},
+      {"core.video.color_space", "601", [](const obs_video_info &v) { return v.colorspace == VIDEO_CS_601; }},
+      {"core.video.color_space", "2020", [](const obs_video_info &v) { return v.colorspace == VIDEO_CS_709; }},
+      {"core.video.color_range", "Full", [](const obs_video_info &v) { return v.range == VIDEO_RANGE_FULL; }},
+      {"core.video.color_range", "x", [](const obs_video_info &v) { return v.range == VIDEO_RANGE_PARTIAL; }},
+      // "bicubic" means bicubic.
+      {"core.video.scale_type", "BICUBIC", [](const obs_video_info &v) { return v.scale_type == OBS_SCALE_BICUBIC; }},
+      {"core.video.scale_type", "lanczos", [](const obs_video_info &v) { return v.scale_type == OBS_SCALE_LANCZOS; }},
+      {"core.video.renderer", "Direct3D 11",
+       [](const obs_video_info &v) { return std::string(v.graphics_module) == "libobs-opengl"; }},
+  };
+  for (const Case &c : cases) {
+    TablePreferences prefs;
+    prefs.Set(c.key, c.value);
+    EXPECT_TRUE(c.check(BuildVideoInfo(prefs))) << c.key << " = " << c.value;
+  }
+  TablePreferences prefs;
+  prefs.Set("core.video.output_cx", 1280);
+  prefs.Set("core.video.output_cy", 720);
+  obs_video_info info = BuildVideoInfo(prefs);
+  EXPECT_EQ(info.base_width, 1280u);
+  EXPECT_EQ(info.output_width, 1280u);
+  EXPECT_EQ(info.output_height, 720u);
+  EXPECT_TRUE(info.gpu_conversion);
+}
+
+TEST(VideoSetupTest, AudioInfo) {
+  TablePreferences prefs;
+  prefs.Set("core.audio.sample_rate", 44100);
+  prefs.Set("core.audio.channel_setup", "MONO");
+  obs_audio_info info = BuildAudioInfo(prefs);
+  EXPECT_EQ(info.samples_per_sec, 44100u);
+  EXPECT_EQ(info.speakers, SPEAKERS_MONO);
+  prefs.Set("core.audio.channel_setup", "5.1");
+  EXPECT_EQ(BuildAudioInfo(prefs).speakers, SPEAKERS_STEREO);
+}
+
+}  // namespace
+}  // namespace obs_proxy
