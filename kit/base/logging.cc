@@ -16,6 +16,9 @@
 #include <ctime>
 #include <mutex>
 
+#include "base/command_line.h"
+#include "base/strings/string_number_conversions.h"
+
 namespace logging {
 
 namespace {
@@ -68,6 +71,14 @@ void WriteLine(const std::string& line) {
 
 bool InitLogging(const LoggingSettings& settings) {
   g_dcheck_enabled = settings.dcheck_state == ENABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS;
+  // --v=<n> enables verbose levels up to n.
+  if (base::CommandLine::InitializedForCurrentProcess()) {
+    int verbose_level = 0;
+    const base::CommandLine& command_line = *base::CommandLine::ForCurrentProcess();
+    if (command_line.HasSwitch("v") && base::StringToInt(command_line.GetSwitchValueASCII("v"), &verbose_level) &&
+        verbose_level > 0)
+      SetMinLogLevel(-verbose_level);
+  }
   std::lock_guard<std::mutex> guard(LogMutex());
   g_logging_destination = settings.logging_dest;
   g_lock_log = settings.lock_log;

@@ -61,7 +61,8 @@ struct LoggingSettings {
   DcheckState dcheck_state = DISABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS;
 };
 
-// Sets where lines go. Returns false when the log file cannot be opened
+// Sets where lines go, and the verbose level from the switch "v" when the
+// process's CommandLine exists. Returns false when the log file cannot be opened
 // (lines then still reach standard error if that destination is set).
 // May be called again to change the destination.
 bool InitLogging(const LoggingSettings& settings);

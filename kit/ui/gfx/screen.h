@@ -4,14 +4,11 @@
 #include <vector>
 
 #include "ui/gfx/display.h"
+#include "ui/gfx/native_widget_types.h"
 #include "ui/gfx/point.h"
 #include "ui/gfx/rect.h"
 
-typedef struct _GtkWidget GtkWidget;
-
 namespace gfx {
-
-typedef GtkWidget* NativeView;
 
 // The monitors and the pointer, from GDK. Use on the UI thread. Without an
 // X display it reports one 1280x800 monitor, so layout code runs in tests.

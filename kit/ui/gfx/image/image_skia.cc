@@ -35,13 +35,14 @@ struct ImageSkia::Storage {
   std::list<ImageSkiaRep>::iterator Build(float scale) {
     if (source) {
       ImageSkiaRep rep = source->GetImageForScale(scale);
-      if (rep.is_null())
-        return reps.end();
-      auto it = Find(rep.scale());
-      if (it != reps.end())
-        return it;
-      reps.push_back(rep);
-      return std::prev(reps.end());
+      if (!rep.is_null()) {
+        auto it = Find(rep.scale());
+        if (it != reps.end())
+          return it;
+        reps.push_back(rep);
+        return std::prev(reps.end());
+      }
+      // A source without this scale: resize what there is.
     }
     if (reps.empty())
       return reps.end();

@@ -1,0 +1,186 @@
+#ifndef UI_VIEWS_WIDGET_NATIVE_WIDGET_GTK_H_
+#define UI_VIEWS_WIDGET_NATIVE_WIDGET_GTK_H_
+
+#include <glib.h>
+
+#include <memory>
+#include <vector>
+
+#include "base/strings/string16.h"
+
+#include "ui/base/events/click_counter.h"
+#include "ui/gfx/insets.h"
+#include "ui/gfx/native_widget_types.h"
+#include "ui/gfx/rect.h"
+#include "ui/views/focus/focus_manager.h"
+#include "ui/views/widget/native_event.h"
+#include "ui/views/widget/widget.h"
+
+typedef struct _GdkEventAny GdkEventAny;
+typedef struct _GdkEventButton GdkEventButton;
+typedef struct _GdkEventConfigure GdkEventConfigure;
+typedef struct _GdkEventCrossing GdkEventCrossing;
+typedef struct _GdkEventKey GdkEventKey;
+typedef struct _GdkEventMotion GdkEventMotion;
+typedef struct _GdkEventScroll GdkEventScroll;
+typedef struct _GdkEventWindowState GdkEventWindowState;
+typedef struct _GtkTooltip GtkTooltip;
+typedef struct _cairo cairo_t;
+typedef struct _GParamSpec GParamSpec;
+
+namespace views {
+
+// A widget's window on GTK: a GtkWindow holding a GtkFixed, in which a
+// GtkDrawingArea (painted by the views) lies under any hosted native
+// widgets. It turns GDK events into kit events, moves and resizes the
+// window on the frame's caption and edge hit codes, and keeps the window's
+// enabled state for modal children.
+//
+// Subclasses watch and steer the window through PreHandleEvent and
+// PostHandleEvent (see NativeEvent), where the views were written against
+// window messages.
+//
+// A disabled window takes no input; a button press on it is reported as
+// kBlockedClick and, unless PreHandleEvent takes it, makes the innermost
+// modal child flash and the display beep.
+//
+// Use on the UI thread only.
+class NativeWidgetGtk : public FocusChangeListener {
+ public:
+  explicit NativeWidgetGtk(Widget* delegate);
+  NativeWidgetGtk(const NativeWidgetGtk&) = delete;
+  NativeWidgetGtk& operator=(const NativeWidgetGtk&) = delete;
+  ~NativeWidgetGtk() override;
+
+  // Hooks -------------------------------------------------------------------
+  // True stops the kit's own handling of the event.
+  virtual bool PreHandleEvent(const NativeEvent& event);
+  virtual void PostHandleEvent(const NativeEvent& event);
+  // Insets of the client area inside the window; false for none.
+  virtual bool GetClientAreaInsets(gfx::Insets* insets) const;
+  // The window's frame changed (type or style): lays the frame out again.
+  virtual void HandleFrameChanged();
+
+  // Offers an event that comes from outside the window (a hotkey, the end
+  // of the session) to this window's hooks.
+  void DispatchNativeEvent(const NativeEvent& event);
+  // The same for every window.
+  static void DispatchNativeEventToAll(const NativeEvent& event);
+
+  // Modality ----------------------------------------------------------------
+  void SetEnabled(bool enabled);
+  bool IsEnabled() const { return enabled_; }
+  // The windows transient for |owner| (GTK dialogs included).
+  static std::vector<GtkWindow*> GetOwnedWindows(GtkWindow* owner);
+  // The deepest modal window owned, directly or not, by |window|: a widget
+  // whose delegate is modal, or a modal GTK window; null when none.
+  static GtkWindow* GetModalChild(GtkWindow* window);
+
+  // The native window -------------------------------------------------------
+  void InitNativeWidget(const Widget::InitParams& params);
+  // Whether the window system draws the frame (before the first Show).
+  void SetDecorated(bool decorated);
+  GtkWindow* window() const { return window_; }
+  GtkWidget* drawing_area() const { return drawing_area_; }
+  // Places |child| over the views at |bounds| (root coordinates); the
+  // first call adds it to the window.
+  void PlaceHostedWidget(GtkWidget* child, const gfx::Rect& bounds, bool visible);
+  void RemoveHostedWidget(GtkWidget* child);
+  Widget* GetWidget() { return delegate_; }
+  bool IsTranslucent() const { return translucent_; }
+  static bool IsCompositingActive();
+
+  gfx::Rect GetWindowBoundsInScreen() const;
+  void SetBounds(const gfx::Rect& bounds);
+  void SetShape(const gfx::Path* shape);
+  void Show(bool activate);
+  void Hide();
+  bool IsVisible() const;
+  void Activate();
+  void Deactivate();
+  bool IsActive() const;
+  void SetAlwaysOnTop(bool on_top);
+  bool IsAlwaysOnTop() const { return always_on_top_; }
+  void Maximize();
+  void Minimize();
+  void Restore();
+  bool IsMaximized() const;
+  bool IsMinimized() const;
+  void SetFullscreen(bool fullscreen);
+  bool IsFullscreen() const;
+  void SetOpacity(unsigned char opacity);
+  void FlashFrame(bool flash);
+  void StackAtTop();
+  void StackAbove(GtkWindow* window);
+  void SetTitle(const base::string16& title);
+  void SchedulePaintInRect(const gfx::Rect& rect);
+  void SetCursor(gfx::NativeCursor cursor);
+  void SetCapture();
+  void ReleaseCapture();
+  bool HasCapture() const { return has_capture_; }
+  // Destroys the GTK window (the widget hears OnNativeWidgetDestroying and
+  // OnNativeWidgetDestroyed).
+  void CloseNow();
+  // Gives GTK keyboard focus to the views (away from hosted widgets).
+  void FocusViews();
+
+  // FocusChangeListener:
+  void OnWillChangeFocus(View* focused_before, View* focused_now) override {}
+  void OnDidChangeFocus(View* focused_before, View* focused_now) override;
+
+ private:
+  // Runs the hooks around |handle| (which is skipped when PreHandleEvent
+  // returns true).
+  template <typename Handler>
+  void WithHooks(const NativeEvent& event, Handler handle);
+  void OnBlockedClick(const GdkEventButton* event);
+  bool HandleNonClientPress(const GdkEventButton* event, const gfx::Point& point);
+  void UpdateNonClientCursor(const gfx::Point& point);
+  void ApplyInputShape();
+  void UpdateStateEvent(unsigned changed, unsigned new_state);
+
+  static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, NativeWidgetGtk* self);
+  static gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, NativeWidgetGtk* self);
+  static gboolean OnButtonRelease(GtkWidget* widget, GdkEventButton* event,
+                                  NativeWidgetGtk* self);
+  static gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, NativeWidgetGtk* self);
+  static gboolean OnLeave(GtkWidget* widget, GdkEventCrossing* event, NativeWidgetGtk* self);
+  static gboolean OnScroll(GtkWidget* widget, GdkEventScroll* event, NativeWidgetGtk* self);
+  static gboolean OnKey(GtkWidget* widget, GdkEventKey* event, NativeWidgetGtk* self);
+  static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event,
+                              NativeWidgetGtk* self);
+  static gboolean OnDelete(GtkWidget* widget, GdkEventAny* event, NativeWidgetGtk* self);
+  static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event,
+                                NativeWidgetGtk* self);
+  static gboolean OnGrabBroken(GtkWidget* widget, GdkEventAny* event, NativeWidgetGtk* self);
+  static gboolean OnQueryTooltip(GtkWidget* widget, int x, int y, gboolean keyboard,
+                                 GtkTooltip* tooltip, NativeWidgetGtk* self);
+  static void OnMap(GtkWidget* widget, NativeWidgetGtk* self);
+  static void OnUnmap(GtkWidget* widget, NativeWidgetGtk* self);
+  static void OnActiveChanged(GtkWindow* window, GParamSpec* pspec, NativeWidgetGtk* self);
+  static void OnDestroy(GtkWidget* widget, NativeWidgetGtk* self);
+  static gboolean OnChildPosition(GtkWidget* overlay, GtkWidget* child, void* allocation,
+                                  NativeWidgetGtk* self);
+  static void OnCompositedChanged(void* screen, NativeWidgetGtk* self);
+
+  Widget* delegate_;
+  GtkWindow* window_ = nullptr;
+  GtkWidget* overlay_ = nullptr;
+  GtkWidget* drawing_area_ = nullptr;
+  Widget::InitParams::Type type_ = Widget::InitParams::TYPE_WINDOW;
+  bool translucent_ = false;
+  bool accept_events_ = true;
+  bool enabled_ = true;
+  bool always_on_top_ = false;
+  bool has_capture_ = false;
+  bool mouse_pressed_in_views_ = false;
+  gfx::Rect bounds_;
+  unsigned window_state_ = 0;
+  gfx::NativeCursor cursor_ = gfx::kNullCursor;
+  ui::ClickCounter click_counter_;
+  gulong composited_handler_ = 0;
+};
+
+}  // namespace views
+
+#endif  // UI_VIEWS_WIDGET_NATIVE_WIDGET_GTK_H_

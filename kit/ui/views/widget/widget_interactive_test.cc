@@ -1,0 +1,468 @@
+// Real windows under the test display: events fed through the widget, GDK
+// events sent to its window, and input from xdotool.
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/strings/utf_string_conversions.h"
+#include "ui/base/events/event.h"
+#include "ui/gfx/canvas.h"
+#include "ui/views/background.h"
+#include "ui/views/context_menu_controller.h"
+#include "ui/views/controls/native/native_view_host.h"
+#include "ui/views/focus/focus_manager.h"
+#include "ui/views/widget/native_widget_gtk.h"
+#include "ui/views/widget/widget.h"
+#include "ui/views/widget/widget_delegate.h"
+#include "ui/views/widget/widget_observer.h"
+#include "ui/views/widget/widget_test_util.h"
+#include "ui/views/window/client_view.h"
+#include "ui/views/window/hit_test.h"
+#include "ui/views/window/non_client_view.h"
+
+namespace views {
+namespace {
+
+// Logs the mouse and key events it gets.
+class EventView : public View {
+ public:
+  EventView(std::vector<std::string>* log, std::string name)
+      : log_(log), name_(std::move(name)) {}
+
+  bool OnMousePressed(const ui::MouseEvent& e) override {
+    Log("press" + std::to_string(e.GetClickCount()));
+    return handles_press;
+  }
+  bool OnMouseDragged(const ui::MouseEvent& e) override {
+    Log("drag " + e.location().ToString());
+    return true;
+  }
+  void OnMouseReleased(const ui::MouseEvent& e) override { Log("release"); }
+  void OnMouseEntered(const ui::MouseEvent&) override { Log("enter"); }
+  void OnMouseExited(const ui::MouseEvent&) override { Log("exit"); }
+  bool OnMouseWheel(const ui::MouseWheelEvent& e) override {
+    Log("wheel " + std::to_string(e.y_offset()));
+    return handles_wheel;
+  }
+  bool OnKeyPressed(const ui::KeyEvent& e) override {
+    Log("key " + std::to_string(e.key_code()));
+    return true;
+  }
+  bool AcceleratorPressed(const ui::Accelerator& a) override {
+    Log("accelerator " + std::to_string(a.key_code()));
+    return true;
+  }
+  bool SkipDefaultKeyEventProcessing(const ui::KeyEvent& e) override {
+    return wants_tab && e.key_code() == ui::VKEY_TAB;
+  }
+
+  bool handles_press = true;
+  bool handles_wheel = false;
+  bool wants_tab = false;
+
+ private:
+  void Log(const std::string& what) { log_->push_back(name_ + " " + what); }
+
+  std::vector<std::string>* log_;
+  std::string name_;
+};
+
+ui::MouseEvent Mouse(ui::EventType type, int x, int y, int flags = ui::EF_LEFT_MOUSE_BUTTON) {
+  return ui::MouseEvent(type, gfx::Point(x, y), gfx::Point(x, y), flags);
+}
+
+ui::KeyEvent Key(ui::KeyboardCode code, int flags = 0) {
+  return ui::KeyEvent(ui::ET_KEY_PRESSED, code, flags, false);
+}
+
+class WidgetInteractiveTest : public test::WidgetTest {
+ protected:
+  // A frameless window at |bounds| whose contents view is returned.
+  View* MakeWindow(const gfx::Rect& bounds, Widget::InitParams::Type type =
+                                                Widget::InitParams::TYPE_WINDOW_FRAMELESS) {
+    widget_ = new Widget;
+    Widget::InitParams params(type);
+    params.bounds = bounds;
+    widget_->Init(params);
+    View* contents = new View;
+    contents->set_background(Background::CreateSolidBackground(SK_ColorWHITE));
+    widget_->SetContentsView(contents);
+    return contents;
+  }
+
+  void TearDown() override {
+    if (widget_)
+      widget_->CloseNow();
+    RunFor(20);
+  }
+
+  std::vector<std::string> log_;
+  Widget* widget_ = nullptr;
+};
+
+TEST_F(WidgetInteractiveTest, PressedViewKeepsTheMouseUntilRelease) {
+  View* contents = MakeWindow(gfx::Rect(0, 0, 200, 100));
+  EventView* a = new EventView(&log_, "a");
+  a->SetBounds(0, 0, 50, 50);
+  EventView* b = new EventView(&log_, "b");
+  b->SetBounds(100, 0, 50, 50);
+  contents->AddChildView(a);
+  contents->AddChildView(b);
+
+  EXPECT_TRUE(widget_->OnMousePressed(Mouse(ui::ET_MOUSE_PRESSED, 10, 10)));
+  widget_->OnMouseDragged(Mouse(ui::ET_MOUSE_DRAGGED, 120, 10));
+  widget_->OnMouseReleased(Mouse(ui::ET_MOUSE_RELEASED, 120, 10));
+  EXPECT_EQ((std::vector<std::string>{"a press1", "a drag 120,10", "a release"}), log_);
+
+  // A disabled view swallows the press: its parent never sees it.
+  log_.clear();
+  EventView* parent = new EventView(&log_, "parent");
+  parent->SetBounds(0, 60, 100, 40);
+  EventView* disabled = new EventView(&log_, "disabled");
+  disabled->SetBounds(0, 0, 50, 40);
+  disabled->SetEnabled(false);
+  parent->AddChildView(disabled);
+  contents->AddChildView(parent);
+  EXPECT_TRUE(widget_->OnMousePressed(Mouse(ui::ET_MOUSE_PRESSED, 10, 70)));
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(WidgetInteractiveTest, EnterAndExitAtTheOutlineOfNotifyingParents) {
+  View* contents = MakeWindow(gfx::Rect(0, 0, 200, 100));
+  EventView* parent = new EventView(&log_, "parent");
+  parent->set_notify_enter_exit_on_child(true);
+  parent->SetBounds(0, 0, 100, 100);
+  EventView* child = new EventView(&log_, "child");
+  child->SetBounds(10, 10, 30, 30);
+  parent->AddChildView(child);
+  contents->AddChildView(parent);
+
+  widget_->OnMouseMoved(Mouse(ui::ET_MOUSE_MOVED, 20, 20, 0));
+  EXPECT_EQ((std::vector<std::string>{"child enter", "parent enter"}), log_);
+  log_.clear();
+  widget_->OnMouseMoved(Mouse(ui::ET_MOUSE_MOVED, 60, 60, 0));
+  EXPECT_EQ((std::vector<std::string>{"child exit"}), log_);
+  log_.clear();
+  widget_->OnMouseMoved(Mouse(ui::ET_MOUSE_MOVED, 150, 60, 0));
+  EXPECT_EQ((std::vector<std::string>{"parent exit"}), log_);
+}
+
+TEST_F(WidgetInteractiveTest, WheelBubblesAndRightReleaseOpensTheContextMenu) {
+  View* contents = MakeWindow(gfx::Rect(30, 40, 200, 100));
+  EventView* outer = new EventView(&log_, "outer");
+  outer->handles_wheel = true;
+  outer->SetBounds(0, 0, 100, 100);
+  EventView* inner = new EventView(&log_, "inner");
+  inner->SetBounds(0, 0, 50, 50);
+  inner->handles_press = false;
+  outer->AddChildView(inner);
+  contents->AddChildView(outer);
+
+  EXPECT_TRUE(widget_->OnMouseWheel(
+      ui::MouseWheelEvent(gfx::Vector2d(0, -120), gfx::Point(5, 5), gfx::Point(5, 5), 0)));
+  EXPECT_EQ((std::vector<std::string>{"inner wheel -120", "outer wheel -120"}), log_);
+
+  struct Menu : ContextMenuController {
+    void ShowContextMenuForView(View* source, const gfx::Point& p, ui::MenuSourceType) override {
+      shown_at = p;
+      this->source = source;
+    }
+    gfx::Point shown_at;
+    View* source = nullptr;
+  } menu;
+  inner->set_context_menu_controller(&menu);
+  log_.clear();
+  EXPECT_TRUE(widget_->OnMousePressed(
+      Mouse(ui::ET_MOUSE_PRESSED, 5, 6, ui::EF_RIGHT_MOUSE_BUTTON)));
+  widget_->OnMouseReleased(Mouse(ui::ET_MOUSE_RELEASED, 5, 6, ui::EF_RIGHT_MOUSE_BUTTON));
+  EXPECT_EQ(inner, menu.source);
+  EXPECT_EQ(gfx::Point(35, 46), menu.shown_at);
+}
+
+TEST_F(WidgetInteractiveTest, ClicksOnTheWindowCountRepeats) {
+  View* contents = MakeWindow(gfx::Rect(0, 0, 100, 100));
+  EventView* view = new EventView(&log_, "v");
+  view->SetBounds(0, 0, 100, 100);
+  contents->AddChildView(view);
+  widget_->Show();
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(widget_->GetNativeWindow())); }));
+
+  GtkWidget* area = widget_->native_widget()->drawing_area();
+  for (guint32 time : {1000u, 1100u, 3000u}) {
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+      GdkEvent* event = gdk_event_new(type);
+      event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(area)));
+      event->button.button = 1;
+      event->button.x = event->button.y = 20;
+      event->button.time = time;
+      event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+      gdk_event_set_device(event, gdk_seat_get_pointer(
+                                      gdk_display_get_default_seat(gdk_display_get_default())));
+      gtk_widget_event(area, event);
+      gdk_event_free(event);
+    }
+  }
+  EXPECT_EQ((std::vector<std::string>{"v press1", "v release", "v press2", "v release",
+                                      "v press1", "v release"}),
+            log_);
+}
+
+TEST_F(WidgetInteractiveTest, TabTraversalAndAccelerators) {
+  View* contents = MakeWindow(gfx::Rect(0, 0, 300, 100));
+  EventView* first = new EventView(&log_, "first");
+  EventView* skipped = new EventView(&log_, "skipped");
+  EventView* second = new EventView(&log_, "second");
+  EventView* third = new EventView(&log_, "third");
+  for (EventView* v : {first, skipped, second, third}) {
+    v->SetBounds(contents->child_count() * 60, 0, 50, 50);
+    v->set_focusable(v != skipped);
+    contents->AddChildView(v);
+  }
+  third->SetEnabled(false);
+  widget_->Show();
+  FocusManager* fm = widget_->GetFocusManager();
+  fm->SetFocusedView(first);
+
+  ui::KeyEvent tab = Key(ui::VKEY_TAB);
+  widget_->OnKeyEvent(&tab);
+  EXPECT_EQ(second, fm->GetFocusedView());
+  // The disabled view is skipped; traversal wraps around.
+  ui::KeyEvent tab2 = Key(ui::VKEY_TAB);
+  widget_->OnKeyEvent(&tab2);
+  EXPECT_EQ(first, fm->GetFocusedView());
+  ui::KeyEvent back = Key(ui::VKEY_TAB, ui::EF_SHIFT_DOWN);
+  widget_->OnKeyEvent(&back);
+  EXPECT_EQ(second, fm->GetFocusedView());
+
+  // Return goes to the registered accelerator, other keys to the focused view.
+  third->SetEnabled(true);
+  third->AddAccelerator(ui::Accelerator(ui::VKEY_RETURN, 0));
+  ui::KeyEvent enter = Key(ui::VKEY_RETURN);
+  EXPECT_TRUE(widget_->OnKeyEvent(&enter));
+  ui::KeyEvent a = Key(ui::VKEY_A);
+  EXPECT_TRUE(widget_->OnKeyEvent(&a));
+  EXPECT_EQ((std::vector<std::string>{"third accelerator 13", "second key 65"}), log_);
+
+  // A view that wants Tab gets it.
+  log_.clear();
+  second->wants_tab = true;
+  ui::KeyEvent tab3 = Key(ui::VKEY_TAB);
+  widget_->OnKeyEvent(&tab3);
+  EXPECT_EQ(second, fm->GetFocusedView());
+  EXPECT_EQ((std::vector<std::string>{"second key 9"}), log_);
+}
+
+// A delegate whose client view may refuse to close.
+class ClosingDelegate : public WidgetDelegateView, public WidgetObserver {
+ public:
+  explicit ClosingDelegate(std::vector<std::string>* log) : log_(log) {}
+  ~ClosingDelegate() override { log_->push_back("delegate deleted"); }
+
+  ClientView* CreateClientView(Widget* widget) override {
+    struct Client : ClientView {
+      Client(Widget* w, View* v, bool* allow) : ClientView(w, v), allow(allow) {}
+      bool CanClose() override { return *allow; }
+      bool* allow;
+    };
+    return new Client(widget, this, &allow_close);
+  }
+  ui::ModalType GetModalType() const override { return modal; }
+  void WindowClosing() override { log_->push_back("closing"); }
+  void OnWidgetDestroying(Widget*) override { log_->push_back("destroying"); }
+
+  bool allow_close = true;
+  ui::ModalType modal = ui::MODAL_TYPE_NONE;
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+TEST_F(WidgetInteractiveTest, CloseAsksTheFrameThenDestroysLater) {
+  auto* delegate = new ClosingDelegate(&log_);
+  Widget* widget = new Widget;
+  widget->AddObserver(delegate);
+  Widget::InitParams params;
+  params.delegate = delegate;
+  params.bounds = gfx::Rect(0, 0, 120, 80);
+  widget->Init(params);
+  widget->Show();
+
+  delegate->allow_close = false;
+  widget->Close();
+  EXPECT_FALSE(widget->IsClosed());
+  delegate->allow_close = true;
+  widget->Close();
+  EXPECT_TRUE(widget->IsClosed());
+  EXPECT_TRUE(log_.empty()) << "destroyed before the posted task";
+  RunUntil([&] { return log_.size() == 3; });
+  EXPECT_EQ((std::vector<std::string>{"destroying", "closing", "delegate deleted"}), log_);
+}
+
+// Records the hook events of its window.
+class HookedNativeWidget : public NativeWidgetGtk {
+ public:
+  HookedNativeWidget(Widget* widget, std::vector<NativeEvent::Type>* seen)
+      : NativeWidgetGtk(widget), seen_(seen) {}
+  bool PreHandleEvent(const NativeEvent& event) override {
+    seen_->push_back(event.type);
+    return false;
+  }
+
+ private:
+  std::vector<NativeEvent::Type>* seen_;
+};
+
+TEST_F(WidgetInteractiveTest, ModalChildBlocksItsOwnerAndFlashesOnItsClicks) {
+  std::vector<NativeEvent::Type> seen;
+  Widget* owner = new Widget;
+  Widget::InitParams owner_params(Widget::InitParams::TYPE_WINDOW_FRAMELESS);
+  owner_params.bounds = gfx::Rect(0, 0, 200, 200);
+  owner_params.native_widget = new HookedNativeWidget(owner, &seen);
+  owner->Init(owner_params);
+  owner->Show();
+
+  auto* dialog_delegate = new ClosingDelegate(&log_);
+  dialog_delegate->modal = ui::MODAL_TYPE_WINDOW;
+  Widget* dialog = new Widget;
+  Widget::InitParams params;
+  params.delegate = dialog_delegate;
+  params.parent = owner->GetNativeView();
+  params.bounds = gfx::Rect(50, 50, 100, 60);
+  dialog->Init(params);
+  dialog->Show();
+  EXPECT_FALSE(owner->native_widget()->IsEnabled());
+  EXPECT_EQ(dialog->GetNativeWindow(),
+            NativeWidgetGtk::GetModalChild(owner->GetNativeWindow()));
+
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(owner->GetNativeWindow())); }));
+  GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
+  GtkWidget* area = owner->native_widget()->drawing_area();
+  press->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(area)));
+  press->button.button = 1;
+  gtk_widget_event(area, press);
+  gdk_event_free(press);
+  EXPECT_NE(seen.end(), std::find(seen.begin(), seen.end(), NativeEvent::kBlockedClick));
+  EXPECT_TRUE(gtk_window_get_urgency_hint(dialog->GetNativeWindow()));
+
+  dialog->CloseNow();
+  EXPECT_TRUE(owner->native_widget()->IsEnabled());
+  EXPECT_EQ(nullptr, NativeWidgetGtk::GetModalChild(owner->GetNativeWindow()));
+  owner->CloseNow();
+}
+
+// A frame whose top 30 pixels are the caption.
+class CaptionFrame : public NonClientFrameView {
+ public:
+  gfx::Rect GetBoundsForClientView() const override {
+    return gfx::Rect(0, 30, width(), std::max(0, height() - 30));
+  }
+  gfx::Rect GetWindowBoundsForClientBounds(const gfx::Rect& client) const override {
+    return gfx::Rect(client.x(), client.y() - 30, client.width(), client.height() + 30);
+  }
+  int NonClientHitTest(const gfx::Point& p) override {
+    if (!GetLocalBounds().Contains(p))
+      return HTNOWHERE;
+    return p.y() < 30 ? HTCAPTION : HTCLIENT;
+  }
+  void GetWindowMask(const gfx::Size&, gfx::Path*) override {}
+  void ResetWindowControls() override {}
+  void UpdateWindowIcon() override {}
+  void UpdateWindowTitle() override {}
+  void OnPaint(gfx::Canvas* canvas) override { canvas->FillRect(GetLocalBounds(), SK_ColorBLUE); }
+};
+
+class CaptionDelegate : public WidgetDelegateView {
+ public:
+  NonClientFrameView* CreateNonClientFrameView(Widget*) override { return new CaptionFrame; }
+  bool CanResize() const override { return true; }
+};
+
+TEST_F(WidgetInteractiveTest, RealWindowMovesByCaptionDragAndResizes) {
+  Widget* widget = new Widget;
+  Widget::InitParams params;
+  params.delegate = new CaptionDelegate;
+  params.bounds = gfx::Rect(100, 100, 240, 160);
+  widget->Init(params);
+  widget->client_view()->contents_view()->set_background(
+      Background::CreateSolidBackground(SK_ColorRED));
+  widget->Show();
+  GtkWindow* window = widget->GetNativeWindow();
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window)); }));
+  RunFor(150);
+
+  // The frame and the client area show where the views put them.
+  SaveScreenshot(window, "widget_caption_window");
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk, 0, 0, 240, 160);
+  ASSERT_NE(nullptr, shot);
+  auto pixel = [shot](int x, int y) {
+    const guchar* p = gdk_pixbuf_read_pixels(shot) + y * gdk_pixbuf_get_rowstride(shot) +
+                      x * gdk_pixbuf_get_n_channels(shot);
+    return SkColorSetRGB(p[0], p[1], p[2]);
+  };
+  EXPECT_EQ(SK_ColorBLUE, pixel(120, 10));
+  EXPECT_EQ(SK_ColorRED, pixel(120, 100));
+  g_object_unref(shot);
+
+  ASSERT_TRUE(XdoTool("mousemove --sync 160 110 mousedown 1 sleep 0.1 mousemove --sync 220 150 "
+                      "sleep 0.1 mousemove --sync 260 190 sleep 0.1 mouseup 1"));
+  EXPECT_TRUE(RunUntil([&] { return widget->GetWindowBoundsInScreen().origin() == gfx::Point(200, 180); }))
+      << widget->GetWindowBoundsInScreen().ToString();
+
+  widget->SetBounds(gfx::Rect(widget->GetWindowBoundsInScreen().origin(), gfx::Size(300, 200)));
+  EXPECT_TRUE(RunUntil([&] { return widget->GetWindowBoundsInScreen().size() == gfx::Size(300, 200); }));
+  EXPECT_EQ(gfx::Rect(0, 30, 300, 170), widget->client_view()->bounds());
+  widget->CloseNow();
+}
+
+TEST_F(WidgetInteractiveTest, HostedEntryTakesTypedChineseText) {
+  View* contents = MakeWindow(gfx::Rect(0, 0, 300, 120));
+  NativeViewHost* host = new NativeViewHost;
+  host->SetBounds(20, 40, 200, 30);
+  contents->AddChildView(host);
+  GtkWidget* entry = gtk_entry_new();
+  host->Attach(entry);
+  widget_->Show();
+  GtkWindow* window = widget_->GetNativeWindow();
+  // The entry sits at its view's place in the window.
+  int x = -1, y = -1;
+  EXPECT_TRUE(RunUntil([&] {
+    return gtk_widget_get_mapped(entry) &&
+           gtk_widget_translate_coordinates(entry, GTK_WIDGET(window), 0, 0, &x, &y) &&
+           x == 20 && y == 40;
+  })) << x << "," << y;
+
+  std::string xid = WindowXid(window);
+  ASSERT_TRUE(XdoTool("mousemove --sync 100 55 click 1"));
+  XdoTool("windowfocus --sync " + xid);
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_is_focus(entry); }));
+  EXPECT_EQ(host, widget_->GetFocusManager()->GetFocusedView());
+  // Real key presses from the X server reach the entry through the window.
+  ASSERT_TRUE(XdoTool("type --delay 40 'ab'"));
+  EXPECT_TRUE(RunUntil([&] { return std::string(gtk_entry_get_text(GTK_ENTRY(entry))) == "ab"; }))
+      << "[" << gtk_entry_get_text(GTK_ENTRY(entry)) << "]";
+  // Chinese characters as the key events an input method's keyvals give.
+  for (char32_t c : std::u32string(U"直播间")) {
+    GdkEvent* key = gdk_event_new(GDK_KEY_PRESS);
+    key->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window))));
+    key->key.keyval = gdk_unicode_to_keyval(c);
+    key->key.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(key, gdk_seat_get_keyboard(
+                                  gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(key);
+    gdk_event_free(key);
+  }
+  EXPECT_TRUE(RunUntil([&] { return std::string(gtk_entry_get_text(GTK_ENTRY(entry))) == "ab直播间"; }))
+      << "[" << gtk_entry_get_text(GTK_ENTRY(entry)) << "]";
+  SaveScreenshot(window, "widget_hosted_entry");
+
+  // Hiding the view hides the native widget.
+  host->SetVisible(false);
+  EXPECT_FALSE(gtk_widget_get_visible(entry));
+}
+
+}  // namespace
+}  // namespace views

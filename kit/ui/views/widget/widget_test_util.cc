@@ -1,0 +1,63 @@
+#include "ui/views/widget/widget_test_util.h"
+
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+// Last: X11 macros (None, Bool) clash with other headers.
+#include <gdk/gdkx.h>
+
+namespace views {
+namespace test {
+
+void WidgetTest::SetUpTestSuite() {
+  static bool initialized = false;
+  if (!initialized) {
+    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no X display";
+    initialized = true;
+  }
+}
+
+bool WidgetTest::RunUntil(const std::function<bool()>& done, int timeout_ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    if (!g_main_context_iteration(nullptr, FALSE))
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+void WidgetTest::RunFor(int ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  RunUntil([deadline] { return std::chrono::steady_clock::now() > deadline; }, ms + 1000);
+}
+
+bool WidgetTest::XdoTool(const std::string& args) {
+  return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void WidgetTest::SaveScreenshot(void* gtk_window, const std::string& name) {
+  const char* dir = std::getenv("ORVELLE_TEST_ARTIFACTS");
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(gtk_window));
+  if (!dir || !window)
+    return;
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window),
+                                                 gdk_window_get_height(window));
+  if (!pixbuf)
+    return;
+  gdk_pixbuf_save(pixbuf, (std::string(dir) + "/" + name + ".png").c_str(), "png", nullptr,
+                  nullptr);
+  g_object_unref(pixbuf);
+}
+
+std::string WidgetTest::WindowXid(void* gtk_window) {
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(gtk_window));
+  return window ? std::to_string(gdk_x11_window_get_xid(window)) : std::string();
+}
+
+}  // namespace test
+}  // namespace views

@@ -1,0 +1,38 @@
+#ifndef UI_VIEWS_WIDGET_WIDGET_TEST_UTIL_H_
+#define UI_VIEWS_WIDGET_WIDGET_TEST_UTIL_H_
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "base/message_loop/message_loop.h"
+
+namespace views {
+namespace test {
+
+// Real windows on the test's X display (scripts/test provides DISPLAY):
+// GTK is initialised once, each test gets a UI message loop on GTK's
+// default context.
+class WidgetTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+
+  // Spins the UI loop until |done| holds or |timeout_ms| passes.
+  bool RunUntil(const std::function<bool()>& done, int timeout_ms = 3000);
+  // Spins the UI loop for |ms|.
+  void RunFor(int ms);
+  // Runs xdotool with |args|; true when it exits 0.
+  static bool XdoTool(const std::string& args);
+  // The X window id of a GtkWindow, for xdotool.
+  static std::string WindowXid(void* gtk_window);
+  // Writes a screenshot of the window to $ORVELLE_TEST_ARTIFACTS/<name>.png.
+  static void SaveScreenshot(void* gtk_window, const std::string& name);
+
+  base::MessageLoopForUI loop_;
+};
+
+}  // namespace test
+}  // namespace views
+
+#endif  // UI_VIEWS_WIDGET_WIDGET_TEST_UTIL_H_
