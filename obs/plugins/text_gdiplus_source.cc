@@ -111,6 +111,15 @@ void RegisterTextGdiplusSource() {
     return i;
   }();
   obs_register_source(&info);
+  // Collections written by newer builds name the same source by its
+  // versioned id; both read the same keys.
+  static obs_source_info versioned = [] {
+    obs_source_info i = info;
+    i.id = "text_gdiplus_v2";
+    i.output_flags |= OBS_SOURCE_CAP_OBSOLETE;
+    return i;
+  }();
+  obs_register_source(&versioned);
 }
 
 }  // namespace orvelle_sources

@@ -21,7 +21,7 @@ class OrvelleMainRunnerImpl : public OrvelleMainRunner {
     is_initialized_ = true;
     exit_manager_ = std::make_unique<base::AtExitManager>();
     orvelle::RegisterPathProvider();
-    notification_service_.reset(NotificationService::Create());
+    notification_service_ = std::make_unique<NotificationService>();
     orvelle::InitFeatures();
 
     main_loop_ = std::make_unique<OrvelleMainLoop>(command_line);

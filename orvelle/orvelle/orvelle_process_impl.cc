@@ -7,10 +7,10 @@
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/message_loop/message_loop.h"
-#include "base/notification/notification_service.h"
 #include "base/prefs/pref_registry_simple.h"
 #include "base/prefs/pref_service.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/threading/sequenced_worker_pool.h"
 #include "base/time/time.h"
 #include "orvelle/common/orvelle_context.h"
 #include "orvelle/orvelle/command_ids.h"
@@ -19,7 +19,7 @@
 #include "orvelle/orvelle/orvelle_command_controller.h"
 #include "orvelle/orvelle/orvelle_command_owner.h"
 #include "orvelle/orvelle/orvelle_main_hooks.h"
-#include "orvelle/orvelle/orvelle_notification_types.h"
+#include "orvelle/orvelle/orvelle_notifications.h"
 #include "orvelle/orvelle/orvelle_pref_names.h"
 #include "orvelle/orvelle/orvelle_thread.h"
 #include "orvelle/orvelle/profile.h"
@@ -263,9 +263,7 @@ unsigned OrvelleProcessImpl::ReleaseModule() {
   CHECK(base::MessageLoop::current()->is_running());
   if (!app_terminating_sent_) {
     app_terminating_sent_ = true;
-    NotificationService::current()->Notify(orvelle::NOTIFICATION_APP_TERMINATING,
-                                           NotificationService::AllSources(),
-                                           NotificationService::NoDetails());
+    orvelle::Notify<orvelle::NOTIFICATION_APP_TERMINATING>();
   }
   base::MessageLoop::current()->QuitNow();
   LOG(INFO) << "Main MessageLoop Quit";
@@ -333,5 +331,13 @@ bool OrvelleProcessImpl::is_updated_run() {
 }
 
 void OrvelleProcessImpl::OnLoginInvalidated() {
-  LOG(WARNING) << "The saved login is no longer valid";
+  // The service core already cleared the login; the program restarts into
+  // the login window, as after a relogin request.
+  LOG(WARNING) << "The login is no longer valid; restarting to log in again";
+  relogin_requested_ = true;
+  orvelle::MainHooks* hooks = orvelle::GetMainHooks();
+  if (hooks->close_application && orvelle_obs_)
+    hooks->close_application();
+  else if (base::MessageLoop::current()->is_running())
+    base::MessageLoop::current()->QuitNow();
 }

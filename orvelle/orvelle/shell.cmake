@@ -52,6 +52,7 @@ target_link_libraries(orvelle_shell_loop PUBLIC orvelle_shell_platform kit_base)
 
 orvelle_test(orvelle_shell_loop_unittests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/orvelle_notifications_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/orvelle_single_instance_guarantor_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/startup_task_runner_unittest.cc
   LIBS orvelle_shell_loop)

@@ -74,13 +74,24 @@ class ShellWithSiteTest : public testing::Test {
     chmod((global / "Login Session").c_str(), 0600);
   }
 
-  std::unique_ptr<ProgramProcess> Start(const ProgramHome& home) {
-    return std::make_unique<ProgramProcess>(home, std::vector<std::string>{"--v=1"}, fs::path(),
+  // A copy of the program with a "features" file beside the main library.
+  fs::path InstallWithFeatures(const ProgramHome& home, const std::string& features) {
+    const fs::path out = ProgramProcess::LauncherPath().parent_path();
+    const fs::path app = home.root() / "app";
+    fs::create_directories(app);
+    for (const char* file : {"orvelle", "liborvelle.so", "liborvelle_secret.so"})
+      fs::copy_file(out / file, app / file);
+    std::ofstream(app / "features") << features;
+    return app / "orvelle";
+  }
+
+  std::unique_ptr<ProgramProcess> Start(const ProgramHome& home, const fs::path& program = {}) {
+    return std::make_unique<ProgramProcess>(home, std::vector<std::string>{"--v=1"}, program,
                                             std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
   }
 
-  bool WaitForLoop(const ProgramProcess& program) {
-    return WaitFor([&] { return Logged(home_.ReadLog(), program.pid(), "Main message loop running"); },
+  bool WaitForLoop(const ProgramHome& home, const ProgramProcess& program) {
+    return WaitFor([&] { return Logged(home.ReadLog(), program.pid(), "Main message loop running"); },
                    seconds(30));
   }
 
@@ -92,7 +103,7 @@ class ShellWithSiteTest : public testing::Test {
 TEST_F(ShellWithSiteTest, ASavedLoginStartsTheProgramAndSigtermEndsItInOrder) {
   SaveLogin(home_);
   auto program = Start(home_);
-  ASSERT_TRUE(WaitForLoop(*program)) << home_.ReadLog();
+  ASSERT_TRUE(WaitForLoop(home_, *program)) << home_.ReadLog();
   program->Signal(SIGTERM);
   ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
 
@@ -121,7 +132,7 @@ TEST_F(ShellWithSiteTest, ASavedLoginStartsTheProgramAndSigtermEndsItInOrder) {
 TEST_F(ShellWithSiteTest, SecondStartsAreRefusedAndActivateTheFirstOncePerSecond) {
   SaveLogin(home_);
   auto first = Start(home_);
-  ASSERT_TRUE(WaitForLoop(*first)) << home_.ReadLog();
+  ASSERT_TRUE(WaitForLoop(home_, *first)) << home_.ReadLog();
 
   // Two starts in quick succession raise the first instance once.
   EXPECT_EQ(Start(home_)->Wait(seconds(20)), 3);
@@ -157,6 +168,28 @@ TEST_F(ShellWithSiteTest, WithoutAUsableSavedLoginTheStartEndsWithCode2) {
     auto program = Start(home);
     ASSERT_EQ(program->Wait(seconds(30)), 2) << home.ReadLog();
     EXPECT_TRUE(Logged(home.ReadLog(), program->pid(), c.logged)) << home.ReadLog();
+  }
+}
+
+TEST_F(ShellWithSiteTest, TheFeaturesFileBesideTheLibrarySwitchesCommentSpeech) {
+  const struct {
+    const char* features;
+    bool speech;
+  } kCases[] = {
+      {"[kessamo]\ntts_danmaku=1\n", true},
+      {"[kessamo]\ntts_danmaku = 1\n", false},  // The key then ends with a blank.
+      {"[kessamo]\ntts_danmaku=-1\n", false},
+      {"", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.features);
+    ProgramHome home;
+    SaveLogin(home);
+    auto program = Start(home, InstallWithFeatures(home, c.features));
+    ASSERT_TRUE(WaitForLoop(home, *program)) << home.ReadLog();
+    program->Signal(SIGTERM);
+    ASSERT_EQ(program->Wait(seconds(30)), 0);
+    EXPECT_EQ(Logged(home.ReadLog(), program->pid(), "Comment speech enabled"), c.speech);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -232,6 +233,81 @@ TEST_F(SceneCollectionTest, UnknownIdsSurviveAResave) {
   }
   obs_data_array_release(sources);
   EXPECT_TRUE(found);
+}
+
+// Versioned ids, as newer builds write them, load as their kinds and draw.
+TEST_F(SceneCollectionTest, VersionedIdsLoadAsTheirKinds) {
+  const std::string path = PathOf("versioned.json");
+  WriteFile(path, R"({"name": "v", "current_scene": "Main", "scene_order": [{"name": "Main"}],
+    "sources": [
+      {"id": "scene", "versioned_id": "scene", "name": "Main",
+       "settings": {"items": [{"name": "bg", "id": 1, "visible": true}, {"name": "caption", "id": 2, "visible": true}],
+                    "id_counter": 2}},
+      {"id": "color_source", "versioned_id": "color_source_v3", "name": "bg",
+       "settings": {"color": 4278190335, "width": 640, "height": 360}},
+      {"id": "text_gdiplus", "versioned_id": "text_gdiplus_v2", "name": "caption",
+       "settings": {"text": "直播", "font": {"face": "Noto Sans CJK SC", "size": 120}, "color": 16777215}}
+    ]})");
+  ASSERT_TRUE(core()->LoadSceneCollection(path));
+  Scene *main = collection()->GetScene("Main");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->GetItem("bg")->type(), SceneItemType::ColorSource);
+  EXPECT_EQ(main->GetItem("caption")->type(), SceneItemType::Text);
+  EXPECT_EQ(main->GetItem("caption")->GetTypeName(), "Text");
+
+  FrameGrabber grabber;
+  // Red background, white text in the top-left corner.
+  Frame frame = grabber.WaitFor([](const Frame &f) { return f.At(600, 340)[0] > 240; });
+  ASSERT_FALSE(frame.rgba.empty());
+  int white = 0;
+  for (uint32_t y = 0; y < 160; ++y)
+    for (uint32_t x = 0; x < 260; ++x)
+      white += frame.At(x, y)[1] > 240 && frame.At(x, y)[2] > 240;
+  EXPECT_GT(white, 300);
+}
+
+TEST_F(SceneCollectionTest, DeferredUpdateHandlerHearsAppliedSettings) {
+  core()->CreateDefaultSceneCollection();
+  SceneItem *colour = collection()->current_scene()->AddItem(SceneItemType::ColorSource, "c", true);
+  // The engine applies a video source's settings on its next frame, on its
+  // own thread, and reports it then.
+  static std::atomic<int> calls;
+  calls = 0;
+  EXPECT_FALSE(colour->IsDeferredUpdateHandlerInstalled());
+  colour->InstallDeferredUpdateHandler([](obs_source_t *, void *) { ++calls; }, nullptr);
+  EXPECT_TRUE(colour->IsDeferredUpdateHandlerInstalled());
+  colour->GetPropertyValues().SetInt("width", 10);
+  colour->Update();
+  EXPECT_TRUE(RunUntil([] { return calls == 1; }));
+  colour->InstallDeferredUpdateHandler(nullptr, nullptr);
+  colour->Update();
+  RunFor(200);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SceneCollectionTest, SourcePropertiesIterateAndConvert) {
+  core()->CreateDefaultSceneCollection();
+  SceneItem *colour = collection()->current_scene()->AddItem(SceneItemType::ColorSource, "c", true);
+  SourceProperties *props = colour->GetProperties(true);
+  EXPECT_TRUE(props->find("no such property") == props->end());
+  auto width = props->find("width");
+  ASSERT_TRUE(width != props->end());
+  EXPECT_EQ(width->GetType(), PropertyType::Int);
+
+  auto it = props->begin();
+  auto copy = it;
+  ++it;  // copies share their position
+  EXPECT_TRUE(it == copy);
+
+  SourceProperties *mic_props = collection()->GetAudioDevice("Mic/Aux")->GetProperties();
+  auto devices = mic_props->find("device_id");
+  ASSERT_TRUE(devices != mic_props->end());
+  std::unique_ptr<ListProperty> list = MakeListProperty(*devices);
+  EXPECT_EQ(list->GetFormat(), ListFormat::String);
+  ASSERT_GE(list->GetItemCount(), 1u);
+  EXPECT_EQ(list->GetItemString(0), "default");
+  EXPECT_TRUE(list->IsItemEnabled(0));
+  EXPECT_EQ(list->GetItemName(list->GetItemCount()), "");
 }
 
 TEST_F(SceneCollectionTest, CorruptFileIsKeptAsideAndTheBackupUsed) {

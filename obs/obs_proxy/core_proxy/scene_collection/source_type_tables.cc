@@ -50,12 +50,34 @@ std::optional<SceneItemType> GetTypeBySourceId(const char *id) {
   return static_cast<SceneItemType>(std::distance(std::begin(kSourceIdTable), it));
 }
 
-std::optional<SceneItemType> GetTypeOfSource(obs_source_t *source) {
-  const char *id = obs_source_get_id(source);
-  const char *unversioned = obs_source_get_unversioned_id(source);
-  if (auto kind = id && *id ? GetTypeBySourceId(id) : std::nullopt)
+namespace {
+
+// "text_gdiplus_v2" → "text_gdiplus"; ids without a version stay as they are.
+std::string WithoutVersion(const std::string &id) {
+  const size_t mark = id.rfind("_v");
+  if (mark == std::string::npos || mark + 2 == id.size())
+    return id;
+  for (size_t i = mark + 2; i < id.size(); ++i)
+    if (id[i] < '0' || id[i] > '9')
+      return id;
+  return id.substr(0, mark);
+}
+
+std::optional<SceneItemType> Lookup(const char *id) {
+  if (!id || !*id)
+    return std::nullopt;
+  if (auto kind = GetTypeBySourceId(id))
     return kind;
-  return unversioned && *unversioned ? GetTypeBySourceId(unversioned) : std::nullopt;
+  const std::string base = WithoutVersion(id);
+  return base != id ? GetTypeBySourceId(base.c_str()) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SceneItemType> GetTypeOfSource(obs_source_t *source) {
+  if (auto kind = Lookup(obs_source_get_id(source)))
+    return kind;
+  return Lookup(obs_source_get_unversioned_id(source));
 }
 
 obs_data_t *MakeDefaultSourceSettings(SceneItemType kind) {

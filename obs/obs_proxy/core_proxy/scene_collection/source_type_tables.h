@@ -19,8 +19,8 @@ extern const std::map<SceneItemType, std::string> kSourceTypeNames;
 const char *GetSourceIdByType(SceneItemType kind);
 // None for an id outside the table (a source nothing here knows).
 std::optional<SceneItemType> GetTypeBySourceId(const char *id);
-// The kind of an engine source, by its id or, for sources of a newer
-// version, its unversioned id.
+// The kind of an engine source, by its id, else its unversioned id, each
+// also without a "_v<n>" version suffix.
 std::optional<SceneItemType> GetTypeOfSource(obs_source_t *source);
 
 // A new settings object (caller releases), or null for kinds without defaults.
