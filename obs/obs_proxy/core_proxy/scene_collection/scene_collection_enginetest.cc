@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -263,6 +264,25 @@ TEST_F(SceneCollectionTest, VersionedIdsLoadAsTheirKinds) {
     for (uint32_t x = 0; x < 260; ++x)
       white += frame.At(x, y)[1] > 240 && frame.At(x, y)[2] > 240;
   EXPECT_GT(white, 300);
+}
+
+TEST_F(SceneCollectionTest, DeferredUpdateHandlerHearsAppliedSettings) {
+  core()->CreateDefaultSceneCollection();
+  SceneItem *colour = collection()->current_scene()->AddItem(SceneItemType::ColorSource, "c", true);
+  // The engine applies a video source's settings on its next frame, on its
+  // own thread, and reports it then.
+  static std::atomic<int> calls;
+  calls = 0;
+  EXPECT_FALSE(colour->IsDeferredUpdateHandlerInstalled());
+  colour->InstallDeferredUpdateHandler([](obs_source_t *, void *) { ++calls; }, nullptr);
+  EXPECT_TRUE(colour->IsDeferredUpdateHandlerInstalled());
+  colour->GetPropertyValues().SetInt("width", 10);
+  colour->Update();
+  EXPECT_TRUE(RunUntil([] { return calls == 1; }));
+  colour->InstallDeferredUpdateHandler(nullptr, nullptr);
+  colour->Update();
+  RunFor(200);
+  EXPECT_EQ(calls, 1);
 }
 
 TEST_F(SceneCollectionTest, SourcePropertiesIterateAndConvert) {

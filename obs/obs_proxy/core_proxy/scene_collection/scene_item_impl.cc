@@ -186,13 +186,13 @@ bool SceneItemImpl::HasVideo() const {
   return (obs_source_get_output_flags(GetSource()) & OBS_SOURCE_VIDEO) != 0;
 }
 
-// Linux's engine applies settings updates as the "update" signal reports;
-// the handler hangs on that signal.
+// The engine applies a video source's settings on its next frame and then
+// emits "update" on its graphics thread: the handler hangs on that signal.
 void SceneItemImpl::OnSourceUpdated(void *data, calldata_t *params) {
   auto *item = static_cast<SceneItemImpl *>(data);
-  const DeferredUpdateHandler handler = item->deferred_handler_;
+  const DeferredUpdateHandler handler = item->deferred_handler_.load();
   if (handler)
-    handler(static_cast<obs_source_t *>(calldata_ptr(params, "source")), item->deferred_user_data_);
+    handler(static_cast<obs_source_t *>(calldata_ptr(params, "source")), item->deferred_user_data_.load());
 }
 
 bool SceneItemImpl::IsDeferredUpdateHandlerInstalled() const {
@@ -201,12 +201,19 @@ bool SceneItemImpl::IsDeferredUpdateHandlerInstalled() const {
 
 void SceneItemImpl::InstallDeferredUpdateHandler(DeferredUpdateHandler handler, void *user_data) {
   signal_handler_t *signals = obs_source_get_signal_handler(GetSource());
-  if (deferred_handler_ && !handler)
+  const bool was_installed = deferred_handler_.load() != nullptr;
+  if (was_installed && !handler) {
+    // Disconnecting waits out a report in progress.
     signal_handler_disconnect(signals, "update", OnSourceUpdated, this);
-  if (!deferred_handler_ && handler)
-    signal_handler_connect(signals, "update", OnSourceUpdated, this);
-  deferred_handler_ = handler;
+    deferred_handler_ = nullptr;
+    deferred_user_data_ = nullptr;
+    return;
+  }
+  deferred_handler_ = nullptr;
   deferred_user_data_ = user_data;
+  deferred_handler_ = handler;
+  if (!was_installed && handler)
+    signal_handler_connect(signals, "update", OnSourceUpdated, this);
 }
 
 void SceneItemImpl::Update() {

@@ -5,6 +5,7 @@
 
 #include <obs.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,8 +87,9 @@ class SceneItemImpl : public SceneItem {
   std::unique_ptr<SourcePropertiesImpl> properties_;
   SourcePropertyValues values_;
   FilterList filters_;
-  DeferredUpdateHandler deferred_handler_ = nullptr;
-  void *deferred_user_data_ = nullptr;
+  // Read on the engine's thread as it reports updates.
+  std::atomic<DeferredUpdateHandler> deferred_handler_{nullptr};
+  std::atomic<void *> deferred_user_data_{nullptr};
 };
 
 }  // namespace obs_proxy
