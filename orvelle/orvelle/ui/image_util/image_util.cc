@@ -80,9 +80,11 @@ SkBitmap CreateRoundBitmap(const SkBitmap& image, const gfx::Size& size) {
       uint32_t s = source_row[i];
       uint32_t out = 0;
       // Premultiplied pixels stay premultiplied when every channel is
-      // scaled by the same coverage.
+      // scaled by the same coverage. Divided by 255, rounded, so that full
+      // coverage keeps a pixel exactly as it was (a shift by 8 would leave
+      // the whole avatar slightly translucent).
       for (int shift = 0; shift < 32; shift += 8)
-        out |= ((((s >> shift) & 0xFF) * m) >> 8) << shift;
+        out |= ((((s >> shift) & 0xFF) * m + 127) / 255) << shift;
       target_row[i] = out;
     }
   }

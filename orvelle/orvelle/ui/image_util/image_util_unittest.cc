@@ -22,7 +22,7 @@ TEST(CreateRoundBitmapTest, CropsTheCentredSquareOfTheSmallerTargetSide) {
   EXPECT_EQ(40, round.height());
   EXPECT_EQ(0u, AlphaAt(round, 0, 0));
   EXPECT_EQ(0u, AlphaAt(round, 39, 39));
-  EXPECT_GE(AlphaAt(round, 20, 20), 250u);
+  EXPECT_EQ(255u, AlphaAt(round, 20, 20));  // full coverage stays opaque
   EXPECT_GE(AlphaAt(round, 20, 1), 100u);
   SkColor centre = round.getColor(20, 20);
   EXPECT_GE(SkColorGetB(centre), 250u);
