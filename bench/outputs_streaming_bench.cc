@@ -120,16 +120,16 @@ bool StreamThroughOurLayer(const fs::path& dir, const obs_proxy::test::RtmpInges
   obs_source_t* scene = MakeScene(dir);
   obs_set_output_source(0, scene);
 
-  auto prefs = std::make_unique<obs_proxy::test::TablePreferences>();
-  prefs->Set("core.video.bit_rate", kVideoKbps);
-  prefs->Set("core.audio.bit_rate", kAudioKbps);
-  prefs->Set("core.video.output_cx", kWidth);
-  prefs->Set("core.video.output_cy", kHeight);
-  prefs->Set("core.output.folder", dir.string());
+  obs_proxy::test::OutputTestPreferences prefs;
+  prefs.Set("core.video.bit_rate", kVideoKbps);
+  prefs.Set("core.audio.bit_rate", kAudioKbps);
+  prefs.Set("core.video.output_cx", kWidth);
+  prefs.Set("core.video.output_cy", kHeight);
+  prefs.Set("core.output.folder", dir.string());
   bool stopped = false;
   obs_proxy::StreamingStopDetails details;
   {
-    obs_proxy::OBSOutputServiceImpl service(std::move(prefs));
+    obs_proxy::OBSOutputServiceImpl service(&prefs);
     service.ConnectOutputSignals();
     service.callbacks().on_streaming_stopped = base::Bind([&](const obs_proxy::StreamingStopDetails& d) {
       details = d;

@@ -42,7 +42,7 @@ bool RunLoop::BeforeRun() {
   running_ = true;
   // Dispatch at least once, so an idle loop still notices QuitWhenIdle and
   // a nested loop picks up work its caller left queued.
-  loop_->incoming_queue_->ScheduleWork();
+  loop_->ScheduleWork();
   return true;
 }
 
@@ -50,7 +50,7 @@ void RunLoop::AfterRun() {
   running_ = false;
   loop_->run_loop_ = previous_run_loop_;
   // The outer run may have work that waited for this nested run to end.
-  if (previous_run_loop_) loop_->incoming_queue_->ScheduleWork();
+  if (previous_run_loop_) loop_->ScheduleWork();
 }
 
 }  // namespace base

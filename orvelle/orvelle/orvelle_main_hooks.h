@@ -38,8 +38,9 @@ struct MainHooks {
   // Loads the resource packs with |locale|; answers the locale loaded.
   std::function<std::string(const std::string& locale)> load_resources;
 
-  // Registrations of the user profile's preferences beyond the shell's own,
-  // in the order they run.
+  // Registrations of the profiles' preferences beyond the shell's own, in
+  // the order they run.
+  std::vector<std::function<void(PrefRegistrySimple* registry)>> global_pref_registrations;
   std::vector<std::function<void(PrefRegistrySimple* registry)>> user_pref_registrations;
 
   std::function<void()> create_database;

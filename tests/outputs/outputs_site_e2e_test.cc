@@ -76,7 +76,7 @@ class OutputsSiteTest : public testing::Test {
     ASSERT_TRUE(site_->running());
     site_->ClearFaults();
     site_->Call("POST", "/admin/login-challenge", {{"mode", "none"}});
-    run_dir_ = obs_proxy::test::MakeTestRunDir(testing::UnitTest::GetInstance()->current_test_info()->name());
+    run_dir_ = obs_proxy::test::MakeTestDirectory("outputs");
 
     secret::SecretCoreImpl::Options options;
     options.site_url = site_->url();
@@ -91,11 +91,10 @@ class OutputsSiteTest : public testing::Test {
     ASSERT_TRUE(engine_->started()) << engine_->error();
     ASSERT_TRUE(file_thread_.Start());
 
-    auto prefs = std::make_unique<obs_proxy::test::TablePreferences>();
-    prefs->Set("core.output.folder", run_dir_ + "/recordings");
-    prefs->Set("core.output.retry_delay", 1);
-    prefs->Set("core.output.max_retries", 1);
-    service_ = std::make_unique<obs_proxy::OBSOutputServiceImpl>(std::move(prefs));
+    prefs_.Set("core.output.folder", run_dir_ + "/recordings");
+    prefs_.Set("core.output.retry_delay", 1);
+    prefs_.Set("core.output.max_retries", 1);
+    service_ = std::make_unique<obs_proxy::OBSOutputServiceImpl>(&prefs_);
     service_->ConnectOutputSignals();
 
     OutputControllerBindings bindings;
@@ -174,6 +173,7 @@ class OutputsSiteTest : public testing::Test {
   int64_t room_id_ = -1;
   std::unique_ptr<secret::testing::IngestInstance> ingest_;
   std::unique_ptr<obs_proxy::test::ScopedEngine> engine_;
+  obs_proxy::test::OutputTestPreferences prefs_;
   std::unique_ptr<obs_proxy::OBSOutputServiceImpl> service_;
   OutputController controller_;
   StatusLog log_;

@@ -6,15 +6,22 @@
 namespace shell_test {
 
 std::vector<std::string> LinesOf(const std::string& log, pid_t pid) {
-  std::vector<std::string> lines;
+  std::vector<std::string> entries;
   std::istringstream stream(log);
   const std::string prefix = "[" + std::to_string(pid) + ":";
   std::string line;
+  bool in_entry = false;
   while (std::getline(stream, line)) {
-    if (line.rfind(prefix, 0) == 0)
-      lines.push_back(line);
+    if (!line.empty() && line[0] == '[') {
+      in_entry = line.rfind(prefix, 0) == 0;
+      if (in_entry)
+        entries.push_back(line);
+    } else if (in_entry) {
+      // A message with line breaks continues on lines of its own.
+      entries.back() += "\n" + line;
+    }
   }
-  return lines;
+  return entries;
 }
 
 std::vector<std::string> PhaseTrace(const std::string& log, pid_t pid) {

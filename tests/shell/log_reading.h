@@ -8,7 +8,8 @@
 
 namespace shell_test {
 
-// The lines |pid| logged: a process's main thread id is its pid.
+// The entries |pid| logged (a process's main thread id is its pid), each
+// with the lines its message continues on.
 std::vector<std::string> LinesOf(const std::string& log, pid_t pid);
 
 // The main parts' phases, in the order |pid| went through them (they are

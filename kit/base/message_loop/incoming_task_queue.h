@@ -4,7 +4,9 @@
 #pragma once
 
 #include <glib.h>
+#include <sys/types.h>
 
+#include <atomic>
 #include <deque>
 
 #include "base/memory/ref_counted.h"
@@ -19,20 +21,17 @@ namespace internal {
 
 class IncomingTaskQueue : public RefCountedThreadSafe<IncomingTaskQueue> {
  public:
-  IncomingTaskQueue(MessageLoop* loop, GSource* source);
+  IncomingTaskQueue(MessageLoop* loop, GMainContext* context);
 
   // Queues the task; false (the task dropped) once the loop is gone.
   bool AddToIncomingQueue(const tracked_objects::Location& from_here, const Closure& task,
                           TimeDelta delay, bool nestable);
 
-  // Loop thread only. TakeIncoming moves every queued task into the empty
-  // `tasks`. ScheduleNext sets when the loop's source dispatches next:
-  // `local_ready_time` is the loop's own earliest due work in monotonic
-  // microseconds (0: now, -1: none), overridden when new tasks are queued.
+  // Loop thread only: moves every queued task into the empty `tasks`.
   void TakeIncoming(std::deque<PendingTask>* tasks);
-  void ScheduleNext(gint64 local_ready_time);
-  bool HasPendingWork();
-  // Makes the loop's source dispatch as soon as possible.
+  // Lock-free: whether tasks wait to be taken.
+  bool HasIncoming() const { return has_incoming_.load(std::memory_order_acquire); }
+  // Wakes the loop's context when it sleeps on another thread.
   void ScheduleWork();
 
   // True when called on the loop's thread while the loop exists.
@@ -48,8 +47,10 @@ class IncomingTaskQueue : public RefCountedThreadSafe<IncomingTaskQueue> {
 
   Lock lock_;
   MessageLoop* loop_;  // null once the loop is gone
-  GSource* source_;
+  GMainContext* context_;
+  const pid_t loop_thread_id_;
   std::deque<PendingTask> incoming_;
+  std::atomic<bool> has_incoming_{false};
   int next_sequence_num_ = 0;
 };
 

@@ -1,8 +1,8 @@
-// The loop is one GSource per context that dispatches when its ready time
-// is reached: 0 when tasks are queued, the due time of the earliest delayed
-// task otherwise. Posting sets the ready time under the incoming queue's
-// lock, which also wakes the context when it sleeps on another thread. The
-// source may recurse, so nested RunLoops dispatch it again inside a task.
+// The loop is one GSource per context. Before the context sleeps, the
+// source's prepare and check read (without locks) whether tasks are queued
+// and when the earliest delayed task is due; posting from another thread
+// wakes the context. The source may recurse, so nested RunLoops dispatch it
+// again inside a task.
 #include "base/message_loop/message_loop.h"
 
 #include <unistd.h>
@@ -34,14 +34,21 @@ void RunDeleter(void (*deleter)(const void*), const void* object) { deleter(obje
 }  // namespace
 
 struct TaskSourceFuncs {
+  static MessageLoop* Loop(GSource* source) { return reinterpret_cast<TaskSource*>(source)->loop; }
+  static gboolean Prepare(GSource* source, gint* timeout) { return Loop(source)->ShouldDispatch(timeout); }
+  static gboolean Check(GSource* source) {
+    gint timeout;
+    return Loop(source)->ShouldDispatch(&timeout);
+  }
   static gboolean Dispatch(GSource* source, GSourceFunc, gpointer) {
-    reinterpret_cast<TaskSource*>(source)->loop->DoWork();
+    Loop(source)->DoWork();
     return G_SOURCE_CONTINUE;
   }
   static GSourceFuncs funcs;
 };
 
-GSourceFuncs TaskSourceFuncs::funcs = {nullptr, nullptr, &TaskSourceFuncs::Dispatch, nullptr, nullptr, nullptr};
+GSourceFuncs TaskSourceFuncs::funcs = {&TaskSourceFuncs::Prepare, &TaskSourceFuncs::Check, &TaskSourceFuncs::Dispatch,
+                                       nullptr, nullptr, nullptr};
 
 MessageLoop::MessageLoop(Type type) : type_(type) {
   CHECK(!g_current_loop) << "A thread runs at most one MessageLoop";
@@ -58,7 +65,7 @@ MessageLoop::MessageLoop(Type type) : type_(type) {
   reinterpret_cast<TaskSource*>(source_)->loop = this;
   g_source_set_can_recurse(source_, TRUE);
   g_source_set_name(source_, "base::MessageLoop");
-  incoming_queue_ = new internal::IncomingTaskQueue(this, source_);
+  incoming_queue_ = new internal::IncomingTaskQueue(this, context_);
   proxy_ = new internal::MessageLoopProxyImpl(incoming_queue_);
   g_source_attach(source_, context_);
 }
@@ -120,7 +127,7 @@ void MessageLoop::Quit() { QuitWhenIdle(); }
 void MessageLoop::QuitWhenIdle() {
   if (!run_loop_) return;
   run_loop_->quit_when_idle_received_ = true;
-  incoming_queue_->ScheduleWork();
+  ScheduleWork();
 }
 
 void MessageLoop::QuitNow() {
@@ -132,8 +139,27 @@ Closure MessageLoop::QuitClosure() { return Bind(&QuitCurrentWhenIdle); }
 bool MessageLoop::IsNested() const { return run_loop_ && run_loop_->run_depth_ > 1; }
 
 void MessageLoop::SetNestableTasksAllowed(bool allowed) {
-  if (allowed && !nestable_tasks_allowed_) incoming_queue_->ScheduleWork();
+  if (allowed && !nestable_tasks_allowed_) ScheduleWork();
   nestable_tasks_allowed_ = allowed;
+}
+
+void MessageLoop::ScheduleWork() {
+  work_scheduled_ = true;
+  incoming_queue_->ScheduleWork();
+}
+
+bool MessageLoop::ShouldDispatch(gint* timeout) {
+  *timeout = -1;
+  if (!nestable_tasks_allowed_) return false;
+  if (work_scheduled_ || incoming_queue_->HasIncoming() || !work_queue_.empty() ||
+      (!IsNested() && !deferred_non_nestable_work_queue_.empty()))
+    return true;
+  if (delayed_work_queue_.empty()) return false;
+  int64_t until_due_us = (delayed_work_queue_.top().delayed_run_time - TimeTicks::Now()).InMicroseconds();
+  if (until_due_us <= 0) return true;
+  // Round up, so the context never wakes just before the task is due.
+  *timeout = static_cast<gint>(std::min<int64_t>((until_due_us + 999) / 1000, G_MAXINT));
+  return false;
 }
 
 void MessageLoop::AddDestructionObserver(DestructionObserver* observer) {
@@ -157,12 +183,8 @@ bool MessageLoop::ShouldStopWork() const {
 }
 
 void MessageLoop::DoWork() {
-  if (!nestable_tasks_allowed_) {
-    // A task runs a nested loop that takes no tasks; wait for it to end (or
-    // to allow them), which schedules work again.
-    g_source_set_ready_time(source_, -1);
-    return;
-  }
+  work_scheduled_ = false;
+  if (!nestable_tasks_allowed_) return;
   std::deque<PendingTask> incoming;
   incoming_queue_->TakeIncoming(&incoming);
   for (PendingTask& task : incoming) {
@@ -191,7 +213,7 @@ void MessageLoop::DoWork() {
     delayed_work_queue_.pop();
     RunPendingTask(task);
   }
-  ScheduleNext();
+  QuitIfIdle();
 }
 
 bool MessageLoop::RunPendingTask(PendingTask& task) {
@@ -211,19 +233,10 @@ void MessageLoop::RunTask(PendingTask& task) {
   nestable_tasks_allowed_ = true;
 }
 
-void MessageLoop::ScheduleNext() {
-  if (!nestable_tasks_allowed_) return;
+void MessageLoop::QuitIfIdle() {
+  if (!nestable_tasks_allowed_ || !run_loop_ || !run_loop_->quit_when_idle_received_) return;
   bool has_ready_work = !work_queue_.empty() || (!IsNested() && !deferred_non_nestable_work_queue_.empty());
-  if (!has_ready_work && run_loop_ && run_loop_->quit_when_idle_received_ &&
-      !incoming_queue_->HasPendingWork()) {
-    run_loop_->Quit();
-  }
-  gint64 ready_time = -1;
-  if (has_ready_work)
-    ready_time = 0;
-  else if (!delayed_work_queue_.empty())
-    ready_time = std::max<gint64>(delayed_work_queue_.top().delayed_run_time.ToInternalValue(), 0);
-  incoming_queue_->ScheduleNext(ready_time);
+  if (!has_ready_work && !incoming_queue_->HasIncoming()) run_loop_->Quit();
 }
 
 MessageLoopForUI* MessageLoopForUI::current() {

@@ -152,12 +152,18 @@ class MessageLoop {
 
   static Closure DeleterTask(void (*deleter)(const void*), const void* object);
 
+  // The loop's GLib source: whether to dispatch now, else how long the
+  // context may sleep (-1: until woken).
+  bool ShouldDispatch(gint* timeout);
   // Runs ready tasks; called by the loop's GLib source.
   void DoWork();
   bool RunPendingTask(PendingTask& task);
   void RunTask(PendingTask& task);
   bool ShouldStopWork() const;
-  void ScheduleNext();
+  void QuitIfIdle();
+  // Makes the source dispatch once more soon (to notice a quit request or
+  // work that may run again).
+  void ScheduleWork();
 
   const Type type_;
   std::string thread_name_;
@@ -172,6 +178,7 @@ class MessageLoop {
   std::deque<PendingTask> deferred_non_nestable_work_queue_;
 
   bool nestable_tasks_allowed_ = true;
+  bool work_scheduled_ = false;
   RunLoop* run_loop_ = nullptr;
   std::vector<DestructionObserver*> destruction_observers_;
   std::vector<TaskObserver*> task_observers_;

@@ -11,6 +11,7 @@
 #include "ui/gfx/path.h"
 #include "ui/gfx/screen.h"
 #include "ui/views/focus/focus_manager.h"
+#include "ui/views/views_delegate.h"
 #include "ui/views/widget/native_widget_gtk.h"
 #include "ui/views/widget/root_view.h"
 #include "ui/views/widget/widget_delegate.h"
@@ -114,7 +115,10 @@ void Widget::SetDefaultThemeProvider(ui::ThemeProvider* provider) {
   g_default_theme_provider = provider;
 }
 
-void Widget::Init(const InitParams& params) {
+void Widget::Init(const InitParams& in_params) {
+  InitParams params = in_params;
+  if (ViewsDelegate::views_delegate)
+    ViewsDelegate::views_delegate->OnBeforeWidgetInit(&params);
   type_ = params.type;
   ownership_ = params.ownership;
   owner_ = params.parent;
@@ -127,6 +131,8 @@ void Widget::Init(const InitParams& params) {
   if (type_ == InitParams::TYPE_WINDOW) {
     non_client_view_ = new NonClientView;
     NonClientFrameView* frame = widget_delegate_->CreateNonClientFrameView(this);
+    if (!frame && ViewsDelegate::views_delegate)
+      frame = ViewsDelegate::views_delegate->CreateDefaultNonClientFrameView(this);
     // Without a frame of its own the window system draws one.
     bool native_frame = frame == nullptr;
     if (native_frame)
@@ -141,6 +147,7 @@ void Widget::Init(const InitParams& params) {
     root_view_->SetContentsView(widget_delegate_->GetContentsView());
   }
   ApplyInitialSize(params);
+  RestoreSavedPlacement();
   initialized_ = true;
   OnNativeWidgetCreated();
 }
@@ -247,6 +254,28 @@ void Widget::SetShape(const gfx::Path* shape) {
   native_widget_->SetShape(shape);
 }
 
+void Widget::RestoreSavedPlacement() {
+  std::string name = widget_delegate_->GetWindowName();
+  gfx::Rect bounds;
+  ui::WindowShowState state = ui::SHOW_STATE_DEFAULT;
+  if (name.empty() || !ViewsDelegate::views_delegate ||
+      !ViewsDelegate::views_delegate->GetSavedWindowPlacement(this, name, &bounds, &state))
+    return;
+  // A saved place on a monitor that is gone comes back into view.
+  SetBoundsConstrained(bounds);
+  if (state == ui::SHOW_STATE_MAXIMIZED)
+    Maximize();
+}
+
+void Widget::SaveWindowPlacement() {
+  std::string name = widget_delegate_ ? widget_delegate_->GetWindowName() : std::string();
+  if (name.empty() || !ViewsDelegate::views_delegate)
+    return;
+  ViewsDelegate::views_delegate->SaveWindowPlacement(
+      this, name, GetRestoredBounds(),
+      IsMaximized() ? ui::SHOW_STATE_MAXIMIZED : ui::SHOW_STATE_NORMAL);
+}
+
 // State -------------------------------------------------------------------------
 
 void Widget::Close() {
@@ -255,6 +284,7 @@ void Widget::Close() {
   if (non_client_view_ && !non_client_view_->CanClose())
     return;
   widget_closed_ = true;
+  SaveWindowPlacement();
   FOR_EACH_OBSERVER(WidgetObserver, observers_, OnWidgetClosing(this));
   native_widget_->Hide();
   // Destroy later, so that callers further up the stack still find the
@@ -430,6 +460,8 @@ void Widget::UpdateWindowIcon() {
   if (non_client_view_)
     non_client_view_->UpdateWindowIcon();
   gfx::ImageSkia icon = widget_delegate_ ? widget_delegate_->GetWindowIcon() : gfx::ImageSkia();
+  if (icon.isNull() && ViewsDelegate::views_delegate)
+    icon = ViewsDelegate::views_delegate->GetDefaultWindowIcon();
   const SkBitmap* bitmap = icon.bitmap();
   if (!bitmap || bitmap->empty() || !native_widget_->window())
     return;

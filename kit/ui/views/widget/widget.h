@@ -242,6 +242,8 @@ class Widget {
 
  private:
   void ApplyInitialSize(const InitParams& params);
+  void RestoreSavedPlacement();
+  void SaveWindowPlacement();
   void SetInitialFocus();
 
   std::unique_ptr<NativeWidgetGtk> native_widget_;

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/bind.h"
+#include "base/location.h"
+#include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
 #include "ui/base/events/event.h"
 #include "ui/gfx/canvas.h"
@@ -14,6 +17,7 @@
 #include "ui/views/context_menu_controller.h"
 #include "ui/views/controls/native/native_view_host.h"
 #include "ui/views/focus/focus_manager.h"
+#include "ui/views/views_delegate.h"
 #include "ui/views/widget/native_widget_gtk.h"
 #include "ui/views/widget/widget.h"
 #include "ui/views/widget/widget_delegate.h"
@@ -462,6 +466,116 @@ TEST_F(WidgetInteractiveTest, HostedEntryTakesTypedChineseText) {
   // Hiding the view hides the native widget.
   host->SetVisible(false);
   EXPECT_FALSE(gtk_widget_get_visible(entry));
+}
+
+class NamedDelegate : public WidgetDelegateView {
+ public:
+  std::string GetWindowName() const override { return "settings"; }
+};
+
+TEST_F(WidgetInteractiveTest, NamedWindowsComeBackWhereTheyClosed) {
+  struct Placements : ViewsDelegate {
+    void SaveWindowPlacement(const Widget*, const std::string& name, const gfx::Rect& bounds,
+                             ui::WindowShowState state) override {
+      saved_name = name;
+      saved = bounds;
+    }
+    bool GetSavedWindowPlacement(const Widget*, const std::string& name, gfx::Rect* bounds,
+                                 ui::WindowShowState* state) const override {
+      if (name != saved_name)
+        return false;
+      *bounds = saved;
+      *state = ui::SHOW_STATE_NORMAL;
+      return true;
+    }
+    std::string saved_name;
+    gfx::Rect saved;
+  } placements;
+  ViewsDelegate::views_delegate = &placements;
+
+  Widget* first = new Widget;
+  Widget::InitParams params;
+  params.delegate = new NamedDelegate;
+  params.bounds = gfx::Rect(40, 50, 160, 90);
+  first->Init(params);
+  first->Close();
+  EXPECT_EQ("settings", placements.saved_name);
+  EXPECT_EQ(gfx::Rect(40, 50, 160, 90), placements.saved);
+
+  Widget* second = new Widget;
+  params.delegate = new NamedDelegate;
+  params.bounds = gfx::Rect(0, 0, 10, 10);
+  second->Init(params);
+  EXPECT_EQ(gfx::Rect(40, 50, 160, 90), second->GetWindowBoundsInScreen());
+  second->CloseNow();
+  ViewsDelegate::views_delegate = nullptr;
+  RunFor(20);
+}
+
+TEST_F(WidgetInteractiveTest, ModalDialogRunsInANestedLoopUntilItCloses) {
+  View* contents = MakeWindow(gfx::Rect(0, 0, 200, 200));
+  auto* dialog_delegate = new ClosingDelegate(&log_);
+  dialog_delegate->modal = ui::MODAL_TYPE_WINDOW;
+  Widget* dialog = new Widget;
+  Widget::InitParams params;
+  params.delegate = dialog_delegate;
+  params.parent = widget_->GetNativeView();
+  params.bounds = gfx::Rect(20, 20, 100, 60);
+  dialog->Init(params);
+
+  struct QuitOnDestroyed : WidgetObserver {
+    void OnWidgetDestroyed(Widget*) override { loop->Quit(); }
+    base::RunLoop* loop;
+  } quit;
+  base::RunLoop run_loop;
+  quit.loop = &run_loop;
+  dialog->AddObserver(&quit);
+  dialog->Show();
+  EXPECT_FALSE(widget_->native_widget()->IsEnabled());
+  // Work goes on while the dialog is up; then the dialog closes.
+  bool ran_inside = false;
+  base::MessageLoop::current()->PostTask(FROM_HERE, base::Bind([](bool* ran) { *ran = true; },
+                                                               &ran_inside));
+  base::MessageLoop::current()->PostDelayedTask(
+      FROM_HERE, base::Bind(&Widget::Close, base::Unretained(dialog)),
+      base::TimeDelta::FromMilliseconds(50));
+  run_loop.Run();
+  EXPECT_TRUE(ran_inside);
+  EXPECT_TRUE(widget_->native_widget()->IsEnabled());
+  EXPECT_EQ("delegate deleted", log_.back());
+  (void)contents;
+}
+
+TEST_F(WidgetInteractiveTest, TranslucentWindowWithoutCompositorPaintsOpaque) {
+  widget_ = new Widget;
+  Widget::InitParams params(Widget::InitParams::TYPE_POPUP);
+  params.opacity = Widget::InitParams::TRANSLUCENT_WINDOW;
+  params.bounds = gfx::Rect(300, 300, 60, 40);
+  widget_->Init(params);
+  View* contents = new View;
+  View* dot = new View;
+  dot->SetBounds(20, 10, 20, 20);
+  dot->set_background(Background::CreateSolidBackground(SK_ColorBLUE));
+  contents->AddChildView(dot);
+  widget_->SetContentsView(contents);
+  EXPECT_TRUE(widget_->native_widget()->IsTranslucent());
+  widget_->ShowInactive();
+  GtkWindow* window = widget_->GetNativeWindow();
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window)); }));
+  RunFor(100);
+  ASSERT_FALSE(NativeWidgetGtk::IsCompositingActive()) << "the test display has no compositor";
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(GTK_WIDGET(window)), 0, 0,
+                                               60, 40);
+  ASSERT_NE(nullptr, shot);
+  const guchar* corner = gdk_pixbuf_read_pixels(shot);
+  // No compositor: the empty corner is white, not the black of alpha 0.
+  EXPECT_EQ(0xFF, corner[0]);
+  EXPECT_EQ(0xFF, corner[2]);
+  const guchar* middle = corner + 20 * gdk_pixbuf_get_rowstride(shot) +
+                         30 * gdk_pixbuf_get_n_channels(shot);
+  EXPECT_EQ(0x00, middle[0]);
+  EXPECT_EQ(0xFF, middle[2]);
+  g_object_unref(shot);
 }
 
 }  // namespace

@@ -105,8 +105,8 @@ struct OBSOutputServiceImpl::StopReport {
   int64_t duration_seconds = 0;
 };
 
-OBSOutputServiceImpl::OBSOutputServiceImpl(std::unique_ptr<OutputPreferences> prefs)
-    : prefs_(std::move(prefs)), ui_task_runner_(base::ThreadTaskRunnerHandle::Get()) {
+OBSOutputServiceImpl::OBSOutputServiceImpl(EnginePreferences* prefs)
+    : prefs_(prefs), ui_task_runner_(base::ThreadTaskRunnerHandle::Get()) {
   weak_this_ = weak_factory_.GetWeakPtr();
   RtmpLogTap::Get().Install();
   CreateOutputs(true);
@@ -371,7 +371,7 @@ bool OBSOutputServiceImpl::StartRecording() {
   std::tm local_time;
   time_t seconds = now.tv_sec;
   localtime_r(&seconds, &local_time);
-  std::filesystem::path folder(prefs_->GetFilePath("core.output.folder"));
+  std::filesystem::path folder(prefs_->GetString("core.output.folder"));
   std::string name = RecordingFileName(local_time, static_cast<int>(now.tv_usec / 1000),
                                        prefs_->GetString("core.output.recording_format"));
 

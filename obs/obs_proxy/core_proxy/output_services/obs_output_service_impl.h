@@ -11,11 +11,11 @@
 #include "base/memory/ref_counted.h"
 #include "base/memory/weak_ptr.h"
 #include "obs/obs_proxy/core_proxy/output_services/obs_handles.h"
-#include "obs/obs_proxy/core_proxy/output_services/output_preferences.h"
 #include "obs/obs_proxy/core_proxy/output_services/output_service.h"
 #include "obs/obs_proxy/core_proxy/output_services/signal_connection.h"
 #include "obs/obs_proxy/core_proxy/output_services/stream_address_cache.h"
 #include "obs/obs_proxy/core_proxy/output_services/streaming_feedbacker.h"
+#include "obs/obs_proxy/public/proxy/engine_preferences.h"
 
 namespace base {
 class SingleThreadTaskRunner;
@@ -38,8 +38,9 @@ namespace obs_proxy {
 class OBSOutputServiceImpl : public OutputService {
  public:
   // Creates the outputs and the encoders; throws std::runtime_error with the
-  // check text when libobs cannot.
-  explicit OBSOutputServiceImpl(std::unique_ptr<OutputPreferences> prefs);
+  // check text when libobs cannot. |prefs| (the user profile's engine
+  // preferences) outlives the service; they are read at the moment of use.
+  explicit OBSOutputServiceImpl(EnginePreferences* prefs);
   OBSOutputServiceImpl(const OBSOutputServiceImpl&) = delete;
   OBSOutputServiceImpl& operator=(const OBSOutputServiceImpl&) = delete;
   ~OBSOutputServiceImpl() override;
@@ -99,7 +100,7 @@ class OBSOutputServiceImpl : public OutputService {
 
   void PostToUI(base::Closure task);
 
-  std::unique_ptr<OutputPreferences> prefs_;
+  EnginePreferences* prefs_;
   scoped_refptr<base::SingleThreadTaskRunner> ui_task_runner_;
 
   ScopedOutput stream_output_;

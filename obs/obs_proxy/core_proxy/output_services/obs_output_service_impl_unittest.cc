@@ -72,7 +72,7 @@ struct Recorder {
 class OBSOutputServiceTest : public testing::Test {
  protected:
   void SetUp() override {
-    run_dir_ = test::MakeTestRunDir(testing::UnitTest::GetInstance()->current_test_info()->name());
+    run_dir_ = test::MakeTestDirectory("outputs");
     test::EngineOptions options;
     options.width = kWidth;
     options.height = kHeight;
@@ -80,11 +80,10 @@ class OBSOutputServiceTest : public testing::Test {
     engine_ = std::make_unique<test::ScopedEngine>(options);
     ASSERT_TRUE(engine_->started()) << engine_->error();
     ingest_ = std::make_unique<test::RtmpIngest>((run_dir_ / "ingest").string());
-    auto prefs = std::make_unique<test::TablePreferences>();
-    prefs_ = prefs.get();
+    prefs_ = std::make_unique<test::OutputTestPreferences>();
     prefs_->Set("core.output.folder", (run_dir_ / "recordings").string());
     prefs_->Set("core.output.retry_delay", 1);
-    service_ = std::make_unique<OBSOutputServiceImpl>(std::move(prefs));
+    service_ = std::make_unique<OBSOutputServiceImpl>(prefs_.get());
     service_->ConnectOutputSignals();
     recorder_.Install(service_->callbacks());
   }
@@ -118,7 +117,7 @@ class OBSOutputServiceTest : public testing::Test {
   fs::path run_dir_;
   std::unique_ptr<test::ScopedEngine> engine_;
   std::unique_ptr<test::RtmpIngest> ingest_;
-  test::TablePreferences* prefs_ = nullptr;
+  std::unique_ptr<test::OutputTestPreferences> prefs_;
   std::unique_ptr<OBSOutputServiceImpl> service_;
   Recorder recorder_;
 };

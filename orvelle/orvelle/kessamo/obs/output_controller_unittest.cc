@@ -86,7 +86,7 @@ struct Sent {
 class OutputControllerTest : public testing::Test {
  protected:
   void SetUp() override {
-    run_dir_ = obs_proxy::test::MakeTestRunDir(testing::UnitTest::GetInstance()->current_test_info()->name());
+    run_dir_ = obs_proxy::test::MakeTestDirectory("outputs");
     obs_proxy::test::EngineOptions options;
     options.width = 320;
     options.height = 180;
@@ -95,12 +95,11 @@ class OutputControllerTest : public testing::Test {
     ingest_ = std::make_unique<obs_proxy::test::RtmpIngest>((run_dir_ / "ingest").string());
     ASSERT_TRUE(file_thread_.Start());
 
-    auto prefs = std::make_unique<obs_proxy::test::TablePreferences>();
-    prefs_ = prefs.get();
+    prefs_ = std::make_unique<obs_proxy::test::OutputTestPreferences>();
     prefs_->Set("core.output.folder", (run_dir_ / "recordings").string());
     prefs_->Set("core.output.retry_delay", 1);
     prefs_->Set("core.output.max_retries", 2);
-    service_ = std::make_unique<obs_proxy::OBSOutputServiceImpl>(std::move(prefs));
+    service_ = std::make_unique<obs_proxy::OBSOutputServiceImpl>(prefs_.get());
     service_->ConnectOutputSignals();
 
     auto room = std::make_unique<ScriptedLiveRoom>();
@@ -198,7 +197,7 @@ class OutputControllerTest : public testing::Test {
   fs::path run_dir_;
   std::unique_ptr<obs_proxy::test::ScopedEngine> engine_;
   std::unique_ptr<obs_proxy::test::RtmpIngest> ingest_;
-  obs_proxy::test::TablePreferences* prefs_ = nullptr;
+  std::unique_ptr<obs_proxy::test::OutputTestPreferences> prefs_;
   std::unique_ptr<obs_proxy::OBSOutputServiceImpl> service_;
   ScriptedLiveRoom* room_ = nullptr;
   bool recording_sync_ = false;

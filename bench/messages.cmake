@@ -1,0 +1,2 @@
+add_executable(messages_bench ${CMAKE_CURRENT_LIST_DIR}/messages_bench.cc)
+target_link_libraries(messages_bench PRIVATE orvelle_server_broadcast orvelle_secret_static orvelle_test_services)
