@@ -1,0 +1,193 @@
+// The microphone effects over the real "Mic/Aux" device: filters added and
+// removed by value, preferences stored and re-applied, the reverb snapshot,
+// and the mono mode heard on the meter.
+#include "orvelle/orvelle/kessamo/volume/sound_effect_property_presenter_impl.h"
+
+#include <gtest/gtest.h>
+
+#include <obs.h>
+
+#include <cmath>
+#include <map>
+
+#include "base/bind.h"
+#include "obs/obs_proxy/public/proxy/scene_collection.h"
+#include "obs/obs_proxy/test/layer_engine_test.h"
+#include "obs/obs_proxy/test/scoped_engine.h"
+#include "orvelle/orvelle/kessamo/volume/audio_devices_helper.h"
+
+namespace {
+
+using obs_proxy::Filter;
+
+class MapPreferences : public AudioEffectPreferences {
+ public:
+  int GetInteger(const std::string& key) const override {
+    auto it = ints_.find(key);
+    return it == ints_.end() ? 0 : it->second;
+  }
+  void SetInteger(const std::string& key, int value) override {
+    ints_[key] = value;
+    ++writes;
+  }
+  std::string GetString(const std::string& key) const override {
+    auto it = strings_.find(key);
+    return it == strings_.end() ? "forcemono_notouch" : it->second;
+  }
+  void SetString(const std::string& key, const std::string& value) override {
+    strings_[key] = value;
+    ++writes;
+  }
+
+  int writes = 0;
+
+ private:
+  std::map<std::string, int> ints_;
+  std::map<std::string, std::string> strings_;
+};
+
+class SoundEffectPresenterTest : public obs_proxy::test::LayerEngineTest {
+ protected:
+  void SetUp() override {
+    LayerEngineTest::SetUp();
+    core()->CreateDefaultSceneCollection();
+    mic_ = collection()->GetAudioDevice("Mic/Aux");
+    ASSERT_NE(mic_, nullptr);
+    presenter_ = std::make_unique<SoundEffectPropertyPresenterImpl>(&prefs_);
+  }
+
+  int64_t FilterInt(const char* filter, const char* key) {
+    int64_t value = 0;
+    mic_->GetFilter(filter)->values().GetInt(key, value);
+    return value;
+  }
+
+  MapPreferences prefs_;
+  obs_proxy::AudioDevice* mic_ = nullptr;
+  std::unique_ptr<SoundEffectPropertyPresenterImpl> presenter_;
+};
+
+TEST_F(SoundEffectPresenterTest, DenoiseLevelAddsAndRemovesTheFilter) {
+  presenter_->SetDenoiseLevel(-20);
+  Filter* denoiser = mic_->GetFilter("audio_denoiser");
+  ASSERT_NE(denoiser, nullptr);
+  EXPECT_EQ(denoiser->type(), obs_proxy::FilterType::NoiseSuppressFilter);
+  EXPECT_EQ(FilterInt("audio_denoiser", "suppress_level"), -20);
+  EXPECT_EQ(presenter_->GetDenoiseLevel(), -20);
+  presenter_->SetDenoiseLevel(-30);
+  EXPECT_EQ(presenter_->GetDenoiseLevel(), -30);
+  presenter_->SetDenoiseLevel(0);
+  EXPECT_EQ(mic_->GetFilter("audio_denoiser"), nullptr);
+  EXPECT_EQ(presenter_->GetDenoiseLevel(), 0);
+}
+
+TEST_F(SoundEffectPresenterTest, MonoModesMapToTheirButtons) {
+  const struct {
+    const char* mode;
+    bool filter;
+    int id;
+  } cases[] = {{"forcemono_leftonly", true, kMonoLeftOnlyId},
+               {"forcemono_rightonly", true, kMonoRightOnlyId},
+               {"forcemono_mix", true, kMonoMixId},
+               {"forcemono_notouch", false, kMonoNoTouchId},
+               {"forcemono_leftonly", true, kMonoLeftOnlyId},
+               {"", false, kMonoNoTouchId}};
+  for (const auto& c : cases) {
+    presenter_->SetMonoMode(c.mode);
+    EXPECT_EQ(mic_->GetFilter("forcemono_filter") != nullptr, c.filter) << c.mode;
+    EXPECT_EQ(presenter_->GetMonoModeId(), c.id) << c.mode;
+  }
+  // A filter left with the no-touch mode reads as no-touch.
+  Filter* mono = mic_->AddFilter(obs_proxy::FilterType::ForceMonoFilter, "forcemono_filter");
+  ASSERT_NE(mono, nullptr);
+  mono->values().SetString("mode", "forcemono_notouch");
+  EXPECT_EQ(presenter_->GetMonoModeId(), kMonoNoTouchId);
+}
+
+TEST_F(SoundEffectPresenterTest, ConfirmStoresAndCancelReappliesThePreferences) {
+  IntPrefEntry denoise{"core.audio.denoise", -20};
+  StringPrefEntry mono{"core.audio.mono_channel_setup", "forcemono_mix"};
+  presenter_->ApplyAudioPreferences(&denoise, &mono);
+  EXPECT_EQ(prefs_.GetInteger("core.audio.denoise"), -20);
+  EXPECT_EQ(prefs_.GetString("core.audio.mono_channel_setup"), "forcemono_mix");
+  EXPECT_EQ(presenter_->GetDenoiseLevel(), -20);
+  EXPECT_EQ(presenter_->GetMonoModeId(), kMonoMixId);
+
+  // The user tries other values, then cancels.
+  presenter_->SetDenoiseLevel(0);
+  presenter_->SetMonoMode("forcemono_leftonly");
+  prefs_.writes = 0;
+  presenter_->ApplyAudioPreferences(nullptr, nullptr);
+  EXPECT_EQ(prefs_.writes, 0);
+  EXPECT_EQ(presenter_->GetDenoiseLevel(), -20);
+  EXPECT_EQ(presenter_->GetMonoModeId(), kMonoMixId);
+
+  // One entry alone is not stored either.
+  presenter_->ApplyAudioPreferences(&denoise, nullptr);
+  EXPECT_EQ(prefs_.writes, 0);
+}
+
+TEST_F(SoundEffectPresenterTest, RestoreBringsBackTheSnapshotOfReverb) {
+  ASSERT_EQ(mic_->GetFilter("reverb_filter"), nullptr);
+  presenter_->Snapshot();
+  ASSERT_NE(mic_->GetFilter("reverb_filter"), nullptr);
+  const float room_size = presenter_->GetReverbRoomSize();
+
+  presenter_->SetReverbEnabled(true);
+  presenter_->SetReverbRoomSize(0.9f);
+  presenter_->UpdateFilters();
+  EXPECT_TRUE(presenter_->IsReverbEnabled());
+  EXPECT_FLOAT_EQ(presenter_->GetReverbRoomSize(), 0.9f);
+
+  presenter_->Restore();
+  EXPECT_FALSE(presenter_->IsReverbEnabled());
+  EXPECT_FLOAT_EQ(presenter_->GetReverbRoomSize(), room_size);
+
+  // The snapshot stays: removing the filter and restoring again works.
+  mic_->RemoveFilter("reverb_filter");
+  presenter_->Restore();
+  ASSERT_NE(mic_->GetFilter("reverb_filter"), nullptr);
+  EXPECT_FLOAT_EQ(presenter_->GetReverbRoomSize(), room_size);
+}
+
+TEST_F(SoundEffectPresenterTest, ClosingThePresenterEndsMonitoring) {
+  presenter_->StartMonitoring();
+  EXPECT_EQ(obs_source_get_monitoring_type(mic_->GetSource()), OBS_MONITORING_TYPE_MONITOR_ONLY);
+  presenter_.reset();
+  EXPECT_EQ(obs_source_get_monitoring_type(mic_->GetSource()), OBS_MONITORING_TYPE_NONE);
+}
+
+// Peaks of the microphone per channel as the meter reports them.
+struct ChannelPeaks {
+  float left = -INFINITY;
+  float right = -INFINITY;
+};
+
+void RecordPeaks(ChannelPeaks* peaks, const std::string& name, const std::vector<float>&,
+                 const std::vector<float>& peak, const std::vector<float>&) {
+  if (name != kMicAuxName || peak.size() < 2)
+    return;
+  peaks->left = peak[0];
+  peaks->right = peak[1];
+}
+
+TEST_F(SoundEffectPresenterTest, MixedMonoMakesBothChannelsEqual) {
+  obs_proxy::test::TonePlayer tone("micsink", 0.25, 0.0, 1000);
+  ASSERT_TRUE(tone.running());
+  ChannelPeaks peaks;
+  ASSERT_TRUE(RunUntil([] { return collection()->GetVolumeControllers().size() >= 2; }));
+  AudioDevicesHelper meter;
+  meter.SelectDevice(u"Mic/Aux");
+  meter.SetLevelUpdatedCallback(base::Bind(&RecordPeaks, &peaks));
+  ASSERT_TRUE(RunUntil([&] { return peaks.left > -13.f && peaks.right < -40.f; }, 6000))
+      << peaks.left << " " << peaks.right;
+
+  presenter_->SetMonoMode("forcemono_mix");
+  ASSERT_TRUE(RunUntil([&] { return peaks.right > -30.f && std::fabs(peaks.left - peaks.right) < 0.5f; }, 6000))
+      << peaks.left << " " << peaks.right;
+
+  presenter_->SetMonoMode("forcemono_notouch");
+  ASSERT_TRUE(RunUntil([&] { return peaks.right < -40.f; }, 6000)) << peaks.right;
+}
+
+}  // namespace
