@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <obs.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -60,18 +61,28 @@ class RecordingObserver : public UIProxyObserver {
   }
 };
 
+constexpr uint32_t kCanvasWidth = 640;
+constexpr uint32_t kCanvasHeight = 360;
+
 class UIProxyTest : public obs_proxy::test::LayerEngineTest {
  protected:
   static void SetUpTestSuite() {
+    // Run by hand, the binary still finds our engine module in its own tree.
+    setenv("ORVELLE_BUILD_DIR", ORVELLE_TEST_BUILD_DIR, 0);
     UIProxyImpl::Install();
     LayerEngineTest::SetUpTestSuite();
   }
 
   void SetUp() override {
     LayerEngineTest::SetUp();
+    ASSERT_NE(obs_source_get_display_name("wasapi_input_capture"), nullptr) << "our engine module did not load";
     proxy_ = UIProxyImpl::GetInstance();
     ASSERT_NE(proxy_, nullptr);
     ASSERT_TRUE(host_.ok());
+    // Every test starts on the suite's canvas, whatever the one before left.
+    obs_video_info video{};
+    if (obs_get_video_info(&video) && (video.base_width != kCanvasWidth || video.base_height != kCanvasHeight))
+      ASSERT_TRUE(ResetCanvas(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)));
     core()->CreateDefaultSceneCollection();
   }
   void TearDown() override {
@@ -80,6 +91,12 @@ class UIProxyTest : public obs_proxy::test::LayerEngineTest {
       if (host_.GetOBSPreview())
         proxy_->DestroyOBSPreview(&host_);
     }
+  }
+
+  static bool ResetCanvas(int width, int height) {
+    delegate()->prefs().Set("core.video.output_cx", width);
+    delegate()->prefs().Set("core.video.output_cy", height);
+    return core()->ResetVideo();
   }
 
   void CreateMainPreview() { host_.set_preview(proxy_->CreateOBSPreview(&host_, PreviewType::PREVIEW_MAIN)); }
@@ -198,9 +215,7 @@ TEST_F(UIProxyTest, PreviewsBelongToTheirHosts) {
 TEST_F(UIProxyTest, VideoResetMovesItemsThatFallOutside) {
   CreateMainPreview();
   proxy_->OnSceneCollectionLoaded();
-  delegate()->prefs().Set("core.video.output_cx", 1920);
-  delegate()->prefs().Set("core.video.output_cy", 1080);
-  ASSERT_TRUE(core()->ResetVideo());
+  ASSERT_TRUE(ResetCanvas(1920, 1080));
 
   Scene *scene = collection()->current_scene();
   const struct {
@@ -221,9 +236,7 @@ TEST_F(UIProxyTest, VideoResetMovesItemsThatFallOutside) {
   mic_transform.x = 1500;
   mic->SetTransform(mic_transform);
 
-  delegate()->prefs().Set("core.video.output_cx", 1280);
-  delegate()->prefs().Set("core.video.output_cy", 720);
-  ASSERT_TRUE(core()->ResetVideo());
+  ASSERT_TRUE(ResetCanvas(1280, 720));
   for (const auto &item : items) {
     SCOPED_TRACE(item.name);
     EXPECT_NEAR(scene->GetItem(item.name)->GetTransform().x, item.new_x, 0.01);
@@ -234,10 +247,6 @@ TEST_F(UIProxyTest, VideoResetMovesItemsThatFallOutside) {
   const FitLayout layout = proxy_->main_preview()->layout();
   EXPECT_EQ(layout.cx, 400);
   EXPECT_FLOAT_EQ(layout.scale, 400.f / 1280.f);
-
-  delegate()->prefs().Set("core.video.output_cx", 640);
-  delegate()->prefs().Set("core.video.output_cy", 360);
-  ASSERT_TRUE(core()->ResetVideo());
 }
 
 TEST_F(UIProxyTest, MainPreviewShowsTheCompositionAndTheSelection) {
