@@ -81,8 +81,9 @@ class UIProxyTest : public obs_proxy::test::LayerEngineTest {
     ASSERT_TRUE(host_.ok());
     // Every test starts on the suite's canvas, whatever the one before left.
     obs_video_info video{};
-    if (obs_get_video_info(&video) && (video.base_width != kCanvasWidth || video.base_height != kCanvasHeight))
+    if (obs_get_video_info(&video) && (video.base_width != kCanvasWidth || video.base_height != kCanvasHeight)) {
       ASSERT_TRUE(ResetCanvas(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)));
+    }
     core()->CreateDefaultSceneCollection();
   }
   void TearDown() override {
