@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "orvelle/orvelle/ui/image_util/test_images.h"
+
 #include "orvelle/orvelle/ui/controls/orvelle_image_button.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/orvelle_progress_bar.h"
@@ -10,12 +12,7 @@
 
 namespace {
 
-gfx::ImageSkia Solid(int w, int h, SkColor color) {
-  SkBitmap bitmap;
-  bitmap.allocN32Pixels(w, h);
-  bitmap.eraseColor(color);
-  return gfx::ImageSkia::CreateFrom1xBitmap(bitmap);
-}
+using orvelle::SolidImage;
 
 SkBitmap PaintOffscreen(views::View* view) {
   gfx::Canvas canvas(view->size(), 1.0f, false);
@@ -63,7 +60,7 @@ TEST_F(OrvelleLabelTest, PreferredSizeMakesRoomForTheImageAndTheMinimum) {
   EXPECT_EQ(gfx::Size(500, plain.height()), label.GetPreferredSize());
 
   OrvelleLabel with_image(u"abc");
-  with_image.SetImage(Solid(16, 60, SK_ColorRED));
+  with_image.SetImage(SolidImage(16, 60, SK_ColorRED));
   EXPECT_EQ(gfx::Size(plain.width() + 16 + 5, 60), with_image.GetPreferredSize());
 }
 
@@ -79,7 +76,7 @@ TEST_F(OrvelleLabelTest, FitParentWidthTakesTheParentsWidth) {
 
 TEST_F(OrvelleLabelTest, TextBesideAnImageThatDoesNotFitLosesFourCharacters) {
   OrvelleLabel label(u"0123456789ABCDEF");
-  label.SetImage(Solid(20, 10, SK_ColorRED));
+  label.SetImage(SolidImage(20, 10, SK_ColorRED));
   label.SetBounds(0, 0, 60, 20);
   label.Layout();
   base::string16 painted;
@@ -123,7 +120,7 @@ TEST(OrvelleImageButtonTest, CursorIsTheHandUnlessDisabledOrCustom) {
 
 TEST(OrvelleImageButtonTest, FixedSizeWinsOverTheImage) {
   OrvelleImageButton button(nullptr);
-  button.SetImage(views::CustomButton::STATE_NORMAL, Solid(50, 40, SK_ColorRED));
+  button.SetImage(views::CustomButton::STATE_NORMAL, SolidImage(50, 40, SK_ColorRED));
   EXPECT_EQ(gfx::Size(50, 40), button.GetPreferredSize());
   button.SetFixedSize(24, 24);
   EXPECT_EQ(gfx::Size(24, 24), button.GetPreferredSize());
@@ -142,7 +139,7 @@ TEST(OrvelleImageButtonTest, StretchedStatesPaintRoundOrFittedImages) {
   };
   OrvelleImageButton button(nullptr);
   for (const auto& s : states)
-    button.SetImage(s.state, Solid(64, 32, s.color));
+    button.SetImage(s.state, SolidImage(64, 32, s.color));
   button.SetStretch(true);
   button.SetBounds(0, 0, 40, 40);
   for (const auto& s : states) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "orvelle/orvelle/ui/image_util/test_images.h"
+
 #include <vector>
 
 #include "ui/gfx/codec/jpeg_codec.h"
@@ -10,16 +12,9 @@
 namespace orvelle {
 namespace {
 
-SkBitmap Solid(int w, int h, SkColor color) {
-  SkBitmap bitmap;
-  bitmap.allocN32Pixels(w, h);
-  bitmap.eraseColor(color);
-  return bitmap;
-}
-
 std::vector<unsigned char> Png(int w, int h) {
   std::vector<unsigned char> out;
-  gfx::PNGCodec::Encode(Solid(w, h, 0xFF336699), &out);
+  gfx::PNGCodec::Encode(SolidBitmap(w, h, 0xFF336699), &out);
   return out;
 }
 
@@ -50,7 +45,7 @@ TEST(ImageDecoderTest, DecodesEachFormatAndRefusesTheRest) {
   EXPECT_EQ(0xFF336699u, image.bitmap()->getColor(2, 1));
 
   std::vector<unsigned char> jpeg;
-  ASSERT_TRUE(gfx::JPEGCodec::Encode(Solid(16, 8, SK_ColorWHITE), 90, &jpeg));
+  ASSERT_TRUE(gfx::JPEGCodec::Encode(SolidBitmap(16, 8, SK_ColorWHITE), 90, &jpeg));
   EXPECT_EQ(gfx::Size(16, 8), DecodeImage(jpeg.data(), jpeg.size()).size());
 
   gfx::ImageSkia gif = DecodeImage(kTinyGif, sizeof(kTinyGif));
@@ -69,7 +64,7 @@ TEST(ImageDecoderTest, ReadsTheDeclaredSizeWithoutDecoding) {
   ASSERT_TRUE(ReadEncodedImageSize(kTinyGif, sizeof(kTinyGif), &size));
   EXPECT_EQ(gfx::Size(3, 2), size);
   std::vector<unsigned char> jpeg;
-  ASSERT_TRUE(gfx::JPEGCodec::Encode(Solid(33, 17, SK_ColorWHITE), 90, &jpeg));
+  ASSERT_TRUE(gfx::JPEGCodec::Encode(SolidBitmap(33, 17, SK_ColorWHITE), 90, &jpeg));
   ASSERT_TRUE(ReadEncodedImageSize(jpeg.data(), jpeg.size(), &size));
   EXPECT_EQ(gfx::Size(33, 17), size);
   EXPECT_FALSE(ReadEncodedImageSize(jpeg.data(), 12, &size));

@@ -2,21 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "orvelle/orvelle/ui/image_util/test_images.h"
+
 namespace orvelle {
 namespace {
-
-gfx::ImageSkia Solid(int w, int h, SkColor color) {
-  SkBitmap bitmap;
-  bitmap.allocN32Pixels(w, h);
-  bitmap.eraseColor(color);
-  return gfx::ImageSkia::CreateFrom1xBitmap(bitmap);
-}
 
 unsigned AlphaAt(const SkBitmap& b, int x, int y) { return *b.getAddr32(x, y) >> 24; }
 
 TEST(CreateRoundBitmapTest, CropsTheCentredSquareOfTheSmallerTargetSide) {
   // 100x50 scaled by 40/50 is 80x40; the centred 40x40 is kept.
-  SkBitmap round = CreateRoundBitmap(*Solid(100, 50, SK_ColorBLUE).bitmap(), gfx::Size(40, 60));
+  SkBitmap round = CreateRoundBitmap(SolidBitmap(100, 50, SK_ColorBLUE), gfx::Size(40, 60));
   ASSERT_FALSE(round.isNull());
   EXPECT_EQ(40, round.width());
   EXPECT_EQ(40, round.height());
@@ -30,10 +25,10 @@ TEST(CreateRoundBitmapTest, CropsTheCentredSquareOfTheSmallerTargetSide) {
 }
 
 TEST(CreateRoundBitmapTest, EmptyInputsGiveEmptyResults) {
-  EXPECT_TRUE(CreateRoundBitmap(*Solid(10, 10, SK_ColorRED).bitmap(), gfx::Size(0, 10)).isNull());
+  EXPECT_TRUE(CreateRoundBitmap(SolidBitmap(10, 10, SK_ColorRED), gfx::Size(0, 10)).isNull());
   EXPECT_TRUE(CreateRoundBitmap(SkBitmap(), gfx::Size(10, 10)).isNull());
   EXPECT_TRUE(CreateRoundImage(gfx::ImageSkia(), gfx::Size(10, 10)).isNull());
-  EXPECT_EQ(gfx::Size(8, 8), CreateRoundImage(Solid(30, 20, SK_ColorRED), gfx::Size(8, 9)).size());
+  EXPECT_EQ(gfx::Size(8, 8), CreateRoundImage(SolidImage(30, 20, SK_ColorRED), gfx::Size(8, 9)).size());
 }
 
 TEST(ResizeImageTest, FitsKeepingTheAspectAndCentres) {
@@ -50,16 +45,16 @@ TEST(ResizeImageTest, FitsKeepingTheAspectAndCentres) {
   for (const auto& c : cases) {
     gfx::Rect placed;
     gfx::ImageSkia fitted =
-        ResizeImage(Solid(c.image.width(), c.image.height(), SK_ColorGREEN), c.rect, &placed);
+        ResizeImage(SolidImage(c.image.width(), c.image.height(), SK_ColorGREEN), c.rect, &placed);
     EXPECT_EQ(c.placed, placed) << c.image.ToString();
     EXPECT_EQ(c.placed.size(), fitted.size()) << c.image.ToString();
   }
-  EXPECT_TRUE(ResizeImage(Solid(4, 4, SK_ColorRED), gfx::Rect(0, 0, 0, 5)).isNull());
+  EXPECT_TRUE(ResizeImage(SolidImage(4, 4, SK_ColorRED), gfx::Rect(0, 0, 0, 5)).isNull());
   EXPECT_TRUE(ResizeImage(gfx::ImageSkia(), gfx::Rect(0, 0, 5, 5)).isNull());
 }
 
 TEST(CreateScaledImageTest, FitsOrCoversTheTarget) {
-  gfx::ImageSkia wide = Solid(200, 100, SK_ColorRED);
+  gfx::ImageSkia wide = SolidImage(200, 100, SK_ColorRED);
   EXPECT_EQ(gfx::Size(100, 50), CreateScaledImage(wide, gfx::Size(100, 100), false).size());
   EXPECT_EQ(gfx::Size(200, 100), CreateScaledImage(wide, gfx::Size(100, 100), true).size());
   EXPECT_EQ(gfx::Size(60, 30), CreateScaledImage(wide, gfx::Size(100, 30), false).size());
