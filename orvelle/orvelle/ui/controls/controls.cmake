@@ -4,6 +4,7 @@
 add_library(orvelle_ui_controls STATIC
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_image_button.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_label.cc
+  ${CMAKE_CURRENT_LIST_DIR}/orvelle_label_button.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_progress_bar.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_radio_button.cc
 )
@@ -12,5 +13,6 @@ target_link_libraries(orvelle_ui_controls PUBLIC orvelle_image_util kit_views_co
 orvelle_test(orvelle_ui_controls_unittests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/orvelle_basic_controls_unittest.cc
+    ${CMAKE_CURRENT_LIST_DIR}/orvelle_label_button_unittest.cc
   LIBS orvelle_ui_controls
   LABELS unit)
