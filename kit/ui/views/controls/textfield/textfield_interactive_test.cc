@@ -73,14 +73,37 @@ class TextfieldTest : public test::WidgetTest {
 
   // Clicks into the field and gives its window the keyboard.
   void FocusByClick(TestTextfield* field) {
-    gfx::Rect bounds = field->GetBoundsInScreen();
-    // Without --sync: it waits in vain when the pointer is already there.
-    ASSERT_TRUE(XdoTool("mousemove " + std::to_string(bounds.CenterPoint().x()) + " " +
-                        std::to_string(bounds.CenterPoint().y()) + " sleep 0.05 click 1"));
+    WaitUntilPlaced(field);
+    gfx::Point center = field->GetBoundsInScreen().CenterPoint();
+    // From outside the window, so that GTK sees the pointer enter.
+    ASSERT_TRUE(XdoTool("mousemove --sync 1000 700 mousemove --sync " +
+                        std::to_string(center.x()) + " " + std::to_string(center.y()) +
+                        " click 1"));
     XdoTool("windowfocus --sync " + WindowXid(widget_->GetNativeWindow()));
     ASSERT_TRUE(RunUntil([&] { return gtk_widget_is_focus(field->entry()); }));
     // Let the release land before the test moves the caret.
     RunFor(100);
+  }
+
+  // Waits until GTK gave the entry its view's rectangle.
+  void WaitUntilPlaced(TestTextfield* field) {
+    gfx::Rect expected = field->ConvertRectToWidget(field->GetLocalBounds());
+    ASSERT_TRUE(RunUntil([&] {
+      GtkAllocation allocation;
+      gtk_widget_get_allocation(field->entry(), &allocation);
+      return gtk_widget_get_mapped(field->entry()) && allocation.width == expected.width() &&
+             allocation.height == expected.height();
+    }));
+  }
+
+  // Focuses the field through the focus manager and gives its window the
+  // keyboard.
+  void FocusByProgram(TestTextfield* field) {
+    WaitUntilPlaced(field);
+    field->RequestFocus();
+    XdoTool("windowfocus --sync " + WindowXid(widget_->GetNativeWindow()));
+    ASSERT_TRUE(RunUntil([&] { return gtk_widget_is_focus(field->entry()); }));
+    EXPECT_EQ(field, widget_->GetFocusManager()->GetFocusedView());
   }
 
   void Type(const std::string& text) {
@@ -192,13 +215,13 @@ TEST_F(TextfieldTest, ObscuredFieldNeverHandsItsTextToAClipboard) {
 
   // The plain field copies: the path under test works.
   plain->SetText(u"visible");
-  FocusByClick(plain);
+  FocusByProgram(plain);
   plain->SelectAll(false);
   ASSERT_TRUE(XdoTool("key ctrl+c"));
   ASSERT_TRUE(RunUntil([&] { return ClipboardText(GDK_SELECTION_CLIPBOARD) == "visible"; }));
 
   password->SetText(u"s3cret");
-  FocusByClick(password);
+  FocusByProgram(password);
   password->SelectAll(false);
   for (const char* keys : {"ctrl+c", "ctrl+x", "ctrl+Insert", "shift+Delete"})
     ASSERT_TRUE(XdoTool(std::string("key ") + keys));
