@@ -22,3 +22,5 @@ orvelle_test(orvelle_ui_window_interactive_tests
   LABELS e2e
   ENV GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
   TIMEOUT 120)
+# Pointer clicks and screenshots at screen positions: alone on the display.
+set_tests_properties(orvelle_ui_window_interactive_tests PROPERTIES RUN_SERIAL TRUE)
