@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "base/logging.h"
+#include "base/strings/utf_string_conversions.h"
+#include "ui/base/cursor/cursor.h"
 
 namespace obs_proxy_ui {
 
@@ -173,6 +175,131 @@ void OBSPreview::RemoveDrawCallback() {
 void OBSPreview::SetOverlayScene(obs_source_t *scene) {
   std::lock_guard<std::mutex> lock(sources_lock_);
   ReplaceWeak(&overlay_scene_, scene);
+}
+
+obs_source_t *OBSPreview::ShownSource() const {
+  std::lock_guard<std::mutex> lock(sources_lock_);
+  return Resolve(shown_source_);
+}
+
+bool OBSPreview::MapToSourceCoordinates(const gfx::Point &point, int *x, int *y) const {
+  obs_source_t *source = ShownSource();
+  uint32_t cx = source ? obs_source_get_width(source) : 0;
+  uint32_t cy = source ? obs_source_get_height(source) : 0;
+  obs_source_release(source);
+  cx = cx ? cx : 1;
+  cy = cy ? cy : 1;
+  const float scale = display_scale_ > 0.f ? display_scale_.load() : 1.f;
+  // The canvas is centred along one axis only.
+  const int offset_x = display_x_ >= 1 ? display_x_.load() : 0;
+  const int offset_y = display_x_ >= 1 ? 0 : display_y_.load();
+  *x = static_cast<int>((point.x() - offset_x) / scale);
+  *y = static_cast<int>((point.y() - offset_y) / scale);
+  return *x >= 0 && *x <= static_cast<int>(cx) && *y >= 0 && *y <= static_cast<int>(cy);
+}
+
+void OBSPreview::OnMouseEvent(const ui::MouseEvent &event) {
+  if (preview_type_ == PreviewType::PREVIEW_MAIN) {
+    DispatchMainMouseEvent(event);
+    return;
+  }
+  if (preview_type_ != PreviewType::PREVIEW_SOURCE)
+    return;
+  obs_source_t *source = ShownSource();
+  if (!source)
+    return;
+  obs_mouse_event mouse = {};
+  mouse.modifiers = static_cast<uint32_t>(event.flags() & 0x7E);
+  const bool inside = MapToSourceCoordinates(event.location(), &mouse.x, &mouse.y);
+  switch (event.type()) {
+    case ui::ET_MOUSE_PRESSED:
+    case ui::ET_MOUSE_RELEASED: {
+      const int buttons = event.changed_button_flags() ? event.changed_button_flags() : event.flags();
+      const int32_t button = (buttons & ui::EF_RIGHT_MOUSE_BUTTON)    ? MOUSE_RIGHT
+                             : (buttons & ui::EF_MIDDLE_MOUSE_BUTTON) ? MOUSE_MIDDLE
+                                                                      : MOUSE_LEFT;
+      const bool released = event.type() == ui::ET_MOUSE_RELEASED;
+      if (released || inside)
+        obs_source_send_mouse_click(source, &mouse, button, released, static_cast<uint32_t>(event.GetClickCount()));
+      break;
+    }
+    case ui::ET_MOUSE_EXITED:
+      mouse.x = mouse.y = 0;
+      obs_source_send_mouse_move(source, &mouse, true);
+      break;
+    case ui::ET_MOUSE_DRAGGED:
+    case ui::ET_MOUSE_MOVED:
+    case ui::ET_MOUSE_ENTERED:
+      obs_source_send_mouse_move(source, &mouse, !inside);
+      break;
+    default:
+      break;
+  }
+  obs_source_release(source);
+}
+
+void OBSPreview::OnMouseWheel(const ui::MouseWheelEvent &event) {
+  if (preview_type_ != PreviewType::PREVIEW_SOURCE)
+    return;
+  obs_source_t *source = ShownSource();
+  if (!source)
+    return;
+  obs_mouse_event mouse = {};
+  mouse.modifiers = static_cast<uint32_t>(event.flags() & 0x0E);
+  if (MapToSourceCoordinates(event.location(), &mouse.x, &mouse.y))
+    obs_source_send_mouse_wheel(source, &mouse, event.x_offset(), event.y_offset());
+  obs_source_release(source);
+}
+
+void OBSPreview::OnKeyEvent(const ui::KeyEvent &event) {
+  if (preview_type_ == PreviewType::PREVIEW_MAIN) {
+    MoveSelectedItemsByKey(event);
+    return;
+  }
+  if (preview_type_ != PreviewType::PREVIEW_SOURCE)
+    return;
+  const bool control = event.flags() & ui::EF_CONTROL_DOWN;
+  // Pasting is the host's; the source gets every other key.
+  if (event.type() == ui::ET_KEY_PRESSED && !event.is_char() && control && event.key_code() == ui::VKEY_V)
+    return;
+  obs_source_t *source = ShownSource();
+  if (!source)
+    return;
+  std::string text;
+  if (event.is_char() && event.GetCharacter())
+    text = base::UTF16ToUTF8(std::u16string(1, event.GetCharacter()));
+  obs_key_event key = {};
+  key.modifiers = static_cast<uint32_t>(event.flags() & (ui::EF_SHIFT_DOWN | ui::EF_CONTROL_DOWN | ui::EF_ALT_DOWN));
+  key.text = text.data();
+  key.native_modifiers = 0x200;
+  if (event.flags() & ui::EF_CAPS_LOCK_DOWN)
+    key.native_modifiers |= 0x100;
+  if (event.flags() & ui::EF_SHIFT_DOWN)
+    key.native_modifiers |= 1;
+  if (control)
+    key.native_modifiers |= 2;
+  if (event.flags() & ui::EF_ALT_DOWN)
+    key.native_modifiers |= 4;
+  key.native_scancode = event.hardware_keycode();
+  key.native_vkey = static_cast<uint32_t>(event.key_code());
+  obs_source_send_key_click(source, &key, event.type() == ui::ET_KEY_RELEASED);
+  obs_source_release(source);
+}
+
+void OBSPreview::OnFocusChanged(bool focused) {
+  if (preview_type_ != PreviewType::PREVIEW_SOURCE)
+    return;
+  obs_source_t *source = ShownSource();
+  if (!source)
+    return;
+  obs_source_send_focus(source, focused);
+  obs_source_release(source);
+}
+
+int OBSPreview::GetCursor(const gfx::Point &point) {
+  if (preview_type_ != PreviewType::PREVIEW_MAIN)
+    return ui::kCursorPointer;
+  return OBSPreviewMouseHandle::GetCursor(point);
 }
 
 FitLayout OBSPreview::layout() const {

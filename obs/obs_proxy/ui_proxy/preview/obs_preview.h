@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "obs/obs_proxy/ui_proxy/preview/fit_layout.h"
+#include "obs/obs_proxy/ui_proxy/preview/obs_preview_mouse_handle.h"
 #include "obs/obs_proxy/ui_proxy/preview/preview_control_delegate.h"
 
 namespace obs_proxy_ui {
@@ -17,10 +18,10 @@ namespace obs_proxy_ui {
 // Name of the co-streaming composition a PREVIEW_COLIVE shows.
 extern const char kJoinMicSceneName[];
 
-class OBSPreview {
+class OBSPreview : public OBSPreviewMouseHandle {
  public:
   OBSPreview(PreviewControlDelegate *delegate, PreviewType type);
-  virtual ~OBSPreview();
+  ~OBSPreview() override;
   OBSPreview(const OBSPreview &) = delete;
   OBSPreview &operator=(const OBSPreview &) = delete;
 
@@ -34,6 +35,15 @@ class OBSPreview {
   void RemoveDrawCallback();
   // The scene whose selection the main preview outlines (null for none).
   void SetOverlayScene(obs_source_t *scene);
+
+  // Input from the host, in host pixels: the main preview edits the current
+  // scene, a source preview hands it to its source, the others ignore it.
+  void OnMouseEvent(const ui::MouseEvent &event);
+  void OnKeyEvent(const ui::KeyEvent &event);
+  void OnMouseWheel(const ui::MouseWheelEvent &event);
+  void OnFocusChanged(bool focused);
+  // OBSPreviewMouseHandle:
+  int GetCursor(const gfx::Point &point) override;
 
   FitLayout layout() const;
   PreviewType type() const { return preview_type_; }
@@ -53,12 +63,12 @@ class OBSPreview {
   static bool DrawItemSelection(obs_scene_t *scene, obs_sceneitem_t *item, void *param);
   void DrawItemSelection(obs_sceneitem_t *item);
 
-  // The layout is written on the UI thread and read by the graphics thread.
-  std::atomic<int> display_x_{0};
-  std::atomic<int> display_y_{0};
-  std::atomic<int> display_cx_{0};
-  std::atomic<int> display_cy_{0};
-  std::atomic<float> display_scale_{0.f};
+  // The source pixel under a host point; false when outside the source.
+  bool MapToSourceCoordinates(const gfx::Point &point, int *x, int *y) const;
+  // A strong reference to what a source preview shows, or null.
+  obs_source_t *ShownSource() const;
+
+  // The host's size, for the graphics thread.
   std::atomic<int> host_cx_{0};
   std::atomic<int> host_cy_{0};
 

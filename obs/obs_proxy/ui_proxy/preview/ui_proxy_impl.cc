@@ -113,6 +113,12 @@ void UIProxyImpl::NotifyCurrentSceneChanged(int index) {
   FOR_EACH_OBSERVER(UIProxyObserver, observers_, OnCurrentSceneChanged(index));
 }
 
+void UIProxyImpl::ExecuteSceneItemCommand(int command, const SceneItemCmdParams &params) {
+  if (!scene_item_opt_)
+    scene_item_opt_ = std::make_unique<SceneItemOpt>();
+  scene_item_opt_->Execute(command, params);
+}
+
 void UIProxyImpl::OnVideoSizeChanged(uint32_t, uint32_t) {
   // Every preview of the program output is laid out for the base size.
   if (main_obs_preview_)
@@ -168,6 +174,7 @@ void UIProxyImpl::BindCollectionHandlers() {
   owner->SetCurrentSceneChangedHandler(base::Bind(&UIProxyImpl::NotifyCurrentSceneChanged, weak));
   owner->SetAudioSourceActivateHandler(base::Bind(&UIProxyImpl::OnAudioSourceActivated, weak));
   owner->SetAudioSourceDeactivateHandler(base::Bind(&UIProxyImpl::OnAudioSourceDeactivated, weak));
+  owner->SetSourceShowHandler(base::Bind(&UIProxyImpl::OnSourceShown, weak));
   owner->SetSourceRenameHandler(base::Bind(&UIProxyImpl::OnSourceRenamed, weak));
 }
 
@@ -202,6 +209,14 @@ void UIProxyImpl::UpdateOverlayScene() {
   obs_proxy::SceneCollectionImpl *scenes = collection();
   obs_proxy::Scene *current = scenes ? scenes->current_scene() : nullptr;
   main_obs_preview_->SetOverlayScene(current ? current->GetSource() : nullptr);
+}
+
+void UIProxyImpl::OnSourceShown(const std::string &name) {
+  obs_proxy::SceneCollectionImpl *scenes = collection();
+  obs_proxy::Scene *current = scenes ? scenes->current_scene() : nullptr;
+  if (!current)
+    return;
+  ExecuteSceneItemCommand(IDC_SCENEITEM_FIT_TO_SCREEN, {Wide(current->name()), Wide(name), {}});
 }
 
 void UIProxyImpl::OnSourceRenamed(const std::string &previous, const std::string &now) {

@@ -14,6 +14,7 @@
 #include "base/observer_list.h"
 #include "obs/obs_proxy/public/proxy/ui_proxy.h"
 #include "obs/obs_proxy/ui_proxy/preview/obs_preview.h"
+#include "obs/obs_proxy/ui_proxy/preview/scene_item_opt.h"
 #include "obs/obs_proxy/ui_proxy/preview/ui_proxy_observer.h"
 
 namespace obs_proxy {
@@ -53,6 +54,7 @@ class UIProxyImpl : public UIProxy {
   void NotifyCurrentSceneChanged(int index);
 
   // UIProxy:
+  void ExecuteSceneItemCommand(int command, const SceneItemCmdParams &params) override;
   void OnVideoSizeChanged(uint32_t base_width, uint32_t base_height) override;
   void AdaptSceneItemsToVideo(const obs_video_info &previous) override;
   void BindScenes(const std::vector<obs_proxy::Scene *> &scenes) override;
@@ -65,6 +67,8 @@ class UIProxyImpl : public UIProxy {
   // Keeps the main preview's selection overlay on the current scene.
   void UpdateOverlayScene();
 
+  // Fits a source the engine shows for the first time, when it was queued.
+  void OnSourceShown(const std::string &name);
   void OnSourceRenamed(const std::string &previous, const std::string &now);
   void OnAudioSourceActivated(obs_proxy::VolumeController *controller);
   void OnAudioSourceDeactivated(const std::string &name);
@@ -79,6 +83,7 @@ class UIProxyImpl : public UIProxy {
   bool is_scene_collection_ready_ = false;
   std::unique_ptr<OBSPreview> main_obs_preview_;
   std::vector<std::unique_ptr<OBSPreview>> obs_previews_;
+  std::unique_ptr<SceneItemOpt> scene_item_opt_;
   base::ObserverList<UIProxyObserver> observers_;
   base::WeakPtrFactory<UIProxyImpl> weak_factory_{this};
 };

@@ -3,24 +3,16 @@
 #include <gtest/gtest.h>
 #include <obs.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "base/strings/utf_string_conversions.h"
 #include "obs/obs_proxy/public/proxy/obs_proxy.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
-#include "obs/obs_proxy/test/layer_engine_test.h"
-#include "obs/obs_proxy/ui_proxy/preview/test/host_window.h"
+#include "obs/obs_proxy/ui_proxy/preview/test/ui_proxy_engine_test.h"
 
 namespace obs_proxy_ui {
 namespace {
-
-// The display is shared by the engine's graphics thread and the test.
-const bool kXThreadsReady = [] {
-  test::HostWindow::InitThreads();
-  return true;
-}();
 
 using obs_proxy::Scene;
 using obs_proxy::SceneItem;
@@ -61,80 +53,15 @@ class RecordingObserver : public UIProxyObserver {
   }
 };
 
-constexpr uint32_t kCanvasWidth = 640;
-constexpr uint32_t kCanvasHeight = 360;
-
-class UIProxyTest : public obs_proxy::test::LayerEngineTest {
+class UIProxyTest : public test::UIProxyEngineTest {
  protected:
-  static void SetUpTestSuite() {
-    // Run by hand, the binary still finds our engine module in its own tree.
-    setenv("ORVELLE_BUILD_DIR", ORVELLE_TEST_BUILD_DIR, 0);
-    UIProxyImpl::Install();
-    LayerEngineTest::SetUpTestSuite();
-  }
-
-  void SetUp() override {
-    LayerEngineTest::SetUp();
-    ASSERT_NE(obs_source_get_display_name("wasapi_input_capture"), nullptr) << "our engine module did not load";
-    proxy_ = UIProxyImpl::GetInstance();
-    ASSERT_NE(proxy_, nullptr);
-    ASSERT_TRUE(host_.ok());
-    // Every test starts on the suite's canvas, whatever the one before left.
-    obs_video_info video{};
-    if (obs_get_video_info(&video) && (video.base_width != kCanvasWidth || video.base_height != kCanvasHeight)) {
-      ASSERT_TRUE(ResetCanvas(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)));
-    }
-    core()->CreateDefaultSceneCollection();
-  }
   void TearDown() override {
-    if (proxy_) {
+    if (proxy_)
       proxy_->RemoveObserver(&observer_);
-      if (host_.GetOBSPreview())
-        proxy_->DestroyOBSPreview(&host_);
-    }
+    UIProxyEngineTest::TearDown();
   }
 
-  static bool ResetCanvas(int width, int height) {
-    delegate()->prefs().Set("core.video.output_cx", width);
-    delegate()->prefs().Set("core.video.output_cy", height);
-    return core()->ResetVideo();
-  }
-
-  void CreateMainPreview() { host_.set_preview(proxy_->CreateOBSPreview(&host_, PreviewType::PREVIEW_MAIN)); }
-
-  static SceneItem *AddColour(Scene *scene, const std::string &name, uint32_t abgr, int width, int height) {
-    SceneItem *item = scene->AddItem(SceneItemType::ColorSource, name, true);
-    if (!item)
-      return nullptr;
-    item->GetPropertyValues().SetInt("color", abgr);
-    item->GetPropertyValues().SetInt("width", width);
-    item->GetPropertyValues().SetInt("height", height);
-    item->Update();
-    return item;
-  }
-
-  // Waits until the window shows |expected| at (x, y), give or take a little
-  // for the colour conversion of the output.
-  bool WaitForPixel(int x, int y, uint32_t expected, std::vector<uint32_t> *shot) {
-    auto near = [](uint32_t a, uint32_t b) {
-      for (int shift : {0, 8, 16}) {
-        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-        if (d > 12 || d < -12)
-          return false;
-      }
-      return true;
-    };
-    return RunUntil(
-        [&] {
-          *shot = host_.Capture();
-          return !shot->empty() && near((*shot)[y * host_.width() + x], expected);
-        },
-        5000);
-  }
-
-  UIProxyImpl *proxy_ = nullptr;
   RecordingObserver observer_;
-  test::HostWindow host_{400, 300};
 };
 
 TEST_F(UIProxyTest, AttachAnnouncesEverySceneThenTheCurrentOneThenReady) {
