@@ -21,6 +21,7 @@
 #include "orvelle/orvelle/relogin_launcher.h"
 #include "orvelle/orvelle/result_codes.h"
 #include "orvelle/orvelle/ui/login/login_window_modal.h"
+#include "orvelle/orvelle/ui/views/orvelle_views_delegate.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ void InstallMainHooks() {
     orvelle::ShowLoginWindowModal(GetOrvelleProcess()->secret_core(), &result);
     return result;
   };
+  hooks->create_views_delegate = &OrvelleViewsDelegate::InstallIfNone;
 }
 
 void LaunchCrashHandler() {
