@@ -21,7 +21,6 @@
 #include "base/prefs/json_pref_store.h"
 #include "base/prefs/pref_registry_simple.h"
 #include "base/prefs/pref_service.h"
-#include "base/run_loop.h"
 #include "base/thread_task_runner_handle.h"
 #include "orvelle/orvelle/command_ids.h"
 #include "orvelle/orvelle/command_params.h"
@@ -30,6 +29,7 @@
 #include "secret/public/room_info_store.h"
 #include "secret/public/user_context.h"
 #include "secret/secret_core_impl.h"
+#include "tests/support/message_loop_waiting.h"
 #include "tests/support/site_process.h"
 
 namespace {
@@ -128,13 +128,7 @@ class UserInfoServiceSiteTest : public ::testing::Test {
   }
 
   bool RunUntil(const std::function<bool()>& condition, int limit_ms = 15000) {
-    for (int waited = 0; !condition() && waited < limit_ms; waited += 20) {
-      base::RunLoop run_loop;
-      base::MessageLoop::current()->PostDelayedTask(FROM_HERE, run_loop.QuitClosure(),
-                                                    base::TimeDelta::FromMilliseconds(20));
-      run_loop.Run();
-    }
-    return condition();
+    return orvelle_test::RunMessageLoopUntil(condition, limit_ms);
   }
 
   bool WaitForNotification(int type, int count = 1) {

@@ -16,12 +16,12 @@
 #include "base/bind.h"
 #include "base/logging.h"
 #include "base/message_loop/message_loop.h"
-#include "base/run_loop.h"
 #include "base/thread_task_runner_handle.h"
 #include "orvelle/orvelle/ui/login/login_error_display.h"
 #include "orvelle/orvelle/ui/login/login_window_modal.h"
 #include "orvelle/orvelle/ui/login/login_window_model.h"
 #include "secret/secret_core_impl.h"
+#include "tests/support/message_loop_waiting.h"
 #include "tests/support/site_process.h"
 
 namespace {
@@ -115,13 +115,7 @@ class LoginFlowSiteTest : public ::testing::Test {
   }
 
   bool RunUntil(const std::function<bool()>& condition, int limit_ms = 20000) {
-    for (int waited = 0; !condition() && waited < limit_ms; waited += 20) {
-      base::RunLoop run_loop;
-      base::MessageLoop::current()->PostDelayedTask(FROM_HERE, run_loop.QuitClosure(),
-                                                    base::TimeDelta::FromMilliseconds(20));
-      run_loop.Run();
-    }
-    return condition();
+    return orvelle_test::RunMessageLoopUntil(condition, limit_ms);
   }
 
   bool WaitForReply() {
