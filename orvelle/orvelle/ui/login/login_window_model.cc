@@ -118,6 +118,7 @@ void LoginWindowModel::OnTokenLoginResult(bool ok, int code) {
     return;
   }
   *result_ = 1;
+  LOG(INFO) << "Logged in with the saved login";
   // The refresh may hold the UI thread for a moment; the window still says
   // it is logging in meanwhile.
   presenter_->OnTokenLoginSucceeded(auto_login_, remember_);
