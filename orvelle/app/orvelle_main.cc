@@ -20,6 +20,7 @@
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/relogin_launcher.h"
 #include "orvelle/orvelle/result_codes.h"
+#include "orvelle/orvelle/ui/kessamo/controls/process_image_downloads.h"
 #include "orvelle/orvelle/ui/login/login_window_modal.h"
 #include "orvelle/orvelle/ui/views/orvelle_views_delegate.h"
 
@@ -67,6 +68,7 @@ void InstallMainHooks() {
     return result;
   };
   hooks->create_views_delegate = &OrvelleViewsDelegate::InstallIfNone;
+  InstallProcessImageDownloads();
 }
 
 void LaunchCrashHandler() {
