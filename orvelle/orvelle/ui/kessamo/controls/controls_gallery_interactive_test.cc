@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "base/files/file_path.h"
+#include "orvelle/orvelle/ui/controls/button_states.h"
 #include "orvelle/orvelle/ui/controls/label_styles.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/orvelle_progress_bar.h"
@@ -27,10 +28,6 @@
 namespace {
 
 using State = views::CustomButton::ButtonState;
-constexpr State kStates[] = {views::CustomButton::STATE_NORMAL,
-                             views::CustomButton::STATE_HOVERED,
-                             views::CustomButton::STATE_PRESSED,
-                             views::CustomButton::STATE_DISABLED};
 
 constexpr int kColumn = 130;
 constexpr int kRow = 44;
@@ -79,10 +76,10 @@ class ControlsGalleryTest : public views::test::WidgetTest {
     for (int i = 0; i < 4; ++i) {
       views::CustomButton* button = make();
       Place(button, i, y);
-      if (kStates[i] == views::CustomButton::STATE_DISABLED)
+      if (kButtonStates[i] == views::CustomButton::STATE_DISABLED)
         button->SetEnabled(false);
       else
-        button->SetState(kStates[i]);
+        button->SetState(kButtonStates[i]);
     }
     return y;
   }
