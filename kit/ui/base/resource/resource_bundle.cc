@@ -63,6 +63,7 @@ ResourceBundle::~ResourceBundle() = default;
 std::string ResourceBundle::InitSharedInstanceWithLocale(const std::string& pref_locale) {
   CHECK(!g_shared_instance) << "ResourceBundle initialized twice";
   g_shared_instance = new ResourceBundle;
+  g_shared_instance->LoadCommonResources();
   return g_shared_instance->LoadLocaleResources(pref_locale);
 }
 

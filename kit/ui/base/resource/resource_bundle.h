@@ -42,8 +42,8 @@ class ResourceBundle {
   // The localized string that gives the smallest UI font size in pixels.
   static constexpr int kMinimumFontSizeStringId = 9000;
 
-  // Creates the shared bundle and loads the locale pack; returns the locale
-  // loaded ("" when its pack is missing).
+  // Creates the shared bundle, loads the common packs and the locale pack;
+  // returns the locale loaded ("" when its pack is missing).
   static std::string InitSharedInstanceWithLocale(const std::string& pref_locale);
   static void CleanupSharedInstance();
   static bool HasSharedInstance();

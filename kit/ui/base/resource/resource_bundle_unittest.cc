@@ -91,7 +91,6 @@ TEST_F(ResourceBundleTest, ImagesAtOneHundredPercent) {
   gfx::Display::SetForcedDeviceScaleFactorForTesting(1.5f);
   ResourceBundle::InitSharedInstanceWithLocale("zh-CN");
   ResourceBundle& bundle = ResourceBundle::GetSharedInstance();
-  bundle.LoadCommonResources();
   gfx::ImageSkia* icon = bundle.GetImageSkiaNamed(kIconId);
   ASSERT_FALSE(icon->isNull());
   EXPECT_EQ(gfx::Size(8, 8), icon->size());
@@ -110,7 +109,6 @@ TEST_F(ResourceBundleTest, ImagesAtTwoHundredPercent) {
   gfx::Display::SetForcedDeviceScaleFactorForTesting(2.0f);
   ResourceBundle::InitSharedInstanceWithLocale("zh-CN");
   ResourceBundle& bundle = ResourceBundle::GetSharedInstance();
-  bundle.LoadCommonResources();
   gfx::ImageSkia* icon = bundle.GetImageSkiaNamed(kIconId);
   EXPECT_EQ(SK_ColorGREEN, icon->GetRepresentation(2.0f).sk_bitmap().getColor(0, 0));
   EXPECT_EQ(SK_ColorRED, icon->GetRepresentation(1.0f).sk_bitmap().getColor(0, 0));

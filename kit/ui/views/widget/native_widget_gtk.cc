@@ -5,6 +5,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/logging.h"
@@ -105,11 +106,36 @@ void NativeWidgetGtk::HandleFrameChanged() {
     delegate_->non_client_view()->UpdateFrame();
 }
 
+void NativeWidgetGtk::AddEventHook(NativeEventHook* hook) {
+  if (std::find(hooks_.begin(), hooks_.end(), hook) == hooks_.end())
+    hooks_.push_back(hook);
+}
+
+void NativeWidgetGtk::RemoveEventHook(NativeEventHook* hook) {
+  hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hook), hooks_.end());
+}
+
 template <typename Handler>
 void NativeWidgetGtk::WithHooks(const NativeEvent& event, Handler handle) {
-  if (!PreHandleEvent(event))
+  // A hook may remove itself (or others) while it runs: walk a copy, and
+  // skip the hooks that are gone by their turn.
+  std::vector<NativeEventHook*> hooks(hooks_.rbegin(), hooks_.rend());
+  auto still_hooked = [this](NativeEventHook* hook) {
+    return std::find(hooks_.begin(), hooks_.end(), hook) != hooks_.end();
+  };
+  bool taken = false;
+  for (NativeEventHook* hook : hooks) {
+    if (still_hooked(hook) && hook->PreHandleNativeEvent(event)) {
+      taken = true;
+      break;
+    }
+  }
+  if (!taken && !PreHandleEvent(event))
     handle();
   PostHandleEvent(event);
+  for (NativeEventHook* hook : hooks)
+    if (still_hooked(hook))
+      hook->PostHandleNativeEvent(event);
 }
 
 void NativeWidgetGtk::DispatchNativeEvent(const NativeEvent& event) {
@@ -711,8 +737,8 @@ void NativeWidgetGtk::OnActiveChanged(GtkWindow* window, GParamSpec*, NativeWidg
 }
 
 void NativeWidgetGtk::OnDestroy(GtkWidget*, NativeWidgetGtk* self) {
-  self->PreHandleEvent(NativeEvent(NativeEvent::kDestroy));
-  self->PostHandleEvent(NativeEvent(NativeEvent::kDestroy));
+  self->WithHooks(NativeEvent(NativeEvent::kDestroy), [] {});
+  self->hooks_.clear();
   Widget* widget = self->delegate_;
   g_signal_handlers_disconnect_by_data(self->window_, self);
   g_object_set_data(G_OBJECT(self->window_), kWidgetKey, nullptr);

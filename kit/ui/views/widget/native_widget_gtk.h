@@ -30,6 +30,20 @@ typedef struct _GParamSpec GParamSpec;
 
 namespace views {
 
+// Watches the events of one window from outside its native widget, the way
+// a window procedure is subclassed: hooks run before the native widget's
+// own PreHandleEvent, the most recently added first, and any of them may
+// take the event. Not owned by the window; remove it before it goes.
+class NativeEventHook {
+ public:
+  // True: the event is taken; later hooks and the kit do not see it.
+  virtual bool PreHandleNativeEvent(const NativeEvent& event) = 0;
+  virtual void PostHandleNativeEvent(const NativeEvent& event) {}
+
+ protected:
+  virtual ~NativeEventHook() = default;
+};
+
 // A widget's window on GTK: a GtkWindow holding a GtkFixed, in which a
 // GtkDrawingArea (painted by the views) lies under any hosted native
 // widgets. It turns GDK events into kit events, moves and resizes the
@@ -60,6 +74,9 @@ class NativeWidgetGtk : public FocusChangeListener {
   virtual bool GetClientAreaInsets(gfx::Insets* insets) const;
   // The window's frame changed (type or style): lays the frame out again.
   virtual void HandleFrameChanged();
+
+  void AddEventHook(NativeEventHook* hook);
+  void RemoveEventHook(NativeEventHook* hook);
 
   // Offers an event that comes from outside the window (a hotkey, the end
   // of the session) to this window's hooks.
@@ -179,6 +196,7 @@ class NativeWidgetGtk : public FocusChangeListener {
   gfx::NativeCursor cursor_ = gfx::kNullCursor;
   ui::ClickCounter click_counter_;
   gulong composited_handler_ = 0;
+  std::vector<NativeEventHook*> hooks_;
 };
 
 }  // namespace views

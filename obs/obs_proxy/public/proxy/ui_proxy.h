@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "obs/obs_proxy/public/proxy/scene_item_command.h"
+
 struct obs_video_info;
 
 namespace obs_proxy {
@@ -23,6 +25,9 @@ class UIProxy {
   static UIProxy *GetInstance();
 
   virtual ~UIProxy();
+
+  // Runs one scene-item command on the loaded collection.
+  virtual void ExecuteSceneItemCommand(int command, const SceneItemCmdParams &params) = 0;
 
   virtual void OnVideoSizeChanged(uint32_t base_width, uint32_t base_height) = 0;
   // Fits the items to a video reset away from |previous|.

@@ -1,0 +1,52 @@
+// Test support: a real X11 window standing in for the preview control, and
+// a read-back of what the X server shows in it.
+#ifndef OBS_OBS_PROXY_UI_PROXY_PREVIEW_TEST_HOST_WINDOW_H_
+#define OBS_OBS_PROXY_UI_PROXY_PREVIEW_TEST_HOST_WINDOW_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "obs/obs_proxy/ui_proxy/preview/preview_control_delegate.h"
+
+namespace obs_proxy_ui {
+namespace test {
+
+class HostWindow : public PreviewControlDelegate {
+ public:
+  // Before any other Xlib call: the engine's graphics thread shares the
+  // server with the test.
+  static void InitThreads();
+
+  HostWindow(int width, int height);
+  ~HostWindow() override;
+  HostWindow(const HostWindow &) = delete;
+  HostWindow &operator=(const HostWindow &) = delete;
+
+  bool ok() const { return display_ != nullptr; }
+  int width() const { return width_; }
+  void set_preview(OBSPreview *preview) { preview_ = preview; }
+  void Resize(int width, int height);
+
+  // The window's pixels as 0xRRGGBB, row by row; empty when unreadable.
+  std::vector<uint32_t> Capture();
+  // Keeps |pixels| as "<name>.ppm" in a folder of the test run.
+  void SaveCapture(const std::vector<uint32_t> &pixels, const std::string &name);
+
+  // PreviewControlDelegate:
+  NativePreviewWindow GetNativeWindow() override { return {window_, display_}; }
+  PreviewBounds GetBounds() override { return {0, 0, width_, height_}; }
+  OBSPreview *GetOBSPreview() override { return preview_; }
+
+ private:
+  void *display_ = nullptr;
+  unsigned long window_ = 0;
+  int width_;
+  int height_;
+  OBSPreview *preview_ = nullptr;
+};
+
+}  // namespace test
+}  // namespace obs_proxy_ui
+
+#endif  // OBS_OBS_PROXY_UI_PROXY_PREVIEW_TEST_HOST_WINDOW_H_

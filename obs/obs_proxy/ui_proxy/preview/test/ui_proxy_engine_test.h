@@ -1,0 +1,44 @@
+// A test suite against the UI proxy on the real engine: the layer's engine
+// fixture with the UI proxy installed, a 640x360 canvas at the start of
+// every test, a fresh default collection and a 400x300 host window.
+#ifndef OBS_OBS_PROXY_UI_PROXY_PREVIEW_TEST_UI_PROXY_ENGINE_TEST_H_
+#define OBS_OBS_PROXY_UI_PROXY_PREVIEW_TEST_UI_PROXY_ENGINE_TEST_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "obs/obs_proxy/public/proxy/scene_collection.h"
+#include "obs/obs_proxy/test/layer_engine_test.h"
+#include "obs/obs_proxy/ui_proxy/preview/test/host_window.h"
+#include "obs/obs_proxy/ui_proxy/preview/ui_proxy_impl.h"
+
+namespace obs_proxy_ui {
+namespace test {
+
+class UIProxyEngineTest : public obs_proxy::test::LayerEngineTest {
+ protected:
+  static constexpr int kCanvasWidth = 640;
+  static constexpr int kCanvasHeight = 360;
+
+  static void SetUpTestSuite();
+  void SetUp() override;
+  void TearDown() override;
+
+  static bool ResetCanvas(int width, int height);
+  void CreateMainPreview();
+  // Returns once the engine has applied the size.
+  static obs_proxy::SceneItem *AddColour(obs_proxy::Scene *scene, const std::string &name, uint32_t abgr, int width,
+                                         int height);
+  // Waits until the host shows |expected| (RGB) at (x, y), give or take a
+  // little for the colour conversion of the output.
+  bool WaitForPixel(int x, int y, uint32_t expected, std::vector<uint32_t> *shot);
+
+  UIProxyImpl *proxy_ = nullptr;
+  HostWindow host_{400, 300};
+};
+
+}  // namespace test
+}  // namespace obs_proxy_ui
+
+#endif  // OBS_OBS_PROXY_UI_PROXY_PREVIEW_TEST_UI_PROXY_ENGINE_TEST_H_

@@ -1,0 +1,222 @@
+#include "obs/obs_proxy/ui_proxy/preview/ui_proxy_impl.h"
+
+#include <gtest/gtest.h>
+#include <obs.h>
+
+#include <string>
+#include <vector>
+
+#include "base/strings/utf_string_conversions.h"
+#include "obs/obs_proxy/public/proxy/obs_proxy.h"
+#include "obs/obs_proxy/public/proxy/scene_collection.h"
+#include "obs/obs_proxy/ui_proxy/preview/test/ui_proxy_engine_test.h"
+
+namespace obs_proxy_ui {
+namespace {
+
+using obs_proxy::Scene;
+using obs_proxy::SceneItem;
+using obs_proxy::SceneItemType;
+
+std::string Narrow(const std::wstring &wide) {
+  return base::WideToUTF8(wide);
+}
+
+// Writes one line per notification, in the order they arrive.
+class RecordingObserver : public UIProxyObserver {
+ public:
+  std::vector<std::string> events;
+
+  void OnSceneCollectionReady() override { events.push_back("ready"); }
+  void OnCurrentSceneChanged(int index) override { events.push_back("current " + std::to_string(index)); }
+  void OnSceneItemAdded(const std::wstring &scene, const SceneItemInfo &item) override {
+    events.push_back("added " + Narrow(scene) + "/" + Narrow(item.name) + (item.visible ? " visible" : " hidden") +
+                     (item.selected ? " selected" : "") + (item.locked ? " locked" : ""));
+  }
+  void OnSceneItemRemoved(const std::wstring &scene, const std::wstring &item) override {
+    events.push_back("removed " + Narrow(scene) + "/" + Narrow(item));
+  }
+  void OnSceneItemSelected(const std::wstring &scene, const std::wstring &item) override {
+    events.push_back("selected " + Narrow(scene) + "/" + Narrow(item));
+  }
+  void OnSceneItemsReordered(const std::wstring &scene, const std::vector<std::wstring> &items) override {
+    std::string line = "order " + Narrow(scene) + ":";
+    for (const std::wstring &item : items)
+      line += " " + Narrow(item);
+    events.push_back(line);
+  }
+  void OnSceneItemVisibleChanged(const std::wstring &scene, const std::wstring &item, bool visible) override {
+    events.push_back("visible " + Narrow(scene) + "/" + Narrow(item) + (visible ? " 1" : " 0"));
+  }
+  void OnSceneItemLockChanged(const std::wstring &scene, const std::wstring &item, bool locked) override {
+    events.push_back("locked " + Narrow(scene) + "/" + Narrow(item) + (locked ? " 1" : " 0"));
+  }
+};
+
+class UIProxyTest : public test::UIProxyEngineTest {
+ protected:
+  void TearDown() override {
+    if (proxy_)
+      proxy_->RemoveObserver(&observer_);
+    UIProxyEngineTest::TearDown();
+  }
+
+  RecordingObserver observer_;
+};
+
+TEST_F(UIProxyTest, AttachAnnouncesEverySceneThenTheCurrentOneThenReady) {
+  Scene *first = collection()->GetScene("Scene 1");
+  ASSERT_NE(first, nullptr);
+  first->AddItem(SceneItemType::ColorSource, "bottom", true);
+  first->AddItem(SceneItemType::ColorSource, "top", false);
+  first->GetItem("top")->SetLocked(true);
+  Scene *third = collection()->GetScene("Scene 3");
+  third->AddItem(SceneItemType::ColorSource, "only", true);
+  collection()->SwitchScene("Scene 2");
+  RunFor(50);
+
+  proxy_->AddObserver(&observer_);
+  proxy_->AddObserver(&observer_);  // kept once
+  CreateMainPreview();
+  proxy_->OnSceneCollectionLoaded();
+
+  const std::vector<std::string> attach = {
+      "added Scene 1/bottom visible",
+      "added Scene 1/top hidden locked",
+      "order Scene 1: top bottom",
+      "added Scene 3/only visible",
+      "order Scene 3: only",
+      "current 1",
+      "ready",
+  };
+  EXPECT_EQ(observer_.events, attach);
+  EXPECT_TRUE(proxy_->IsSceneCollectionReady());
+  EXPECT_TRUE(proxy_->main_preview()->has_display());
+
+  // Later changes are forwarded; a new item is announced plain whatever its
+  // real state.
+  observer_.events.clear();
+  Scene *second = collection()->GetScene("Scene 2");
+  second->AddItem(SceneItemType::ColorSource, "late", false);
+  RunUntil([&] { return !observer_.events.empty(); });
+  second->GetItem("late")->SetSelected(true);
+  second->GetItem("late")->SetVisible(true);
+  first->GetItem("bottom")->SetOrder(OBS_ORDER_MOVE_TOP);
+  first->RemoveItem("top");
+  RunFor(200);
+  const std::vector<std::string> later = {
+      "added Scene 2/late visible",
+      "visible Scene 2/late 0",  // the engine then reports the real state
+      "selected Scene 2/late",
+      "visible Scene 2/late 1",
+      "order Scene 1: bottom top",  // the scene that changed, not the current one
+      "removed Scene 1/top",
+  };
+  EXPECT_EQ(observer_.events, later);
+
+  observer_.events.clear();
+  collection()->SwitchScene("Scene 3");
+  EXPECT_TRUE(RunUntil([&] { return !observer_.events.empty(); }));
+  EXPECT_EQ(observer_.events, std::vector<std::string>{"current 2"});
+}
+
+TEST_F(UIProxyTest, PreviewsBelongToTheirHosts) {
+  test::HostWindow floating(200, 120);
+  ASSERT_TRUE(floating.ok());
+  floating.set_preview(proxy_->CreateOBSPreview(&floating, PreviewType::PREVIEW_FLOATING));
+  ASSERT_NE(floating.GetOBSPreview(), nullptr);
+  EXPECT_TRUE(floating.GetOBSPreview()->has_display());  // non-main previews draw at once
+
+  test::HostWindow stranger(10, 10);
+  proxy_->DestroyOBSPreview(&stranger);  // holds no preview: nothing changes
+  EXPECT_TRUE(floating.GetOBSPreview()->has_display());
+
+  const FitLayout layout = floating.GetOBSPreview()->layout();
+  EXPECT_EQ(layout.cx, 200);
+  EXPECT_EQ(layout.cy, 112);
+  EXPECT_EQ(layout.y, 4);
+  floating.GetOBSPreview()->RemoveDrawCallback();
+  EXPECT_FALSE(floating.GetOBSPreview()->is_drawing());
+  proxy_->DestroyOBSPreview(&floating);
+}
+
+TEST_F(UIProxyTest, VideoResetMovesItemsThatFallOutside) {
+  CreateMainPreview();
+  proxy_->OnSceneCollectionLoaded();
+  ASSERT_TRUE(ResetCanvas(1920, 1080));
+
+  Scene *scene = collection()->current_scene();
+  const struct {
+    const char *name;
+    float x, y, new_x, new_y;
+  } items[] = {{"far", 1500, 200, 1000, 133.33f}, {"left", -30, 100, -20, 66.67f}, {"near", 100, 100, 100, 100}};
+  for (const auto &item : items) {
+    SceneItem *added = scene->AddItem(SceneItemType::ColorSource, item.name, true);
+    ASSERT_NE(added, nullptr);
+    obs_proxy::SceneItemTransform transform = added->GetTransform();
+    transform.x = item.x;
+    transform.y = item.y;
+    added->SetTransform(transform);
+  }
+  SceneItem *mic = scene->AddItem(SceneItemType::AudioInputCapture, "mic 2", true);
+  ASSERT_NE(mic, nullptr);
+  obs_proxy::SceneItemTransform mic_transform = mic->GetTransform();
+  mic_transform.x = 1500;
+  mic->SetTransform(mic_transform);
+
+  ASSERT_TRUE(ResetCanvas(1280, 720));
+  for (const auto &item : items) {
+    SCOPED_TRACE(item.name);
+    EXPECT_NEAR(scene->GetItem(item.name)->GetTransform().x, item.new_x, 0.01);
+    EXPECT_NEAR(scene->GetItem(item.name)->GetTransform().y, item.new_y, 0.01);
+  }
+  EXPECT_EQ(mic->GetTransform().x, 1500);  // audio items have no place on the canvas
+
+  const FitLayout layout = proxy_->main_preview()->layout();
+  EXPECT_EQ(layout.cx, 400);
+  EXPECT_FLOAT_EQ(layout.scale, 400.f / 1280.f);
+}
+
+TEST_F(UIProxyTest, MainPreviewShowsTheCompositionAndTheSelection) {
+  // A green quarter of the 640x360 canvas at its top left.
+  Scene *scene = collection()->current_scene();
+  SceneItem *green = AddColour(scene, "green", 0xFF00FF00, 320, 180);
+  ASSERT_NE(green, nullptr);
+  CreateMainPreview();
+  proxy_->OnSceneCollectionLoaded();
+
+  // 400x300 host: scale .625, canvas 400x225 at (0, 38).
+  const FitLayout layout = proxy_->main_preview()->layout();
+  EXPECT_EQ(layout.y, 38);
+  EXPECT_EQ(layout.cy, 225);
+
+  std::vector<uint32_t> shot;
+  EXPECT_TRUE(WaitForPixel(100, 90, 0x00FF00, &shot)) << "item";
+  host_.SaveCapture(shot, "composition");
+  EXPECT_TRUE(WaitForPixel(300, 200, 0x000000, &shot)) << "canvas";
+  EXPECT_TRUE(WaitForPixel(100, 10, 0x202020, &shot)) << "around the canvas";
+
+  // Selected, the item gets a red outline along its box (right edge at x 200).
+  green->SetSelected(true);
+  auto red_edge = [&] {
+    shot = host_.Capture();
+    for (int x = 197; x <= 203; ++x) {
+      const uint32_t p = shot.empty() ? 0 : shot[120 * host_.width() + x];
+      if ((p >> 16) > 0xC0 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) < 0x40)
+        return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(RunUntil(red_edge, 5000));
+  host_.SaveCapture(shot, "selection");
+
+  // A larger host keeps the canvas fitted.
+  host_.Resize(640, 480);
+  proxy_->main_preview()->OnResize();
+  EXPECT_EQ(proxy_->main_preview()->layout().y, 60);
+  EXPECT_TRUE(WaitForPixel(160, 150, 0x00FF00, &shot)) << "after resize";
+  EXPECT_TRUE(WaitForPixel(480, 300, 0x000000, &shot)) << "after resize";
+}
+
+}  // namespace
+}  // namespace obs_proxy_ui

@@ -1,0 +1,148 @@
+// The pickers on the test display, answered through the responder the way
+// a user would: choosing files in the real chooser, or cancelling.
+#include "orvelle/orvelle/ui/shell_dialogs/select_file_dialog.h"
+
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "ui/views/widget/widget_test_util.h"
+
+namespace {
+
+const wchar_t* const kImageExtensions[] = {L"png", L"jpg", nullptr};
+
+class SelectFileDialogTest : public views::test::WidgetTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(temp_.CreateUniqueTempDir());
+    for (const char* name : {"a.png", "b.PNG", "c.txt"})
+      ASSERT_TRUE(base::WriteFile(temp_.path().Append(name), "x", 1) == 1);
+  }
+  void TearDown() override { SelectFileDialog::SetResponderForTesting(nullptr); }
+
+  base::FilePath Path(const char* name) { return temp_.path().Append(name); }
+
+  // Answers the next dialog by selecting |name| in it (or, when empty,
+  // everything the filter shows) and confirming.
+  void ChooseFiles(const std::string& name) {
+    SelectFileDialog::SetResponderForTesting([this, name](GtkDialog* dialog) {
+      GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+      WaitForFolder(chooser);
+      if (name.empty())
+        gtk_file_chooser_select_all(chooser);
+      else
+        gtk_file_chooser_select_filename(chooser, Path(name.c_str()).value().c_str());
+      RunUntil([&] {
+        GSList* selected = gtk_file_chooser_get_filenames(chooser);
+        bool any = selected != nullptr;
+        g_slist_free_full(selected, g_free);
+        return any;
+      });
+      gtk_dialog_response(dialog, GTK_RESPONSE_ACCEPT);
+    });
+  }
+
+  // The chooser reads its folder asynchronously: wait until it shows ours.
+  void WaitForFolder(GtkFileChooser* chooser) {
+    ASSERT_TRUE(RunUntil([&] {
+      gchar* folder = gtk_file_chooser_get_current_folder(chooser);
+      bool ours = folder && temp_.path().value() == folder;
+      g_free(folder);
+      return ours;
+    }));
+    RunFor(100);
+  }
+
+  void Respond(int response) {
+    SelectFileDialog::SetResponderForTesting(
+        [response](GtkDialog* dialog) { gtk_dialog_response(dialog, response); });
+  }
+
+  base::ScopedTempDir temp_;
+};
+
+TEST_F(SelectFileDialogTest, FilterText) {
+  EXPECT_EQ(u"图片 (*.png,*.jpg)", SelectFileDialog::BuildFilterString(u"图片", kImageExtensions));
+}
+
+TEST_F(SelectFileDialogTest, OpenOneAndSeveralFiles) {
+  std::unique_ptr<SelectFileDialog> dialog = SelectFileDialog::Create(nullptr);
+  dialog->AddFilter(SelectFileDialog::BuildFilterString(u"图片", kImageExtensions),
+                    kImageExtensions);
+  dialog->SetInitialPath(temp_.path());
+
+  ChooseFiles("a.png");
+  ASSERT_TRUE(dialog->RunDialog(SelectFileDialog::SELECT_OPEN_FILE));
+  EXPECT_EQ(Path("a.png"), dialog->GetSelectedPath());
+
+  // Several files allowed, one chosen: one full path.
+  ChooseFiles("b.PNG");
+  ASSERT_TRUE(dialog->RunDialog(SelectFileDialog::SELECT_OPEN_MULTI_FILE));
+  EXPECT_EQ(std::vector<base::FilePath>{Path("b.PNG")}, dialog->GetSelectedPaths());
+
+  // Everything the image filter shows, whatever the extension's case.
+  ChooseFiles("");
+  ASSERT_TRUE(dialog->RunDialog(SelectFileDialog::SELECT_OPEN_MULTI_FILE));
+  std::vector<base::FilePath> paths = dialog->GetSelectedPaths();
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ((std::vector<base::FilePath>{Path("a.png"), Path("b.PNG")}), paths);
+}
+
+TEST_F(SelectFileDialogTest, CancelKeepsSelectionAndNoError) {
+  std::unique_ptr<SelectFileDialog> dialog = SelectFileDialog::Create(nullptr);
+  dialog->SetInitialPath(temp_.path());
+  ChooseFiles("c.txt");
+  ASSERT_TRUE(dialog->RunDialog(SelectFileDialog::SELECT_OPEN_FILE));
+
+  Respond(GTK_RESPONSE_CANCEL);
+  EXPECT_FALSE(dialog->RunDialog(SelectFileDialog::SELECT_OPEN_FILE));
+  EXPECT_TRUE(dialog->GetErrorMessage().empty());
+  EXPECT_EQ(Path("c.txt"), dialog->GetSelectedPath());
+
+  // A dialog that ends without an answer of the user's is an error.
+  Respond(GTK_RESPONSE_NONE);
+  EXPECT_FALSE(dialog->RunDialog(SelectFileDialog::SELECT_OPEN_FILE));
+  EXPECT_EQ(u"选择文件时发生错误 -1", dialog->GetErrorMessage());
+}
+
+TEST_F(SelectFileDialogTest, Folder) {
+  std::unique_ptr<SelectFileDialog> dialog = SelectFileDialog::Create(nullptr);
+  dialog->SetInitialPath(temp_.path());
+  SelectFileDialog::SetResponderForTesting([this](GtkDialog* dialog) {
+    WaitForFolder(GTK_FILE_CHOOSER(dialog));
+    gtk_dialog_response(dialog, GTK_RESPONSE_ACCEPT);
+  });
+  ASSERT_TRUE(dialog->RunDialog(SelectFileDialog::SELECT_FOLDER));
+  EXPECT_EQ(temp_.path(), dialog->GetSelectedPath());
+}
+
+TEST_F(SelectFileDialogTest, Colour) {
+  std::unique_ptr<SelectFileDialog> dialog = SelectFileDialog::Create(nullptr);
+  dialog->set_color(0x80102030);
+  SkColor offered = 0;
+  SelectFileDialog::SetResponderForTesting([&offered](GtkDialog* d) {
+    GdkRGBA rgba;
+    gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(d), &rgba);
+    offered = SkColorSetARGB(static_cast<unsigned>(rgba.alpha * 255 + 0.5),
+                             static_cast<unsigned>(rgba.red * 255 + 0.5),
+                             static_cast<unsigned>(rgba.green * 255 + 0.5),
+                             static_cast<unsigned>(rgba.blue * 255 + 0.5));
+    GdkRGBA red = {1, 0, 0, 1};
+    gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(d), &red);
+    gtk_dialog_response(d, GTK_RESPONSE_OK);
+  });
+  EXPECT_EQ(0, dialog->ChooseColor(nullptr));
+  // The alpha is not offered; the chosen colour comes back opaque.
+  EXPECT_EQ(0xFF102030u, offered);
+  EXPECT_EQ(0xFFFF0000u, dialog->color());
+
+  Respond(GTK_RESPONSE_CANCEL);
+  EXPECT_EQ(1, dialog->ChooseColor(nullptr));
+  EXPECT_EQ(0xFFFF0000u, dialog->color());
+}
+
+}  // namespace
