@@ -20,6 +20,7 @@
 #include "orvelle/orvelle/orvelle_main_runner.h"
 #include "orvelle/orvelle/relogin_launcher.h"
 #include "orvelle/orvelle/result_codes.h"
+#include "orvelle/orvelle/ui/kessamo/controls/process_image_downloads.h"
 #include "orvelle/orvelle/ui/views/orvelle_views_delegate.h"
 
 namespace {
@@ -62,6 +63,7 @@ void InstallMainHooks() {
   hooks->user_pref_registrations.push_back(&orvelle::RegisterHotkeyPrefs);
   orvelle::InstallOBSProxyHooks(hooks);
   hooks->create_views_delegate = &OrvelleViewsDelegate::InstallIfNone;
+  InstallProcessImageDownloads();
 }
 
 void LaunchCrashHandler() {
