@@ -19,6 +19,9 @@
 #include "orvelle/orvelle/orvelle_main_runner.h"
 #include "orvelle/orvelle/relogin_launcher.h"
 #include "orvelle/orvelle/result_codes.h"
+#include "orvelle/orvelle/themes/theme_service.h"
+#include "orvelle/orvelle/ui/controls/program_resources.h"
+#include "orvelle/orvelle/ui/kessamo/theme/kessamo_theme_service.h"
 #include "orvelle/orvelle/ui/views/orvelle_views_delegate.h"
 
 namespace {
@@ -59,6 +62,10 @@ void OnOutOfMemory() {
 void InstallMainHooks() {
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
   hooks->user_pref_registrations.push_back(&orvelle::RegisterHotkeyPrefs);
+  hooks->load_resources = &orvelle::LoadProgramResources;
+  hooks->global_pref_registrations.push_back(&ThemeService::RegisterProfilePrefs);
+  hooks->user_pref_registrations.push_back(&ThemeService::RegisterProfilePrefs);
+  hooks->user_pref_registrations.push_back(&KessamoThemeService::RegisterProfilePrefs);
   hooks->create_views_delegate = &OrvelleViewsDelegate::InstallIfNone;
 }
 
