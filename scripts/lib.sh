@@ -5,7 +5,9 @@
 start_xvfb() {
   local run="$1"
   rm -f "$run/xvfb.fd"
-  Xvfb -screen 0 1280x800x24 -nolisten tcp -displayfd 3 3>"$run/xvfb.fd" >"$run/xvfb.log" 2>&1 &
+  # -noreset: the server would otherwise reset whenever its last client
+  # leaves, and refuse the next test that connects meanwhile.
+  Xvfb -screen 0 1280x800x24 -nolisten tcp -noreset -displayfd 3 3>"$run/xvfb.fd" >"$run/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do [[ -s "$run/xvfb.fd" ]] && break; sleep 0.05; done
   [[ -s "$run/xvfb.fd" ]] || { echo "Xvfb did not start" >&2; return 1; }

@@ -1,6 +1,6 @@
 // The entry points of areas that the main parts call but that live in
 // other libraries: the engine layer, the login window, the application
-// object, the browser bridge, the database and crash reports. The entry
+// object and the browser bridge. The entry
 // (OrvelleMain) fills in the ones the build holds before the runner starts;
 // a phase whose hook is empty logs that it skipped the step, so the program
 // starts, runs and stops in order with whatever the build has.
@@ -42,11 +42,6 @@ struct MainHooks {
   // the order they run.
   std::vector<std::function<void(PrefRegistrySimple* registry)>> global_pref_registrations;
   std::vector<std::function<void(PrefRegistrySimple* registry)>> user_pref_registrations;
-
-  std::function<void()> create_database;
-  std::function<void()> destroy_database;
-  std::function<void()> report_pending_crashes;
-  std::function<void()> release_crash_reporter;
 
   // Launches an installer that a previous run downloaded; true when the
   // process is to end now (exit code 0).

@@ -9,6 +9,7 @@
 #include "base/memory/ref_counted.h"
 
 class OrvelleCommandOwner;
+class OrvelleDatabase;
 class Profile;
 
 namespace secret {
@@ -32,6 +33,9 @@ class OrvelleProcess {
   virtual secret::SecretCore* secret_core() = 0;
   virtual Profile* global_profile() = 0;
   virtual Profile* profile() = 0;
+  // The local database, from the login until shutdown; only the DB thread
+  // may use it (post every operation there). Null outside that span.
+  virtual OrvelleDatabase* database() = 0;
 
   virtual void set_orvelle_obs(OrvelleCommandOwner* obs) = 0;
   virtual scoped_refptr<OrvelleCommandOwner> orvelle_obs() = 0;

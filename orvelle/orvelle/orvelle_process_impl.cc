@@ -6,6 +6,7 @@
 #include "base/command_line.h"
 #include "base/file_util.h"
 #include "base/logging.h"
+#include "base/path_service.h"
 #include "base/message_loop/message_loop.h"
 #include "base/prefs/pref_registry_simple.h"
 #include "base/prefs/pref_service.h"
@@ -13,7 +14,9 @@
 #include "base/threading/sequenced_worker_pool.h"
 #include "base/time/time.h"
 #include "orvelle/common/orvelle_context.h"
+#include "orvelle/common/orvelle_paths.h"
 #include "orvelle/orvelle/command_ids.h"
+#include "orvelle/orvelle/crash_report/secret_crash_report_service.h"
 #include "orvelle/orvelle/critical_message_box.h"
 #include "orvelle/orvelle/first_run.h"
 #include "orvelle/orvelle/orvelle_command_controller.h"
@@ -161,19 +164,26 @@ void OrvelleProcessImpl::CreateUserProfile() {
 }
 
 void OrvelleProcessImpl::InitDatabaseAndTheme() {
-  orvelle::MainHooks* hooks = orvelle::GetMainHooks();
-  if (hooks->create_database)
-    hooks->create_database();
-  else
-    LOG(INFO) << "Local database not in this build";
+  database_ = std::make_unique<OrvelleDatabase>(profile_->GetPath());
 }
 
 void OrvelleProcessImpl::PostApplicationStart() {
   single_instance_guarantor_.StartMonitoring();
   ReportDailyLogin();
-  orvelle::MainHooks* hooks = orvelle::GetMainHooks();
-  if (hooks->report_pending_crashes)
-    hooks->report_pending_crashes();
+  StartCrashReporter();
+}
+
+void OrvelleProcessImpl::StartCrashReporter() {
+  base::FilePath dump_dir;
+  if (!base::PathService::Get(orvelle::DIR_CRASH_DUMPS, &dump_dir)) {
+    LOG(WARNING) << "No crash dump folder; pending crashes are not reported";
+    return;
+  }
+  crash_reporter_ = new orvelle::CrashReporter(
+      dump_dir, OrvelleContext::Current()->GetExecutableVersionASCII(),
+      std::make_unique<orvelle::SecretCrashReportService>(secret_core_),
+      OrvelleThread::GetMessageLoopProxyForThread(OrvelleThread::FILE));
+  crash_reporter_->ReportCrash();
 }
 
 void OrvelleProcessImpl::ReportDailyLogin() {
@@ -196,11 +206,11 @@ void OrvelleProcessImpl::ReportDailyLogin() {
 void OrvelleProcessImpl::PostMainMessageLoopRun() {
   orvelle_obs_ = nullptr;
   single_instance_guarantor_.StopMonitoring();
-  orvelle::MainHooks* hooks = orvelle::GetMainHooks();
-  if (hooks->release_crash_reporter)
-    hooks->release_crash_reporter();
-  if (hooks->destroy_database)
-    hooks->destroy_database();
+  crash_reporter_ = nullptr;
+  // Writes posted before now still run: the DB thread drains its queue
+  // before it stops, and the database goes with that queue's last task.
+  if (database_)
+    OrvelleThread::DeleteSoon(OrvelleThread::DB, FROM_HERE, database_.release());
   if (secret_core_)
     secret_core_->Shutdown();
   global_profile_->GetPrefs()->CommitPendingWrite();
@@ -296,6 +306,10 @@ Profile* OrvelleProcessImpl::global_profile() {
 Profile* OrvelleProcessImpl::profile() {
   DCHECK(profile_);
   return profile_.get();
+}
+
+OrvelleDatabase* OrvelleProcessImpl::database() {
+  return database_.get();
 }
 
 void OrvelleProcessImpl::set_orvelle_obs(OrvelleCommandOwner* obs) {

@@ -10,6 +10,8 @@
 #include "base/files/file_path.h"
 #include "base/memory/ref_counted.h"
 #include "base/sequenced_task_runner.h"
+#include "orvelle/orvelle/crash_report/crash_reporter.h"
+#include "orvelle/orvelle/database/orvelle_database.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/orvelle_single_instance_guarantor.h"
 #include "secret/public/secret_core.h"
@@ -54,6 +56,7 @@ class OrvelleProcessImpl : public OrvelleProcess, public secret::SecretCoreHost 
   secret::SecretCore* secret_core() override;
   Profile* global_profile() override;
   Profile* profile() override;
+  OrvelleDatabase* database() override;
   void set_orvelle_obs(OrvelleCommandOwner* obs) override;
   scoped_refptr<OrvelleCommandOwner> orvelle_obs() override;
   bool is_relogin_requested() override;
@@ -69,12 +72,15 @@ class OrvelleProcessImpl : public OrvelleProcess, public secret::SecretCoreHost 
   bool LoadSecretCore();
   void CreateUserProfile();
   void ReportDailyLogin();
+  void StartCrashReporter();
   void ActivateMainWindow();
   scoped_refptr<base::SequencedTaskRunner> PreferencesTaskRunner();
 
   base::FilePath user_data_dir_;
   std::unique_ptr<Profile> global_profile_;
   std::unique_ptr<Profile> profile_;
+  std::unique_ptr<OrvelleDatabase> database_;
+  scoped_refptr<orvelle::CrashReporter> crash_reporter_;
   scoped_refptr<secret::SecretCore> secret_core_;
   void* secret_library_ = nullptr;
   scoped_refptr<base::SequencedTaskRunner> preferences_task_runner_;

@@ -127,6 +127,10 @@ TEST_F(ShellWithSiteTest, ASavedLoginStartsTheProgramAndSigtermEndsItInOrder) {
   EXPECT_EQ(user_prefs["application"]["last_login_date"], Today());
   EXPECT_FALSE(user_prefs["application"].contains("control")) << "a default is not written";
   EXPECT_FALSE(user_prefs.contains("hotkey")) << "defaults are not written";
+  // The local database opened in the user profile after the login.
+  EXPECT_TRUE(fs::exists(home_.user_data_dir() / std::to_string(uid_) / "orvelle.db"));
+  // The crash reporter started after the login and kept its day's count.
+  EXPECT_TRUE(fs::exists(home_.user_data_dir() / "Crash Reports" / "report_checkpoint"));
 }
 
 TEST_F(ShellWithSiteTest, SecondStartsAreRefusedAndActivateTheFirstOncePerSecond) {

@@ -6,7 +6,6 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
@@ -15,6 +14,7 @@
 #include "ui/base/keycodes/keyboard_code_conversion_gtk.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/path.h"
+#include "ui/views/controls/native/native_view_host.h"
 #include "ui/views/view.h"
 #include "ui/views/widget/window_class_registrar.h"
 #include "ui/views/widget/widget_delegate.h"
@@ -526,8 +526,9 @@ void NativeWidgetGtk::FocusViews() {
 }
 
 void NativeWidgetGtk::OnDidChangeFocus(View* focused_before, View* focused_now) {
-  // Hosted native widgets take GTK focus themselves.
-  if (focused_now && std::strcmp(focused_now->GetClassName(), "NativeViewHost") != 0)
+  // Hosted native widgets (and the controls built on them) take GTK focus
+  // themselves.
+  if (focused_now && !dynamic_cast<NativeViewHost*>(focused_now))
     FocusViews();
 }
 

@@ -43,6 +43,8 @@ class SceneItemOptTest : public test::UIProxyEngineTest {
  protected:
   void SetUp() override {
     UIProxyEngineTest::SetUp();
+    if (HasFatalFailure())
+      return;
     ASSERT_TRUE(ResetCanvas(1280, 720));
     scene_ = collection()->current_scene();
     ASSERT_NE(scene_, nullptr);

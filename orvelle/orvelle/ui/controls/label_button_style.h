@@ -2,6 +2,9 @@
 // four button states (normal, hovered, pressed, disabled).
 #pragma once
 
+#include <algorithm>
+#include <iterator>
+
 #include "ui/gfx/skia/SkColor.h"
 
 struct LabelButtonStyle {
@@ -11,3 +14,15 @@ struct LabelButtonStyle {
   SkColor background[4] = {};
   SkColor text[4] = {};
 };
+
+// A style from its colour rows, each in state order.
+inline LabelButtonStyle MakeLabelButtonStyle(bool has_disabled_colors, const SkColor (&border)[4],
+                                             const SkColor (&background)[4],
+                                             const SkColor (&text)[4]) {
+  LabelButtonStyle style;
+  style.has_disabled_colors = has_disabled_colors;
+  std::copy(std::begin(border), std::end(border), style.border);
+  std::copy(std::begin(background), std::end(background), style.background);
+  std::copy(std::begin(text), std::end(text), style.text);
+  return style;
+}

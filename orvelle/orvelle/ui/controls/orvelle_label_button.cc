@@ -20,18 +20,6 @@ std::map<int, LabelButtonStyle>& StyleTable() {
   return table;
 }
 
-LabelButtonStyle MakeStyle(bool has_disabled, const SkColor (&border)[4],
-                           const SkColor (&background)[4], const SkColor (&text)[4]) {
-  LabelButtonStyle style;
-  style.has_disabled_colors = has_disabled;
-  for (int i = 0; i < 4; ++i) {
-    style.border[i] = border[i];
-    style.background[i] = background[i];
-    style.text[i] = text[i];
-  }
-  return style;
-}
-
 SkColor NativeColor(ui::NativeTheme::ColorId id) {
   return ui::NativeTheme::instance()->GetSystemColor(id);
 }
@@ -52,14 +40,14 @@ void OrvelleLabelButton::RegisterDefaultStyles() {
   constexpr SkColor kGreyText[] = {0xFF7F7F7F, 0xFF7F7F7F, 0xFF7F7F7F, 0xFFCCCCCC};
   constexpr SkColor kDarkText[] = {0xFF303030, 0xFF303030, 0xFF303030, 0xFFCCCCCC};
 
-  RegisterStyle(0, MakeStyle(false, kBlue, kBlue, kWhites));         // filled blue
-  RegisterStyle(1, MakeStyle(false, kBlue, kWhites, kBlue));         // outlined blue
-  RegisterStyle(2, MakeStyle(false, kGrey, kWhites, kGrey));         // outlined grey
-  RegisterStyle(3, MakeStyle(false, kPink, kPink, kWhites));         // filled pink
-  RegisterStyle(4, MakeStyle(false, kPink, kWhites, kPink));         // outlined pink
-  RegisterStyle(5, MakeStyle(true, kFlatBorder, kFlatGrey, kGreyText));
-  RegisterStyle(6, MakeStyle(true, kFlatBorder, kFlatGrey, kDarkText));
-  RegisterStyle(7, MakeStyle(true, kFlatBorder, kFlatWhite, kDarkText));
+  RegisterStyle(0, MakeLabelButtonStyle(false, kBlue, kBlue, kWhites));         // filled blue
+  RegisterStyle(1, MakeLabelButtonStyle(false, kBlue, kWhites, kBlue));         // outlined blue
+  RegisterStyle(2, MakeLabelButtonStyle(false, kGrey, kWhites, kGrey));         // outlined grey
+  RegisterStyle(3, MakeLabelButtonStyle(false, kPink, kPink, kWhites));         // filled pink
+  RegisterStyle(4, MakeLabelButtonStyle(false, kPink, kWhites, kPink));         // outlined pink
+  RegisterStyle(5, MakeLabelButtonStyle(true, kFlatBorder, kFlatGrey, kGreyText));
+  RegisterStyle(6, MakeLabelButtonStyle(true, kFlatBorder, kFlatGrey, kDarkText));
+  RegisterStyle(7, MakeLabelButtonStyle(true, kFlatBorder, kFlatWhite, kDarkText));
 }
 
 void OrvelleLabelButton::RegisterStyle(int id, const LabelButtonStyle& style) {

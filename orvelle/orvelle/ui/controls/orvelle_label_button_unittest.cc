@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "orvelle/orvelle/ui/controls/style_table_test_util.h"
+
 #include "ui/base/cursor/cursor.h"
 #include "ui/base/events/event.h"
 #include "ui/base/native_theme/native_theme.h"
@@ -15,17 +17,9 @@ constexpr State kStates[] = {views::CustomButton::STATE_NORMAL,
                              views::CustomButton::STATE_PRESSED,
                              views::CustomButton::STATE_DISABLED};
 
-struct StyleRow {
-  int id;
-  bool own_disabled;
-  SkColor border[4];
-  SkColor background[4];
-  SkColor text[4];
-};
-
 // The toolkit's styles exactly; "-" entries of styles without their own
 // disabled colours are not compared.
-const StyleRow kDefaultStyles[] = {
+const ExpectedButtonStyle kDefaultStyles[] = {
     {0, false, {0xFF23AEE6, 0xFF5BCCF9, 0xFF209BCD}, {0xFF23AEE6, 0xFF5BCCF9, 0xFF209BCD},
      {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}},
     {1, false, {0xFF23AEE6, 0xFF5BCCF9, 0xFF209BCD}, {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF},
@@ -75,18 +69,8 @@ Painted PaintButton(OrvelleLabelButton* button, State state) {
 }
 
 TEST(OrvelleLabelButtonTest, DefaultStylesAreRegisteredExactly) {
-  for (const StyleRow& row : kDefaultStyles) {
-    SCOPED_TRACE(row.id);
-    LabelButtonStyle style;
-    ASSERT_TRUE(OrvelleLabelButton::GetStyle(row.id, &style));
-    EXPECT_EQ(row.own_disabled, style.has_disabled_colors);
-    int compared = row.own_disabled ? 4 : 3;
-    for (int i = 0; i < compared; ++i) {
-      EXPECT_EQ(row.border[i], style.border[i]) << i;
-      EXPECT_EQ(row.background[i], style.background[i]) << i;
-      EXPECT_EQ(row.text[i], style.text[i]) << i;
-    }
-  }
+  for (const ExpectedButtonStyle& row : kDefaultStyles)
+    ExpectStyleRegistered(row);
   LabelButtonStyle untouched;
   untouched.border[0] = 0x12345678;
   EXPECT_FALSE(OrvelleLabelButton::GetStyle(8, &untouched));
@@ -121,7 +105,7 @@ TEST(OrvelleLabelButtonTest, EachStatePaintsItsStyleColours) {
     bool custom_background;
   } looks[] = {{0, false}, {5, false}, {1, true}};
   for (const auto& look : looks) {
-    const StyleRow& row = kDefaultStyles[look.style];
+    const ExpectedButtonStyle& row = kDefaultStyles[look.style];
     for (State state : kStates) {
       SCOPED_TRACE(testing::Message() << "style " << look.style << " state " << state);
       OrvelleLabelButton button(nullptr, u"OK");

@@ -34,6 +34,8 @@ void UIProxyEngineTest::SetUpTestSuite() {
 
 void UIProxyEngineTest::SetUp() {
   LayerEngineTest::SetUp();
+  if (HasFatalFailure())
+    return;
   ASSERT_NE(obs_source_get_display_name("wasapi_input_capture"), nullptr) << "our engine module did not load";
   proxy_ = UIProxyImpl::GetInstance();
   ASSERT_NE(proxy_, nullptr);

@@ -1,0 +1,44 @@
+// The translucent shadow window behind a custom-frame program window:
+// a frameless window that lets clicks through, kept just below its host
+// and 9 pixels (18 at high scales) larger on every side. It follows the
+// host's moves, showing, hiding, minimising and restoring through a hook on
+// the host's native events, and closes with the host.
+// Only made over a compositor; UI thread only.
+#pragma once
+
+#include <memory>
+
+#include "ui/base/view_prop.h"
+#include "ui/views/widget/native_widget_gtk.h"
+
+namespace views {
+class Widget;
+}
+
+class FrameShadow : public views::NativeEventHook {
+ public:
+  static const char kHostProperty[];
+
+  explicit FrameShadow(views::Widget* host);
+  FrameShadow(const FrameShadow&) = delete;
+  FrameShadow& operator=(const FrameShadow&) = delete;
+  ~FrameShadow() override;
+
+  // Shown only while enabled and the host is visible.
+  void SetVisible(bool visible);
+  bool IsVisible() const;
+
+  // views::NativeEventHook:
+  bool PreHandleNativeEvent(const views::NativeEvent& event) override;
+  void PostHandleNativeEvent(const views::NativeEvent& event) override;
+
+ private:
+  void Place();
+  void CloseShadow();
+
+  views::Widget* host_;
+  views::Widget* shadow_ = nullptr;
+  bool enabled_ = true;
+  // Marks the host as hooked while the shadow follows it.
+  std::unique_ptr<ui::ViewProp> property_;
+};

@@ -1,0 +1,44 @@
+#include "orvelle/orvelle/ui/controls/orvelle_native_widget.h"
+
+#include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
+#include "ui/views/widget/widget.h"
+
+OrvelleNativeWidget::OrvelleNativeWidget(views::Widget* widget) : views::NativeWidgetGtk(widget) {}
+
+// The window messages these stood for: WM_ACTIVATE with WA_INACTIVE is
+// kDeactivate, WM_KEYDOWN kKeyPressed, WM_SHOWWINDOW kShown and
+// WM_DISPLAYCHANGE kDisplayChanged. The default handling always runs.
+bool OrvelleNativeWidget::PreHandleEvent(const views::NativeEvent& event) {
+  views::Widget* widget = GetWidget();
+  switch (event.type) {
+    case views::NativeEvent::kDeactivate:
+      ApplyAction(deactivate_action_);
+      break;
+    case views::NativeEvent::kKeyPressed:
+      if (event.key_code == ui::VKEY_ESCAPE)
+        ApplyAction(escape_action_);
+      break;
+    case views::NativeEvent::kShown:
+      if (widget->IsMinimized())
+        widget->Restore();
+      widget->StackAtTop();
+      widget->Activate();
+      break;
+    case views::NativeEvent::kDisplayChanged:
+      AdjustWidgetPosition(widget, display_change_mode_);
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void OrvelleNativeWidget::ApplyAction(int action) {
+  views::Widget* widget = GetWidget();
+  if (!widget->IsVisible())
+    return;
+  if (action == kActionClose)
+    widget->Close();
+  else if (action == kActionHide)
+    widget->Hide();
+}

@@ -1,0 +1,278 @@
+// Program windows on the test display: modal windows over an owner that
+// they block, results that reach the closing callback after the window is
+// gone, nested modal loops, and the keys and clicks a user gives.
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "base/bind.h"
+#include "base/location.h"
+#include "base/message_loop/message_loop.h"
+#include "orvelle/orvelle/ui/controls/orvelle_frame_title_bar.h"
+#include "orvelle/orvelle/ui/controls/orvelle_frame_view.h"
+#include "orvelle/orvelle/ui/controls/orvelle_native_widget.h"
+#include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
+#include "ui/base/resource/resource_bundle.h"
+#include "ui/views/controls/button/image_button.h"
+#include "ui/views/widget/widget.h"
+#include "ui/views/widget/widget_test_util.h"
+#include "ui/views/window/non_client_view.h"
+
+namespace {
+
+// A program window that counts the presses its contents get and says when
+// it is gone.
+class TestWindow : public OrvelleWidgetDelegate {
+ public:
+  TestWindow(ui::ModalType modal_type, bool* destroyed = nullptr)
+      : OrvelleWidgetDelegate(gfx::ImageSkia(), u"测试窗口", 7),
+        modal_type_(modal_type),
+        destroyed_(destroyed) {}
+  ~TestWindow() override {
+    if (destroyed_)
+      *destroyed_ = true;
+  }
+
+  int presses() const { return presses_; }
+
+  ui::ModalType GetModalType() const override { return modal_type_; }
+  bool OnMousePressed(const ui::MouseEvent& event) override {
+    ++presses_;
+    return true;
+  }
+
+ private:
+  ui::ModalType modal_type_;
+  bool* destroyed_;
+  int presses_ = 0;
+};
+
+class WindowBaseTest : public views::test::WidgetTest {
+ protected:
+  void SetUp() override {
+    ui::ResourceBundle::SetResourcesDirectory(
+        base::FilePath(std::string(std::getenv("ORVELLE_BUILD_DIR")) + "/out"));
+    ui::ResourceBundle::InitSharedInstanceWithLocale("zh-CN");
+  }
+  void TearDown() override {
+    OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
+    views::Widget::CloseAllSecondaryWidgets();
+    RunFor(50);
+    ui::ResourceBundle::CleanupSharedInstance();
+  }
+
+  views::Widget::InitParams Params(const gfx::Rect& bounds, views::Widget* widget,
+                                   TestWindow* owner = nullptr) {
+    views::Widget::InitParams params;
+    params.bounds = bounds;
+    params.native_widget = new OrvelleNativeWidget(widget);
+    if (owner)
+      params.parent = owner->GetWidget()->GetNativeView();
+    return params;
+  }
+
+  TestWindow* ShowMain(const gfx::Rect& bounds = gfx::Rect(40, 40, 500, 400)) {
+    auto* window = new TestWindow(ui::MODAL_TYPE_NONE);
+    auto* widget = new views::Widget;
+    OrvelleWidgetDelegate::ShowWindow(window, widget, Params(bounds, widget), true, false);
+    EXPECT_TRUE(RunUntil([widget] { return widget->IsVisible(); }));
+    // A window that was just mapped takes pointer input once it is drawn.
+    RunFor(150);
+    return window;
+  }
+
+  TestWindow* ShowModal(TestWindow* owner, const gfx::Rect& bounds,
+                        const OrvelleWidgetDelegate::ClosingCallback& callback =
+                            OrvelleWidgetDelegate::ClosingCallback(),
+                        bool* destroyed = nullptr, void* data = nullptr) {
+    auto* window = new TestWindow(ui::MODAL_TYPE_WINDOW, destroyed);
+    auto* widget = new views::Widget;
+    OrvelleWidgetDelegate::ShowModalWindow(window, widget, Params(bounds, widget, owner),
+                                           callback, data);
+    EXPECT_TRUE(RunUntil([widget] { return widget->IsVisible(); }));
+    return window;
+  }
+
+  static OrvelleFrameView* Frame(TestWindow* window) {
+    return static_cast<OrvelleFrameView*>(window->GetWidget()->non_client_view()->frame_view());
+  }
+
+  void ClickAt(int x, int y) {
+    ASSERT_TRUE(XdoTool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"));
+  }
+};
+
+struct EnabledLog : WidgetEnabledObserver {
+  void OnWidgetEnabledChanged(OrvelleWidgetDelegate*, bool enabled) override {
+    states.push_back(enabled);
+  }
+  std::vector<bool> states;
+};
+
+TEST_F(WindowBaseTest, ModalWindowBlocksItsOwnerAndFlashesOnAClick) {
+  TestWindow* main = ShowMain();
+  EnabledLog log;
+  main->AddEnabledObserver(&log);
+  main->AddEnabledObserver(&log);  // a second registration is ignored
+  TestWindow* dialog = ShowModal(main, gfx::Rect(700, 100, 300, 200));
+  EXPECT_EQ(std::vector<bool>{false}, log.states);
+  EXPECT_TRUE(main->HasModalChild());
+  EXPECT_EQ(dialog->GetWidget()->GetNativeWindow(), main->GetModalChild());
+  EXPECT_STREQ("OrvelleFrameView", Frame(dialog)->GetClassName());
+  RunFor(100);
+  SaveScreenshot(dialog->GetWidget()->GetNativeWindow(), "window_base_modal_dialog");
+
+  // A click on the blocked owner does not reach it; the dialog flashes.
+  ClickAt(200, 250);
+  ASSERT_TRUE(RunUntil([dialog] { return Frame(dialog)->is_flashing(); }));
+  EXPECT_EQ(0, main->presses());
+  // The flash ends after nine steps, lit.
+  ASSERT_TRUE(RunUntil([dialog] { return !Frame(dialog)->is_flashing(); }, 3000));
+  EXPECT_TRUE(Frame(dialog)->title_bar()->active());
+
+  // A second modal window on the blocked owner goes over the first, and a
+  // click on the owner flashes the innermost.
+  TestWindow* inner = ShowModal(main, gfx::Rect(700, 400, 300, 200));
+  EXPECT_EQ(dialog->GetWidget()->GetNativeWindow(),
+            gtk_window_get_transient_for(inner->GetWidget()->GetNativeWindow()));
+  EXPECT_EQ(inner->GetWidget()->GetNativeWindow(), main->GetModalChild());
+  ClickAt(200, 250);
+  ASSERT_TRUE(RunUntil([inner] { return Frame(inner)->is_flashing(); }));
+  EXPECT_FALSE(Frame(dialog)->is_flashing());
+
+  inner->GetWidget()->Close();
+  dialog->GetWidget()->Close();
+  ASSERT_TRUE(RunUntil([&log] { return log.states.size() == 2; }));
+  EXPECT_EQ((std::vector<bool>{false, true}), log.states);
+  EXPECT_FALSE(main->HasModalChild());
+  ClickAt(200, 250);
+  ASSERT_TRUE(RunUntil([main] { return main->presses() == 1; }));
+  main->RemoveEnabledObserver(&log);
+}
+
+TEST_F(WindowBaseTest, ResultCodeReachesTheClosingCallbackAfterTheWindowIsGone) {
+  TestWindow* main = ShowMain();
+  struct Result {
+    int code = -1;
+    void* data = nullptr;
+    bool window_gone_then = false;
+    bool* destroyed = nullptr;
+  } result;
+  bool destroyed = false;
+  result.destroyed = &destroyed;
+  OrvelleWidgetDelegate::ClosingCallback callback = base::Bind(
+      [](Result* result, int code, void* data) {
+        result->code = code;
+        result->data = data;
+        result->window_gone_then = *result->destroyed;
+      },
+      &result);
+  int data = 0;
+  TestWindow* dialog = ShowModal(main, gfx::Rect(600, 100, 300, 200), callback, &destroyed, &data);
+  dialog->SetResultCode(2);
+  dialog->GetWidget()->Close();
+  EXPECT_EQ(-1, result.code);
+  ASSERT_TRUE(RunUntil([&result] { return result.code != -1; }));
+  EXPECT_EQ(2, result.code);
+  EXPECT_EQ(&data, result.data);
+  EXPECT_TRUE(result.window_gone_then);
+}
+
+TEST_F(WindowBaseTest, DoModalRunsOnlyOverTheMainWindow) {
+  TestWindow* main = ShowMain();
+  TestWindow* other = ShowMain(gfx::Rect(600, 40, 400, 300));
+  OrvelleWidgetDelegate::SetMainWindowProvider(
+      [main] { return main->GetWidget()->GetNativeWindow(); });
+
+  // Refused: nothing is shown and the window is gone.
+  bool refused_gone = false;
+  auto* refused = new TestWindow(ui::MODAL_TYPE_WINDOW, &refused_gone);
+  auto* refused_widget = new views::Widget;
+  EXPECT_EQ(0, OrvelleWidgetDelegate::DoModal(
+                   refused, refused_widget, Params(gfx::Rect(0, 0, 200, 100), refused_widget, other)));
+  EXPECT_TRUE(refused_gone);
+  EXPECT_FALSE(other->HasModalChild());
+
+  // An outer modal loop over the main window and an inner one over the
+  // outer window. Closing the outer window first leaves the inner loop
+  // running until its own window closes.
+  auto* outer = new TestWindow(ui::MODAL_TYPE_WINDOW);
+  auto* outer_widget = new views::Widget;
+  int inner_result = -1;
+  base::MessageLoop::current()->PostTask(FROM_HERE, base::Bind([&] {
+    auto* inner = new TestWindow(ui::MODAL_TYPE_WINDOW);
+    auto* inner_widget = new views::Widget;
+    base::MessageLoop::current()->PostTask(FROM_HERE, base::Bind([&, inner] {
+      outer->SetResultCode(3);
+      outer->GetWidget()->Close();
+      base::MessageLoop::current()->PostDelayedTask(
+          FROM_HERE, base::Bind([inner] {
+            inner->SetResultCode(5);
+            inner->GetWidget()->Close();
+          }),
+          base::TimeDelta::FromMilliseconds(200));
+    }));
+    inner_result = OrvelleWidgetDelegate::DoModal(
+        inner, inner_widget, Params(gfx::Rect(300, 300, 200, 100), inner_widget, outer));
+  }));
+  EXPECT_EQ(3, OrvelleWidgetDelegate::DoModal(
+                   outer, outer_widget, Params(gfx::Rect(200, 200, 300, 200), outer_widget, main)));
+  EXPECT_EQ(5, inner_result);
+}
+
+TEST_F(WindowBaseTest, EscapeFollowsTheWindowsAction) {
+  for (int action : {OrvelleNativeWidget::kActionClose, OrvelleNativeWidget::kActionNone}) {
+    SCOPED_TRACE(action);
+    bool destroyed = false;
+    auto* window = new TestWindow(ui::MODAL_TYPE_NONE, &destroyed);
+    auto* widget = new views::Widget;
+    views::Widget::InitParams params = Params(gfx::Rect(100, 100, 300, 200), widget);
+    static_cast<OrvelleNativeWidget*>(params.native_widget)->set_escape_action(action);
+    OrvelleWidgetDelegate::ShowWindow(window, widget, params, true, false);
+    ASSERT_TRUE(RunUntil([widget] { return widget->IsVisible(); }));
+    std::string xid = WindowXid(widget->GetNativeWindow());
+    ASSERT_TRUE(XdoTool("windowfocus --sync " + xid + " key --window " + xid + " Escape"));
+    RunFor(300);
+    EXPECT_EQ(action == OrvelleNativeWidget::kActionClose, destroyed);
+    if (!destroyed)
+      widget->CloseNow();
+  }
+}
+
+TEST_F(WindowBaseTest, TitleBarButtonsAndTheirDelegate) {
+  TestWindow* main = ShowMain();
+  views::Widget* widget = main->GetWidget();
+  struct Refuse : TitleBarDelegate {
+    bool OnTitleBarButtonPressed(int flag) override {
+      pressed = flag;
+      return false;
+    }
+    int pressed = 0;
+  } refuse;
+  Frame(main)->SetTitleBarDelegate(&refuse);
+  auto* bar = static_cast<OrvelleStandardTitleBar*>(Frame(main)->title_bar());
+  views::ImageButton* close = bar->GetButton(OrvelleFrameTitleBar::kCloseButton);
+  gfx::Point centre = close->GetBoundsInScreen().CenterPoint();
+  RunFor(200);
+  ClickAt(centre.x(), centre.y());
+  ASSERT_TRUE(RunUntil([&refuse] { return refuse.pressed != 0; }));
+  EXPECT_EQ(OrvelleFrameTitleBar::kCloseButton, refuse.pressed);
+  RunFor(100);
+  EXPECT_TRUE(widget->IsVisible());
+
+  Frame(main)->SetTitleBarDelegate(nullptr);
+  SaveScreenshot(widget->GetNativeWindow(), "window_base_frame");
+  bool gone = false;
+  struct Observer : views::WidgetObserver {
+    explicit Observer(bool* gone) : gone(gone) {}
+    void OnWidgetDestroying(views::Widget*) override { *gone = true; }
+    bool* gone;
+  } observer(&gone);
+  widget->AddObserver(&observer);
+  ClickAt(centre.x(), centre.y());
+  ASSERT_TRUE(RunUntil([&gone] { return gone; }));
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+# orvelle_ui_window: the program's window base (delegate, native widget,
+# modal handling), its frames and title bars, and the frame's shadow.
+add_library(orvelle_ui_window STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/orvelle_frame_shadow.cc
+  ${CMAKE_CURRENT_LIST_DIR}/orvelle_frame_title_bar.cc
+  ${CMAKE_CURRENT_LIST_DIR}/orvelle_frame_view.cc
+  ${CMAKE_CURRENT_LIST_DIR}/orvelle_native_widget.cc
+  ${CMAKE_CURRENT_LIST_DIR}/orvelle_widget_delegate.cc
+)
+target_link_libraries(orvelle_ui_window PUBLIC orvelle_ui_controls orvelle_ui_base orvelle_resources kit_views)
+
+orvelle_test(orvelle_ui_window_unittests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/orvelle_window_unittest.cc
+  LIBS orvelle_ui_window
+  LABELS unit)
+
+orvelle_test(orvelle_ui_window_interactive_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/orvelle_window_interactive_test.cc
+    ${PROJECT_SOURCE_DIR}/kit/ui/views/widget/widget_test_util.cc
+  LIBS orvelle_ui_window
+  LABELS e2e
+  ENV GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+  TIMEOUT 120)
+# Pointer clicks and screenshots at screen positions: alone on the display.
+set_tests_properties(orvelle_ui_window_interactive_tests PROPERTIES RUN_SERIAL TRUE)
