@@ -21,6 +21,7 @@
 #include "orvelle/orvelle/result_codes.h"
 #include "orvelle/orvelle/themes/theme_service.h"
 #include "orvelle/orvelle/ui/controls/program_resources.h"
+#include "orvelle/orvelle/ui/kessamo/controls/process_image_downloads.h"
 #include "orvelle/orvelle/ui/kessamo/theme/kessamo_theme_service.h"
 #include "orvelle/orvelle/ui/views/orvelle_views_delegate.h"
 
@@ -67,6 +68,7 @@ void InstallMainHooks() {
   hooks->user_pref_registrations.push_back(&ThemeService::RegisterProfilePrefs);
   hooks->user_pref_registrations.push_back(&KessamoThemeService::RegisterProfilePrefs);
   hooks->create_views_delegate = &OrvelleViewsDelegate::InstallIfNone;
+  InstallProcessImageDownloads();
 }
 
 void LaunchCrashHandler() {

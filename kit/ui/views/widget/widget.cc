@@ -128,7 +128,8 @@ void Widget::Init(const InitParams& in_params) {
   native_widget_.reset(params.native_widget ? params.native_widget : new NativeWidgetGtk(this));
   native_widget_->InitNativeWidget(params);
 
-  if (type_ == InitParams::TYPE_WINDOW) {
+  // Bubbles have a frame too: their border and arrow.
+  if (type_ == InitParams::TYPE_WINDOW || type_ == InitParams::TYPE_BUBBLE) {
     non_client_view_ = new NonClientView;
     NonClientFrameView* frame = widget_delegate_->CreateNonClientFrameView(this);
     if (!frame && ViewsDelegate::views_delegate)
