@@ -17,8 +17,11 @@
 #include "orvelle/orvelle/global_hotkeys.h"
 #include "orvelle/orvelle/orvelle_main_hooks.h"
 #include "orvelle/orvelle/orvelle_main_runner.h"
+#include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/relogin_launcher.h"
 #include "orvelle/orvelle/result_codes.h"
+#include "orvelle/orvelle/ui/kessamo/controls/process_image_downloads.h"
+#include "orvelle/orvelle/ui/login/login_window_modal.h"
 #include "orvelle/orvelle/ui/views/orvelle_views_delegate.h"
 
 namespace {
@@ -59,7 +62,13 @@ void OnOutOfMemory() {
 void InstallMainHooks() {
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
   hooks->user_pref_registrations.push_back(&orvelle::RegisterHotkeyPrefs);
+  hooks->show_login_window_modal = [] {
+    int result = 0;
+    orvelle::ShowLoginWindowModal(GetOrvelleProcess()->secret_core(), &result);
+    return result;
+  };
   hooks->create_views_delegate = &OrvelleViewsDelegate::InstallIfNone;
+  InstallProcessImageDownloads();
 }
 
 void LaunchCrashHandler() {

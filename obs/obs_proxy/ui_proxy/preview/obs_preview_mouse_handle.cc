@@ -9,10 +9,7 @@
 
 #include "base/logging.h"
 #include "obs/obs_proxy/app/obs_access_stub.h"
-#include "obs/obs_proxy/core_proxy/scene_collection/scene_collection_impl.h"
 #include "obs/obs_proxy/public/proxy/engine_preferences.h"
-#include "obs/obs_proxy/public/proxy/obs_proxy.h"
-#include "obs/obs_proxy/public/proxy/scene_collection.h"
 #include "obs/obs_proxy/ui_proxy/preview/ui_proxy_impl.h"
 #include "ui/base/cursor/cursor.h"
 #include "ui/base/keycodes/keyboard_codes.h"
@@ -26,6 +23,10 @@ constexpr float kEpsilon = 0.0001f;
 constexpr float kHandleGrabDistance = 6.f;
 // Box points that must map back onto themselves for a hit to count.
 constexpr float kMappingTolerance = 0.01f;
+
+// The item's fit-to-screen flag, kept in its private settings by the
+// layer's scene items.
+constexpr char kFitToScreenKey[] = "fit_to_screen";
 
 constexpr char kDragModePref[] = "source.drag_mode";
 constexpr char kSnappingPref[] = "core.basic.snapping_enabled";
@@ -425,15 +426,11 @@ void OBSPreviewMouseHandle::OnMouseReleased(const ui::MouseEvent &event) {
 }
 
 void OBSPreviewMouseHandle::ClearFitToScreen(obs_sceneitem_t *item) const {
-  // The flag lives with the layer's item, which saves it with the scene.
-  if (!obs_proxy::IsOBSCoreStarted())
-    return;
-  obs_proxy::SceneCollection *collection = obs_proxy::GetCoreProxy()->GetSceneCollection();
-  obs_proxy::Scene *scene = collection ? collection->current_scene() : nullptr;
-  obs_proxy::SceneItem *wrapper =
-      scene ? scene->GetItem(obs_source_get_name(obs_sceneitem_get_source(item))) : nullptr;
-  if (wrapper)
-    wrapper->SetFitToScreen(false);
+  // Only the saved flag goes: the item keeps the bounds it is being dragged
+  // with.
+  obs_data_t *private_settings = obs_sceneitem_get_private_settings(item);
+  obs_data_set_bool(private_settings, kFitToScreenKey, false);
+  obs_data_release(private_settings);
 }
 
 void OBSPreviewMouseHandle::MoveSelection(obs_scene_t *scene, const ui::MouseEvent &event, const vec2 &point) {
@@ -703,6 +700,10 @@ void OBSPreviewMouseHandle::CropByHandle(const vec2 &point) {
 }
 
 void OBSPreviewMouseHandle::MoveSelectedItemsByKey(const ui::KeyEvent &event) {
+  // The host passes presses, releases and characters alike; one tap of an
+  // arrow moves the selection once.
+  if (event.type() != ui::ET_KEY_PRESSED || event.is_char())
+    return;
   obs_scene_t *scene = CurrentScene();
   if (!scene)
     return;

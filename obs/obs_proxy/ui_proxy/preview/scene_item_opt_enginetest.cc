@@ -41,11 +41,12 @@ std::vector<std::string> BottomUp(Scene *scene) {
 
 class SceneItemOptTest : public test::UIProxyEngineTest {
  protected:
+  SceneItemOptTest() : UIProxyEngineTest(1280, 720) {}
+
   void SetUp() override {
     UIProxyEngineTest::SetUp();
     if (HasFatalFailure())
       return;
-    ASSERT_TRUE(ResetCanvas(1280, 720));
     scene_ = collection()->current_scene();
     ASSERT_NE(scene_, nullptr);
   }

@@ -9,7 +9,8 @@ add_library(orvelle_ui_controls STATIC
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_progress_bar.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_radio_button.cc
 )
-target_link_libraries(orvelle_ui_controls PUBLIC orvelle_ui_base orvelle_image_util kit_views_controls kit_views)
+target_link_libraries(orvelle_ui_controls PUBLIC
+  orvelle_ui_base orvelle_image_util orvelle_secret_public kit_views_controls kit_views)
 
 orvelle_test(orvelle_ui_controls_unittests
   SOURCES

@@ -4,7 +4,6 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "base/bind.h"
@@ -14,10 +13,9 @@
 #include "orvelle/orvelle/ui/controls/orvelle_frame_view.h"
 #include "orvelle/orvelle/ui/controls/orvelle_native_widget.h"
 #include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
-#include "ui/base/resource/resource_bundle.h"
+#include "orvelle/orvelle/ui/controls/window_test_util.h"
 #include "ui/views/controls/button/image_button.h"
 #include "ui/views/widget/widget.h"
-#include "ui/views/widget/widget_test_util.h"
 #include "ui/views/window/non_client_view.h"
 
 namespace {
@@ -49,20 +47,8 @@ class TestWindow : public OrvelleWidgetDelegate {
   int presses_ = 0;
 };
 
-class WindowBaseTest : public views::test::WidgetTest {
+class WindowBaseTest : public ProgramWindowTest {
  protected:
-  void SetUp() override {
-    ui::ResourceBundle::SetResourcesDirectory(
-        base::FilePath(std::string(std::getenv("ORVELLE_BUILD_DIR")) + "/out"));
-    ui::ResourceBundle::InitSharedInstanceWithLocale("zh-CN");
-  }
-  void TearDown() override {
-    OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
-    views::Widget::CloseAllSecondaryWidgets();
-    RunFor(50);
-    ui::ResourceBundle::CleanupSharedInstance();
-  }
-
   views::Widget::InitParams Params(const gfx::Rect& bounds, views::Widget* widget,
                                    TestWindow* owner = nullptr) {
     views::Widget::InitParams params;
@@ -178,6 +164,16 @@ TEST_F(WindowBaseTest, ResultCodeReachesTheClosingCallbackAfterTheWindowIsGone) 
   EXPECT_EQ(2, result.code);
   EXPECT_EQ(&data, result.data);
   EXPECT_TRUE(result.window_gone_then);
+}
+
+TEST_F(WindowBaseTest, OwnerClosedBeforeItsModalChild) {
+  TestWindow* main = ShowMain();
+  bool destroyed = false;
+  TestWindow* dialog = ShowModal(main, gfx::Rect(600, 100, 300, 200),
+                                 OrvelleWidgetDelegate::ClosingCallback(), &destroyed);
+  main->GetWidget()->CloseNow();
+  dialog->GetWidget()->CloseNow();
+  EXPECT_TRUE(destroyed);
 }
 
 TEST_F(WindowBaseTest, DoModalRunsOnlyOverTheMainWindow) {

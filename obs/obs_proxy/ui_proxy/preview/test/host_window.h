@@ -28,6 +28,12 @@ class HostWindow : public PreviewControlDelegate {
   void set_preview(OBSPreview *preview) { preview_ = preview; }
   void Resize(int width, int height);
 
+  // From now on the window hears the pointer and the keyboard.
+  void EnableInput();
+  // Hands every X event that has reached the window to the preview, as the
+  // preview control would.
+  void DispatchInput();
+
   // The window's pixels as 0xRRGGBB, row by row; empty when unreadable.
   std::vector<uint32_t> Capture();
   // Keeps |pixels| as "<name>.ppm" in a folder of the test run.

@@ -42,10 +42,11 @@ void UIProxyEngineTest::SetUp() {
   ASSERT_TRUE(host_.ok());
   // Every test starts on the suite's canvas, whatever the one before left.
   obs_video_info video{};
-  const bool other_canvas = obs_get_video_info(&video) && (video.base_width != uint32_t{kCanvasWidth} ||
-                                                           video.base_height != uint32_t{kCanvasHeight});
+  const bool other_canvas =
+      obs_get_video_info(&video) && (video.base_width != static_cast<uint32_t>(canvas_width_) ||
+                                     video.base_height != static_cast<uint32_t>(canvas_height_));
   if (other_canvas) {
-    ASSERT_TRUE(ResetCanvas(kCanvasWidth, kCanvasHeight));
+    ASSERT_TRUE(ResetCanvas(canvas_width_, canvas_height_));
   }
   core()->CreateDefaultSceneCollection();
 }

@@ -1,6 +1,7 @@
 // A test suite against the UI proxy on the real engine: the layer's engine
 // fixture with the UI proxy installed, a 640x360 canvas at the start of
-// every test, a fresh default collection and a 400x300 host window.
+// every test (or the one a suite asks for), a fresh default collection and a
+// 400x300 host window.
 #ifndef OBS_OBS_PROXY_UI_PROXY_PREVIEW_TEST_UI_PROXY_ENGINE_TEST_H_
 #define OBS_OBS_PROXY_UI_PROXY_PREVIEW_TEST_UI_PROXY_ENGINE_TEST_H_
 
@@ -18,8 +19,8 @@ namespace test {
 
 class UIProxyEngineTest : public obs_proxy::test::LayerEngineTest {
  protected:
-  static constexpr int kCanvasWidth = 640;
-  static constexpr int kCanvasHeight = 360;
+  explicit UIProxyEngineTest(int canvas_width = 640, int canvas_height = 360)
+      : canvas_width_(canvas_width), canvas_height_(canvas_height) {}
 
   static void SetUpTestSuite();
   void SetUp() override;
@@ -34,6 +35,8 @@ class UIProxyEngineTest : public obs_proxy::test::LayerEngineTest {
   // little for the colour conversion of the output.
   bool WaitForPixel(int x, int y, uint32_t expected, std::vector<uint32_t> *shot);
 
+  const int canvas_width_;
+  const int canvas_height_;
   UIProxyImpl *proxy_ = nullptr;
   HostWindow host_{400, 300};
 };

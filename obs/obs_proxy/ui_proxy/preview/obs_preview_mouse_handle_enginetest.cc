@@ -1,0 +1,274 @@
+#include "obs/obs_proxy/ui_proxy/preview/obs_preview_mouse_handle.h"
+
+#include <gtest/gtest.h>
+#include <obs.h>
+
+#include <graphics/vec3.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "obs/obs_proxy/core_proxy/scene_collection/scene_item_impl.h"
+#include "obs/obs_proxy/public/proxy/scene_collection.h"
+#include "obs/obs_proxy/ui_proxy/preview/test/ui_proxy_engine_test.h"
+#include "ui/base/cursor/cursor.h"
+
+namespace obs_proxy_ui {
+namespace {
+
+using obs_proxy::SceneItem;
+
+obs_sceneitem_t *Engine(SceneItem *item) {
+  return static_cast<obs_proxy::SceneItemImpl *>(item)->engine_item();
+}
+
+vec2 Pos(SceneItem *item) {
+  vec2 pos;
+  obs_sceneitem_get_pos(Engine(item), &pos);
+  return pos;
+}
+
+// The item's drawn size in canvas units.
+vec2 DrawnSize(SceneItem *item) {
+  vec2 scale;
+  obs_sceneitem_get_scale(Engine(item), &scale);
+  obs_source_t *source = item->GetSource();
+  vec2 size;
+  vec2_set(&size, obs_source_get_width(source) * scale.x, obs_source_get_height(source) * scale.y);
+  return size;
+}
+
+// A 1280x720 canvas shown at half size in a 640x360 host, so a host pixel
+// is two canvas units; the pointer and keyboard are driven with xdotool.
+class PreviewMouseTest : public test::UIProxyEngineTest {
+ protected:
+  PreviewMouseTest() : UIProxyEngineTest(1280, 720) {}
+
+  void SetUp() override {
+    UIProxyEngineTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    host_.Resize(640, 360);
+    CreateMainPreview();
+    proxy_->OnSceneCollectionLoaded();
+    proxy_->main_preview()->OnResize();
+    ASSERT_FLOAT_EQ(proxy_->main_preview()->layout().scale, 0.5f);
+    host_.EnableInput();
+    for (const char *key : {"core.basic.snapping_enabled", "core.basic.screen_snapping", "core.basic.source_snapping"})
+      delegate()->prefs().Set(key, "true");
+    delegate()->prefs().Set("core.basic.center_snapping", "false");
+    delegate()->prefs().Set("core.basic.snap_distance", "10");
+    delegate()->prefs().Set("source.drag_mode", "zoom");
+    scene_ = collection()->current_scene();
+    Xdo("mousemove 630 350");
+  }
+
+  void TearDown() override {
+    Xdo("mouseup 1 keyup shift ctrl alt");
+    UIProxyEngineTest::TearDown();
+  }
+
+  void Xdo(const std::string &args) {
+    ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args;
+    host_.DispatchInput();
+  }
+
+  // Presses at one host point and releases at the other, passing the ones
+  // between.
+  void Drag(int from_x, int from_y, int to_x, int to_y, const std::string &keys = "") {
+    if (!keys.empty())
+      Xdo("keydown " + keys);
+    Xdo("mousemove " + std::to_string(from_x) + " " + std::to_string(from_y) + " mousedown 1");
+    Xdo("mousemove " + std::to_string((from_x + to_x) / 2) + " " + std::to_string((from_y + to_y) / 2));
+    Xdo("mousemove " + std::to_string(to_x) + " " + std::to_string(to_y) + " mouseup 1");
+    if (!keys.empty())
+      Xdo("keyup " + keys);
+  }
+
+  void Click(int x, int y) { Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"); }
+
+  SceneItem *AddBox(const std::string &name, float x, float y, int width, int height, bool selected = true) {
+    SceneItem *item = AddColour(scene_, name, 0xFF4080C0, width, height);
+    EXPECT_NE(item, nullptr);
+    if (!item)
+      return nullptr;
+    vec2 pos;
+    vec2_set(&pos, x, y);
+    obs_sceneitem_set_pos(Engine(item), &pos);
+    item->SetSelected(selected);
+    return item;
+  }
+
+  void ExpectPos(SceneItem *item, float x, float y) {
+    EXPECT_FLOAT_EQ(Pos(item).x, x);
+    EXPECT_FLOAT_EQ(Pos(item).y, y);
+  }
+
+  obs_proxy::Scene *scene_ = nullptr;
+};
+
+TEST_F(PreviewMouseTest, ClicksWalkDownThroughTheItemsUnderThePointer) {
+  SceneItem *a = AddBox("a", 100, 100, 200, 200, false);
+  SceneItem *b = AddBox("b", 150, 150, 200, 200, true);
+  SceneItem *c = AddBox("c", 200, 200, 200, 200, false);
+  auto selected = [&] {
+    return std::string(a->IsSelected() ? "a" : "") + (b->IsSelected() ? "b" : "") + (c->IsSelected() ? "c" : "");
+  };
+  Click(125, 125);
+  EXPECT_EQ(selected(), "a");
+  Click(125, 125);
+  EXPECT_EQ(selected(), "c");
+  Click(125, 125);
+  EXPECT_EQ(selected(), "b");
+  Click(600, 340);  // the empty canvas
+  EXPECT_EQ(selected(), "");
+}
+
+TEST_F(PreviewMouseTest, MovingSnapsToTheCanvasAndToOtherItems) {
+  SceneItem *item = AddBox("item", 50, 100, 100, 100);
+  item->SetFitToScreen(true);
+  item->ClearBounds();
+  vec2 back;
+  vec2_set(&back, 50, 100);
+  obs_sceneitem_set_pos(Engine(item), &back);
+  // 44 units left puts the left edge at 6, inside the snap distance of
+  // 10 host pixels (20 units).
+  Drag(50, 75, 28, 75);
+  ExpectPos(item, 0, 100);
+  EXPECT_FALSE(item->IsFitToScreen());  // the user's place wins over the automatic fit
+
+  obs_sceneitem_set_pos(Engine(item), &back);
+  Drag(50, 75, 28, 75, "ctrl");
+  ExpectPos(item, 6, 100);
+
+  // The right edge meets another item's left edge.
+  AddBox("wall", 300, 100, 100, 100, false);
+  vec2_set(&back, 150, 100);
+  obs_sceneitem_set_pos(Engine(item), &back);
+  Drag(100, 75, 122, 75);
+  ExpectPos(item, 200, 100);
+
+  // With center snapping the item's centre meets the canvas centre.
+  delegate()->prefs().Set("core.basic.center_snapping", "true");
+  vec2_set(&back, 560, 400);
+  obs_sceneitem_set_pos(Engine(item), &back);
+  Drag(305, 225, 315, 225);
+  ExpectPos(item, 590, 400);
+  host_.SaveCapture(host_.Capture(), "move");
+}
+
+TEST_F(PreviewMouseTest, EachHandleResizesItsEdges) {
+  // A 400x300 item at (200, 200); every handle is dragged 40 units right
+  // and down with Shift, so nothing keeps the aspect ratio.
+  const struct {
+    const char *handle;
+    int host_x, host_y;
+    float x, y, width, height;
+  } cases[] = {
+      {"top-left", 100, 100, 240, 240, 360, 260},    {"top", 200, 100, 200, 240, 400, 260},
+      {"top-right", 300, 100, 200, 240, 440, 260},   {"left", 100, 175, 240, 200, 360, 300},
+      {"right", 300, 175, 200, 200, 440, 300},       {"bottom-left", 100, 250, 240, 200, 360, 340},
+      {"bottom", 200, 250, 200, 200, 400, 340},      {"bottom-right", 300, 250, 200, 200, 440, 340},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.handle);
+    SceneItem *item = AddBox(c.handle, 200, 200, 400, 300);
+    Drag(c.host_x, c.host_y, c.host_x + 20, c.host_y + 20, "shift");
+    ExpectPos(item, c.x, c.y);
+    EXPECT_NEAR(DrawnSize(item).x, c.width, 0.01);
+    EXPECT_NEAR(DrawnSize(item).y, c.height, 0.01);
+    host_.SaveCapture(host_.Capture(), std::string("resize-") + c.handle);
+    scene_->RemoveItem(c.handle);
+    RunFor(20);
+  }
+}
+
+TEST_F(PreviewMouseTest, ResizingKeepsTheAspectRatioUnlessStretching) {
+  SceneItem *item = AddBox("item", 200, 200, 400, 300);
+  Drag(300, 175, 350, 175);  // the right edge 100 units further
+  ExpectPos(item, 200, 200);
+  EXPECT_NEAR(DrawnSize(item).x, 500, 0.01);
+  EXPECT_NEAR(DrawnSize(item).y, 375, 0.01);
+
+  delegate()->prefs().Set("source.drag_mode", "stretch");
+  Drag(350, 194, 400, 194);
+  EXPECT_NEAR(DrawnSize(item).x, 600, 0.01);
+  EXPECT_NEAR(DrawnSize(item).y, 375, 0.01);
+}
+
+TEST_F(PreviewMouseTest, AltOrCutModeCropsFromAHandle) {
+  // Drawn at half size: 200x150 at (100, 100); its left handle is at
+  // (100, 175), host (50, 87.5).
+  SceneItem *item = AddBox("item", 100, 100, 400, 300);
+  vec2 half;
+  vec2_set(&half, 0.5f, 0.5f);
+  obs_sceneitem_set_scale(Engine(item), &half);
+  Drag(50, 88, 75, 88, "alt");
+  obs_sceneitem_crop crop;
+  obs_sceneitem_get_crop(Engine(item), &crop);
+  EXPECT_EQ(crop.left, 100);
+  EXPECT_EQ(crop.right, 0);
+  ExpectPos(item, 150, 100);
+  EXPECT_FLOAT_EQ(DrawnSize(item).x, 200.f);  // the scale stays; the source shows less
+
+  // In cut mode the bottom handle crops without Alt, and never below two
+  // source pixels.
+  delegate()->prefs().Set("source.drag_mode", "cut");
+  Drag(112, 125, 112, 20);
+  obs_sceneitem_get_crop(Engine(item), &crop);
+  EXPECT_EQ(crop.bottom, 298);
+  host_.SaveCapture(host_.Capture(), "crop");
+}
+
+TEST_F(PreviewMouseTest, ArrowKeysNudgeTheSelectionOneUnitPerTap) {
+  SceneItem *item = AddBox("item", 100, 100, 100, 100);
+  SceneItem *other = AddBox("other", 400, 100, 100, 100, false);
+  Xdo("mousemove 600 300 key Left");
+  ExpectPos(item, 99, 100);
+  Xdo("key Down Down");
+  ExpectPos(item, 99, 102);
+  Xdo("key a");
+  ExpectPos(item, 99, 102);
+  ExpectPos(other, 400, 100);
+}
+
+TEST_F(PreviewMouseTest, ALockedItemStaysWhereItIs) {
+  SceneItem *item = AddBox("item", 100, 100, 200, 200);
+  item->SetLocked(true);
+  Drag(100, 100, 150, 120);  // move
+  Drag(150, 150, 180, 180);  // bottom-right handle
+  Drag(50, 100, 70, 100, "alt");  // left handle, cropping
+  Xdo("key Right");
+  ExpectPos(item, 100, 100);
+  EXPECT_NEAR(DrawnSize(item).x, 200, 0.01);
+  EXPECT_TRUE(item->IsSelected());
+  EXPECT_EQ(proxy_->main_preview()->GetCursor(gfx::Point(100, 100)), ui::kCursorPointer);
+}
+
+TEST_F(PreviewMouseTest, TheCursorShowsWhatADragWouldDo) {
+  SceneItem *item = AddBox("item", 200, 200, 400, 300);
+  OBSPreview *preview = proxy_->main_preview();
+  auto cursor = [&](int x, int y) { return std::string(ui::GetCursorName(preview->GetCursor(gfx::Point(x, y)))); };
+  EXPECT_EQ(cursor(300, 175), "ew-resize");    // right
+  EXPECT_EQ(cursor(200, 250), "ns-resize");    // bottom
+  EXPECT_EQ(cursor(300, 250), "nwse-resize");  // bottom-right
+  EXPECT_EQ(cursor(100, 250), "nesw-resize");  // bottom-left
+  EXPECT_EQ(cursor(200, 175), "move");
+  EXPECT_EQ(cursor(500, 300), "default");  // outside the item
+
+  // Turned a quarter about its top-left corner, its right handle points down.
+  obs_sceneitem_set_rot(Engine(item), 90.f);
+  matrix4 box;
+  obs_sceneitem_get_box_transform(Engine(item), &box);
+  vec3 right;
+  vec3_set(&right, 1.f, 0.5f, 0.f);
+  vec3_transform(&right, &right, &box);
+  EXPECT_EQ(cursor(static_cast<int>(std::lround(right.x * 0.5f)), static_cast<int>(std::lround(right.y * 0.5f))),
+            "ns-resize");
+  item->SetSelected(false);
+  EXPECT_EQ(cursor(200, 175), "default");
+}
+
+}  // namespace
+}  // namespace obs_proxy_ui
