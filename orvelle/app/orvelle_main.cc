@@ -15,6 +15,7 @@
 #include "orvelle/common/orvelle_context.h"
 #include "orvelle/common/orvelle_logging.h"
 #include "orvelle/orvelle/global_hotkeys.h"
+#include "orvelle/orvelle/kessamo/obs/obs_proxy_hooks.h"
 #include "orvelle/orvelle/orvelle_main_hooks.h"
 #include "orvelle/orvelle/orvelle_main_runner.h"
 #include "orvelle/orvelle/orvelle_process.h"
@@ -62,6 +63,7 @@ void OnOutOfMemory() {
 void InstallMainHooks() {
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
   hooks->user_pref_registrations.push_back(&orvelle::RegisterHotkeyPrefs);
+  orvelle::InstallOBSProxyHooks(hooks);
   hooks->show_login_window_modal = [] {
     int result = 0;
     orvelle::ShowLoginWindowModal(GetOrvelleProcess()->secret_core(), &result);
