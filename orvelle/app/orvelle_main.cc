@@ -15,12 +15,16 @@
 #include "orvelle/common/orvelle_context.h"
 #include "orvelle/common/orvelle_logging.h"
 #include "orvelle/orvelle/global_hotkeys.h"
+#include "orvelle/orvelle/kessamo/obs/obs_proxy_hooks.h"
 #include "orvelle/orvelle/orvelle_main_hooks.h"
 #include "orvelle/orvelle/orvelle_main_runner.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/relogin_launcher.h"
 #include "orvelle/orvelle/result_codes.h"
+#include "orvelle/orvelle/themes/theme_service.h"
+#include "orvelle/orvelle/ui/controls/program_resources.h"
 #include "orvelle/orvelle/ui/kessamo/controls/process_image_downloads.h"
+#include "orvelle/orvelle/ui/kessamo/theme/kessamo_theme_service.h"
 #include "orvelle/orvelle/ui/login/login_window_modal.h"
 #include "orvelle/orvelle/ui/views/orvelle_views_delegate.h"
 
@@ -62,6 +66,11 @@ void OnOutOfMemory() {
 void InstallMainHooks() {
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
   hooks->user_pref_registrations.push_back(&orvelle::RegisterHotkeyPrefs);
+  hooks->load_resources = &orvelle::LoadProgramResources;
+  hooks->global_pref_registrations.push_back(&ThemeService::RegisterProfilePrefs);
+  hooks->user_pref_registrations.push_back(&ThemeService::RegisterProfilePrefs);
+  hooks->user_pref_registrations.push_back(&KessamoThemeService::RegisterProfilePrefs);
+  orvelle::InstallOBSProxyHooks(hooks);
   hooks->show_login_window_modal = [] {
     int result = 0;
     orvelle::ShowLoginWindowModal(GetOrvelleProcess()->secret_core(), &result);

@@ -16,6 +16,7 @@
 #include "ui/gfx/path.h"
 #include "ui/views/controls/native/native_view_host.h"
 #include "ui/views/view.h"
+#include "ui/views/widget/window_class_registrar.h"
 #include "ui/views/widget/widget_delegate.h"
 #include "ui/views/window/non_client_view.h"
 #include "ui/views/window/hit_test.h"
@@ -224,12 +225,24 @@ bool NativeWidgetGtk::IsCompositingActive() {
   return screen && gdk_screen_is_composited(screen);
 }
 
+void NativeWidgetGtk::SetWindowClass(const Widget::InitParams& params) {
+  // The kind stands in for the window style a class is registered with.
+  int style = (static_cast<int>(params.type) << 1) |
+              (params.opacity == Widget::InitParams::TRANSLUCENT_WINDOW ? 1 : 0);
+  std::string name = WindowClassRegistrar::GetInstance()->RetrieveClassName(style, nullptr);
+  // Still the way to set WM_CLASS before the window is realized.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_window_set_wmclass(window_, name.c_str(), name.c_str());
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
 void NativeWidgetGtk::InitNativeWidget(const Widget::InitParams& params) {
   type_ = params.type;
   accept_events_ = params.accept_events;
   window_ = GTK_WINDOW(gtk_window_new(IsPopupType(type_) ? GTK_WINDOW_POPUP
                                                           : GTK_WINDOW_TOPLEVEL));
   g_object_set_data(G_OBJECT(window_), kWidgetKey, delegate_);
+  SetWindowClass(params);
   gtk_window_set_decorated(window_, FALSE);
   GtkWidget* window = GTK_WIDGET(window_);
   GdkScreen* screen = gtk_widget_get_screen(window);
@@ -314,6 +327,9 @@ void NativeWidgetGtk::ApplyInputShape() {
   // An empty input shape lets every click through to the window below.
   cairo_region_t* empty = cairo_region_create();
   gtk_widget_input_shape_combine_region(GTK_WIDGET(window_), empty);
+  // The views' own child window takes the pointer too unless it is shaped.
+  if (GdkWindow* views_window = drawing_area_ ? gtk_widget_get_window(drawing_area_) : nullptr)
+    gdk_window_input_shape_combine_region(views_window, empty, 0, 0);
   cairo_region_destroy(empty);
 }
 
@@ -322,11 +338,21 @@ gfx::Rect NativeWidgetGtk::GetWindowBoundsInScreen() const {
 }
 
 void NativeWidgetGtk::SetBounds(const gfx::Rect& bounds) {
+  gfx::Rect old = bounds_;
   bounds_ = bounds;
   if (!window_)
     return;
   gtk_window_move(window_, bounds.x(), bounds.y());
   gtk_window_resize(window_, std::max(1, bounds.width()), std::max(1, bounds.height()));
+  // The window system confirms these bounds later, when they no longer
+  // look like a change: tell the widget (and whoever follows it) now.
+  if (old.size() != bounds.size())
+    delegate_->OnNativeWidgetSizeChanged(bounds.size());
+  if (old.origin() != bounds.origin()) {
+    NativeEvent moved(NativeEvent::kMove);
+    moved.location = bounds.origin();
+    WithHooks(moved, [this] { delegate_->OnNativeWidgetMove(); });
+  }
 }
 
 void NativeWidgetGtk::SetShape(const gfx::Path* shape) {
@@ -722,6 +748,7 @@ gboolean NativeWidgetGtk::OnChildPosition(GtkWidget*, GtkWidget* child, void* al
 }
 
 void NativeWidgetGtk::OnMap(GtkWidget*, NativeWidgetGtk* self) {
+  self->ApplyInputShape();
   self->WithHooks(NativeEvent(NativeEvent::kShown),
                   [self] { self->delegate_->OnNativeWidgetVisibilityChanged(true); });
 }

@@ -288,6 +288,33 @@ TEST_F(LoginFlowSiteTest, ACaptchaOrVerificationOpensItsPageAndStoresNothing) {
   }
 }
 
+TEST_F(LoginFlowSiteTest, AVerifiedLoginIsStoredOnceAndAStaleTicketShowsItsError) {
+  site_->Admin("POST", "/admin/login-challenge", {{"mode", "verify"}});
+  LoginWindowModel* model = StartModel();
+  model->SetAccount(SiteProcess::kDemoUser);
+  model->SetPassword(SiteProcess::kDemoPassword);
+  model->PressLogin();
+  ASSERT_TRUE(WaitForReply());
+  ASSERT_EQ(model->state(), LoginWindowState::kVerify);
+  const size_t ticket_at = surface_.frame_url.find("ticket=");
+  ASSERT_NE(ticket_at, std::string::npos) << surface_.frame_url;
+  const secret::SecondaryVerifyInfo verify{surface_.frame_url.substr(ticket_at + 7), "", ""};
+
+  model->OnSecondaryVerifyValidateLogin(verify);
+  ASSERT_TRUE(RunUntil([&] { return result_ == 1; }));
+  EXPECT_EQ(model->state(), LoginWindowState::kDone) << "no frame was open, so the window closes at once";
+  EXPECT_EQ(surface_.closed, 1);
+  EXPECT_EQ(core_->account_info().uid, site_->demo_uid());
+
+  // The ticket is single-use.
+  LoginWindowModel* again = StartModel();
+  again->SetAccount(SiteProcess::kDemoUser);
+  again->OnSecondaryVerifyValidateLogin(verify);
+  ASSERT_TRUE(RunUntil([&] { return again->state() == LoginWindowState::kError; }));
+  EXPECT_EQ(again->status_code(), -902);
+  EXPECT_EQ(result_, 0);
+}
+
 TEST_F(LoginFlowSiteTest, TheSavedTokenIsRefreshedWhenItExpiresWithinFifteenDaysOrHasNoCookies) {
   const struct {
     const char* name;
