@@ -15,6 +15,7 @@
 #include "orvelle/common/orvelle_context.h"
 #include "orvelle/common/orvelle_logging.h"
 #include "orvelle/orvelle/global_hotkeys.h"
+#include "orvelle/orvelle/kessamo/application/orvelle_obs.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_hooks.h"
 #include "orvelle/orvelle/orvelle_main_hooks.h"
 #include "orvelle/orvelle/orvelle_main_runner.h"
@@ -78,6 +79,9 @@ void InstallMainHooks() {
   };
   hooks->create_views_delegate = &OrvelleViewsDelegate::InstallIfNone;
   InstallProcessImageDownloads();
+  hooks->user_pref_registrations.push_back(&OrvelleOBS::RegisterProfilePrefs);
+  hooks->start_kessamo_application = &StartKessamoApplication;
+  hooks->close_application = &CloseKessamoApplication;
 }
 
 void LaunchCrashHandler() {

@@ -1,0 +1,116 @@
+// The real program with a saved login: the main window maps, its bounds
+// reach the user's preferences and come back on the next start, and the
+// process ends in order with exit code 0.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "tests/shell/log_reading.h"
+#include "tests/shell/program_process.h"
+#include "tests/support/saved_login.h"
+#include "tests/support/site_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell_test::Logged;
+using shell_test::ProgramHome;
+using shell_test::ProgramProcess;
+using shell_test::WaitFor;
+using std::chrono::seconds;
+
+class MainWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!getenv("DISPLAY"))
+      GTEST_SKIP() << "needs the test display";
+    ASSERT_TRUE(site_.ok()) << site_.error();
+    SaveLogin();
+  }
+
+  void SaveLogin() {
+    std::string error;
+    uid_ = orvelle_test::SaveDemoLogin(&site_, home_.user_data_dir(), &error);
+    ASSERT_NE(uid_, 0) << error;
+  }
+
+  fs::path PrefsPath() const { return home_.user_data_dir() / std::to_string(uid_) / "Preferences"; }
+
+  nlohmann::json ReadPrefs() const {
+    std::ifstream file(PrefsPath());
+    return nlohmann::json::parse(file, nullptr, false);
+  }
+
+  // Starts the program and waits until its main window is on the display
+  // and its loop runs.
+  std::unique_ptr<ProgramProcess> StartToMainWindow() {
+    auto program = std::make_unique<ProgramProcess>(
+        home_, std::vector<std::string>{"--v=1"}, fs::path(),
+        std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
+    const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(program->pid()) +
+                               " >/dev/null 2>&1";
+    EXPECT_TRUE(WaitFor([&] { return Logged(home_.ReadLog(), program->pid(), "Main window shown"); },
+                        seconds(30)))
+        << home_.ReadLog();
+    EXPECT_TRUE(WaitFor([&] { return std::system(search.c_str()) == 0; }, seconds(10)))
+        << "the main window never mapped";
+    // Termination signals are watched once the loop runs.
+    EXPECT_TRUE(WaitFor([&] { return Logged(home_.ReadLog(), program->pid(), "Main message loop running"); },
+                        seconds(30)));
+    return program;
+  }
+
+  void KeepScreenshot(const std::string& name) {
+    const char* build = getenv("ORVELLE_BUILD_DIR");
+    const fs::path dir = fs::path(build ? build : ".") / "test-artifacts";
+    fs::create_directories(dir);
+    const std::string command = "import -window root " + (dir / name).string() + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  }
+
+  nlohmann::json LastBounds() {
+    const nlohmann::json prefs = ReadPrefs();
+    if (!prefs.is_object() || !prefs.contains("kessamo") || !prefs["kessamo"].contains("lastbounds"))
+      return nullptr;
+    return prefs["kessamo"]["lastbounds"];
+  }
+
+  orvelle_test::SiteProcess site_;
+  ProgramHome home_;
+  int64_t uid_ = 0;
+};
+
+TEST_F(MainWindowTest, OpensAfterASavedLoginAndKeepsItsBoundsAcrossRuns) {
+  auto first = StartToMainWindow();
+  KeepScreenshot("mainwin_first_start.png");
+  first->Signal(SIGTERM);
+  ASSERT_EQ(first->Wait(seconds(30)), 0) << home_.ReadLog();
+  const std::string log = home_.ReadLog();
+  EXPECT_TRUE(Logged(log, first->pid(), "Main window closed; shutting the application object down"));
+  EXPECT_TRUE(Logged(log, first->pid(), "Exit result code: 0"));
+  const nlohmann::json first_bounds = LastBounds();
+  ASSERT_TRUE(first_bounds.is_object()) << ReadPrefs();
+  EXPECT_GE(first_bounds["width"].get<int>(), 640);
+  EXPECT_GE(first_bounds["height"].get<int>(), 360);
+
+  // Bounds a user left on the last run come back as they were.
+  nlohmann::json prefs = ReadPrefs();
+  prefs["kessamo"]["lastbounds"] = {{"x", 40}, {"y", 30}, {"width", 1000}, {"height", 640}};
+  std::ofstream(PrefsPath()) << prefs.dump();
+  auto second = StartToMainWindow();
+  second->Signal(SIGTERM);
+  ASSERT_EQ(second->Wait(seconds(30)), 0) << home_.ReadLog();
+  const nlohmann::json second_bounds = LastBounds();
+  ASSERT_TRUE(second_bounds.is_object()) << ReadPrefs();
+  EXPECT_EQ(second_bounds["x"], 40);
+  EXPECT_EQ(second_bounds["y"], 30);
+  EXPECT_EQ(second_bounds["width"], 1000);
+  EXPECT_EQ(second_bounds["height"], 640);
+}
+
+}  // namespace
