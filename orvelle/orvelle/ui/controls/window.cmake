@@ -1,6 +1,7 @@
 # orvelle_ui_window: the program's window base (delegate, native widget,
 # modal handling), its frames and title bars, and the frame's shadow.
 add_library(orvelle_ui_window STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/orvelle_floating_view.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_frame_shadow.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_frame_title_bar.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_frame_view.cc
