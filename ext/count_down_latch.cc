@@ -15,3 +15,15 @@ void CountDownLatch::Wait() {
   base::AutoLock lock(lock_);
   while (count_ > 0) condition_.Wait();
 }
+
+bool CountDownLatch::TimedWait(base::TimeDelta max_time) {
+  const base::TimeTicks deadline = base::TimeTicks::Now() + max_time;
+  base::AutoLock lock(lock_);
+  while (count_ > 0) {
+    const base::TimeDelta left = deadline - base::TimeTicks::Now();
+    if (left <= base::TimeDelta())
+      return false;
+    condition_.TimedWait(left);
+  }
+  return true;
+}

@@ -11,6 +11,7 @@
 
 #include "base/synchronization/condition_variable.h"
 #include "base/synchronization/lock.h"
+#include "base/time/time.h"
 
 class CountDownLatch {
  public:
@@ -20,6 +21,8 @@ class CountDownLatch {
 
   void CountDown();
   void Wait();
+  // Waits at most |max_time|; true when the count reached 0 by then.
+  bool TimedWait(base::TimeDelta max_time);
 
  private:
   base::Lock lock_;

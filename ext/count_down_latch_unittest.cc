@@ -40,6 +40,17 @@ TEST(CountDownLatchTest, WakesEveryWaiterOnceAllCountedDown) {
   EXPECT_EQ(4, woken.load());
 }
 
+TEST(CountDownLatchTest, TimedWaitGivesUpOrSeesTheCountDown) {
+  CountDownLatch never(1);
+  EXPECT_FALSE(never.TimedWait(base::TimeDelta::FromMilliseconds(20)));
+
+  CountDownLatch latch(1);
+  std::thread counter([&] { latch.CountDown(); });
+  EXPECT_TRUE(latch.TimedWait(base::TimeDelta::FromSeconds(30)));
+  counter.join();
+  EXPECT_TRUE(latch.TimedWait(base::TimeDelta()));
+}
+
 TEST(CountDownLatchTest, CountingBelowZeroIsReportedAndStillWakes) {
   std::vector<std::string> lines;
   g_lines = &lines;

@@ -15,11 +15,14 @@
 #include "orvelle/common/orvelle_context.h"
 #include "orvelle/common/orvelle_logging.h"
 #include "orvelle/orvelle/global_hotkeys.h"
+#include "orvelle/orvelle/kessamo/obs/obs_proxy_hooks.h"
 #include "orvelle/orvelle/orvelle_main_hooks.h"
 #include "orvelle/orvelle/orvelle_main_runner.h"
+#include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/relogin_launcher.h"
 #include "orvelle/orvelle/result_codes.h"
 #include "orvelle/orvelle/ui/kessamo/controls/process_image_downloads.h"
+#include "orvelle/orvelle/ui/login/login_window_modal.h"
 #include "orvelle/orvelle/ui/views/orvelle_views_delegate.h"
 
 namespace {
@@ -60,6 +63,12 @@ void OnOutOfMemory() {
 void InstallMainHooks() {
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
   hooks->user_pref_registrations.push_back(&orvelle::RegisterHotkeyPrefs);
+  orvelle::InstallOBSProxyHooks(hooks);
+  hooks->show_login_window_modal = [] {
+    int result = 0;
+    orvelle::ShowLoginWindowModal(GetOrvelleProcess()->secret_core(), &result);
+    return result;
+  };
   hooks->create_views_delegate = &OrvelleViewsDelegate::InstallIfNone;
   InstallProcessImageDownloads();
 }

@@ -26,7 +26,6 @@
 #include "orvelle/orvelle/orvelle_pref_names.h"
 #include "orvelle/orvelle/orvelle_thread.h"
 #include "orvelle/orvelle/profile.h"
-#include "orvelle/orvelle/saved_login_flow.h"
 #include "orvelle/orvelle/screen_metrics.h"
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "orvelle/orvelle/usage_event_text.h"
@@ -140,9 +139,11 @@ bool OrvelleProcessImpl::CreateSecretCore() {
                            this);
 
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
-  const int login_result = hooks->show_login_window_modal ? hooks->show_login_window_modal()
-                                                          : orvelle::RunSavedLoginFlow(secret_core_.get());
-  if (login_result != 1)
+  if (!hooks->show_login_window_modal) {
+    LOG(ERROR) << "The login is not in this build";
+    return false;
+  }
+  if (hooks->show_login_window_modal() != 1)
     return false;
   secret_core_->OnLoginSucceeded();
   CreateUserProfile();

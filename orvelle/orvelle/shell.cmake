@@ -79,7 +79,6 @@ if(ORVELLE_SHELL_READY)
     ${CMAKE_CURRENT_LIST_DIR}/orvelle_main_runner.cc
     ${CMAKE_CURRENT_LIST_DIR}/orvelle_process_impl.cc
     ${CMAKE_CURRENT_LIST_DIR}/profile_impl.cc
-    ${CMAKE_CURRENT_LIST_DIR}/saved_login_flow.cc
     ${CMAKE_CURRENT_LIST_DIR}/screen_metrics.cc
   )
   target_link_libraries(orvelle_shell PUBLIC

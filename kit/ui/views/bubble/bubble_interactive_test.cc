@@ -30,20 +30,12 @@ class TestBubble : public BubbleDelegateView {
 class BubbleInteractiveTest : public test::WidgetTest {
  protected:
   void SetUp() override {
-    host_ = new Widget;
-    Widget::InitParams params(Widget::InitParams::TYPE_WINDOW_FRAMELESS);
-    params.bounds = gfx::Rect(100, 100, 300, 200);
-    host_->Init(params);
-    View* contents = new View;
-    contents->set_background(Background::CreateSolidBackground(SK_ColorWHITE));
-    host_->SetContentsView(contents);
+    View* contents = nullptr;
+    host_ = ShowHostWindow(gfx::Rect(100, 100, 300, 200), &contents);
     anchor_ = new View;
     anchor_->set_background(Background::CreateSolidBackground(SkColorSetRGB(0x30, 0x90, 0xE0)));
     anchor_->SetBounds(60, 60, 80, 30);
     contents->AddChildView(anchor_);
-    host_->Show();
-    ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(host_->GetNativeWindow())); }));
-    RunFor(50);
   }
 
   void TearDown() override {

@@ -314,6 +314,9 @@ void NativeWidgetGtk::ApplyInputShape() {
   // An empty input shape lets every click through to the window below.
   cairo_region_t* empty = cairo_region_create();
   gtk_widget_input_shape_combine_region(GTK_WIDGET(window_), empty);
+  // The views' own child window takes the pointer too unless it is shaped.
+  if (GdkWindow* views_window = drawing_area_ ? gtk_widget_get_window(drawing_area_) : nullptr)
+    gdk_window_input_shape_combine_region(views_window, empty, 0, 0);
   cairo_region_destroy(empty);
 }
 
@@ -322,11 +325,21 @@ gfx::Rect NativeWidgetGtk::GetWindowBoundsInScreen() const {
 }
 
 void NativeWidgetGtk::SetBounds(const gfx::Rect& bounds) {
+  gfx::Rect old = bounds_;
   bounds_ = bounds;
   if (!window_)
     return;
   gtk_window_move(window_, bounds.x(), bounds.y());
   gtk_window_resize(window_, std::max(1, bounds.width()), std::max(1, bounds.height()));
+  // The window system confirms these bounds later, when they no longer
+  // look like a change: tell the widget (and whoever follows it) now.
+  if (old.size() != bounds.size())
+    delegate_->OnNativeWidgetSizeChanged(bounds.size());
+  if (old.origin() != bounds.origin()) {
+    NativeEvent moved(NativeEvent::kMove);
+    moved.location = bounds.origin();
+    WithHooks(moved, [this] { delegate_->OnNativeWidgetMove(); });
+  }
 }
 
 void NativeWidgetGtk::SetShape(const gfx::Path* shape) {
@@ -722,6 +735,7 @@ gboolean NativeWidgetGtk::OnChildPosition(GtkWidget*, GtkWidget* child, void* al
 }
 
 void NativeWidgetGtk::OnMap(GtkWidget*, NativeWidgetGtk* self) {
+  self->ApplyInputShape();
   self->WithHooks(NativeEvent(NativeEvent::kShown),
                   [self] { self->delegate_->OnNativeWidgetVisibilityChanged(true); });
 }

@@ -59,6 +59,8 @@ Widget::Widget() = default;
 
 Widget::~Widget() {
   in_destructor_ = true;
+  if (owner_)
+    g_object_remove_weak_pointer(G_OBJECT(owner_), reinterpret_cast<gpointer*>(&owner_));
   if (native_widget_ && native_widget_->window())
     native_widget_->CloseNow();
   root_view_.reset();
@@ -122,6 +124,9 @@ void Widget::Init(const InitParams& in_params) {
   type_ = params.type;
   ownership_ = params.ownership;
   owner_ = params.parent;
+  // The owner may be destroyed first; the pointer then clears itself.
+  if (owner_)
+    g_object_add_weak_pointer(G_OBJECT(owner_), reinterpret_cast<gpointer*>(&owner_));
   widget_delegate_ = params.delegate ? params.delegate : new DefaultWidgetDelegate(this);
   focus_manager_ = std::make_unique<FocusManager>(this);
   root_view_ = std::make_unique<internal::RootView>(this);

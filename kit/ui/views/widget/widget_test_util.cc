@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <thread>
 
+#include "ui/views/background.h"
+#include "ui/views/view.h"
+#include "ui/views/widget/widget.h"
+
 // Last: X11 macros (None, Bool) clash with other headers.
 #include <gdk/gdkx.h>
 
@@ -29,6 +33,20 @@ bool WidgetTest::RunUntil(const std::function<bool()>& done, int timeout_ms) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
+}
+
+Widget* WidgetTest::ShowHostWindow(const gfx::Rect& bounds, View** contents) {
+  auto* widget = new Widget;
+  Widget::InitParams params(Widget::InitParams::TYPE_WINDOW_FRAMELESS);
+  params.bounds = bounds;
+  widget->Init(params);
+  *contents = new View;
+  (*contents)->set_background(Background::CreateSolidBackground(SK_ColorWHITE));
+  widget->SetContentsView(*contents);
+  widget->Show();
+  EXPECT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(widget->GetNativeWindow())); }));
+  RunFor(50);
+  return widget;
 }
 
 void WidgetTest::RunFor(int ms) {

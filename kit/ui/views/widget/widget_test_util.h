@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "base/message_loop/message_loop.h"
+#include "ui/gfx/rect.h"
 
 namespace views {
+
+class View;
+class Widget;
+
 namespace test {
 
 // Real windows on the test's X display (scripts/test provides DISPLAY):
@@ -22,6 +27,9 @@ class WidgetTest : public ::testing::Test {
   bool RunUntil(const std::function<bool()>& done, int timeout_ms = 3000);
   // Spins the UI loop for |ms|.
   void RunFor(int ms);
+  // Shows a frameless window at |bounds| with a white contents view (put
+  // in |contents|) and waits until it is on screen.
+  Widget* ShowHostWindow(const gfx::Rect& bounds, View** contents);
   // Runs xdotool with |args|; true when it exits 0.
   static bool XdoTool(const std::string& args);
   // The X window id of a GtkWindow, for xdotool.

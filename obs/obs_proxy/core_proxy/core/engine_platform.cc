@@ -72,6 +72,15 @@ void DisconnectEnginePlatform() {
   g_display = nullptr;
 }
 
+void ShutdownEngine() {
+  if (!obs_initialized())
+    return;
+  for (uint32_t channel = 0; channel < MAX_CHANNELS; ++channel)
+    obs_set_output_source(channel, nullptr);
+  obs_shutdown();
+  DisconnectEnginePlatform();
+}
+
 std::vector<std::string> LoadEngineModules() {
   std::vector<std::string> failed;
   for (const char *name : kAllowedSystemModules) {

@@ -31,6 +31,12 @@ bool ConnectEnginePlatform();
 // Closes the display after obs_shutdown.
 void DisconnectEnginePlatform();
 
+// Stops libobs and closes its display. The process's exit must not run
+// while the engine's threads still render and mix: static destructors and
+// the toolkit's display would go away beneath them. Call once the core
+// proxy (and with it every output and scene) is gone.
+void ShutdownEngine();
+
 // Loads the allow-list and our module, then finishes module loading. Returns
 // the names of the modules that failed to load (each is also logged).
 std::vector<std::string> LoadEngineModules();

@@ -167,8 +167,7 @@ int OrvelleWidgetDelegate::DoModal(OrvelleWidgetDelegate* delegate, views::Widge
   gfx::NativeWindow top = ToplevelWindow(params.parent);
   while (top && gtk_window_get_transient_for(top))
     top = gtk_window_get_transient_for(top);
-  const auto& main_window = MainWindowProvider();
-  if (!top || !main_window || top != main_window()) {
+  if (!top || top != GetMainWindow()) {
     DCHECK(false) << "real modal window must popup base on owner == main_view";
     // Nothing took the window over: it goes before it was ever shown.
     delete widget;
@@ -189,6 +188,11 @@ int OrvelleWidgetDelegate::DoModal(OrvelleWidgetDelegate* delegate, views::Widge
 
 void OrvelleWidgetDelegate::SetMainWindowProvider(std::function<gfx::NativeWindow()> provider) {
   MainWindowProvider() = std::move(provider);
+}
+
+gfx::NativeWindow OrvelleWidgetDelegate::GetMainWindow() {
+  const auto& provider = MainWindowProvider();
+  return provider ? provider() : nullptr;
 }
 
 // Results and closing --------------------------------------------------------------

@@ -81,6 +81,8 @@ class OrvelleWidgetDelegate : public views::WidgetDelegateView,
   // The main window, against which DoModal checks its owner chain. The
   // application object installs it with its main view.
   static void SetMainWindowProvider(std::function<gfx::NativeWindow()> provider);
+  // The main window, or null while there is none.
+  static gfx::NativeWindow GetMainWindow();
 
   // Results and closing -------------------------------------------------------
   void SetResultCode(int result_code);

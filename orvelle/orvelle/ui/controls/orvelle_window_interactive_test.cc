@@ -4,20 +4,19 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "base/bind.h"
 #include "base/location.h"
 #include "base/message_loop/message_loop.h"
+#include "orvelle/orvelle/ui/controls/orvelle_floating_view.h"
 #include "orvelle/orvelle/ui/controls/orvelle_frame_title_bar.h"
 #include "orvelle/orvelle/ui/controls/orvelle_frame_view.h"
 #include "orvelle/orvelle/ui/controls/orvelle_native_widget.h"
 #include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
-#include "ui/base/resource/resource_bundle.h"
+#include "orvelle/orvelle/ui/controls/window_test_util.h"
 #include "ui/views/controls/button/image_button.h"
 #include "ui/views/widget/widget.h"
-#include "ui/views/widget/widget_test_util.h"
 #include "ui/views/window/non_client_view.h"
 
 namespace {
@@ -49,20 +48,8 @@ class TestWindow : public OrvelleWidgetDelegate {
   int presses_ = 0;
 };
 
-class WindowBaseTest : public views::test::WidgetTest {
+class WindowBaseTest : public ProgramWindowTest {
  protected:
-  void SetUp() override {
-    ui::ResourceBundle::SetResourcesDirectory(
-        base::FilePath(std::string(std::getenv("ORVELLE_BUILD_DIR")) + "/out"));
-    ui::ResourceBundle::InitSharedInstanceWithLocale("zh-CN");
-  }
-  void TearDown() override {
-    OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
-    views::Widget::CloseAllSecondaryWidgets();
-    RunFor(50);
-    ui::ResourceBundle::CleanupSharedInstance();
-  }
-
   views::Widget::InitParams Params(const gfx::Rect& bounds, views::Widget* widget,
                                    TestWindow* owner = nullptr) {
     views::Widget::InitParams params;
@@ -180,6 +167,16 @@ TEST_F(WindowBaseTest, ResultCodeReachesTheClosingCallbackAfterTheWindowIsGone) 
   EXPECT_TRUE(result.window_gone_then);
 }
 
+TEST_F(WindowBaseTest, OwnerClosedBeforeItsModalChild) {
+  TestWindow* main = ShowMain();
+  bool destroyed = false;
+  TestWindow* dialog = ShowModal(main, gfx::Rect(600, 100, 300, 200),
+                                 OrvelleWidgetDelegate::ClosingCallback(), &destroyed);
+  main->GetWidget()->CloseNow();
+  dialog->GetWidget()->CloseNow();
+  EXPECT_TRUE(destroyed);
+}
+
 TEST_F(WindowBaseTest, DoModalRunsOnlyOverTheMainWindow) {
   TestWindow* main = ShowMain();
   TestWindow* other = ShowMain(gfx::Rect(600, 40, 400, 300));
@@ -273,6 +270,47 @@ TEST_F(WindowBaseTest, TitleBarButtonsAndTheirDelegate) {
   widget->AddObserver(&observer);
   ClickAt(centre.x(), centre.y());
   ASSERT_TRUE(RunUntil([&gone] { return gone; }));
+}
+
+TEST_F(WindowBaseTest, FloatingViewFollowsItsHost) {
+  TestWindow* main = ShowMain();
+  auto* floating = new OrvelleFloatingView(nullptr, nullptr, false, false);
+  main->AddChildView(floating);
+  floating->SetBounds(100, 120, 200, 150);
+  views::Widget* window = floating->floating_widget();
+  ASSERT_TRUE(window);
+  auto over_the_view = [floating, window] {
+    return window->IsVisible() &&
+           window->GetWindowBoundsInScreen() == floating->GetBoundsInScreen();
+  };
+  ASSERT_TRUE(RunUntil(over_the_view));
+
+  // The host moves: the floating window follows.
+  main->GetWidget()->SetBounds(gfx::Rect(140, 60, 500, 400));
+  ASSERT_TRUE(RunUntil([&] { return over_the_view() && floating->GetBoundsInScreen().x() > 200; }));
+
+  // Hidden with its view, shown again with it.
+  floating->SetVisible(false);
+  EXPECT_FALSE(window->IsVisible());
+  floating->SetVisible(true);
+  ASSERT_TRUE(RunUntil(over_the_view));
+
+  // Without accept events a click goes through to the host.
+  RunFor(150);
+  gfx::Point centre = floating->GetBoundsInScreen().CenterPoint();
+  ClickAt(centre.x(), centre.y());
+  ASSERT_TRUE(RunUntil([main] { return main->presses() == 1; }));
+
+  // A modal child disables the floating window with its host.
+  TestWindow* dialog = ShowModal(main, gfx::Rect(700, 500, 300, 200));
+  EXPECT_FALSE(window->native_widget()->IsEnabled());
+  dialog->GetWidget()->Close();
+  ASSERT_TRUE(RunUntil([window] { return window->native_widget()->IsEnabled(); }));
+
+  // Removed from its host, the floating window closes.
+  main->RemoveChildView(floating);
+  EXPECT_FALSE(floating->floating_widget());
+  delete floating;
 }
 
 }  // namespace

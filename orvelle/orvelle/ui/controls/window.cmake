@@ -1,6 +1,7 @@
 # orvelle_ui_window: the program's window base (delegate, native widget,
 # modal handling), its frames and title bars, and the frame's shadow.
 add_library(orvelle_ui_window STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/orvelle_floating_view.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_frame_shadow.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_frame_title_bar.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_frame_view.cc
@@ -14,13 +15,20 @@ orvelle_test(orvelle_ui_window_unittests
   LIBS orvelle_ui_window
   LABELS unit)
 
-orvelle_test(orvelle_ui_window_interactive_tests
-  SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/orvelle_window_interactive_test.cc
-    ${PROJECT_SOURCE_DIR}/kit/ui/views/widget/widget_test_util.cc
-  LIBS orvelle_ui_window
-  LABELS e2e
-  ENV GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
-  TIMEOUT 120)
-# Pointer clicks and screenshots at screen positions: alone on the display.
-set_tests_properties(orvelle_ui_window_interactive_tests PROPERTIES RUN_SERIAL TRUE)
+# orvelle_ui_window_interactive_test(<name> <sources...>): windows under
+# the test display. Pointer clicks, keyboard focus and screenshots at
+# screen positions: each runs alone on the display.
+function(orvelle_ui_window_interactive_test name)
+  orvelle_test(${name}
+    SOURCES ${ARGN}
+      ${PROJECT_SOURCE_DIR}/orvelle/orvelle/ui/controls/window_test_util.cc
+      ${PROJECT_SOURCE_DIR}/kit/ui/views/widget/widget_test_util.cc
+    LIBS orvelle_ui_window
+    LABELS e2e
+    ENV GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 G_DEBUG=fatal-criticals
+    TIMEOUT 120)
+  set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+endfunction()
+
+orvelle_ui_window_interactive_test(orvelle_ui_window_interactive_tests
+  ${CMAKE_CURRENT_LIST_DIR}/orvelle_window_interactive_test.cc)

@@ -1,0 +1,14 @@
+// Shows a file selected in the desktop's file manager (its FileManager1
+// D-Bus service), or opens its folder when no file manager answers.
+#ifndef ORVELLE_ORVELLE_KESSAMO_OBS_LOG_FILE_REVEAL_H_
+#define ORVELLE_ORVELLE_KESSAMO_OBS_LOG_FILE_REVEAL_H_
+
+#include "base/files/file_path.h"
+
+namespace orvelle {
+
+void RevealFileInFileManager(const base::FilePath& file);
+
+}  // namespace orvelle
+
+#endif  // ORVELLE_ORVELLE_KESSAMO_OBS_LOG_FILE_REVEAL_H_

@@ -1,0 +1,46 @@
+#include "orvelle/orvelle/kessamo/obs/obs_proxy_hooks.h"
+
+#include "base/logging.h"
+#include "obs/obs_proxy/core_proxy/core/engine_platform.h"
+#include "obs/obs_proxy/core_proxy/output_services/output_service_factory.h"
+#include "obs/obs_proxy/public/proxy/obs_proxy.h"
+#include "obs/obs_proxy/public/proxy/scene_collection.h"
+#include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
+#include "orvelle/orvelle/orvelle_main_hooks.h"
+
+namespace orvelle {
+
+namespace {
+
+bool BindOBSProxy(OrvelleMainParts* parts) {
+  obs_proxy::InstallOutputServiceFactory();
+  return OBSProxyService::InitInstance(parts);
+}
+
+// The engine only runs when the start-up got past the login.
+void SaveSceneCollection() {
+  if (!obs_proxy::IsOBSCoreStarted())
+    return;
+  obs_proxy::CoreProxy* core_proxy = OBSProxyService::GetInstance()->GetCoreProxy();
+  if (obs_proxy::SceneCollection* collection = core_proxy->GetSceneCollection())
+    collection->Save();
+  core_proxy->PreShutdown();
+}
+
+// The layer leaves libobs running; it is stopped here, after the service
+// and its proxies are gone, so the process ends with no engine thread left.
+void DestroyOBSProxy() {
+  OBSProxyService::DestroyInstance();
+  obs_proxy::ShutdownEngine();
+}
+
+}  // namespace
+
+void InstallOBSProxyHooks(MainHooks* hooks) {
+  hooks->bind_obs_proxy = &BindOBSProxy;
+  hooks->destroy_obs_proxy = &DestroyOBSProxy;
+  hooks->save_scene_collection = &SaveSceneCollection;
+  hooks->user_pref_registrations.push_back(&OBSProxyService::RegisterEnginePrefs);
+}
+
+}  // namespace orvelle

@@ -1,0 +1,116 @@
+#include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
+
+#include <utility>
+
+#include "base/logging.h"
+#include "base/prefs/pref_service.h"
+#include "obs/obs_proxy/public/proxy/engine_preferences.h"
+#include "orvelle/orvelle/kessamo/obs/obs_proxy_main_extra_parts.h"
+#include "orvelle/orvelle/orvelle_main_parts.h"
+#include "orvelle/orvelle/orvelle_process.h"
+#include "orvelle/orvelle/profile.h"
+
+namespace {
+
+OBSProxyService* g_proxy_service_instance = nullptr;
+
+}  // namespace
+
+// The engine reads its preferences through this, at the moment of use.
+class OBSProxyService::ProfileEnginePreferences : public obs_proxy::EnginePreferences {
+ public:
+  explicit ProfileEnginePreferences(PrefService* prefs) : prefs_(prefs) {}
+
+  // obs_proxy::EnginePreferences:
+  int GetInteger(const std::string& key) const override { return prefs_->GetInteger(key); }
+  bool GetBoolean(const std::string& key) const override { return prefs_->GetBoolean(key); }
+  std::string GetString(const std::string& key) const override { return prefs_->GetString(key); }
+  void SetString(const std::string& key, const std::string& value) override { prefs_->SetString(key, value); }
+
+ private:
+  PrefService* prefs_;
+};
+
+OBSProxyService::OBSProxyService(PrefService* user_prefs, std::string profile_directory)
+    : user_prefs_(user_prefs), profile_directory_(std::move(profile_directory)) {}
+
+OBSProxyService::~OBSProxyService() {
+  obs_proxy_ui_.reset();
+  obs_proxy_.reset();
+}
+
+// static
+bool OBSProxyService::InitInstance(OrvelleMainParts* parts) {
+  DCHECK(g_proxy_service_instance == nullptr) << "OBSProxyService initialized twice";
+  Bind(new OBSProxyService(nullptr, std::string()));
+  parts->AddParts(std::make_unique<OBSProxyMainExtraParts>());
+  return true;
+}
+
+// static
+void OBSProxyService::InitInstanceForTesting(PrefService* user_prefs, const std::string& profile_directory) {
+  DCHECK(g_proxy_service_instance == nullptr) << "OBSProxyService initialized twice";
+  Bind(new OBSProxyService(user_prefs, profile_directory));
+}
+
+// static
+void OBSProxyService::Bind(OBSProxyService* service) {
+  delete g_proxy_service_instance;
+  g_proxy_service_instance = service;
+  obs_proxy::InitializeProxy(service);
+}
+
+// static
+OBSProxyService* OBSProxyService::GetInstance() {
+  CHECK(g_proxy_service_instance != nullptr);
+  return g_proxy_service_instance;
+}
+
+// static
+void OBSProxyService::DestroyInstance() {
+  delete g_proxy_service_instance;
+  g_proxy_service_instance = nullptr;
+}
+
+obs_proxy::CoreProxy* OBSProxyService::GetCoreProxy() {
+  DCHECK(obs_proxy_ != nullptr);
+  return obs_proxy_.get();
+}
+
+// obs_proxy::ProxyDelegate ---------------------------------------------------------
+
+OrvelleProcess* OBSProxyService::GetProcess() {
+  return GetOrvelleProcess();
+}
+
+obs_proxy::EnginePreferences* OBSProxyService::GetEnginePreferences() {
+  if (!engine_preferences_)
+    engine_preferences_ = std::make_unique<ProfileEnginePreferences>(UserPrefs());
+  return engine_preferences_.get();
+}
+
+std::string OBSProxyService::GetProfileDirectory() {
+  if (!profile_directory_.empty())
+    return profile_directory_;
+  Profile* profile = GetOrvelleProcess()->profile();
+  CHECK(profile) << "The engine needs the user profile, which opens after the login";
+  return profile->GetPath().value();
+}
+
+void OBSProxyService::SetCoreProxy(std::unique_ptr<obs_proxy::CoreProxy> core_proxy) {
+  DCHECK(obs_proxy_ == nullptr);
+  obs_proxy_ = std::move(core_proxy);
+}
+
+void OBSProxyService::SetUIProxy(std::unique_ptr<obs_proxy_ui::UIProxy> ui_proxy) {
+  DCHECK(obs_proxy_ui_ == nullptr);
+  obs_proxy_ui_ = std::move(ui_proxy);
+}
+
+PrefService* OBSProxyService::UserPrefs() {
+  if (user_prefs_)
+    return user_prefs_;
+  Profile* profile = GetOrvelleProcess()->profile();
+  CHECK(profile) << "The engine needs the user profile, which opens after the login";
+  return profile->GetPrefs();
+}

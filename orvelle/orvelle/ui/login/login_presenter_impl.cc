@@ -1,0 +1,204 @@
+#include "orvelle/orvelle/ui/login/login_presenter_impl.h"
+
+#include <gio/gio.h>
+
+#include <cstdlib>
+
+#include "base/bind.h"
+#include "base/logging.h"
+#include "ext/count_down_latch.h"
+#include "orvelle/orvelle/ui/login/login_record_store.h"
+#include "orvelle/orvelle/ui/login/login_view.h"
+#include "secret/public/secret_core.h"
+#include "secret/public/start_secret_request.h"
+
+namespace {
+
+using LoginResponseInfo = secret::UserAccountService::LoginResponseInfo;
+
+// A token that expires sooner than this is refreshed after a token login.
+constexpr int64_t kRefreshBeforeExpirySeconds = 1296000;  // 15 days
+
+constexpr char kDefaultSiteUrl[] = "http://127.0.0.1:2280";
+constexpr char kRegisterPagePath[] = "/page/register";
+constexpr char kResetPasswordPagePath[] = "/page/reset-password";
+
+std::string SiteUrlSetting() {
+  const char* value = getenv("ORVELLE_SITE_URL");
+  std::string url = value && *value ? value : kDefaultSiteUrl;
+  while (!url.empty() && url.back() == '/')
+    url.pop_back();
+  return url;
+}
+
+void OpenWithDesktop(const std::string& url) {
+  GError* error = nullptr;
+  if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
+    LOG(WARNING) << "Cannot open the page in the browser: " << (error ? error->message : "unknown error");
+    g_clear_error(&error);
+  }
+}
+
+// One token refresh. The UI thread waits on its latch while the service
+// core delivers the reply on its network thread; either side may be the
+// last to let go of it, and a reply that comes after the UI thread stopped
+// waiting still stores the new tokens, since the site has already retired
+// the old ones.
+class TokenRefresh : public base::RefCountedThreadSafe<TokenRefresh> {
+ public:
+  explicit TokenRefresh(scoped_refptr<secret::SecretCore> secret_core) : secret_core_(std::move(secret_core)) {}
+
+  CountDownLatch& latch() { return latch_; }
+
+  void OnReply(bool ok, int code, const LoginResponseInfo& info) {
+    if (ok && code == 0) {
+      const secret::AccountInfo account = secret_core_->account_info();
+      secret::LoginRecord record = orvelle::MakeLoginRecord(account.user_name, account.auto_login, info);
+      orvelle::StoreLogin(secret_core_.get(), record, account.remember);
+    } else {
+      LOG(WARNING) << "Token refresh failed, keeping the stored login. ok = " << ok << ", code = " << code;
+    }
+    latch_.CountDown();
+  }
+
+ private:
+  friend class base::RefCountedThreadSafe<TokenRefresh>;
+  ~TokenRefresh() = default;
+
+  scoped_refptr<secret::SecretCore> secret_core_;
+  CountDownLatch latch_{1};
+};
+
+}  // namespace
+
+LoginPresenterImpl::LoginPresenterImpl(secret::SecretCore* secret_core, LoginView* view)
+    : LoginPresenterImpl(secret_core, view, Options()) {}
+
+LoginPresenterImpl::LoginPresenterImpl(secret::SecretCore* secret_core, LoginView* view, Options options)
+    : secret_core_(secret_core), view_(view), options_(std::move(options)) {
+  DCHECK(view_);
+  if (options_.site_url.empty())
+    options_.site_url = SiteUrlSetting();
+  if (options_.open_page.is_null())
+    options_.open_page = base::Bind(&OpenWithDesktop);
+}
+
+LoginPresenterImpl::~LoginPresenterImpl() = default;
+
+void LoginPresenterImpl::LoadLastLogin() {
+  std::shared_ptr<secret::LoginRecord> record;
+  secret_core_->GetLoginSession(&record);
+  view_->ShowLastLogin(record ? *record : secret::LoginRecord());
+}
+
+void LoginPresenterImpl::OpenRegisterPage() {
+  OpenSitePage(kRegisterPagePath);
+}
+
+void LoginPresenterImpl::OpenResetPasswordPage() {
+  OpenSitePage(kResetPasswordPagePath);
+}
+
+void LoginPresenterImpl::OpenSitePage(const char* path) {
+  options_.open_page.Run(options_.site_url + path);
+}
+
+void LoginPresenterImpl::LoginWithToken(const std::string& access_token) {
+  std::shared_ptr<secret::LoginRecord> record;
+  secret_core_->GetLoginSession(&record);
+  if (!record || record->expires_at <= orvelle::NowInSeconds()) {
+    view_->OnSavedLoginExpired();
+    return;
+  }
+  secret::RequestHandle request;
+  secret_core_->user_account_service()->LoginWithToken(
+      &request, access_token, base::Bind(&LoginPresenterImpl::OnTokenLoginReply, weak_factory_.GetWeakPtr()));
+  orvelle::StartSecretRequest(&request);
+}
+
+void LoginPresenterImpl::OnTokenLoginReply(bool ok, int code, int64_t uid, int64_t expires_in) {
+  view_->OnTokenLoginResult(ok, code);
+}
+
+void LoginPresenterImpl::OnTokenLoginSucceeded(bool auto_login, bool remember) {
+  std::shared_ptr<secret::LoginRecord> record;
+  secret_core_->GetLoginSession(&record);
+  const secret::LoginRecord stored = record ? *record : secret::LoginRecord();
+  SaveLoginRecord(stored, remember);
+  const bool expires_soon = stored.expires_at - orvelle::NowInSeconds() < kRefreshBeforeExpirySeconds;
+  if (expires_soon || stored.cookies.empty() || stored.cookie_urls.empty())
+    RefreshToken(stored);
+}
+
+void LoginPresenterImpl::RefreshToken(const secret::LoginRecord& record) {
+  auto refresh = base::MakeRefCounted<TokenRefresh>(secret_core_);
+  secret::RequestHandle request;
+  secret_core_->user_account_service()->RefreshToken(&request, record.access_token, record.refresh_token,
+                                                     base::Bind(&TokenRefresh::OnReply, refresh));
+  if (!request) {
+    LOG(WARNING) << "Token refresh could not be sent";
+    return;
+  }
+  request->set_synchronous(true);
+  orvelle::StartSecretRequest(&request);
+  if (!refresh->latch().TimedWait(options_.refresh_wait_limit)) {
+    LOG(WARNING) << "Token refresh got no answer within " << options_.refresh_wait_limit.InMilliseconds()
+                 << " ms; going on with the stored login";
+  }
+}
+
+void LoginPresenterImpl::SaveLoginRecord(const secret::LoginRecord& record, bool remember) {
+  orvelle::StoreLogin(secret_core_.get(), record, remember);
+}
+
+void LoginPresenterImpl::Login(const std::string& user_name,
+                               const std::string& password,
+                               const CaptchaResult* captcha) {
+  user_name_ = user_name;
+  password_ = password;
+  captcha_.reset();
+  if (captcha)
+    captcha_ = *captcha;
+  secret::RequestHandle request;
+  secret_core_->user_account_service()->PrepareLogin(
+      &request, base::Bind(&LoginPresenterImpl::OnPrepareLogin, weak_factory_.GetWeakPtr()));
+  orvelle::StartSecretRequest(&request);
+}
+
+void LoginPresenterImpl::OnPrepareLogin(bool ok, int code, const std::string& first, const std::string& second) {
+  if (!ok || code != 0) {
+    view_->OnLoginRequestUnavailable();
+    return;
+  }
+  secret::UserAccountService::LoginRequestInfo info;
+  info.user_name = user_name_;
+  info.password = password_;
+  info.prepared_first = first;
+  info.prepared_second = second;
+  if (captcha_) {
+    info.challenge = captcha_->challenge;
+    info.validate = captcha_->validate;
+    info.seccode = captcha_->seccode;
+    info.captcha = captcha_->captcha;
+  }
+  secret::RequestHandle request;
+  secret_core_->user_account_service()->Login(
+      &request, info, base::Bind(&LoginPresenterImpl::OnLoginReply, weak_factory_.GetWeakPtr()));
+  orvelle::StartSecretRequest(&request);
+}
+
+void LoginPresenterImpl::OnLoginReply(bool ok, int code, const LoginResponseInfo& info) {
+  view_->OnLoginResult(ok, code, user_name_, info);
+}
+
+void LoginPresenterImpl::LoginWithSecondaryVerify(const secret::SecondaryVerifyInfo& info) {
+  secondary_verify_info_ = info;
+  secret::RequestHandle request;
+  secret_core_->user_account_service()->SecondaryVerifyLogin(
+      &request, info, base::Bind(&LoginPresenterImpl::OnSecondaryVerifyReply, weak_factory_.GetWeakPtr()));
+  orvelle::StartSecretRequest(&request);
+}
+
+void LoginPresenterImpl::OnSecondaryVerifyReply(bool ok, int code, const LoginResponseInfo& info) {
+  view_->OnSecondaryVerifyLoginResult(ok, code, user_name_, info, secondary_verify_info_);
+}

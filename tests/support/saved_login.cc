@@ -1,0 +1,46 @@
+#include "tests/support/saved_login.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <fstream>
+
+namespace orvelle_test {
+
+int64_t SaveDemoLogin(SiteProcess* site, const std::filesystem::path& user_data_dir, std::string* error) {
+  auto prepared = site->Call("GET", "/api/passport/prepare");
+  if (prepared.code() != 0) {
+    *error = prepared.body;
+    return 0;
+  }
+  auto login = site->Call("POST", "/api/passport/login",
+                          {{"username", SiteProcess::kDemoUser},
+                           {"password", SiteProcess::kDemoPassword},
+                           {"hash", prepared.data()["hash"]},
+                           {"key", prepared.data()["key"]},
+                           {"challenge", ""}, {"validate", ""}, {"seccode", ""}, {"captcha", ""}});
+  if (login.code() != 0) {
+    *error = login.body;
+    return 0;
+  }
+  const nlohmann::json& data = login.data();
+  const int64_t uid = data["uid"].get<int64_t>();
+  const nlohmann::json record = {
+      {"user_name", SiteProcess::kDemoUser},
+      {"uid", uid},
+      {"access_token", data["access_token"]},
+      {"refresh_token", data["refresh_token"]},
+      {"expires_at", static_cast<int64_t>(std::time(nullptr)) + data["expires_in"].get<int64_t>()},
+      {"auto_login", true},
+      {"cookies", data["cookies"]},
+      {"cookie_urls", data["cookie_urls"]},
+  };
+  const std::filesystem::path global = user_data_dir / "Global";
+  std::filesystem::create_directories(global);
+  const std::filesystem::path session = global / "Login Session";
+  std::ofstream(session) << record.dump();
+  chmod(session.c_str(), 0600);
+  return uid;
+}
+
+}  // namespace orvelle_test

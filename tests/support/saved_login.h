@@ -1,0 +1,18 @@
+// Logs in at the local site as the demo user and leaves the login where
+// the service core keeps it, as a previous run with "remember" would, so
+// that the program starts without its login window.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/site_process.h"
+
+namespace orvelle_test {
+
+// Writes "<user data>/Global/Login Session" (mode 0600). The uid of the
+// login, or 0 with |error| set.
+int64_t SaveDemoLogin(SiteProcess* site, const std::filesystem::path& user_data_dir, std::string* error);
+
+}  // namespace orvelle_test
