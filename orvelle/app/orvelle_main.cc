@@ -21,7 +21,10 @@
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/relogin_launcher.h"
 #include "orvelle/orvelle/result_codes.h"
+#include "orvelle/orvelle/themes/theme_service.h"
+#include "orvelle/orvelle/ui/controls/program_resources.h"
 #include "orvelle/orvelle/ui/kessamo/controls/process_image_downloads.h"
+#include "orvelle/orvelle/ui/kessamo/theme/kessamo_theme_service.h"
 #include "orvelle/orvelle/ui/login/login_window_modal.h"
 #include "orvelle/orvelle/ui/views/orvelle_views_delegate.h"
 
@@ -63,6 +66,10 @@ void OnOutOfMemory() {
 void InstallMainHooks() {
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
   hooks->user_pref_registrations.push_back(&orvelle::RegisterHotkeyPrefs);
+  hooks->load_resources = &orvelle::LoadProgramResources;
+  hooks->global_pref_registrations.push_back(&ThemeService::RegisterProfilePrefs);
+  hooks->user_pref_registrations.push_back(&ThemeService::RegisterProfilePrefs);
+  hooks->user_pref_registrations.push_back(&KessamoThemeService::RegisterProfilePrefs);
   orvelle::InstallOBSProxyHooks(hooks);
   hooks->show_login_window_modal = [] {
     int result = 0;

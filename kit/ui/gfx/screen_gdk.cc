@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ui/gfx/x11_resources.h"
+
 namespace gfx {
 namespace {
 
@@ -118,8 +120,11 @@ float ReadDeviceScaleFactor() {
       return scale;
   }
   GdkScreen* screen = gdk_screen_get_default();
-  if (!screen)
-    return 1.0f;
+  if (!screen) {
+    // GTK has not opened the display yet; the value it will read.
+    double dpi = ReadXftDpiFromXResources();
+    return dpi > 0 ? static_cast<float>(dpi / 96.0) : 1.0f;
+  }
   GtkSettings* settings = gtk_settings_get_for_screen(screen);
   int xft_dpi = 0;
   if (settings)

@@ -280,6 +280,14 @@ gfx::Insets View::GetInsets() const {
   return border_ ? border_->GetInsets() : gfx::Insets();
 }
 
+void View::ScrollRectToVisible(const gfx::Rect& rect) {
+  if (!parent_)
+    return;
+  gfx::Rect in_parent = rect;
+  in_parent.Offset(x(), y());
+  parent_->ScrollRectToVisible(in_parent);
+}
+
 gfx::Rect View::GetVisibleBounds() const {
   if (!IsDrawn())
     return gfx::Rect();

@@ -127,6 +127,10 @@ class View : public ui::AcceleratorTarget, public ui::EventHandler {
   virtual gfx::Size GetMaximumSize();
   virtual int GetHeightForWidth(int width);
 
+  // Asks the enclosing scroll views to bring |rect| (in this view's
+  // coordinates) into sight; by default the parent is asked.
+  virtual void ScrollRectToVisible(const gfx::Rect& rect);
+
   virtual void SetVisible(bool visible);
   bool visible() const { return visible_; }
   // Visible, and so are all ancestors up to a widget's root.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_service.h"
 #include "base/base_paths.h"
@@ -106,7 +107,10 @@ void ResourceBundle::LoadCommonResources() {
   AddDataPackFromPath(dir.Append("orvelle_100_percent.pak"), SCALE_FACTOR_100P);
   if (gfx::Display::GetDeviceScaleFactor() > 1.5f)
     AddDataPackFromPath(dir.Append("orvelle_200_percent.pak"), SCALE_FACTOR_200P);
-  AddDataPackFromPath(dir.Append("resources.pak"), SCALE_FACTOR_NONE);
+  // The raw-data pack is optional: only a build that has one ships it.
+  base::FilePath raw_pack = dir.Append("resources.pak");
+  if (base::PathExists(raw_pack))
+    AddDataPackFromPath(raw_pack, SCALE_FACTOR_NONE);
 }
 
 void ResourceBundle::AddPack(std::unique_ptr<DataPack> pack) {

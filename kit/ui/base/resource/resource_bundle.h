@@ -57,7 +57,7 @@ class ResourceBundle {
 
   // The program's packs, in order: the embedded pack, "orvelle_100_percent.pak",
   // "orvelle_200_percent.pak" only when the display scale is above 1.5, and
-  // "resources.pak".
+  // "resources.pak" when there is one.
   void LoadCommonResources();
   void AddDataPackFromPath(const base::FilePath& path, ScaleFactor scale_factor);
   void AddDataPackFromBuffer(const uint8_t* data, size_t length, ScaleFactor scale_factor);

@@ -16,6 +16,7 @@
 #include "ui/gfx/path.h"
 #include "ui/views/controls/native/native_view_host.h"
 #include "ui/views/view.h"
+#include "ui/views/widget/window_class_registrar.h"
 #include "ui/views/widget/widget_delegate.h"
 #include "ui/views/window/non_client_view.h"
 #include "ui/views/window/hit_test.h"
@@ -224,12 +225,24 @@ bool NativeWidgetGtk::IsCompositingActive() {
   return screen && gdk_screen_is_composited(screen);
 }
 
+void NativeWidgetGtk::SetWindowClass(const Widget::InitParams& params) {
+  // The kind stands in for the window style a class is registered with.
+  int style = (static_cast<int>(params.type) << 1) |
+              (params.opacity == Widget::InitParams::TRANSLUCENT_WINDOW ? 1 : 0);
+  std::string name = WindowClassRegistrar::GetInstance()->RetrieveClassName(style, nullptr);
+  // Still the way to set WM_CLASS before the window is realized.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_window_set_wmclass(window_, name.c_str(), name.c_str());
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
 void NativeWidgetGtk::InitNativeWidget(const Widget::InitParams& params) {
   type_ = params.type;
   accept_events_ = params.accept_events;
   window_ = GTK_WINDOW(gtk_window_new(IsPopupType(type_) ? GTK_WINDOW_POPUP
                                                           : GTK_WINDOW_TOPLEVEL));
   g_object_set_data(G_OBJECT(window_), kWidgetKey, delegate_);
+  SetWindowClass(params);
   gtk_window_set_decorated(window_, FALSE);
   GtkWidget* window = GTK_WIDGET(window_);
   GdkScreen* screen = gtk_widget_get_screen(window);

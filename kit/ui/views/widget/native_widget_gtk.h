@@ -151,6 +151,8 @@ class NativeWidgetGtk : public FocusChangeListener {
   template <typename Handler>
   void WithHooks(const NativeEvent& event, Handler handle);
   void OnBlockedClick(const GdkEventButton* event);
+  // Names the window's WM_CLASS after its kind, before it is realized.
+  void SetWindowClass(const Widget::InitParams& params);
   bool HandleNonClientPress(const GdkEventButton* event, const gfx::Point& point);
   void UpdateNonClientCursor(const gfx::Point& point);
   void ApplyInputShape();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "orvelle/orvelle/ui/controls/button_states.h"
 #include "orvelle/orvelle/ui/controls/style_table_test_util.h"
 
 #include "ui/base/cursor/cursor.h"
@@ -12,10 +13,6 @@
 namespace {
 
 using State = views::CustomButton::ButtonState;
-constexpr State kStates[] = {views::CustomButton::STATE_NORMAL,
-                             views::CustomButton::STATE_HOVERED,
-                             views::CustomButton::STATE_PRESSED,
-                             views::CustomButton::STATE_DISABLED};
 
 // The toolkit's styles exactly; "-" entries of styles without their own
 // disabled colours are not compared.
@@ -106,7 +103,7 @@ TEST(OrvelleLabelButtonTest, EachStatePaintsItsStyleColours) {
   } looks[] = {{0, false}, {5, false}, {1, true}};
   for (const auto& look : looks) {
     const ExpectedButtonStyle& row = kDefaultStyles[look.style];
-    for (State state : kStates) {
+    for (State state : kButtonStates) {
       SCOPED_TRACE(testing::Message() << "style " << look.style << " state " << state);
       OrvelleLabelButton button(nullptr, u"OK");
       button.SetStyle(look.style, true);

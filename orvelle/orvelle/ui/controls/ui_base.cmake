@@ -1,6 +1,7 @@
 # orvelle_ui_base: the scale rule, fonts, global metrics and the look-ups of
 # theme colours, images and texts that every program view uses.
 add_library(orvelle_ui_base STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/program_resources.cc
   ${CMAKE_CURRENT_LIST_DIR}/ui_fonts.cc
   ${CMAKE_CURRENT_LIST_DIR}/ui_resources.cc
   ${CMAKE_CURRENT_LIST_DIR}/ui_scale.cc

@@ -31,7 +31,14 @@ CircleEdgeTable BuildTable(int r) {
   CircleEdgeTable table(r + 2, std::vector<double>(r + 2, 0.0));
   constexpr double kQuarter = 1.5707963;
   double step = r > 0 ? 1.0 / r : kQuarter;
-  for (double a = 0; a <= kQuarter; a += step) {
+  // The steps rarely land on the quarter's end; without its own sample the
+  // pixel where a corner meets the top or bottom edge stays faint.
+  std::vector<double> angles;
+  for (double a = 0; a <= kQuarter; a += step)
+    angles.push_back(a);
+  if (angles.back() < kQuarter)
+    angles.push_back(kQuarter);
+  for (double a : angles) {
     double x = std::cos(a) * r;
     double y = std::sin(a) * r;
     int gx = static_cast<int>(std::floor(x));

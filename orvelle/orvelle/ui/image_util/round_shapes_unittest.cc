@@ -32,9 +32,10 @@ TEST(CircleEdgeTableTest, OneTablePerRadiusWithCoverageInRange) {
       EXPECT_LE(c, 1.0);
     }
   }
-  // The edge passes through (r, 0) and (0, r); the centre is inside.
+  // The edge passes through (r, 0) and (0, r), fully covered at both ends
+  // of the quarter; the centre is inside.
   EXPECT_DOUBLE_EQ(1.0, table[4][0]);
-  EXPECT_GT(table[0][4], 0.5);
+  EXPECT_GT(table[0][4], 0.99);
   EXPECT_EQ(0.0, table[0][0]);
 }
 

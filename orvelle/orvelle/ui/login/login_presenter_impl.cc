@@ -43,10 +43,12 @@ void OpenWithDesktop(const std::string& url) {
 // core delivers the reply on its network thread; either side may be the
 // last to let go of it, and a reply that comes after the UI thread stopped
 // waiting still stores the new tokens, since the site has already retired
-// the old ones.
+// the old ones. It holds no reference to the service core: the core's
+// shutdown ends a pending refresh with an error before the core goes, and
+// the last reference must not be dropped on the core's own thread.
 class TokenRefresh : public base::RefCountedThreadSafe<TokenRefresh> {
  public:
-  explicit TokenRefresh(scoped_refptr<secret::SecretCore> secret_core) : secret_core_(std::move(secret_core)) {}
+  explicit TokenRefresh(secret::SecretCore* secret_core) : secret_core_(secret_core) {}
 
   CountDownLatch& latch() { return latch_; }
 
@@ -54,7 +56,7 @@ class TokenRefresh : public base::RefCountedThreadSafe<TokenRefresh> {
     if (ok && code == 0) {
       const secret::AccountInfo account = secret_core_->account_info();
       secret::LoginRecord record = orvelle::MakeLoginRecord(account.user_name, account.auto_login, info);
-      orvelle::StoreLogin(secret_core_.get(), record, account.remember);
+      orvelle::StoreLogin(secret_core_, record, account.remember);
     } else {
       LOG(WARNING) << "Token refresh failed, keeping the stored login. ok = " << ok << ", code = " << code;
     }
@@ -65,7 +67,7 @@ class TokenRefresh : public base::RefCountedThreadSafe<TokenRefresh> {
   friend class base::RefCountedThreadSafe<TokenRefresh>;
   ~TokenRefresh() = default;
 
-  scoped_refptr<secret::SecretCore> secret_core_;
+  secret::SecretCore* secret_core_;
   CountDownLatch latch_{1};
 };
 
@@ -131,7 +133,7 @@ void LoginPresenterImpl::OnTokenLoginSucceeded(bool auto_login, bool remember) {
 }
 
 void LoginPresenterImpl::RefreshToken(const secret::LoginRecord& record) {
-  auto refresh = base::MakeRefCounted<TokenRefresh>(secret_core_);
+  auto refresh = base::MakeRefCounted<TokenRefresh>(secret_core_.get());
   secret::RequestHandle request;
   secret_core_->user_account_service()->RefreshToken(&request, record.access_token, record.refresh_token,
                                                      base::Bind(&TokenRefresh::OnReply, refresh));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "orvelle/orvelle/ui/controls/button_states.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/gfx/canvas.h"
@@ -9,10 +10,6 @@
 namespace {
 
 using State = views::CustomButton::ButtonState;
-constexpr State kStates[] = {views::CustomButton::STATE_NORMAL,
-                             views::CustomButton::STATE_HOVERED,
-                             views::CustomButton::STATE_PRESSED,
-                             views::CustomButton::STATE_DISABLED};
 
 constexpr SkColor kTextColor = 0xFF8D9AA4;
 constexpr SkColor kDisabledTextColor = 0x4C8D9AA4;
@@ -23,7 +20,7 @@ constexpr int kSwatchRadius = 4;
 // Box images: unchecked normal and disabled, unchecked hovered and
 // pressed, checked in every state.
 void SetBoxImages(views::Checkbox* box, int unchecked, int unchecked_hover, int checked) {
-  for (State state : kStates) {
+  for (State state : kButtonStates) {
     bool hot = state == views::CustomButton::STATE_HOVERED ||
                state == views::CustomButton::STATE_PRESSED;
     box->SetCustomImage(false, state, *GetImageSkiaNamed(hot ? unchecked_hover : unchecked));
@@ -34,14 +31,14 @@ void SetBoxImages(views::Checkbox* box, int unchecked, int unchecked_hover, int 
 void StyleBox(views::Checkbox* box) {
   box->SetFont(kFontPrimary);
   box->SetFocusPainter(nullptr);
-  for (State state : kStates)
+  for (State state : kButtonStates)
     box->SetTextColor(state, state == views::CustomButton::STATE_DISABLED ? kDisabledTextColor
                                                                          : kTextColor);
 }
 
 // Drawn buttons show no box.
 void ClearBoxImages(views::Checkbox* box) {
-  for (State state : kStates) {
+  for (State state : kButtonStates) {
     box->SetCustomImage(false, state, gfx::ImageSkia());
     box->SetCustomImage(true, state, gfx::ImageSkia());
   }
