@@ -5,3 +5,11 @@ target_link_libraries(message_loop_bench PRIVATE kit_base)
 set_target_properties(message_loop_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 add_test(NAME message_loop_bench_smoke COMMAND message_loop_bench --quick)
 set_tests_properties(message_loop_bench_smoke PROPERTIES LABELS unit TIMEOUT 60)
+
+# Text drawing and measuring: the program's renderer against the canvas's
+# own path.
+add_executable(text_render_bench ${CMAKE_CURRENT_LIST_DIR}/text_render_bench.cc)
+target_link_libraries(text_render_bench PRIVATE kit_gfx)
+set_target_properties(text_render_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+add_test(NAME text_render_bench_smoke COMMAND text_render_bench --quick)
+set_tests_properties(text_render_bench_smoke PROPERTIES LABELS unit TIMEOUT 60)

@@ -237,28 +237,53 @@ MixMeter::Peaks MixMeter::WaitFor(const std::function<bool(const Peaks &)> &matc
   return peaks;
 }
 
-TonePlayer::TonePlayer(const std::string &sink, double left_amplitude, double right_amplitude, int frequency_hz) {
-  char expression[160];
-  std::snprintf(expression, sizeof(expression), "aevalsrc=%g*sin(2*PI*%d*t)|%g*sin(2*PI*%d*t):s=48000",
-                left_amplitude, frequency_hz, right_amplitude, frequency_hz);
+namespace {
+
+// ffmpeg playing the lavfi |source| into |sink| in real time; its pid or -1.
+int PlayIntoSink(const std::string &sink, const std::string &source) {
   std::vector<std::string> args = {"ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
-                                   expression, "-f", "pulse", "-buffer_duration", "40", "-device", sink,
+                                   source, "-f", "pulse", "-buffer_duration", "40", "-device", sink,
                                    "orvelle-test-tone"};
   std::vector<char *> argv;
   for (std::string &arg : args)
     argv.push_back(arg.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) == 0)
-    pid_ = pid;
+  if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0)
+    return -1;
+  return pid;
+}
+
+void StopPlayer(int pid) {
+  if (pid <= 0)
+    return;
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+}  // namespace
+
+TonePlayer::TonePlayer(const std::string &sink, double left_amplitude, double right_amplitude, int frequency_hz) {
+  char expression[160];
+  std::snprintf(expression, sizeof(expression), "aevalsrc=%g*sin(2*PI*%d*t)|%g*sin(2*PI*%d*t):s=48000",
+                left_amplitude, frequency_hz, right_amplitude, frequency_hz);
+  pid_ = PlayIntoSink(sink, expression);
 }
 
 TonePlayer::~TonePlayer() {
-  if (pid_ <= 0)
-    return;
-  kill(pid_, SIGTERM);
-  int status = 0;
-  waitpid(pid_, &status, 0);
+  StopPlayer(pid_);
+}
+
+NoisePlayer::NoisePlayer(const std::string &sink, double amplitude) {
+  char expression[96];
+  std::snprintf(expression, sizeof(expression), "anoisesrc=c=white:a=%g:r=48000,aformat=channel_layouts=stereo",
+                amplitude);
+  pid_ = PlayIntoSink(sink, expression);
+}
+
+NoisePlayer::~NoisePlayer() {
+  StopPlayer(pid_);
 }
 
 }  // namespace test

@@ -131,6 +131,18 @@ class TonePlayer {
   int pid_ = -1;
 };
 
+// Plays white noise of |amplitude| (linear, both channels) into a sink, as
+// TonePlayer does.
+class NoisePlayer {
+ public:
+  NoisePlayer(const std::string &sink, double amplitude);
+  ~NoisePlayer();
+  bool running() const { return pid_ > 0; }
+
+ private:
+  int pid_ = -1;
+};
+
 }  // namespace test
 }  // namespace obs_proxy
 

@@ -89,14 +89,10 @@ class PreviewMouseTest : public test::UIProxyEngineTest {
   void Click(int x, int y) { Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"); }
 
   SceneItem *AddBox(const std::string &name, float x, float y, int width, int height, bool selected = true) {
-    SceneItem *item = AddColour(scene_, name, 0xFF4080C0, width, height);
+    SceneItem *item = AddColourAt(scene_, name, 0xFF4080C0, x, y, width, height);
     EXPECT_NE(item, nullptr);
-    if (!item)
-      return nullptr;
-    vec2 pos;
-    vec2_set(&pos, x, y);
-    obs_sceneitem_set_pos(Engine(item), &pos);
-    item->SetSelected(selected);
+    if (item)
+      item->SetSelected(selected);
     return item;
   }
 

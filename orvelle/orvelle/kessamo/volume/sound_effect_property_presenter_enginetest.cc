@@ -7,7 +7,10 @@
 
 #include <obs.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "base/bind.h"
@@ -60,6 +63,22 @@ class SoundEffectPresenterTest : public obs_proxy::test::LayerEngineTest {
     int64_t value = 0;
     mic_->GetFilter(filter)->values().GetInt(key, value);
     return value;
+  }
+
+  // The mean of |peak_db| sampled while the engine runs for |duration_ms|.
+  static float MeanPeakOver(const std::function<float()>& peak_db, int duration_ms) {
+    float sum = 0.f;
+    int count = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(duration_ms);
+    while (std::chrono::steady_clock::now() < end) {
+      RunFor(50);
+      const float peak = peak_db();
+      if (std::isfinite(peak)) {
+        sum += peak;
+        ++count;
+      }
+    }
+    return count ? sum / count : -INFINITY;
   }
 
   MapPreferences prefs_;
@@ -188,6 +207,80 @@ TEST_F(SoundEffectPresenterTest, MixedMonoMakesBothChannelsEqual) {
 
   presenter_->SetMonoMode("forcemono_notouch");
   ASSERT_TRUE(RunUntil([&] { return peaks.right < -40.f; }, 6000)) << peaks.right;
+}
+
+// The microphone's louder channel over time, as the meter reports it.
+struct PeakSeries {
+  std::vector<std::pair<std::chrono::steady_clock::time_point, float>> samples;
+
+  // The last moment after |from| at which the level was above |floor_db|,
+  // in milliseconds after |from|; 0 when it never was.
+  int64_t LastAboveMs(std::chrono::steady_clock::time_point from, float floor_db) const {
+    int64_t last = 0;
+    for (const auto& [when, peak] : samples) {
+      if (when > from && peak > floor_db)
+        last = std::chrono::duration_cast<std::chrono::milliseconds>(when - from).count();
+    }
+    return last;
+  }
+};
+
+void RecordSeries(PeakSeries* series, const std::string& name, const std::vector<float>&,
+                  const std::vector<float>& peak, const std::vector<float>&) {
+  if (name != kMicAuxName || peak.empty())
+    return;
+  series->samples.emplace_back(std::chrono::steady_clock::now(), *std::max_element(peak.begin(), peak.end()));
+}
+
+TEST_F(SoundEffectPresenterTest, NoiseSuppressionLowersTheLevelOfNoise) {
+  obs_proxy::test::NoisePlayer noise("micsink", 0.1);
+  ASSERT_TRUE(noise.running());
+  ASSERT_TRUE(RunUntil([] { return collection()->GetVolumeControllers().size() >= 2; }));
+  ChannelPeaks peaks;
+  AudioDevicesHelper meter;
+  meter.SelectDevice(u"Mic/Aux");
+  meter.SetLevelUpdatedCallback(base::Bind(&RecordPeaks, &peaks));
+  ASSERT_TRUE(RunUntil([&] { return peaks.left > -30.f; }, 6000)) << peaks.left;
+  const float open_db = MeanPeakOver([&] { return std::max(peaks.left, peaks.right); }, 1000);
+
+  presenter_->SetDenoiseLevel(-30);
+  // The suppressor needs a moment to learn the noise.
+  RunFor(1000);
+  const float suppressed_db = MeanPeakOver([&] { return std::max(peaks.left, peaks.right); }, 1000);
+  EXPECT_LT(suppressed_db, open_db - 6.f) << "open " << open_db << " dB, suppressed " << suppressed_db << " dB";
+
+  presenter_->SetDenoiseLevel(0);
+  ASSERT_TRUE(RunUntil([&] { return std::max(peaks.left, peaks.right) > open_db - 3.f; }, 6000))
+      << "the level comes back once the filter is removed";
+}
+
+TEST_F(SoundEffectPresenterTest, ReverbLeavesATailAfterTheToneStops) {
+  ASSERT_TRUE(RunUntil([] { return collection()->GetVolumeControllers().size() >= 2; }));
+  PeakSeries series;
+  AudioDevicesHelper meter;
+  meter.SelectDevice(u"Mic/Aux");
+  meter.SetLevelUpdatedCallback(base::Bind(&RecordSeries, &series));
+
+  // How long the microphone stays audible after a tone stops.
+  auto tail_ms = [&] {
+    auto tone = std::make_unique<obs_proxy::test::TonePlayer>("micsink", 0.25, 0.25, 440);
+    EXPECT_TRUE(tone->running());
+    EXPECT_TRUE(RunUntil([&] { return !series.samples.empty() && series.samples.back().second > -20.f; }, 6000));
+    RunFor(500);
+    tone.reset();
+    const auto stopped = std::chrono::steady_clock::now();
+    RunFor(2500);
+    return series.LastAboveMs(stopped, -50.f);
+  };
+
+  const int64_t dry_ms = tail_ms();
+  presenter_->SetReverbEnabled(true);
+  presenter_->SetReverbRoomSize(0.95f);
+  presenter_->SetReverbDamping(0.1f);
+  presenter_->SetReverbWetLevel(1.0f);
+  presenter_->UpdateFilters();
+  const int64_t wet_ms = tail_ms();
+  EXPECT_GT(wet_ms, dry_ms + 300) << "dry tail " << dry_ms << " ms, with reverb " << wet_ms << " ms";
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include "base/bind.h"
 #include "base/location.h"
 #include "base/message_loop/message_loop.h"
+#include "orvelle/orvelle/ui/controls/orvelle_bubble_view.h"
 #include "orvelle/orvelle/ui/controls/orvelle_floating_view.h"
 #include "orvelle/orvelle/ui/controls/orvelle_frame_title_bar.h"
 #include "orvelle/orvelle/ui/controls/orvelle_frame_view.h"
+#include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/orvelle_native_widget.h"
 #include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
 #include "orvelle/orvelle/ui/controls/window_test_util.h"
@@ -311,6 +313,38 @@ TEST_F(WindowBaseTest, FloatingViewFollowsItsHost) {
   main->RemoveChildView(floating);
   EXPECT_FALSE(floating->floating_widget());
   delete floating;
+}
+
+TEST_F(WindowBaseTest, BubbleShownThenFadedOut) {
+  TestWindow* main = ShowMain();
+  auto* anchor = new views::View;
+  main->AddChildView(anchor);
+  anchor->SetBounds(60, 80, 120, 30);
+  auto* bubble = new OrvelleBubbleView(anchor, views::BubbleBorder::TOP_LEFT,
+                                       u"直播已开始，观众可以看到你了");
+  views::Widget* widget = views::BubbleDelegateView::CreateBubble(bubble);
+  bool gone = false;
+  struct Observer : views::WidgetObserver {
+    explicit Observer(bool* gone) : gone(gone) {}
+    void OnWidgetDestroying(views::Widget*) override { *gone = true; }
+    bool* gone;
+  } observer(&gone);
+  widget->AddObserver(&observer);
+  widget->Show();
+  ASSERT_TRUE(RunUntil([widget] { return widget->IsVisible(); }));
+  ASSERT_TRUE(bubble->label());
+  EXPECT_EQ(OrvelleBubbleView::kDefaultTextColor, bubble->label()->text_color());
+  // The bubble sits below the anchor, its arrow pointing up at it.
+  gfx::Rect anchor_bounds = anchor->GetBoundsInScreen();
+  EXPECT_EQ(anchor_bounds.bottom(), widget->GetWindowBoundsInScreen().y());
+  RunFor(150);
+  SaveScreenshot(widget->GetNativeWindow(), "bubble_text");
+
+  // A fade out after a delay closes the bubble; a negative duration is 0.
+  bubble->StartFade(false, 100, -5);
+  RunFor(50);
+  EXPECT_FALSE(gone);
+  ASSERT_TRUE(RunUntil([&gone] { return gone; }));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "orvelle/orvelle/ui/controls/orvelle_bubble_view.h"
 #include "orvelle/orvelle/ui/controls/orvelle_frame_title_bar.h"
 #include "orvelle/orvelle/ui/controls/orvelle_frame_view.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
@@ -134,6 +135,60 @@ TEST_F(FrameViewTest, MinimumHeightStopsAtTheWorkArea) {
   OrvelleFrameView frame(1);
   EXPECT_LE(frame.GetMinimumSize().height(), frame.GetMaximumSize().height());
   EXPECT_FALSE(frame.GetMaximumSize().IsEmpty());
+}
+
+using views::BubbleBorder;
+
+TEST(OrvelleBubbleBorderTest, ArrowOffsets) {
+  struct Case {
+    BubbleBorder::Arrow arrow;
+    int explicit_offset;
+    gfx::Size size;
+    int offset;
+  } cases[] = {
+      {BubbleBorder::TOP_LEFT, 5, {200, 60}, 23},     // raised to the least
+      {BubbleBorder::TOP_LEFT, 30, {40, 60}, 23},     // min(40 - 23, 30), raised
+      {BubbleBorder::TOP_LEFT, 60, {200, 60}, 60},
+      {BubbleBorder::TOP_CENTER, 0, {200, 60}, 100},  // centred
+      {BubbleBorder::LEFT_TOP, 0, {200, 60}, 23},     // along the height
+      {BubbleBorder::LEFT_CENTER, 0, {200, 60}, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.arrow << " " << c.explicit_offset);
+    OrvelleBubbleBorder border(c.arrow, BubbleBorder::SMALL_SHADOW, 0xFFFFFFFF);
+    border.set_arrow_offset(c.explicit_offset);
+    EXPECT_EQ(c.offset, border.GetArrowOffset(c.size));
+  }
+}
+
+// Anchor A = (100, 100, 40 x 20); contents 100 x 50 make a 120 x 70 bubble.
+TEST(OrvelleBubbleBorderTest, BoundsAroundTheAnchor) {
+  const gfx::Rect anchor(100, 100, 40, 20);
+  struct Case {
+    BubbleBorder::Arrow arrow;
+    BubbleBorder::BubbleAlignment alignment;
+    gfx::Rect bounds;
+  } cases[] = {
+      {BubbleBorder::TOP_LEFT, BubbleBorder::ALIGN_ARROW_TO_MID_ANCHOR, {97, 120, 120, 70}},
+      {BubbleBorder::TOP_LEFT, BubbleBorder::ALIGN_EDGE_TO_ANCHOR_EDGE, {90, 120, 120, 70}},
+      {BubbleBorder::TOP_RIGHT, BubbleBorder::ALIGN_ARROW_TO_MID_ANCHOR, {23, 120, 120, 70}},
+      {BubbleBorder::BOTTOM_RIGHT, BubbleBorder::ALIGN_EDGE_TO_ANCHOR_EDGE, {30, 30, 120, 70}},
+      {BubbleBorder::TOP_CENTER, BubbleBorder::ALIGN_ARROW_TO_MID_ANCHOR, {60, 120, 120, 70}},
+      {BubbleBorder::LEFT_CENTER, BubbleBorder::ALIGN_ARROW_TO_MID_ANCHOR, {140, 75, 120, 70}},
+      {BubbleBorder::RIGHT_TOP, BubbleBorder::ALIGN_EDGE_TO_ANCHOR_EDGE, {-20, 90, 120, 70}},
+      {BubbleBorder::LEFT_BOTTOM, BubbleBorder::ALIGN_ARROW_TO_MID_ANCHOR, {140, 63, 120, 70}},
+      {BubbleBorder::NONE, BubbleBorder::ALIGN_ARROW_TO_MID_ANCHOR, {60, 120, 120, 70}},
+      {BubbleBorder::FLOAT, BubbleBorder::ALIGN_ARROW_TO_MID_ANCHOR, {60, 75, 120, 70}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.arrow << " " << c.alignment);
+    OrvelleBubbleBorder border(c.arrow, BubbleBorder::SMALL_SHADOW, 0xFFFFFFFF);
+    border.set_alignment(c.alignment);
+    EXPECT_EQ(c.bounds, border.GetBounds(anchor, gfx::Size(100, 50)));
+  }
+  OrvelleBubbleBorder border(BubbleBorder::TOP_LEFT, BubbleBorder::SMALL_SHADOW, 0xFFFFFFFF);
+  EXPECT_EQ(gfx::Insets(10, 10, 10, 10), border.GetInsets());
+  EXPECT_EQ(gfx::Size(20, 20), border.GetBounds(anchor, gfx::Size()).size());
 }
 
 }  // namespace

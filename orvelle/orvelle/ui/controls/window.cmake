@@ -1,6 +1,7 @@
 # orvelle_ui_window: the program's window base (delegate, native widget,
 # modal handling), its frames and title bars, and the frame's shadow.
 add_library(orvelle_ui_window STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/orvelle_bubble_view.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_floating_view.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_frame_shadow.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_frame_title_bar.cc
@@ -8,7 +9,7 @@ add_library(orvelle_ui_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_native_widget.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_widget_delegate.cc
 )
-target_link_libraries(orvelle_ui_window PUBLIC orvelle_ui_controls orvelle_ui_base orvelle_resources kit_views)
+target_link_libraries(orvelle_ui_window PUBLIC kit_views_bubble orvelle_ui_controls orvelle_ui_base orvelle_resources kit_views)
 
 orvelle_test(orvelle_ui_window_unittests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/orvelle_window_unittest.cc

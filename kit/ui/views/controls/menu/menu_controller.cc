@@ -45,6 +45,23 @@ gfx::Rect KeepInside(gfx::Rect bounds, const gfx::Rect& area) {
   return bounds;
 }
 
+// The key of an item: the character after "&" in its title, else its first
+// character, in lower case (ASCII).
+char16_t GetMnemonic(const base::string16& title) {
+  size_t index = 0;
+  for (size_t amp = title.find(u'&'); amp != base::string16::npos;
+       amp = title.find(u'&', amp + 2)) {
+    if (amp + 1 < title.size() && title[amp + 1] != u'&') {
+      index = amp + 1;
+      break;
+    }
+  }
+  if (index >= title.size())
+    return 0;
+  const char16_t c = title[index];
+  return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c;
+}
+
 bool IsSelectable(const MenuItemView* item) {
   return item->visible() && item->enabled() && item->GetType() != MenuItemView::SEPARATOR &&
          item->GetType() != MenuItemView::EMPTY;
@@ -351,8 +368,40 @@ bool MenuController::OnKeyPressed(ui::KeyboardCode key_code) {
       }
       return true;
     default:
+      SelectByMnemonic(key_code);
       return true;
   }
+}
+
+void MenuController::SelectByMnemonic(ui::KeyboardCode key_code) {
+  const bool letter = key_code >= ui::VKEY_A && key_code <= ui::VKEY_Z;
+  const bool digit = key_code >= ui::VKEY_0 && key_code <= ui::VKEY_9;
+  if (!letter && !digit)
+    return;
+  const char16_t wanted = letter ? u'a' + (key_code - ui::VKEY_A) : u'0' + (key_code - ui::VKEY_0);
+  std::vector<MenuItemView*> matches;
+  for (MenuItemView* item : SelectableItems(open_.back()))
+    if (GetMnemonic(item->title()) == wanted)
+      matches.push_back(item);
+  if (matches.empty())
+    return;
+  if (matches.size() > 1) {
+    // Several items share the key: each press moves to the next of them.
+    auto current = std::find(matches.begin(), matches.end(), hot_);
+    Select(current == matches.end() || current + 1 == matches.end() ? matches.front()
+                                                                    : *(current + 1),
+           false);
+    return;
+  }
+  MenuItemView* item = matches.front();
+  if (!item->HasSubmenu()) {
+    Accept(item, 0);
+    return;
+  }
+  Select(item, true);
+  std::vector<MenuItemView*> items = SelectableItems(item);
+  if (!items.empty())
+    Select(items.front(), false);
 }
 
 MenuItemView* MenuController::ItemAt(const gfx::Point& screen_point, MenuItemView** menu) const {

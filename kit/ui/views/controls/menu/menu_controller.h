@@ -22,7 +22,7 @@ struct MenuConfig;
 // Runs one menu: shows its levels, grabs the pointer and the keyboard for
 // them, moves the selection with the mouse (hot tracking, submenus opening
 // after a short hover) and the keys (up, down, left, right, Home, End,
-// Enter, Space, Escape), and runs a nested loop until an item is picked or
+// Enter, Space, Escape, and the items' letters), and runs a nested loop until an item is picked or
 // the menu is cancelled (Escape at the top level, a click outside, Cancel).
 //
 // Every event of the menu's windows comes here first, in screen
@@ -100,6 +100,9 @@ class MenuController : public WidgetObserver {
   // The items of |menu|'s level that keys can reach.
   std::vector<MenuItemView*> SelectableItems(MenuItemView* menu) const;
   void MoveSelection(int delta);
+  // A letter or digit picks the item it is the key of (or moves between
+  // items sharing it).
+  void SelectByMnemonic(ui::KeyboardCode key_code);
   void Accept(MenuItemView* item, int event_flags);
   // The item (or the level, in |menu|) under a screen point.
   MenuItemView* ItemAt(const gfx::Point& screen_point, MenuItemView** menu) const;

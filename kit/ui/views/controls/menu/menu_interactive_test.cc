@@ -137,6 +137,23 @@ TEST_F(MenuInteractiveTest, RightOpensASubmenuLeftAndEscapeCloseLevelByLevel) {
             delegate.log);
 }
 
+TEST_F(MenuInteractiveTest, LettersPickItemsAndOpenSubmenus) {
+  RecordingDelegate delegate;
+  MenuRunner runner(BuildMenu(&delegate));
+  std::vector<std::string> seen;
+  // "s" is the key of the disabled Second only; "m" opens More.
+  PostSteps({
+      [&] { XdoTool("key s m"); },
+      [&] {
+        seen.push_back(Selected() + " " + std::to_string(controller()->open_menus().size()));
+        XdoTool("key i");
+      },
+  });
+  EXPECT_EQ(MenuRunner::NORMAL_EXIT, RunAt(&runner, gfx::Point(150, 150)));
+  EXPECT_EQ((std::vector<std::string>{"Inner 2"}), seen);
+  EXPECT_EQ("execute 5", delegate.log.back());
+}
+
 TEST_F(MenuInteractiveTest, MouseHotTracksAndClickPicksSubmenuItem) {
   RecordingDelegate delegate;
   MenuRunner runner(BuildMenu(&delegate));

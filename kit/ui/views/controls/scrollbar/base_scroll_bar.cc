@@ -62,6 +62,14 @@ int BaseScrollBar::GetThumbSizeForTest() const {
   return thumb_->GetSize();
 }
 
+void BaseScrollBar::OnMouseEntered(const ui::MouseEvent& event) {
+  SetThumbTrackState(CustomButton::STATE_HOVERED);
+}
+
+void BaseScrollBar::OnMouseExited(const ui::MouseEvent& event) {
+  SetThumbTrackState(CustomButton::STATE_NORMAL);
+}
+
 bool BaseScrollBar::OnMousePressed(const ui::MouseEvent& event) {
   if (!event.IsOnlyLeftMouseButton())
     return false;

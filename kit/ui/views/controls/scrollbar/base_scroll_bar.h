@@ -50,6 +50,8 @@ class BaseScrollBar : public ScrollBar {
   int GetThumbSizeForTest() const;
 
   // View:
+  void OnMouseEntered(const ui::MouseEvent& event) override;
+  void OnMouseExited(const ui::MouseEvent& event) override;
   bool OnMousePressed(const ui::MouseEvent& event) override;
   void OnMouseReleased(const ui::MouseEvent& event) override;
   void OnMouseCaptureLost() override;
@@ -62,7 +64,8 @@ class BaseScrollBar : public ScrollBar {
 
  protected:
   BaseScrollBarThumb* GetThumb() const { return thumb_; }
-  // The track's state: pressed while a press on the track pages.
+  // The track's state: hovered while the pointer is over the bar, pressed
+  // while a press on the track pages.
   CustomButton::ButtonState GetThumbTrackState() const { return thumb_track_state_; }
   void SetThumbTrackState(CustomButton::ButtonState state);
   int contents_size() const { return contents_size_; }

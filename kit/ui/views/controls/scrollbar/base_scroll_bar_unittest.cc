@@ -24,6 +24,7 @@ class TestScrollBar : public BaseScrollBar {
   gfx::Rect GetTrackBounds() const override { return gfx::Rect(0, 10, 10, 100); }
   int GetLayoutSize() const override { return 10; }
   using BaseScrollBar::GetThumb;
+  using BaseScrollBar::GetThumbTrackState;
 };
 
 class RecordingController : public ScrollBarController {
@@ -72,9 +73,16 @@ TEST(BaseScrollBarTest, TrackClicksPageAndTheThumbDrags) {
   bar.set_controller(&controller);
   bar.Update(100, 400, 0);  // thumb 10..35
 
-  // Below the thumb: a page forward; above it: a page back.
+  // Below the thumb: a page forward; above it: a page back. The track is
+  // hot while the pointer is over the bar and pressed while it pages.
+  bar.OnMouseEntered(Mouse(ui::ET_MOUSE_ENTERED, 5, 90));
+  EXPECT_EQ(CustomButton::STATE_HOVERED, bar.GetThumbTrackState());
   EXPECT_TRUE(bar.OnMousePressed(Mouse(ui::ET_MOUSE_PRESSED, 5, 90)));
+  EXPECT_EQ(CustomButton::STATE_PRESSED, bar.GetThumbTrackState());
   bar.OnMouseReleased(Mouse(ui::ET_MOUSE_RELEASED, 5, 90));
+  EXPECT_EQ(CustomButton::STATE_HOVERED, bar.GetThumbTrackState());
+  bar.OnMouseExited(Mouse(ui::ET_MOUSE_EXITED, 500, 90));
+  EXPECT_EQ(CustomButton::STATE_NORMAL, bar.GetThumbTrackState());
   EXPECT_EQ((std::vector<int>{100}), controller.positions);
   bar.OnMousePressed(Mouse(ui::ET_MOUSE_PRESSED, 5, 12));
   EXPECT_EQ(0, controller.positions.back());

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "obs/obs_proxy/core_proxy/scene_collection/scene_item_impl.h"
+
 namespace obs_proxy_ui {
 namespace test {
 namespace {
@@ -81,6 +83,17 @@ obs_proxy::SceneItem *UIProxyEngineTest::AddColour(obs_proxy::Scene *scene, cons
     return obs_source_get_base_width(source) == static_cast<uint32_t>(width) &&
            obs_source_get_base_height(source) == static_cast<uint32_t>(height);
   });
+  return item;
+}
+
+obs_proxy::SceneItem *UIProxyEngineTest::AddColourAt(obs_proxy::Scene *scene, const std::string &name,
+                                                     uint32_t abgr, float x, float y, int width, int height) {
+  obs_proxy::SceneItem *item = AddColour(scene, name, abgr, width, height);
+  if (!item)
+    return nullptr;
+  vec2 pos;
+  vec2_set(&pos, x, y);
+  obs_sceneitem_set_pos(static_cast<obs_proxy::SceneItemImpl *>(item)->engine_item(), &pos);
   return item;
 }
 

@@ -31,6 +31,9 @@ class UIProxyEngineTest : public obs_proxy::test::LayerEngineTest {
   // Returns once the engine has applied the size.
   static obs_proxy::SceneItem *AddColour(obs_proxy::Scene *scene, const std::string &name, uint32_t abgr, int width,
                                          int height);
+  // A colour box of |width| x |height| placed at (x, y) of the canvas.
+  static obs_proxy::SceneItem *AddColourAt(obs_proxy::Scene *scene, const std::string &name, uint32_t abgr, float x,
+                                           float y, int width, int height);
   // Waits until the host shows |expected| (RGB) at (x, y), give or take a
   // little for the colour conversion of the output.
   bool WaitForPixel(int x, int y, uint32_t expected, std::vector<uint32_t> *shot);

@@ -1,0 +1,70 @@
+// A view that hosts an engine preview: a native X11 child window the engine
+// draws into, placed over the view and kept in step with it, whose mouse,
+// wheel, key and focus events go to the preview. The X11 window is why this
+// folder talks to GTK and GDK directly.
+#ifndef ORVELLE_ORVELLE_UI_PREVIEW_KESSAMO_OBS_PREVIEW_CONTROL_H_
+#define ORVELLE_ORVELLE_UI_PREVIEW_KESSAMO_OBS_PREVIEW_CONTROL_H_
+
+#include "obs/obs_proxy/ui_proxy/preview/preview_control_delegate.h"
+#include "ui/gfx/vector2d.h"
+#include "ui/views/controls/native_control.h"
+
+typedef struct _GdkEventButton GdkEventButton;
+typedef struct _GdkEventKey GdkEventKey;
+typedef struct _GdkEventMotion GdkEventMotion;
+typedef struct _GdkEventScroll GdkEventScroll;
+typedef struct _GdkEventFocus GdkEventFocus;
+
+namespace ui {
+class KeyEvent;
+}
+
+class KessamoOBSPreviewControl : public views::NativeControl, public obs_proxy_ui::PreviewControlDelegate {
+ public:
+  explicit KessamoOBSPreviewControl(obs_proxy_ui::PreviewType type);
+  ~KessamoOBSPreviewControl() override;
+
+  // The wheel offsets a preview gets for a wheel turn of |delta| (120 a
+  // notch, positive up or right): vertical (0, delta), horizontal
+  // (-delta, 0).
+  static gfx::Vector2d WheelOffset(bool horizontal, int delta);
+
+  obs_proxy_ui::OBSPreview *obs_preview() const { return obs_preview_; }
+
+  // obs_proxy_ui::PreviewControlDelegate:
+  obs_proxy_ui::NativePreviewWindow GetNativeWindow() override;
+  obs_proxy_ui::PreviewBounds GetBounds() override;
+  obs_proxy_ui::OBSPreview *GetOBSPreview() override { return obs_preview_; }
+
+  // views::View:
+  gfx::NativeCursor GetCursor(const ui::MouseEvent &event) override;
+
+ protected:
+  // views::NativeControl:
+  gfx::NativeView CreateNativeControl() override;
+  void ViewHierarchyChanged(const ViewHierarchyChangedDetails &details) override;
+  void OnBoundsChanged(const gfx::Rect &previous_bounds) override;
+
+  // Ends whatever the pointer is doing in the preview (a drag of the scene
+  // editor) as a release of the left button where the pointer is.
+  void EndPointerAction();
+  virtual void HandleKey(const ui::KeyEvent &event);
+
+ private:
+  void CreatePreview();
+  void DestroyPreview();
+  void UpdateNativeCursor(const gfx::Point &location);
+
+  static int OnButton(void *widget, GdkEventButton *event, KessamoOBSPreviewControl *self);
+  static int OnMotion(void *widget, GdkEventMotion *event, KessamoOBSPreviewControl *self);
+  static int OnScroll(void *widget, GdkEventScroll *event, KessamoOBSPreviewControl *self);
+  static int OnKey(void *widget, GdkEventKey *event, KessamoOBSPreviewControl *self);
+  static int OnFocusIn(void *widget, GdkEventFocus *event, KessamoOBSPreviewControl *self);
+  static int OnFocusOut(void *widget, GdkEventFocus *event, KessamoOBSPreviewControl *self);
+
+  const obs_proxy_ui::PreviewType preview_type_;
+  obs_proxy_ui::OBSPreview *obs_preview_ = nullptr;
+  int shown_cursor_ = 0;
+};
+
+#endif  // ORVELLE_ORVELLE_UI_PREVIEW_KESSAMO_OBS_PREVIEW_CONTROL_H_
