@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <ctime>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "tests/shell/log_reading.h"
 #include "tests/shell/program_process.h"
+#include "tests/support/saved_login.h"
 #include "tests/support/site_process.h"
 
 namespace shell_test {
@@ -43,35 +43,12 @@ class ShellWithSiteTest : public testing::Test {
     ASSERT_TRUE(site_.ok()) << site_.error();
   }
 
-  // Logs in at the site as the demo user and leaves the login where the
-  // service core keeps it, as a previous run with "remember" would.
+  // Leaves the demo user's login where the service core keeps it, as a
+  // previous run with "remember" would.
   void SaveLogin(const ProgramHome& home, int64_t expires_in_override = 0) {
-    auto prepared = site_.Call("GET", "/api/passport/prepare");
-    ASSERT_EQ(prepared.code(), 0) << prepared.body;
-    auto login = site_.Call("POST", "/api/passport/login",
-                            {{"username", orvelle_test::SiteProcess::kDemoUser},
-                             {"password", orvelle_test::SiteProcess::kDemoPassword},
-                             {"hash", prepared.data()["hash"]},
-                             {"key", prepared.data()["key"]},
-                             {"challenge", ""}, {"validate", ""}, {"seccode", ""}, {"captcha", ""}});
-    ASSERT_EQ(login.code(), 0) << login.body;
-    const nlohmann::json& data = login.data();
-    uid_ = data["uid"].get<int64_t>();
-    const int64_t expires_in = expires_in_override ? expires_in_override : data["expires_in"].get<int64_t>();
-    const nlohmann::json record = {
-        {"user_name", orvelle_test::SiteProcess::kDemoUser},
-        {"uid", uid_},
-        {"access_token", data["access_token"]},
-        {"refresh_token", data["refresh_token"]},
-        {"expires_at", static_cast<int64_t>(std::time(nullptr)) + expires_in},
-        {"auto_login", true},
-        {"cookies", data["cookies"]},
-        {"cookie_urls", data["cookie_urls"]},
-    };
-    const fs::path global = home.user_data_dir() / "Global";
-    fs::create_directories(global);
-    std::ofstream(global / "Login Session") << record.dump();
-    chmod((global / "Login Session").c_str(), 0600);
+    std::string error;
+    uid_ = orvelle_test::SaveDemoLogin(&site_, home.user_data_dir(), &error, expires_in_override);
+    ASSERT_NE(uid_, 0) << error;
   }
 
   // A copy of the program with a "features" file beside the main library.

@@ -7,7 +7,8 @@
 
 namespace orvelle_test {
 
-int64_t SaveDemoLogin(SiteProcess* site, const std::filesystem::path& user_data_dir, std::string* error) {
+int64_t SaveDemoLogin(SiteProcess* site, const std::filesystem::path& user_data_dir, std::string* error,
+                      int64_t expires_in_override) {
   auto prepared = site->Call("GET", "/api/passport/prepare");
   if (prepared.code() != 0) {
     *error = prepared.body;
@@ -25,12 +26,13 @@ int64_t SaveDemoLogin(SiteProcess* site, const std::filesystem::path& user_data_
   }
   const nlohmann::json& data = login.data();
   const int64_t uid = data["uid"].get<int64_t>();
+  const int64_t expires_in = expires_in_override ? expires_in_override : data["expires_in"].get<int64_t>();
   const nlohmann::json record = {
       {"user_name", SiteProcess::kDemoUser},
       {"uid", uid},
       {"access_token", data["access_token"]},
       {"refresh_token", data["refresh_token"]},
-      {"expires_at", static_cast<int64_t>(std::time(nullptr)) + data["expires_in"].get<int64_t>()},
+      {"expires_at", static_cast<int64_t>(std::time(nullptr)) + expires_in},
       {"auto_login", true},
       {"cookies", data["cookies"]},
       {"cookie_urls", data["cookie_urls"]},

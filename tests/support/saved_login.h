@@ -11,8 +11,10 @@
 
 namespace orvelle_test {
 
-// Writes "<user data>/Global/Login Session" (mode 0600). The uid of the
-// login, or 0 with |error| set.
-int64_t SaveDemoLogin(SiteProcess* site, const std::filesystem::path& user_data_dir, std::string* error);
+// Writes "<user data>/Global/Login Session" (mode 0600). A non-zero
+// |expires_in_override| replaces the site's token lifetime (seconds from
+// now). The uid of the login, or 0 with |error| set.
+int64_t SaveDemoLogin(SiteProcess* site, const std::filesystem::path& user_data_dir, std::string* error,
+                      int64_t expires_in_override = 0);
 
 }  // namespace orvelle_test
