@@ -1,13 +1,35 @@
 # orvelle_shell_utils: the sequenced image package, the name search index
 # with its pinyin initials, and the small system utilities of the shell.
+
+# The pinyin initials of the GB2312 hanzi, generated from the Unihan
+# database that Debian's unicode-data package ships.
+set(ORVELLE_UNIHAN_DIR /usr/share/unicode CACHE PATH "Folder of the Unihan_*.txt.bz2 files")
+find_package(BZip2 REQUIRED)
+add_executable(pinyin_initials_generator ${CMAKE_CURRENT_LIST_DIR}/pinyin_initials_generator.cc)
+target_link_libraries(pinyin_initials_generator PRIVATE BZip2::BZip2)
+set_target_properties(pinyin_initials_generator PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+set(_pinyin_inc ${CMAKE_BINARY_DIR}/gen/orvelle/orvelle/pinyin_initials_data.inc)
+add_custom_command(OUTPUT ${_pinyin_inc}
+  COMMAND pinyin_initials_generator ${ORVELLE_UNIHAN_DIR}/Unihan_Readings.txt.bz2
+          ${ORVELLE_UNIHAN_DIR}/Unihan_OtherMappings.txt.bz2 ${_pinyin_inc}
+  DEPENDS pinyin_initials_generator ${ORVELLE_UNIHAN_DIR}/Unihan_Readings.txt.bz2
+          ${ORVELLE_UNIHAN_DIR}/Unihan_OtherMappings.txt.bz2
+  COMMENT "Generating the pinyin initials table")
+
 add_library(orvelle_shell_utils STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/pinyin_initials.cc
+  ${CMAKE_CURRENT_LIST_DIR}/process_lookup.cc
+  ${CMAKE_CURRENT_LIST_DIR}/search_index.cc
   ${CMAKE_CURRENT_LIST_DIR}/sequenced_image_package.cc
   ${CMAKE_CURRENT_LIST_DIR}/sequenced_image_table.cc
+  ${_pinyin_inc}
 )
 target_link_libraries(orvelle_shell_utils PUBLIC kit_base)
 
 orvelle_test(orvelle_shell_utils_unittests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/process_lookup_unittest.cc
+    ${CMAKE_CURRENT_LIST_DIR}/search_index_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/sequenced_image_package_unittest.cc
   LIBS orvelle_shell_utils
   LABELS unit)
