@@ -3,6 +3,7 @@
 # bar with its tab items, and the menu item view.
 add_library(orvelle_ui_lists STATIC
   ${CMAKE_CURRENT_LIST_DIR}/floating_scroll_bar.cc
+  ${CMAKE_CURRENT_LIST_DIR}/listview.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_scroll_bar.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_scroll_view.cc
   ${CMAKE_CURRENT_LIST_DIR}/scroll_view_with_floating_scrollbar.cc
@@ -12,6 +13,7 @@ target_link_libraries(orvelle_ui_lists PUBLIC
 
 orvelle_test(orvelle_ui_lists_unittests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/listview_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/orvelle_scroll_view_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/scroll_view_with_floating_scrollbar_unittest.cc
   LIBS orvelle_ui_lists
