@@ -42,6 +42,10 @@ int OrvelleSequenceImageWrapper::SetImages(const std::vector<EncodedFrame>& fram
   return taken;
 }
 
+int OrvelleSequenceImageWrapper::SetImages(const orvelle::SequencedImagePackage::Entry& entry) {
+  return SetImages(entry.GetFrames());
+}
+
 gfx::Size OrvelleSequenceImageWrapper::GetMaxFrameSize() {
   base::AutoLock lock(frames_lock_);
   return max_frame_size_;

@@ -9,10 +9,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "base/synchronization/lock.h"
+#include "orvelle/orvelle/sequenced_image_package.h"
 #include "orvelle/orvelle/ui/controls/frame_timer_thread.h"
 #include "ui/gfx/image/image_skia.h"
 #include "ui/gfx/size.h"
@@ -29,8 +29,7 @@ class OrvelleSequenceImageObserver {
 
 class OrvelleSequenceImageWrapper : public FramePlayer {
  public:
-  // One encoded image: its bytes and their length.
-  using EncodedFrame = std::pair<const void*, size_t>;
+  using EncodedFrame = orvelle::SequencedImageFrame;
 
   OrvelleSequenceImageWrapper(OrvelleSequenceImageObserver* observer, bool loop,
                               int64_t interval_ms);
@@ -40,6 +39,8 @@ class OrvelleSequenceImageWrapper : public FramePlayer {
   // usable ones; returns how many were taken. Only while stopped; any
   // thread.
   int SetImages(const std::vector<EncodedFrame>& frames);
+  // The frames of one sequence of an image package.
+  int SetImages(const orvelle::SequencedImagePackage::Entry& entry);
   int frame_count() const { return frame_count_.load(); }
   int current_index() const { return current_index_.load(); }
   // The largest frame's width and height.
