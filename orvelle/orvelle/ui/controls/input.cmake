@@ -4,6 +4,7 @@
 add_library(orvelle_ui_input STATIC
   ${CMAKE_CURRENT_LIST_DIR}/number_input_filter.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_hotkey_field.cc
+  ${CMAKE_CURRENT_LIST_DIR}/orvelle_slider.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_textfield_view.cc
   ${CMAKE_CURRENT_LIST_DIR}/tarkami_native_edit_view.cc
 )
@@ -15,6 +16,7 @@ orvelle_test(orvelle_ui_input_unittests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/number_input_filter_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/orvelle_hotkey_field_unittest.cc
+    ${CMAKE_CURRENT_LIST_DIR}/orvelle_slider_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/tarkami_native_edit_view_unittest.cc
   LIBS orvelle_ui_input
   LABELS unit)
