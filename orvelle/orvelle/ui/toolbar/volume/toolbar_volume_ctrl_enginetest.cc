@@ -8,25 +8,22 @@
 #include <obs.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
 
-#include "base/files/file_path.h"
 #include "base/notification/notification_service.h"
 #include "base/strings/utf_string_conversions.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
 #include "obs/obs_proxy/test/scoped_engine.h"
-#include "obs/obs_proxy/ui_proxy/preview/test/ui_proxy_engine_test.h"
 #include "orvelle/orvelle/kessamo/volume/audio_devices_helper.h"
 #include "orvelle/orvelle/orvelle_notification_types.h"
 #include "orvelle/orvelle/ui/controls/orvelle_image_button.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/toolbar/volume/toolbar_volume_slider.h"
+#include "orvelle/orvelle/ui/toolbar/volume/volume_controls_engine_test.h"
 #include "resources/orvelle_resource_ids.h"
-#include "ui/base/resource/resource_bundle.h"
 
 namespace {
 
@@ -34,41 +31,21 @@ namespace {
 constexpr int kThumbWidth = 12;
 constexpr int kSliderWidth = 200 + kThumbWidth;
 
-class ToolBarVolumeCtrlTest : public obs_proxy_ui::test::UIProxyEngineTest {
+class ToolBarVolumeCtrlTest : public VolumeControlsEngineTest {
  protected:
-  static void SetUpTestSuite() {
-    const char* build_dir = std::getenv("ORVELLE_BUILD_DIR");
-    ASSERT_TRUE(build_dir);
-    ui::ResourceBundle::SetResourcesDirectory(base::FilePath(std::string(build_dir) + "/out"));
-    ui::ResourceBundle::InitSharedInstanceWithLocale("zh-CN");
-    UIProxyEngineTest::SetUpTestSuite();
-  }
-  static void TearDownTestSuite() {
-    UIProxyEngineTest::TearDownTestSuite();
-    ui::ResourceBundle::CleanupSharedInstance();
-  }
-
   void SetUp() override {
-    UIProxyEngineTest::SetUp();
+    VolumeControlsEngineTest::SetUp();
     if (HasFatalFailure())
       return;
-    CreateMainPreview();
-    AttachCollection();
     mic_.SelectDevice(u"Mic/Aux");
     desktop_.SelectDevice(u"Desktop Audio");
     ASSERT_TRUE(mic_.HasDevice());
     ASSERT_TRUE(desktop_.HasDevice());
   }
 
-  // The collection's audio controllers come up on the engine's threads.
-  void AttachCollection() {
-    ASSERT_TRUE(RunUntil([] { return collection()->GetVolumeControllers().size() >= 2; }));
-    proxy_->OnSceneCollectionLoaded();
-  }
-
   void TearDown() override {
     parent_.RemoveAllChildViews(true);
-    UIProxyEngineTest::TearDown();
+    VolumeControlsEngineTest::TearDown();
   }
 
   ToolBarVolumeCtrl* AddControl(VolumeCtrlType type) {
@@ -176,7 +153,7 @@ TEST_F(ToolBarVolumeCtrlTest, ANewCollectionBringsItsOwnDevice) {
   // Levels of the new microphone reach the meter.
   obs_proxy::test::TonePlayer tone("micsink", 0.25, 0.25, 1000);
   ASSERT_TRUE(tone.running());
-  EXPECT_TRUE(RunUntil([&] { return ToolBarVolumeSlider::MeterFraction(control->slider()->levels()) > 0.3f; },
+  EXPECT_TRUE(RunUntil([&] { return MeterFraction(control->slider()->levels()) > 0.3f; },
                        8000));
 }
 

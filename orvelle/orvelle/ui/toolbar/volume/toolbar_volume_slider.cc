@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr float kSilenceDb = -60.f;
 // The track ends this far inside the contents on both sides.
 constexpr int kTrackInset = 4;
 
@@ -19,7 +18,6 @@ constexpr int kTrackInset = 4;
 
 ToolBarVolumeSlider::ToolBarVolumeSlider(views::SliderListener* listener)
     : views::Slider(listener, views::Slider::HORIZONTAL) {
-  levels_.fill(kSilenceDb);
   set_keyboard_increment(kKeyboardIncrement);
 }
 
@@ -33,18 +31,8 @@ void ToolBarVolumeSlider::SetMutedLook(bool muted) {
 }
 
 void ToolBarVolumeSlider::SetLevels(const std::vector<float>& peaks) {
-  levels_.fill(kSilenceDb);
-  std::copy_n(peaks.begin(), std::min<size_t>(peaks.size(), kLevelCount), levels_.begin());
+  levels_ = MeterLevelsFromPeaks(peaks);
   SchedulePaint();
-}
-
-float ToolBarVolumeSlider::MeterFraction(const std::array<float, kLevelCount>& levels) {
-  float loudest = kSilenceDb;
-  for (float level : levels) {
-    if (!std::isnan(level))
-      loudest = std::max(loudest, level);
-  }
-  return (loudest - kSilenceDb) / -kSilenceDb;
 }
 
 gfx::Size ToolBarVolumeSlider::GetPreferredSize() {

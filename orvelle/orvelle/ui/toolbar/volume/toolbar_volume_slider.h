@@ -3,9 +3,9 @@
 // while the device is muted. UI thread only.
 #pragma once
 
-#include <array>
 #include <vector>
 
+#include "orvelle/orvelle/kessamo/volume/audio_level_meter.h"
 #include "ui/gfx/image/image_skia.h"
 #include "ui/gfx/skia/SkColor.h"
 #include "ui/views/controls/slider.h"
@@ -14,7 +14,6 @@ class OrvelleLabel;
 
 class ToolBarVolumeSlider : public views::Slider {
  public:
-  static constexpr int kLevelCount = 8;
   static constexpr int kTrackThickness = 4;
   static constexpr float kKeyboardIncrement = 0.005f;
   static constexpr SkColor kTrackColor = 0xFFDDE4EB;
@@ -36,11 +35,7 @@ class ToolBarVolumeSlider : public views::Slider {
   void set_value_label(OrvelleLabel* label) { value_label_ = label; }
   OrvelleLabel* value_label() const { return value_label_; }
 
-  // The share of the track the meter fills for |levels|: the loudest one,
-  // -60 dB and below (or no number) counting as empty.
-  const std::array<float, kLevelCount>& levels() const { return levels_; }
-
-  static float MeterFraction(const std::array<float, kLevelCount>& levels);
+  const MeterLevels& levels() const { return levels_; }
 
   // views::View:
   gfx::Size GetPreferredSize() override;
@@ -56,6 +51,6 @@ class ToolBarVolumeSlider : public views::Slider {
   void PaintTrack(gfx::Canvas* canvas, const gfx::Rect& track);
 
   bool muted_look_ = false;
-  std::array<float, kLevelCount> levels_;
+  MeterLevels levels_ = SilentMeterLevels();
   OrvelleLabel* value_label_ = nullptr;
 };

@@ -42,18 +42,19 @@ TEST(VolumeSliderPositionTest, PositionOfGainAndFader) {
   EXPECT_FLOAT_EQ(VolumeSliderPosition(10.f, 1.f), 1.f);
 }
 
-TEST(ToolBarVolumeSliderTest, MeterFractionTakesTheLoudestNumber) {
-  std::array<float, ToolBarVolumeSlider::kLevelCount> levels;
-  levels.fill(-60.f);
-  EXPECT_FLOAT_EQ(ToolBarVolumeSlider::MeterFraction(levels), 0.f);
+TEST(AudioLevelMeterTest, FractionOfTheLoudestNumber) {
+  MeterLevels levels = SilentMeterLevels();
+  EXPECT_FLOAT_EQ(MeterFraction(levels), 0.f);
   levels[2] = -30.f;
   levels[3] = NAN;
   levels[4] = -70.f;
-  EXPECT_FLOAT_EQ(ToolBarVolumeSlider::MeterFraction(levels), 0.5f);
+  EXPECT_FLOAT_EQ(MeterFraction(levels), 0.5f);
   levels.fill(NAN);
-  EXPECT_FLOAT_EQ(ToolBarVolumeSlider::MeterFraction(levels), 0.f);
+  EXPECT_FLOAT_EQ(MeterFraction(levels), 0.f);
   levels.fill(-120.f);
-  EXPECT_FLOAT_EQ(ToolBarVolumeSlider::MeterFraction(levels), 0.f);
+  EXPECT_FLOAT_EQ(MeterFraction(levels), 0.f);
+  EXPECT_FLOAT_EQ(MeterFraction(MeterLevelsFromPeaks({-30.f, NAN, -70.f})), 0.5f);
+  EXPECT_FLOAT_EQ(MeterFraction(MeterLevelsFromPeaks({-6.f, -6.f, -6.f, -6.f, -6.f, -6.f, -6.f, -6.f, 0.f})), 0.9f);
 }
 
 class ToolBarVolumeSliderPaintTest : public testing::Test {
