@@ -3,6 +3,9 @@
 # field view.
 add_library(orvelle_ui_input STATIC
   ${CMAKE_CURRENT_LIST_DIR}/number_input_filter.cc
+  ${CMAKE_CURRENT_LIST_DIR}/orvelle_hotkey_field.cc
+  ${CMAKE_CURRENT_LIST_DIR}/orvelle_slider.cc
+  ${CMAKE_CURRENT_LIST_DIR}/orvelle_textfield_view.cc
   ${CMAKE_CURRENT_LIST_DIR}/tarkami_native_edit_view.cc
 )
 target_link_libraries(orvelle_ui_input PUBLIC
@@ -12,6 +15,8 @@ target_link_libraries(orvelle_ui_input PUBLIC
 orvelle_test(orvelle_ui_input_unittests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/number_input_filter_unittest.cc
+    ${CMAKE_CURRENT_LIST_DIR}/orvelle_hotkey_field_unittest.cc
+    ${CMAKE_CURRENT_LIST_DIR}/orvelle_slider_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/tarkami_native_edit_view_unittest.cc
   LIBS orvelle_ui_input
   LABELS unit)
@@ -21,6 +26,7 @@ orvelle_test(orvelle_ui_input_unittests
 # helper is not defined yet when this file is read.)
 orvelle_test(orvelle_ui_input_interactive_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/orvelle_hotkey_field_interactive_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/tarkami_native_edit_view_interactive_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/window_test_util.cc
     ${PROJECT_SOURCE_DIR}/kit/ui/views/widget/widget_test_util.cc

@@ -5,6 +5,9 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,10 +80,12 @@ class NativeEditTest : public ProgramWindowTest {
     ASSERT_TRUE(RunUntil([&] { return edit->IsFocused(); }));
   }
 
-  // Types while the UI loop runs: xdotool maps characters outside the
-  // keyboard layout onto a spare key only for the moment of the press, so
-  // GTK must read the key while that mapping holds.
+  // Types while the UI loop runs. Characters outside the keyboard layout
+  // get spare keys of their own first: xdotool would map them only for the
+  // moment of the press, and GTK, reading the keyboard map late, could see
+  // the key after the mapping is gone.
   void Type(const std::string& text) {
+    MapCharacters(text);
     gchar* argv[] = {const_cast<gchar*>("xdotool"), const_cast<gchar*>("type"),
                      const_cast<gchar*>("--delay"), const_cast<gchar*>("60"),
                      const_cast<gchar*>(text.c_str()), nullptr};
@@ -98,12 +103,54 @@ class NativeEditTest : public ProgramWindowTest {
     ASSERT_TRUE(RunUntil([&] { return exited; }, 20000));
   }
 
+  void MapCharacters(const std::string& text) {
+    bool mapped = false;
+    for (char16_t ch : base::UTF8ToUTF16(text)) {
+      if (ch < 0x80 || mapped_.count(ch))
+        continue;
+      if (free_keycodes_.empty())
+        free_keycodes_ = FreeKeycodes();
+      ASSERT_FALSE(free_keycodes_.empty());
+      int keycode = free_keycodes_.back();
+      free_keycodes_.pop_back();
+      char command[96];
+      std::snprintf(command, sizeof(command), "xmodmap -e 'keycode %d = U%04X'", keycode, ch);
+      ASSERT_EQ(0, std::system(command));
+      mapped_[ch] = keycode;
+      mapped = true;
+    }
+    if (mapped)
+      RunFor(150);
+  }
+
+  static std::vector<int> FreeKeycodes() {
+    std::vector<int> keycodes;
+    FILE* pipe = popen("xmodmap -pke", "r");
+    char line[512];
+    while (pipe && std::fgets(line, sizeof(line), pipe)) {
+      int keycode = 0;
+      char rest[8] = "";
+      if (std::sscanf(line, "keycode %d = %7s", &keycode, rest) == 1)
+        keycodes.push_back(keycode);
+    }
+    if (pipe)
+      pclose(pipe);
+    return keycodes;
+  }
+
+  void UnmapCharacters() {
+    for (const auto& [ch, keycode] : mapped_)
+      std::system(("xmodmap -e 'keycode " + std::to_string(keycode) + " ='").c_str());
+    mapped_.clear();
+  }
+
   void SetClipboard(const std::string& text) {
     gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), text.c_str(), -1);
     RunFor(30);
   }
 
   void TearDown() override {
+    UnmapCharacters();
     if (widget_)
       widget_->CloseNow();
     RunFor(20);
@@ -113,6 +160,8 @@ class NativeEditTest : public ProgramWindowTest {
   RecordingController controller_;
   views::Widget* widget_ = nullptr;
   views::View* contents_ = nullptr;
+  std::map<char16_t, int> mapped_;
+  std::vector<int> free_keycodes_;
 };
 
 TEST_F(NativeEditTest, ChineseTextTypedIntoTheEditArrives) {
