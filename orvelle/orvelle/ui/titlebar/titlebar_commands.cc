@@ -1,0 +1,58 @@
+#include "orvelle/orvelle/ui/titlebar/titlebar_commands.h"
+
+#include <gio/gio.h>
+
+#include "base/logging.h"
+#include "orvelle/orvelle/command_params.h"
+#include "orvelle/orvelle/orvelle_command_controller.h"
+#include "orvelle/orvelle/orvelle_command_owner.h"
+#include "orvelle/orvelle/orvelle_process.h"
+
+namespace {
+
+base::Callback<void(int, CommandParams*)>& CommandRunner() {
+  static base::Callback<void(int, CommandParams*)> runner;
+  return runner;
+}
+
+base::Callback<void(const std::string&)>& PageOpener() {
+  static base::Callback<void(const std::string&)> opener;
+  return opener;
+}
+
+}  // namespace
+
+void ExecuteTitleBarCommand(int id, CommandParams* params) {
+  if (!CommandRunner().is_null()) {
+    CommandRunner().Run(id, params);
+    return;
+  }
+  OrvelleProcess* process = GetOrvelleProcess();
+  scoped_refptr<OrvelleCommandOwner> owner = process ? process->orvelle_obs() : nullptr;
+  if (!owner) {
+    LOG(WARNING) << "Command " << id << " dropped: no application object";
+    return;
+  }
+  CommandParams empty;
+  orvelle::ExecuteCommandWithParams(owner.get(), id, params ? params : &empty);
+}
+
+void SetTitleBarCommandRunnerForTesting(base::Callback<void(int id, CommandParams* params)> runner) {
+  CommandRunner() = std::move(runner);
+}
+
+void OpenTitleBarPage(const std::string& url) {
+  if (!PageOpener().is_null()) {
+    PageOpener().Run(url);
+    return;
+  }
+  GError* error = nullptr;
+  if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
+    LOG(WARNING) << "Cannot open the page in the browser: " << (error ? error->message : "unknown error");
+    g_clear_error(&error);
+  }
+}
+
+void SetTitleBarPageOpenerForTesting(base::Callback<void(const std::string& url)> opener) {
+  PageOpener() = std::move(opener);
+}
