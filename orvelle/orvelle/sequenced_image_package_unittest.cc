@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -184,6 +185,32 @@ TEST_F(SequencedImagePackageTest, MissingOrCorruptFileGivesAnEmptyPackage) {
   EXPECT_FALSE(cut.is_valid());
   EXPECT_EQ(0u, cut.entry_count());
   EXPECT_EQ(nullptr, cut.FindEntry(7));
+}
+
+// The build's packer writes what the reader reads back, in the given order.
+TEST_F(SequencedImagePackageTest, PackerOutputReadsBack) {
+  const char* build_dir = std::getenv("ORVELLE_BUILD_DIR");
+  ASSERT_NE(nullptr, build_dir);
+  Write("a.png", kPngFrame);
+  Write("b.gif", kGifFrame);
+  std::string tool = std::string(build_dir) + "/tools/pack_image_sequences";
+  std::string command = tool + " " + (dir_ / "out.pak").string() + " --sequence 4 " +
+                        (dir_ / "a.png").string() + " " + (dir_ / "b.gif").string() +
+                        " --sequence 0 " + (dir_ / "b.gif").string();
+  ASSERT_EQ(0, std::system(command.c_str()));
+  SequencedImagePackage package(PathOf("out.pak"));
+  ASSERT_TRUE(package.is_valid());
+  ASSERT_NE(nullptr, package.FindEntry(4));
+  std::vector<SequencedImageFrame> frames = package.FindEntry(4)->GetFrames();
+  ASSERT_EQ(2u, frames.size());
+  EXPECT_EQ(kPngFrame, FrameText(frames[0]));
+  EXPECT_EQ(kGifFrame, FrameText(frames[1]));
+  ASSERT_NE(nullptr, package.FindEntry(0));
+
+  // A frame that cannot be read fails the build rather than packing a hole.
+  std::string missing = tool + " " + (dir_ / "bad.pak").string() + " --sequence 1 " +
+                        (dir_ / "none.png").string() + " 2>/dev/null";
+  EXPECT_NE(0, std::system(missing.c_str()));
 }
 
 // Inputs the fuzzer once found troublesome, replayed on every run.

@@ -36,6 +36,14 @@ orvelle_test(orvelle_shell_utils_unittests
 target_compile_definitions(orvelle_shell_utils_unittests PRIVATE
   ORVELLE_SHELL_UTILS_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/test/data")
 
+# Writes a package from frame files at build time ("orvelle_animation.pak"):
+#   pack_image_sequences OUT --sequence ID FRAME... [--sequence ID FRAME...]
+add_executable(pack_image_sequences
+  ${CMAKE_CURRENT_LIST_DIR}/pack_image_sequences.cc
+  ${CMAKE_CURRENT_LIST_DIR}/sequenced_image_table.cc)
+set_target_properties(pack_image_sequences PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+add_dependencies(orvelle_shell_utils_unittests pack_image_sequences)
+
 # The package reader must survive any bytes: a libFuzzer target, built only
 # where clang is installed. Crashers it finds go to test/data and are
 # replayed by the unit test above.
