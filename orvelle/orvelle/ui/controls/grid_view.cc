@@ -54,6 +54,7 @@ GridView::SectionGeometry GridView::ComputeSection(int section, int width) {
   // A grid narrower than one item still shows one per row.
   item_count_per_line = std::max(1, item_count_per_line);
   geometry.row_width = item_count_per_line * item_size.width();
+  geometry.items_per_row = item_count_per_line;
   int count = model_->GetItemCount(section);
   if (count <= 0) {
     if (!model_->ShowEmptySection(section))
@@ -78,7 +79,6 @@ GridView::SectionGeometry GridView::ComputeSection(int section, int width) {
       sizes.push_back(size);
       row_height = std::max(row_height, size.height());
     }
-    int row = static_cast<int>(geometry.rows.size());
     for (int i = first; i < last; ++i) {
       const gfx::Size& size = sizes[i - first];
       int y = row_top;
@@ -87,7 +87,6 @@ GridView::SectionGeometry GridView::ComputeSection(int section, int width) {
       else if (row_alignment_ == kTrailing)
         y += row_height - size.height();
       geometry.items.emplace_back((i - first) * item_size.width(), y, size.width(), size.height());
-      geometry.item_rows.push_back(row);
     }
     geometry.rows.emplace_back(0, row_top, geometry.row_width, row_height);
     row_top += row_height;
@@ -224,15 +223,19 @@ std::vector<GridView::Entry> GridView::ComputeEntries(const gfx::Rect& visible) 
     gfx::Rect header(x0, top, geometry.row_width, geometry.header_height);
     if (header.Intersects(visible))
       entries.push_back(Entry{true, s, -1, header, nullptr});
-    for (size_t i = 0; i < geometry.items.size(); ++i) {
-      const gfx::Rect& row = geometry.rows[geometry.item_rows[i]];
-      if (top + row.bottom() <= visible.y())
-        continue;
-      if (top + row.y() >= visible.bottom())
-        break;
-      gfx::Rect item = geometry.items[i] + gfx::Vector2d(x0, top);
-      if (item.Intersects(visible))
-        entries.push_back(Entry{false, s, static_cast<int>(i), item, nullptr});
+    // Rows run down in order: skip those above the visible part at once.
+    auto first_row = std::partition_point(
+        geometry.rows.begin(), geometry.rows.end(),
+        [&](const gfx::Rect& row) { return top + row.bottom() <= visible.y(); });
+    for (auto row = first_row; row != geometry.rows.end() && top + row->y() < visible.bottom();
+         ++row) {
+      size_t first = static_cast<size_t>(row - geometry.rows.begin()) * geometry.items_per_row;
+      size_t last = std::min(geometry.items.size(), first + geometry.items_per_row);
+      for (size_t i = first; i < last; ++i) {
+        gfx::Rect item = geometry.items[i] + gfx::Vector2d(x0, top);
+        if (item.Intersects(visible))
+          entries.push_back(Entry{false, s, static_cast<int>(i), item, nullptr});
+      }
     }
     top += geometry.height;
   }

@@ -103,9 +103,9 @@ class GridView : public views::View {
     int header_height = 0;
     int height = 0;
     int row_width = 0;
+    int items_per_row = 1;
     std::vector<gfx::Rect> rows;
-    std::vector<gfx::Rect> items;
-    std::vector<int> item_rows;  // the row of each item
+    std::vector<gfx::Rect> items;  // row by row, items_per_row to a row
   };
 
   // The geometry of |section| for the grid's contents width.

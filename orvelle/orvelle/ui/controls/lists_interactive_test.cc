@@ -8,14 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "base/bind.h"
 #include "base/files/file_path.h"
+#include "base/location.h"
+#include "base/message_loop/message_loop.h"
+#include "orvelle/orvelle/ui/controls/floating_scroll_bar.h"
 #include "orvelle/orvelle/ui/controls/kessamo_navigation_bar_item.h"
 #include "orvelle/orvelle/ui/controls/listview.h"
 #include "orvelle/orvelle/ui/controls/navigation_bar.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
+#include "orvelle/orvelle/ui/controls/orvelle_menu_item_view.h"
 #include "orvelle/orvelle/ui/controls/scroll_view_with_floating_scrollbar.h"
 #include "ui/base/resource/resource_bundle.h"
 #include "ui/views/background.h"
+#include "ui/views/controls/menu/menu_controller.h"
+#include "ui/views/controls/menu/menu_delegate.h"
+#include "ui/views/controls/menu/menu_runner.h"
 #include "ui/views/layout/fill_layout.h"
 #include "ui/views/widget/widget.h"
 #include "ui/views/widget/widget_test_util.h"
@@ -169,6 +177,81 @@ TEST_F(ListsInteractiveTest, ListRowIsReorderedByAPointerDrag) {
   EXPECT_EQ(3, list->GetFirstSelectedIndex());
   RunFor(100);
   SaveScreenshot(host_->GetNativeWindow(), "list_view_reordered");
+}
+
+TEST_F(ListsInteractiveTest, FloatingBarAppearsWithThePointerAndTheWheelScrolls) {
+  RecordingController controller;
+  auto* list = new ListView(&controller);
+  for (int i = 0; i < 12; ++i)
+    list->AppendItem(new NamedRow(list, u"行 " + std::u16string(1, u'A' + i)), false);
+  ScrollViewWithFloatingScrollbar* scroll_view = list->GetScrollView();
+  contents_->AddChildView(scroll_view);
+  scroll_view->SetBounds(20, 20, 200, 160);
+  scroll_view->Layout();
+  RunFor(100);
+  ASSERT_EQ(FloatingScrollBarPart::kHidden, scroll_view->GetScrollBarThumbState(true));
+
+  ASSERT_TRUE(XdoTool("mousemove --sync 1000 700 mousemove --sync " +
+                      At(ScreenCenter(list->GetItemAt(1)))));
+  ASSERT_TRUE(RunUntil([&] {
+    return scroll_view->GetScrollBarThumbState(true) == FloatingScrollBarPart::kShown;
+  }));
+  // One notch down.
+  ASSERT_TRUE(XdoTool("click 5"));
+  ASSERT_TRUE(RunUntil([&] { return scroll_view->GetScrollOffset().y() > 0; }));
+  EXPECT_EQ(ScrollViewWithFloatingScrollbar::kReasonWheel, scroll_view->last_scroll_reason());
+  RunFor(100);
+  SaveScreenshot(host_->GetNativeWindow(), "floating_scroll_bar_shown");
+
+  ASSERT_TRUE(XdoTool("mousemove --sync 1000 700"));
+  ASSERT_TRUE(RunUntil([&] {
+    return scroll_view->GetScrollBarThumbState(true) == FloatingScrollBarPart::kHidden;
+  }));
+}
+
+class ExecutingDelegate : public views::MenuDelegate {
+ public:
+  bool IsItemChecked(int id) const override { return id == 2; }
+  void ExecuteCommand(int id, int flags) override { executed.push_back(id); }
+  std::vector<int> executed;
+};
+
+TEST_F(ListsInteractiveTest, ProgramMenuOpensWithItsLookAndRunsTheChosenItem) {
+  ExecutingDelegate delegate;
+  auto* root = new OrvelleMenuItemView(&delegate);
+  root->set_min_width(180);
+  root->SetBorderColor(0xFFD0D7DD);
+  root->SetBackgroundColor(OrvelleMenuItemView::kStateSelected, 0xFFEAF8FF);
+  root->AppendMenuItemWithType(1, u"添加场景", views::MenuItemView::NORMAL);
+  root->AppendCheckItem(2, u"锁定");
+  root->AppendMenuItemWithType(0, u"", views::MenuItemView::SEPARATOR);
+  views::MenuItemView* more = root->AppendMenuItemWithType(3, u"更多", views::MenuItemView::SUBMENU);
+  ASSERT_TRUE(more);
+  static_cast<OrvelleMenuItemView*>(more)->AddMenuItemAt(
+      0, 4, u"内部", u"", gfx::ImageSkia(), views::MenuItemView::NORMAL, ui::NORMAL_SEPARATOR);
+  views::MenuRunner runner(root);
+  gfx::Rect menu_bounds;
+  auto step = [](std::function<void()> f, int delay_ms) {
+    base::MessageLoop::current()->PostDelayedTask(
+        FROM_HERE, base::Bind([](std::function<void()> g) { g(); }, f),
+        base::TimeDelta::FromMilliseconds(delay_ms));
+  };
+  step([&] { XdoTool("key Down"); }, 300);
+  step([&] { XdoTool("key Down"); }, 450);
+  step(
+      [&] {
+        views::Widget* menu = root->GetSubmenu()->GetHostWidget();
+        menu_bounds = menu->GetWindowBoundsInScreen();
+        SaveScreenshot(menu->GetNativeWindow(), "program_menu");
+        XdoTool("key Return");
+      },
+      700);
+  EXPECT_EQ(views::MenuRunner::NORMAL_EXIT,
+            runner.RunMenuAt(host_, nullptr, gfx::Rect(gfx::Point(150, 150), gfx::Size()),
+                             views::MenuItemView::TOPLEFT, ui::MENU_SOURCE_MOUSE,
+                             views::MenuRunner::CONTEXT_MENU));
+  EXPECT_GE(menu_bounds.width(), 180);
+  EXPECT_EQ(std::vector<int>{2}, delegate.executed);
 }
 
 }  // namespace

@@ -57,9 +57,7 @@ HotkeyNotifyView* HotkeyNotifyView::ShowNotify(int type, const gfx::Rect& screen
       image = *named;
     text = GetLocalizedString(kNotices[type].text_id);
   }
-  auto* view = new HotkeyNotifyView(type, text, image, kFontPx20);
-  view->MoveToCenterOf(screen_rect);
-  return view;
+  return new HotkeyNotifyView(type, text, image, kFontPx20, screen_rect);
 }
 
 // static
@@ -67,16 +65,15 @@ HotkeyNotifyView* HotkeyNotifyView::ShowTextNotify(const base::string16& text,
                                                    const gfx::Rect& screen_rect,
                                                    const gfx::ImageSkia& image,
                                                    const gfx::Font* font) {
-  auto* view = new HotkeyNotifyView(kTextNotice, text, image,
-                                    font ? *font : gfx::Font().DeriveFont(10));
-  view->MoveToCenterOf(screen_rect);
-  return view;
+  return new HotkeyNotifyView(kTextNotice, text, image,
+                              font ? *font : gfx::Font().DeriveFont(10), screen_rect);
 }
 
 HotkeyNotifyView::HotkeyNotifyView(int type, const base::string16& text,
-                                   const gfx::ImageSkia& image, const gfx::Font& font)
+                                   const gfx::ImageSkia& image, const gfx::Font& font,
+                                   const gfx::Rect& screen_rect)
     : notify_type_(type), image_(image), text_(text), font_(font) {
-  ShowWidget();
+  ShowWidget(screen_rect);
 }
 
 HotkeyNotifyView::~HotkeyNotifyView() = default;
@@ -85,7 +82,7 @@ bool HotkeyNotifyView::CanActivate() const {
   return false;
 }
 
-void HotkeyNotifyView::ShowWidget() {
+void HotkeyNotifyView::ShowWidget(const gfx::Rect& screen_rect) {
   SetLayoutManager(new views::BoxLayout(views::BoxLayout::kHorizontal, kMargin, kMargin, kMargin));
   auto* image_view = new views::ImageView;
   image_view->SetImage(image_);
@@ -107,6 +104,8 @@ void HotkeyNotifyView::ShowWidget() {
   auto* widget = new views::Widget;
   widget->Init(params);
   widget->SetOpacity(opacity_);
+  // Placed before it is mapped, so it never shows anywhere else first.
+  MoveToCenterOf(screen_rect);
   widget->ShowInactive();
 
   base::MessageLoop::current()->PostDelayedTask(

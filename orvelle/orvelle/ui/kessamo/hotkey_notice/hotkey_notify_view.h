@@ -69,9 +69,9 @@ class HotkeyNotifyView : public views::WidgetDelegateView {
 
  private:
   HotkeyNotifyView(int type, const base::string16& text, const gfx::ImageSkia& image,
-                   const gfx::Font& font);
+                   const gfx::Font& font, const gfx::Rect& screen_rect);
 
-  void ShowWidget();
+  void ShowWidget(const gfx::Rect& screen_rect);
   void MoveToCenterOf(const gfx::Rect& screen_rect);
   void OnDeltaFadeOut();
   void OnFadeStep();
