@@ -61,7 +61,7 @@ bool SceneItemNameEdit::OnKeyPressed(const ui::KeyEvent& event) {
 
 void SceneItemNameEdit::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
   views::Textfield::ViewHierarchyChanged(details);
-  if (!details.is_add || details.child != this || !first_show_ || !entry())
+  if (!details.is_add || !details.child->Contains(this) || !GetWidget() || !first_show_ || !entry())
     return;
   first_show_ = false;
   SetFont(kFontPrimary);

@@ -1,23 +1,19 @@
 #include "orvelle/orvelle/ui/tabarea/tabarea_scene_content_view.h"
 
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "base/notification/notification_service.h"
 #include "base/strings/utf_string_conversions.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
-#include "obs/obs_proxy/ui_proxy/preview/test/ui_proxy_engine_test.h"
 #include "orvelle/orvelle/command_ids.h"
 #include "orvelle/orvelle/orvelle_notifications.h"
 #include "orvelle/orvelle/ui/menu/sceneitem_menu.h"
-#include "orvelle/orvelle/ui/tabarea/tabarea_test_host.h"
+#include "orvelle/orvelle/ui/tabarea/tabarea_engine_test.h"
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "ui/base/keycodes/keyboard_codes.h"
-#include "ui/base/resource/resource_bundle.h"
 #include "ui/views/controls/button/image_button.h"
 #include "ui/views/layout/box_layout.h"
 #include "ui/views/widget/widget.h"
@@ -28,6 +24,7 @@ namespace {
 using obs_proxy::Scene;
 using obs_proxy::SceneItem;
 using obs_proxy::SceneItemType;
+using tabarea::test::Mouse;
 using tabarea::test::RecordedCommand;
 
 // Two panes side by side, as the scenes tab stacks them: "Scene 1" shown,
@@ -52,59 +49,15 @@ class Panes : public views::WidgetDelegateView {
   TabAreaSceneContentView* second_;
 };
 
-ui::MouseEvent Mouse(ui::EventType type, int x, int y, int flags = ui::EF_LEFT_MOUSE_BUTTON) {
-  return ui::MouseEvent(type, gfx::Point(x, y), gfx::Point(x, y), flags);
-}
-
-class SceneContentViewTest : public obs_proxy_ui::test::UIProxyEngineTest {
+class SceneContentViewTest : public tabarea::test::TabAreaEngineTest {
  protected:
-  SceneContentViewTest() : UIProxyEngineTest(320, 180) {}
-
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no X display";
-    const char* build_dir = std::getenv("ORVELLE_BUILD_DIR");
-    ASSERT_TRUE(build_dir);
-    ui::ResourceBundle::SetResourcesDirectory(base::FilePath(std::string(build_dir) + "/out"));
-    ui::ResourceBundle::InitSharedInstanceWithLocale("zh-CN");
-    UIProxyEngineTest::SetUpTestSuite();
-  }
-  static void TearDownTestSuite() {
-    UIProxyEngineTest::TearDownTestSuite();
-    ui::ResourceBundle::CleanupSharedInstance();
-  }
-
   void SetUp() override {
-    UIProxyEngineTest::SetUp();
+    TabAreaEngineTest::SetUp();
     if (HasFatalFailure())
       return;
     scene_ = collection()->GetScene("Scene 1");
     panes_ = new Panes;
-    widget_ = new views::Widget;
-    views::Widget::InitParams params(views::Widget::InitParams::TYPE_WINDOW_FRAMELESS);
-    params.delegate = panes_;
-    params.bounds = gfx::Rect(0, 0, 300, 400);
-    widget_->Init(params);
-    widget_->Show();
-    CreateMainPreview();
-    proxy_->OnSceneCollectionLoaded();
-    Pump();
-  }
-
-  void TearDown() override {
-    if (widget_)
-      widget_->CloseNow();
-    Pump();
-    UIProxyEngineTest::TearDown();
-  }
-
-  void Pump(int ms = 60) {
-    RunUntil(
-        [] {
-          while (g_main_context_iteration(nullptr, FALSE)) {
-          }
-          return false;
-        },
-        ms);
+    ShowInWindow(panes_, gfx::Rect(0, 0, 300, 400));
   }
 
   // Adds colour items bottom first and waits until the pane lists them.
@@ -130,11 +83,8 @@ class SceneContentViewTest : public obs_proxy_ui::test::UIProxyEngineTest {
     return names;
   }
 
-  NotificationService notifications_;
-  tabarea::test::TestTabAreaHost host_;
   Scene* scene_ = nullptr;
   Panes* panes_ = nullptr;
-  views::Widget* widget_ = nullptr;
 };
 
 TEST_F(SceneContentViewTest, RowsMirrorTheEnginesEvents) {

@@ -76,7 +76,8 @@ bool TestTabAreaHost::ExecuteCommand(int id, CommandParams* params) {
     commands_.push_back(record);
     return true;
   }
-  auto* item = CommandData<obs_proxy_ui::SceneItemCmdParams>(params);
+  const bool scene_item_command = id >= IDC_SCENEITEM_TRANSFORM_1 && id <= IDC_SCENEITEM_REORDER;
+  auto* item = scene_item_command ? CommandData<obs_proxy_ui::SceneItemCmdParams>(params) : nullptr;
   if (item) {
     record.scene = item->scene_name;
     record.item = item->item_name;
