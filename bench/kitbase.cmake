@@ -13,3 +13,11 @@ target_link_libraries(text_render_bench PRIVATE kit_gfx)
 set_target_properties(text_render_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 add_test(NAME text_render_bench_smoke COMMAND text_render_bench --quick)
 set_tests_properties(text_render_bench_smoke PROPERTIES LABELS unit TIMEOUT 60)
+
+# Filtering and scrolling long lists: the pinyin name search and the grid
+# view's pooled scrolling.
+add_executable(list_filter_bench ${CMAKE_CURRENT_LIST_DIR}/list_filter_bench.cc)
+target_link_libraries(list_filter_bench PRIVATE orvelle_shell_utils orvelle_ui_containers)
+set_target_properties(list_filter_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+add_test(NAME list_filter_bench_smoke COMMAND list_filter_bench --quick)
+set_tests_properties(list_filter_bench_smoke PROPERTIES LABELS unit TIMEOUT 60)

@@ -8,17 +8,13 @@
 #include "orvelle/orvelle/ui/controls/orvelle_radio_button.h"
 #include "ui/base/cursor/cursor.h"
 #include "ui/base/events/event.h"
+#include "orvelle/orvelle/ui/controls/paint_test_util.h"
 #include "ui/gfx/canvas.h"
 
 namespace {
 
 using orvelle::SolidImage;
-
-SkBitmap PaintOffscreen(views::View* view) {
-  gfx::Canvas canvas(view->size(), 1.0f, false);
-  view->Paint(&canvas);
-  return canvas.ExtractImageRep().sk_bitmap();
-}
+using orvelle_test::PaintOffscreen;
 
 unsigned AlphaAt(const SkBitmap& b, int x, int y) { return *b.getAddr32(x, y) >> 24; }
 

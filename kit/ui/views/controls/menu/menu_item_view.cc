@@ -104,6 +104,10 @@ SubmenuView* MenuItemView::CreateSubmenu() {
   return submenu_.get();
 }
 
+void MenuItemView::SetSubmenu(std::unique_ptr<SubmenuView> submenu) {
+  submenu_ = std::move(submenu);
+}
+
 MenuItemView* MenuItemView::AllocateMenuItemView(int item_id, Type type) {
   return new MenuItemView(this, item_id, type);
 }

@@ -138,6 +138,8 @@ class MenuItemView : public View {
 
   // Makes the child items of this item; subclasses make their own kind.
   virtual MenuItemView* AllocateMenuItemView(int item_id, Type type);
+  // For a CreateSubmenu of a subclass that makes its own kind of submenu.
+  void SetSubmenu(std::unique_ptr<SubmenuView> submenu);
 
   // View:
   void OnPaint(gfx::Canvas* canvas) override;

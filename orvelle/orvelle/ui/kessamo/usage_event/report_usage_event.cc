@@ -1,0 +1,7 @@
+#include "orvelle/orvelle/ui/kessamo/usage_event/report_usage_event.h"
+
+#include "orvelle/orvelle/orvelle_process.h"
+
+void ReportUsageEvent(int event_id) {
+  ReportUsageEvent(GetOrvelleProcess()->secret_core(), event_id);
+}

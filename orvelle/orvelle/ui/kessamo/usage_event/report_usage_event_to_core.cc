@@ -1,0 +1,15 @@
+#include "orvelle/orvelle/ui/kessamo/usage_event/report_usage_event.h"
+
+#include "secret/public/event_tracking_service.h"
+#include "secret/public/secret_core.h"
+#include "secret/public/start_secret_request.h"
+
+void ReportUsageEvent(secret::SecretCore* secret_core, int event_id) {
+  if (!secret_core)
+    return;
+  secret::RequestHandle request;
+  secret_core->event_tracking_service()->ReportEvent(&request, event_id,
+                                                     secret_core->account_info().uid, std::string(),
+                                                     secret::EventTrackingService::ReportCallback());
+  orvelle::StartSecretRequest(&request);
+}
