@@ -5,9 +5,7 @@
 #include "orvelle/orvelle/orvelle_command_owner.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/profile.h"
-#include "secret/public/event_tracking_service.h"
-#include "secret/public/secret_core.h"
-#include "secret/public/start_secret_request.h"
+#include "orvelle/orvelle/ui/kessamo/usage_event/report_usage_event.h"
 
 namespace tabarea {
 namespace {
@@ -22,15 +20,7 @@ class ProcessTabAreaHost : public TabAreaHost {
     return orvelle::ExecuteCommandWithParams(obs.get(), id, params ? params : &empty);
   }
 
-  void ReportUsageEvent(int event_id) override {
-    secret::SecretCore* core = GetOrvelleProcess()->secret_core();
-    if (!core)
-      return;
-    secret::RequestHandle request;
-    core->event_tracking_service()->ReportEvent(&request, event_id, core->account_info().uid, std::string(),
-                                                secret::EventTrackingService::ReportCallback());
-    orvelle::StartSecretRequest(&request);
-  }
+  void ReportUsageEvent(int event_id) override { ::ReportUsageEvent(event_id); }
 
   PrefService* GetUserPrefs() override {
     Profile* profile = GetOrvelleProcess()->profile();

@@ -10,6 +10,7 @@
 #include "orvelle/orvelle/kessamo/tabarea/tabarea_host.h"
 #include "orvelle/orvelle/orvelle_notifications.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_menu_item_view.h"
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/views/controls/menu/menu_item_view.h"
@@ -42,7 +43,7 @@ void OpenInBrowser(const std::string& url) {
 }  // namespace
 
 DanmakuUserContextMenu::DanmakuUserContextMenu(views::View* owner) : owner_(owner) {
-  auto* root = new views::MenuItemView(this);
+  auto* root = new KessamoMenuItemView(this);
   root->AppendMenuItem(IDC_DANMAKU_OPEN_USER_SPACE, base::string16(), views::MenuItemView::NORMAL);
   root->AppendSeparator();
   root->AppendMenuItem(IDC_DANMAKU_USER_MUTE, GetLocalizedString(IDS_DANMAKU_USER_REPORT),

@@ -13,6 +13,7 @@
 #include "orvelle/orvelle/kessamo/tabarea/tabarea_host.h"
 #include "orvelle/orvelle/orvelle_notifications.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_menu_item_view.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/views/controls/menu/menu_item_view.h"
 #include "ui/views/controls/menu/menu_runner.h"
@@ -68,7 +69,7 @@ class SceneItemMenu::SceneChangeWatcher : public obs_proxy_ui::UIProxyObserver {
 };
 
 SceneItemMenu::SceneItemMenu(views::View* owner) : owner_(owner) {
-  auto* root = new views::MenuItemView(this);
+  auto* root = new KessamoMenuItemView(this);
   root->AppendMenuItem(IDC_SCENEITEM_TRANSFORM_1, GetLocalizedString(IDS_SCENEITEM_MENU_TRANSFORM_1),
                        views::MenuItemView::NORMAL);
   root->AppendMenuItem(IDC_SCENEITEM_MOVE_TOP, GetLocalizedString(IDS_SCENEITEM_MENU_MOVE_TOP),

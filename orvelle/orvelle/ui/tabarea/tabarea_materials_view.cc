@@ -13,6 +13,7 @@
 #include "orvelle/orvelle/ui/controls/label_styles.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_menu_item_view.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/gfx/canvas.h"
 #include "ui/views/controls/menu/menu_item_view.h"
@@ -189,7 +190,7 @@ void TabAreaMaterialsView::ButtonPressed(views::Button* sender, const ui::Event&
 }
 
 void TabAreaMaterialsView::RunPictureMenu(views::View* button) {
-  auto* root = new views::MenuItemView(this);
+  auto* root = new KessamoMenuItemView(this);
   root->AppendMenuItem(IDC_ADD_ALBUM, GetLocalizedString(IDS_MATERIAL_ALBUM), views::MenuItemView::NORMAL);
   root->AppendMenuItem(IDC_ADD_IMAGE, GetLocalizedString(IDS_MATERIAL_IMAGE), views::MenuItemView::NORMAL);
   root->AppendMenuItem(IDC_ADD_COLOR, GetLocalizedString(IDS_MATERIAL_COLOR), views::MenuItemView::NORMAL);

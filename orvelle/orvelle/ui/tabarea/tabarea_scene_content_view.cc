@@ -19,7 +19,7 @@
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/base/keycodes/keyboard_codes.h"
-#include "ui/views/controls/scroll_view.h"
+#include "orvelle/orvelle/ui/controls/scroll_view_with_floating_scrollbar.h"
 #include "ui/views/layout/box_layout.h"
 #include "ui/views/layout/fill_layout.h"
 #include "ui/views/layout/grid_layout.h"
@@ -83,13 +83,12 @@ obs_proxy_ui::UIProxyImpl* ExistingUIProxy() {
 
 // TabAreaSceneItemView ----------------------------------------------------
 
-TabAreaSceneItemView::TabAreaSceneItemView(tabarea::SceneItemRowList* list, const std::wstring& scene_name,
+TabAreaSceneItemView::TabAreaSceneItemView(ListView* list, const std::wstring& scene_name,
                                            const obs_proxy_ui::SceneItemInfo& info)
-    : SceneItemRow(list),
+    : ListItemView(list),
       scene_name_(scene_name),
       item_name_(info.name),
       visible_(info.visible),
-      selected_at_creation_(info.selected),
       locked_(info.locked),
       scene_item_menu_(this) {
   set_focusable(true);
@@ -142,7 +141,6 @@ void TabAreaSceneItemView::Build() {
 
   SetVisibleState(visible_);
   SetLockState(locked_);
-  SetSelected(selected_at_creation_, true);
 }
 
 void TabAreaSceneItemView::SetVisibleState(bool visible) {
@@ -174,7 +172,7 @@ void TabAreaSceneItemView::SetEditing(bool editing) {
     name_edit_->BeginEdit(name_label_->text());
     tabarea::ReportUsageEvent(orvelle::USAGE_EVENT_SCENE_LIST_69);
   } else {
-    action_box_->SetVisible(hovered());
+    action_box_->SetVisible(IsHovered());
   }
   Layout();
   SchedulePaint();
@@ -198,9 +196,9 @@ bool TabAreaSceneItemView::OnMousePressed(const ui::MouseEvent& event) {
   rename_armed_ = false;
   rename_timer_.Stop();
   if (!event.IsOnlyLeftMouseButton())
-    return SceneItemRow::OnMousePressed(event);
-  const bool was_selected = selected();
-  SceneItemRow::OnMousePressed(event);
+    return ListItemView::OnMousePressed(event);
+  const bool was_selected = IsSelected();
+  ListItemView::OnMousePressed(event);
   if (event.GetClickCount() >= 2) {
     base::MessageLoop::current()->PostTask(
         FROM_HERE_WITH_EXPLICIT_FUNCTION("TabAreaSceneItemView::OnMousePressed"),
@@ -214,14 +212,14 @@ bool TabAreaSceneItemView::OnMousePressed(const ui::MouseEvent& event) {
 
 bool TabAreaSceneItemView::OnMouseDragged(const ui::MouseEvent& event) {
   rename_armed_ = false;
-  const bool handled = SceneItemRow::OnMouseDragged(event);
+  const bool handled = ListItemView::OnMouseDragged(event);
   if (!handled)
     rename_timer_.Stop();
   return handled;
 }
 
 void TabAreaSceneItemView::OnMouseReleased(const ui::MouseEvent& event) {
-  SceneItemRow::OnMouseReleased(event);
+  ListItemView::OnMouseReleased(event);
   if (!event.IsOnlyLeftMouseButton() || !rename_armed_)
     return;
   if (!name_container_->bounds().Contains(event.location()))
@@ -232,19 +230,19 @@ void TabAreaSceneItemView::OnMouseReleased(const ui::MouseEvent& event) {
 }
 
 void TabAreaSceneItemView::OnMouseEntered(const ui::MouseEvent& event) {
-  SceneItemRow::OnMouseEntered(event);
+  ListItemView::OnMouseEntered(event);
   UpdateActionBox();
 }
 
 void TabAreaSceneItemView::OnMouseExited(const ui::MouseEvent& event) {
-  SceneItemRow::OnMouseExited(event);
+  ListItemView::OnMouseExited(event);
   UpdateActionBox();
 }
 
 bool TabAreaSceneItemView::OnKeyPressed(const ui::KeyEvent& event) {
   // The press alone deletes: acting on the release too would ask twice.
   if (event.key_code() != ui::VKEY_DELETE)
-    return SceneItemRow::OnKeyPressed(event);
+    return ListItemView::OnKeyPressed(event);
   ExecuteCommand(IDC_SCENEITEM_DELETE);
   return true;
 }
@@ -275,9 +273,9 @@ void TabAreaSceneItemView::ButtonPressed(views::Button* sender, const ui::Event&
 }
 
 void TabAreaSceneItemView::ContentsChanged(views::Textfield* sender, const base::string16& new_contents) {
-  const int index = list()->GetIndexOf(this);
-  if (index >= 0 && !list()->IsItemWhollyVisible(index))
-    list()->scroll_container()->ScrollContentsRegionToBeVisible(bounds());
+  ScrollViewWithFloatingScrollbar* scroll = list()->GetScrollView();
+  if (!scroll->GetVisibleRect().Contains(bounds()))
+    scroll->ScrollContentsRegionToBeVisible(bounds());
 }
 
 bool TabAreaSceneItemView::HandleKeyEvent(views::Textfield* sender, const ui::KeyEvent& key_event) {
@@ -296,10 +294,10 @@ void TabAreaSceneItemView::OnFinishEdit(bool rename_refused) {
     ShowRenameFailedMessageBox(nullptr);
 }
 
-void TabAreaSceneItemView::OnSelectedChanged(bool by_program) {
-  if (by_program)
+void TabAreaSceneItemView::OnSelectedChanged(bool by_api) {
+  if (by_api)
     return;
-  ExecuteCommand(selected() ? IDC_SCENEITEM_SELECT_ONLY : IDC_SCENEITEM_DESELECT);
+  ExecuteCommand(IsSelected() ? IDC_SCENEITEM_SELECT_ONLY : IDC_SCENEITEM_DESELECT);
 }
 
 void TabAreaSceneItemView::ExecuteCommand(int command) {
@@ -307,7 +305,7 @@ void TabAreaSceneItemView::ExecuteCommand(int command) {
 }
 
 void TabAreaSceneItemView::UpdateActionBox() {
-  const bool shown = hovered() && !editing();
+  const bool shown = IsHovered() && !editing();
   if (shown == action_box_->visible())
     return;
   action_box_->SetVisible(shown);
@@ -337,11 +335,12 @@ void TabAreaSceneContentView::Build() {
   views::ColumnSet* list = layout->AddColumnSet(1);
   list->AddColumn(GridLayout::FILL, GridLayout::FILL, 1.0f, GridLayout::FIXED, 0, 0);
 
-  list_view_ = new tabarea::SceneItemRowList(this);
-  list_view_->SetItemSize(gfx::Size(kTabAreaWidth, kTabAreaItemHeight));
-  list_view_->SetRowColor(0, GetThemeColor(38));
-  list_view_->SetRowColor(1, GetThemeColor(39));
-  list_view_->SetRowColor(2, GetThemeColor(40));
+  list_view_ = new ListView(this);
+  list_view_->SetReorderEnabled(true);
+  list_view_->SetItemSize(gfx::Size(kTabAreaWidth, kTabAreaItemHeight), false);
+  list_view_->SetItemColor(ListView::kNormalColor, GetThemeColor(38), false);
+  list_view_->SetItemColor(ListView::kHoverColor, GetThemeColor(39), false);
+  list_view_->SetItemColor(ListView::kSelectedColor, GetThemeColor(40), false);
 
   layout->AddPaddingRow(0, 5);
   layout->StartRow(0, 0);
@@ -355,7 +354,7 @@ void TabAreaSceneContentView::Build() {
   }
   layout->AddPaddingRow(0, 5);
   layout->StartRow(1.0f, 1);
-  layout->AddView(list_view_->scroll_container());
+  layout->AddView(list_view_->GetScrollView());
 }
 
 TabAreaSceneItemView* TabAreaSceneContentView::GetRow(int index) const {
@@ -363,8 +362,20 @@ TabAreaSceneItemView* TabAreaSceneContentView::GetRow(int index) const {
 }
 
 TabAreaSceneItemView* TabAreaSceneContentView::FindRow(const std::wstring& name) const {
-  const int index = list_view_->FindItem(name);
+  const int index = list_view_->FindItem(base::WideToUTF16(name), 0);
   return index < 0 ? nullptr : GetRow(index);
+}
+
+TabAreaSceneItemView* TabAreaSceneContentView::GetSelectedRow() const {
+  const int index = list_view_->GetFirstSelectedIndex();
+  return index < 0 ? nullptr : GetRow(index);
+}
+
+void TabAreaSceneContentView::ScrollSelectedRowToVisible() {
+  TabAreaSceneItemView* row = GetSelectedRow();
+  ScrollViewWithFloatingScrollbar* scroll = list_view_->GetScrollView();
+  if (row && !scroll->GetVisibleRect().Contains(row->bounds()))
+    scroll->ScrollContentsRegionToBeVisible(row->bounds());
 }
 
 void TabAreaSceneContentView::ExecuteSceneItemCommand(int command, const std::wstring& item_name) {
@@ -376,16 +387,15 @@ void TabAreaSceneContentView::ButtonPressed(views::Button* sender, const ui::Eve
   if (id < kMoveUpButton || id > kMoveBottomButton)
     return;
   tabarea::ReportUsageEvent(kOrderButtons[id].usage_event);
-  auto* selected = static_cast<TabAreaSceneItemView*>(list_view_->GetSelectedItem());
-  if (selected)
+  if (TabAreaSceneItemView* selected = GetSelectedRow())
     ExecuteSceneItemCommand(kOrderButtons[id].command, selected->GetName());
 }
 
-void TabAreaSceneContentView::OnItemMoved(bool by_program) {
-  if (by_program)
+void TabAreaSceneContentView::OnItemMoved(bool by_api) {
+  if (by_api)
     return;
   obs_proxy_ui::SceneItemCmdParams order{scene_name_, {}, {}};
-  for (tabarea::SceneItemRow* row : list_view_->GetItems(true))
+  for (ListItemView* row : list_view_->GetItems(true))
     order.item_names.push_back(static_cast<TabAreaSceneItemView*>(row)->GetName());
   if (order.item_names.empty())
     return;
@@ -394,8 +404,8 @@ void TabAreaSceneContentView::OnItemMoved(bool by_program) {
   tabarea::ExecuteCommand(IDC_SCENEITEM_REORDER, &params);
 }
 
-bool TabAreaSceneContentView::IsItemMatch(const std::wstring& key, tabarea::SceneItemRow* row) {
-  return static_cast<TabAreaSceneItemView*>(row)->GetName() == key;
+bool TabAreaSceneContentView::IsItemMatch(const base::string16& key, ListItemView* item) {
+  return static_cast<TabAreaSceneItemView*>(item)->GetName() == base::UTF16ToWide(key);
 }
 
 void TabAreaSceneContentView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
@@ -428,7 +438,7 @@ void TabAreaSceneContentView::StopObserving() {
 int TabAreaSceneContentView::FindItemOfScene(const std::wstring& scene, const std::wstring& item) const {
   if (scene != scene_name_)
     return -1;
-  const int index = list_view_->FindItem(item);
+  const int index = list_view_->FindItem(base::WideToUTF16(item), 0);
   LOG_IF(ERROR, index < 0) << "Check failed: false. ";
   return index;
 }
@@ -446,7 +456,9 @@ void TabAreaSceneContentView::OnSourceRenamed(const std::wstring& previous, cons
 void TabAreaSceneContentView::OnSceneItemAdded(const std::wstring& scene, const obs_proxy_ui::SceneItemInfo& item) {
   if (scene != scene_name_)
     return;
-  list_view_->AddItemAt(new TabAreaSceneItemView(list_view_, scene_name_, item), 0);
+  list_view_->AddItemAt(new TabAreaSceneItemView(list_view_, scene_name_, item), 0, true);
+  if (item.selected)
+    list_view_->SetItemSelected(0, true, true);
   Layout();
 }
 
@@ -454,8 +466,8 @@ void TabAreaSceneContentView::OnSceneItemRemoved(const std::wstring& scene, cons
   const int index = FindItemOfScene(scene, item);
   if (index < 0)
     return;
-  const bool was_selected = list_view_->GetItemAt(index)->selected();
-  list_view_->RemoveItemAt(index);
+  const bool was_selected = list_view_->GetItemAt(index)->IsSelected();
+  delete list_view_->RemoveItemAt(index);
   if (!was_selected || index >= list_view_->GetItemCount())
     return;
   // The selection passes to the item that moved up into the removed place.
@@ -469,7 +481,7 @@ void TabAreaSceneContentView::OnSceneItemSelected(const std::wstring& scene, con
   if (index < 0)
     return;
   list_view_->SetItemSelected(index, true, true);
-  list_view_->ScrollSelectedItemToVisible();
+  ScrollSelectedRowToVisible();
 }
 
 void TabAreaSceneContentView::OnSceneItemDeselected(const std::wstring& scene, const std::wstring& item) {
@@ -480,21 +492,21 @@ void TabAreaSceneContentView::OnSceneItemDeselected(const std::wstring& scene, c
 
 void TabAreaSceneContentView::OnSceneItemsReordered(const std::wstring& scene,
                                                     const std::vector<std::wstring>& items) {
-  if (scene != scene_name_ || list_view_->IsDragging())
+  if (scene != scene_name_ || list_view_->is_dragging())
     return;
   LOG_IF(ERROR, static_cast<int>(items.size()) != list_view_->GetItemCount())
       << "Check failed: (int)item_names.size() == list_view_->GetItemCount(). ";
   int position = 0;
   for (const std::wstring& name : items) {
-    const int index = list_view_->FindItem(name);
+    const int index = list_view_->FindItem(base::WideToUTF16(name), 0);
     if (index < 0) {
       LOG(ERROR) << "Check failed: false. ";
       continue;
     }
-    list_view_->MoveItem(index, position++, true);
+    list_view_->MoveItem(list_view_->GetItemAt(index), position++, true);
   }
   list_view_->Layout();
-  list_view_->ScrollSelectedItemToVisible();
+  ScrollSelectedRowToVisible();
 }
 
 void TabAreaSceneContentView::OnSceneItemVisibleChanged(const std::wstring& scene, const std::wstring& item,
@@ -517,7 +529,7 @@ void TabAreaSceneContentView::Observe(int type, const NotificationSource& source
     return;
   const orvelle::SceneItemCommandDetails* command =
       orvelle::GetDetails<orvelle::NOTIFICATION_SCENEITEM_COMMAND>(details);
-  auto* selected = static_cast<TabAreaSceneItemView*>(list_view_->GetSelectedItem());
+  TabAreaSceneItemView* selected = GetSelectedRow();
   if (command && selected)
     ExecuteSceneItemCommand(command->command_id, selected->GetName());
 }

@@ -16,7 +16,7 @@
 #include "obs/obs_proxy/ui_proxy/preview/ui_proxy_observer.h"
 #include "orvelle/orvelle/ui/menu/sceneitem_menu.h"
 #include "orvelle/orvelle/ui/tabarea/scene_item_name_edit.h"
-#include "orvelle/orvelle/ui/tabarea/scene_item_row_list.h"
+#include "orvelle/orvelle/ui/controls/listview.h"
 #include "ui/views/controls/button/button.h"
 
 class OrvelleImageButton;
@@ -34,13 +34,13 @@ void ExecuteSceneItemCommand(int command, const std::wstring& scene_name, const 
 
 }  // namespace tabarea
 
-class TabAreaSceneItemView : public tabarea::SceneItemRow,
+class TabAreaSceneItemView : public ListItemView,
                              public views::ButtonListener,
                              public tabarea::SceneItemNameEditDelegate {
  public:
   enum ViewId { kShowButton = 4, kPropertiesButton = 5, kDeleteButton = 6, kLockButton = 7 };
 
-  TabAreaSceneItemView(tabarea::SceneItemRowList* list, const std::wstring& scene_name,
+  TabAreaSceneItemView(ListView* list, const std::wstring& scene_name,
                        const obs_proxy_ui::SceneItemInfo& info);
   ~TabAreaSceneItemView() override;
 
@@ -76,8 +76,8 @@ class TabAreaSceneItemView : public tabarea::SceneItemRow,
   void OnFinishEdit(bool rename_refused) override;
 
  protected:
-  // tabarea::SceneItemRow:
-  void OnSelectedChanged(bool by_program) override;
+  // ListItemView:
+  void OnSelectedChanged(bool by_api) override;
 
  private:
   void Build();
@@ -87,7 +87,6 @@ class TabAreaSceneItemView : public tabarea::SceneItemRow,
   std::wstring scene_name_;
   std::wstring item_name_;
   bool visible_;
-  bool selected_at_creation_;
   bool locked_;
   OrvelleImageButton* show_button_ = nullptr;
   views::View* name_container_ = nullptr;
@@ -104,7 +103,7 @@ class TabAreaSceneItemView : public tabarea::SceneItemRow,
 
 class TabAreaSceneContentView : public views::View,
                                 public views::ButtonListener,
-                                public tabarea::SceneItemRowList::Controller,
+                                public ListViewController,
                                 public obs_proxy_ui::UIProxyObserver,
                                 public NotificationObserver {
  public:
@@ -115,7 +114,7 @@ class TabAreaSceneContentView : public views::View,
 
   int scene_index() const { return scene_index_; }
   const std::wstring& scene_name() const { return scene_name_; }
-  tabarea::SceneItemRowList* list_view() const { return list_view_; }
+  ListView* list_view() const { return list_view_; }
   TabAreaSceneItemView* GetRow(int index) const;
   TabAreaSceneItemView* FindRow(const std::wstring& name) const;
 
@@ -124,9 +123,10 @@ class TabAreaSceneContentView : public views::View,
   // views::ButtonListener:
   void ButtonPressed(views::Button* sender, const ui::Event& event) override;
 
-  // tabarea::SceneItemRowList::Controller:
-  void OnItemMoved(bool by_program) override;
-  bool IsItemMatch(const std::wstring& key, tabarea::SceneItemRow* row) override;
+  // ListViewController:
+  void OnSelectionChanged(bool by_api) override {}
+  void OnItemMoved(bool by_api) override;
+  bool IsItemMatch(const base::string16& key, ListItemView* item) override;
 
   // obs_proxy_ui::UIProxyObserver:
   void OnSourceRenamed(const std::wstring& previous, const std::wstring& now) override;
@@ -152,12 +152,14 @@ class TabAreaSceneContentView : public views::View,
   // The row index of |item| when |scene| is this pane's; -1 otherwise (a
   // known scene's unknown item is logged).
   int FindItemOfScene(const std::wstring& scene, const std::wstring& item) const;
+  TabAreaSceneItemView* GetSelectedRow() const;
+  void ScrollSelectedRowToVisible();
   void SelectOnlyItemAt(int index);
 
   int scene_index_;
   std::wstring scene_name_;
   bool observing_ = false;
-  tabarea::SceneItemRowList* list_view_ = nullptr;
+  ListView* list_view_ = nullptr;
   NotificationRegistrar registrar_;
   base::WeakPtrFactory<TabAreaSceneContentView> weak_factory_{this};
 };

@@ -98,7 +98,7 @@ TEST_F(SceneContentViewTest, RowsMirrorTheEnginesEvents) {
   scene_->GetItem("top")->SetLocked(true);
   scene_->NotifyItemLockChanged("top");
   Pump(150);
-  EXPECT_TRUE(pane()->FindRow(L"middle")->selected());
+  EXPECT_TRUE(pane()->FindRow(L"middle")->IsSelected());
   EXPECT_FALSE(pane()->FindRow(L"bottom")->visible_state());
   EXPECT_TRUE(pane()->FindRow(L"top")->lock_state());
 
@@ -116,7 +116,7 @@ TEST_F(SceneContentViewTest, RowsMirrorTheEnginesEvents) {
   Pump(100);
   ASSERT_TRUE(RunUntil([&] {
     Pump(10);
-    return pane()->FindRow(L"renamed") && pane()->FindRow(L"renamed")->selected();
+    return pane()->FindRow(L"renamed") && pane()->FindRow(L"renamed")->IsSelected();
   }));
   EXPECT_EQ(RowNames(pane()), (std::vector<std::string>{"bottom", "renamed"}));
   EXPECT_TRUE(scene_->GetItem("renamed")->IsSelected());
@@ -130,7 +130,7 @@ TEST_F(SceneContentViewTest, RemovingTheSelectedBottomRowSelectsNothing) {
   scene_->RemoveItem("bottom");
   Pump(150);
   EXPECT_EQ(RowNames(pane()), (std::vector<std::string>{"top"}));
-  EXPECT_EQ(pane()->list_view()->GetSelectedItem(), nullptr);
+  EXPECT_EQ(pane()->list_view()->GetFirstSelectedIndex(), -1);
   EXPECT_TRUE(host_.commands().empty());
 }
 
@@ -144,7 +144,7 @@ TEST_F(SceneContentViewTest, DraggingTheBottomRowToTheTopSendsOneReorderPerPlace
   // The pointer climbs to the first row, in the row's own coordinates.
   for (int step = 1; step <= 8; ++step)
     row->OnMouseDragged(Mouse(ui::ET_MOUSE_DRAGGED, 30, h / 2 - (row->y() - (2 * h * (8 - step)) / 8)));
-  EXPECT_TRUE(pane()->list_view()->IsDragging());
+  EXPECT_TRUE(pane()->list_view()->is_dragging());
   row->OnMouseReleased(Mouse(ui::ET_MOUSE_RELEASED, 30, h / 2));
   Pump(150);
 

@@ -16,6 +16,7 @@
 #include "orvelle/orvelle/ui/controls/label_styles.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_menu_item_view.h"
 #include "orvelle/orvelle/ui/tabarea/scene_selector.h"
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "resources/orvelle_resource_ids.h"
@@ -27,8 +28,8 @@
 namespace {
 
 constexpr int kHeaderColor = 3;
+constexpr int kBandColor = 0;
 constexpr SkColor kDimmedAlpha = 0xB3;
-constexpr int kArrowGap = 4;
 constexpr int kSceneCount = 3;
 
 base::string16 SceneTitle(int index) {
@@ -58,107 +59,67 @@ const gfx::ImageSkia* ArrowImage(bool open) {
 
 }  // namespace
 
-TabAreaTabStripView::TabAreaTabStripView(int kind, SceneSelector* selector, Listener* listener)
-    : kind_(kind), selector_(selector), listener_(listener), label_(new OrvelleLabel) {
+TabAreaTabStripView::TabAreaTabStripView(int kind, SceneSelector* selector)
+    : KessamoNavigationBarItem(kind == kScenes ? SceneTitle(0) : GetLocalizedString(IDS_TABAREA_DANMAKU), nullptr),
+      kind_(kind),
+      selector_(selector) {
   LOG_IF(ERROR, kind_ == kScenes && !selector_) << "Check failed: delegate. ";
-  ApplyLabelStyleNormal(label_);
-  label_->SetFont(kFontPx15);
-  label_->SetText(kind_ == kScenes ? SceneTitle(0) : GetLocalizedString(IDS_TABAREA_DANMAKU));
-  AddChildView(label_);
-  UpdateLabelColor();
+  OnStateChanged();
 }
 
 TabAreaTabStripView::~TabAreaTabStripView() {
   StopObserving();
 }
 
-void TabAreaTabStripView::SetSelected(bool selected) {
-  selected_ = selected;
-  SetState(selected ? kStateSelected : kStateNormal);
-}
-
 void TabAreaTabStripView::SetSceneIndex(int index) {
   if (index < 0 || index >= kSceneCount)
     return;
-  label_->SetText(SceneTitle(index));
+  SetText(SceneTitle(index));
   Layout();
   SchedulePaint();
 }
 
 const base::string16& TabAreaTabStripView::GetText() const {
-  return label_->text();
+  return label()->text();
 }
 
 SkColor TabAreaTabStripView::GetLabelColor() const {
-  return label_->text_color();
+  return label()->text_color();
 }
 
-gfx::Rect TabAreaTabStripView::GetIndicatorBounds() const {
-  const int arrow_width = kind_ == kScenes && ArrowImage(false) ? ArrowImage(false)->width() + kArrowGap : 0;
-  const int width = label_->GetPreferredSize().width() + arrow_width;
-  return gfx::Rect((this->width() - width) / 2, height() - kIndicatorHeight, width, kIndicatorHeight);
+gfx::Rect TabAreaTabStripView::GetHeaderIndicatorBounds() {
+  gfx::Rect indicator = GetIndicatorBounds();
+  indicator.Intersect(GetLocalBounds());
+  return indicator;
 }
 
-gfx::Rect TabAreaTabStripView::GetArrowBounds() const {
+gfx::Rect TabAreaTabStripView::GetArrowBounds() {
   const gfx::ImageSkia* arrow = ArrowImage(menu_open_);
   if (kind_ != kScenes || !arrow)
     return gfx::Rect();
-  const gfx::Rect indicator = GetIndicatorBounds();
-  return gfx::Rect(indicator.right() - arrow->width(), label_->y(), arrow->width(), label_->height());
-}
-
-gfx::Size TabAreaTabStripView::GetPreferredSize() {
-  const gfx::Size label = label_->GetPreferredSize();
-  return gfx::Size(label.width() + 24, std::max(kNavigationItemHeight, label.height() + kIndicatorHeight));
-}
-
-void TabAreaTabStripView::Layout() {
-  const gfx::Size label = label_->GetPreferredSize();
-  const gfx::Rect indicator = GetIndicatorBounds();
-  label_->SetBounds(indicator.x(), (height() - label.height()) / 2, label.width(), label.height());
-}
-
-bool TabAreaTabStripView::OnMousePressed(const ui::MouseEvent& event) {
-  if (!event.IsOnlyLeftMouseButton())
-    return false;
-  SetState(kStatePressed);
-  return true;
+  const gfx::Rect indicator = GetHeaderIndicatorBounds();
+  return gfx::Rect(indicator.right() - arrow->width(), label()->y(), arrow->width(), label()->height());
 }
 
 void TabAreaTabStripView::OnMouseReleased(const ui::MouseEvent& event) {
-  const bool inside = HitTestPoint(event.location());
-  SetState(selected_ ? kStateSelected : (inside ? kStateHot : kStateNormal));
-  if (!inside || !event.IsOnlyLeftMouseButton())
-    return;
-  if (listener_)
-    listener_->OnTabHeaderClicked(this);
-  if (kind_ == kScenes && GetArrowBounds().Contains(event.location())) {
+  KessamoNavigationBarItem::OnMouseReleased(event);
+  if (kind_ == kScenes && event.IsOnlyLeftMouseButton() && GetArrowBounds().Contains(event.location())) {
     base::MessageLoop::current()->PostTask(FROM_HERE_WITH_EXPLICIT_FUNCTION("TabAreaTabStripView::OnMouseReleased"),
                                            base::Bind(&TabAreaTabStripView::RunMenu, weak_factory_.GetWeakPtr()));
   }
 }
 
-void TabAreaTabStripView::OnMouseEntered(const ui::MouseEvent& event) {
-  if (!selected_)
-    SetState(kStateHot);
-}
-
-void TabAreaTabStripView::OnMouseExited(const ui::MouseEvent& event) {
-  if (!selected_)
-    SetState(kStateNormal);
-}
-
 void TabAreaTabStripView::RunMenu() {
   if (kind_ != kScenes || !GetWidget())
     return;
-  auto* root = new views::MenuItemView(this);
+  auto* root = new KessamoMenuItemView(this);
   for (int index = 0; index < kSceneCount; ++index)
     root->AppendMenuItem(index, SceneTitle(index), views::MenuItemView::CHECKBOX);
   menu_runner_ = std::make_unique<views::MenuRunner>(root);
   SetEnabled(false);
   menu_open_ = true;
   SchedulePaint();
-  const gfx::Rect indicator = GetIndicatorBounds();
+  const gfx::Rect indicator = GetHeaderIndicatorBounds();
   gfx::Point anchor(indicator.x(), height());
   views::View::ConvertPointToScreen(this, &anchor);
   const views::MenuRunner::RunResult result =
@@ -200,22 +161,23 @@ void TabAreaTabStripView::OnCurrentSceneChanged(int index) {
 }
 
 void TabAreaTabStripView::OnPaint(gfx::Canvas* canvas) {
-  views::View::OnPaint(canvas);
-  if (state_ != kStateSelected)
+  // The headers' white titles stand on the theme's band.
+  canvas->FillRect(GetLocalBounds(), GetThemeColor(kBandColor));
+  if (state() != kSelected)
     return;
-  gfx::Rect indicator = GetIndicatorBounds();
+  gfx::Rect indicator = GetHeaderIndicatorBounds();
   indicator.Offset(0, -1);
   canvas->FillRect(indicator, GetThemeColor(kHeaderColor));
 }
 
 void TabAreaTabStripView::PaintChildren(gfx::Canvas* canvas) {
-  views::View::PaintChildren(canvas);
+  KessamoNavigationBarItem::PaintChildren(canvas);
   const gfx::ImageSkia* arrow = ArrowImage(menu_open_);
   if (kind_ != kScenes || !arrow)
     return;
   const gfx::Rect bounds = GetArrowBounds();
   canvas->DrawImageInt(*arrow, bounds.x(), bounds.y() + (bounds.height() - arrow->height()) / 2,
-                       state_ == kStateSelected ? 255 : 179);
+                       state() == kSelected ? 255 : 179);
 }
 
 void TabAreaTabStripView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
@@ -237,19 +199,12 @@ void TabAreaTabStripView::ViewHierarchyChanged(const ViewHierarchyChangedDetails
   proxy->AddObserver(this);
 }
 
-void TabAreaTabStripView::SetState(int state) {
-  if (state_ == state)
-    return;
-  state_ = state;
-  UpdateLabelColor();
-  SchedulePaint();
-}
-
-void TabAreaTabStripView::UpdateLabelColor() {
+void TabAreaTabStripView::OnStateChanged() {
   SkColor color = GetThemeColor(kHeaderColor);
-  if (state_ == kStateNormal || state_ == kStateHot)
+  if (state() == kNormal || state() == kHovered)
     color = SkColorSetA(color, kDimmedAlpha);
-  label_->SetTextColor(color);
+  label()->SetTextColor(color);
+  SchedulePaint();
 }
 
 void TabAreaTabStripView::StopObserving() {

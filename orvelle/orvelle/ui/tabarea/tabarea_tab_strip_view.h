@@ -11,59 +11,39 @@
 #include "obs/obs_proxy/ui_proxy/preview/ui_proxy_observer.h"
 #include "ui/gfx/skia/SkColor.h"
 #include "ui/views/controls/menu/menu_delegate.h"
-#include "ui/views/view.h"
+#include "orvelle/orvelle/ui/controls/kessamo_navigation_bar_item.h"
 
-class OrvelleLabel;
 class SceneSelector;
 
 namespace views {
 class MenuRunner;
 }
 
-class TabAreaTabStripView : public views::View,
+class TabAreaTabStripView : public KessamoNavigationBarItem,
                             public views::MenuDelegate,
                             public obs_proxy_ui::UIProxyObserver {
  public:
   enum Kind { kScenes = 0, kDanmaku = 1 };
-  // Item states: normal, under the pointer, pressed, selected.
-  enum State { kStateNormal = 0, kStateHot = 1, kStatePressed = 2, kStateSelected = 3 };
-  static constexpr int kIndicatorHeight = 2;
 
-  // Called when a click selects the tab of this header.
-  class Listener {
-   public:
-    virtual void OnTabHeaderClicked(TabAreaTabStripView* header) = 0;
-
-   protected:
-    virtual ~Listener() = default;
-  };
-
-  TabAreaTabStripView(int kind, SceneSelector* selector, Listener* listener);
+  TabAreaTabStripView(int kind, SceneSelector* selector);
   ~TabAreaTabStripView() override;
 
   int kind() const { return kind_; }
   int current_scene_index() const { return current_scene_index_; }
   bool menu_open() const { return menu_open_; }
-  int state() const { return state_; }
-  void SetSelected(bool selected);
   // The header reads the scene of |index| (0-2); other indices change
   // nothing.
   void SetSceneIndex(int index);
   const base::string16& GetText() const;
   SkColor GetLabelColor() const;
   // Where a release opens the scene menu, in the header's coordinates.
-  gfx::Rect GetArrowBounds() const;
+  gfx::Rect GetArrowBounds();
   void RunMenu();
   bool IsMenuRunning() const;
   views::MenuRunner* menu_runner() const { return menu_runner_.get(); }
 
   // views::View:
-  gfx::Size GetPreferredSize() override;
-  void Layout() override;
-  bool OnMousePressed(const ui::MouseEvent& event) override;
   void OnMouseReleased(const ui::MouseEvent& event) override;
-  void OnMouseEntered(const ui::MouseEvent& event) override;
-  void OnMouseExited(const ui::MouseEvent& event) override;
 
   // views::MenuDelegate:
   bool IsItemChecked(int id) const override;
@@ -77,20 +57,17 @@ class TabAreaTabStripView : public views::View,
   void OnPaint(gfx::Canvas* canvas) override;
   void PaintChildren(gfx::Canvas* canvas) override;
   void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
+  // NavigationBarItem:
+  void OnStateChanged() override;
 
  private:
-  void SetState(int state);
-  void UpdateLabelColor();
-  gfx::Rect GetIndicatorBounds() const;
+  // The underline, kept inside the header.
+  gfx::Rect GetHeaderIndicatorBounds();
   void StopObserving();
   void Enable();
 
   const int kind_;
   SceneSelector* selector_;
-  Listener* listener_;
-  OrvelleLabel* label_;
-  int state_ = kStateNormal;
-  bool selected_ = false;
   int current_scene_index_ = -1;
   bool menu_open_ = false;
   bool observing_ = false;

@@ -7,15 +7,10 @@
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/tabarea/tabarea_materials_view.h"
 #include "orvelle/orvelle/ui/tabarea/tabarea_scene_content_view.h"
-#include "ui/gfx/canvas.h"
 #include "ui/views/layout/fill_layout.h"
 #include "ui/views/layout/grid_layout.h"
 
 namespace {
-
-enum Tab { kScenesTab = 0, kDanmakuTab = 1 };
-
-constexpr int kBandColor = 0;
 
 TabAreaView* g_current_tab_area = nullptr;
 
@@ -84,50 +79,14 @@ gfx::Rect TabAreaView::GetPaneBounds() const {
   return bounds;
 }
 
-void TabAreaView::SelectTab(int tab) {
-  if (!scenes_view_ || tab == selected_tab_ || (tab != kScenesTab && tab != kDanmakuTab))
-    return;
-  selected_tab_ = tab;
-  scenes_view_->SetVisible(tab == kScenesTab);
-  danmaku_view_->SetVisible(tab == kDanmakuTab);
-  scenes_header_->SetSelected(tab == kScenesTab);
-  danmaku_header_->SetSelected(tab == kDanmakuTab);
-  Layout();
-  SchedulePaint();
-  OnTabSelected(tab);
-}
-
 gfx::Size TabAreaView::GetPreferredSize() {
-  gfx::Size size(0, HeaderHeight());
-  if (scenes_view_) {
-    const gfx::Size page = scenes_view_->GetPreferredSize();
-    size.set_width(page.width());
-    size.Enlarge(0, page.height());
-  }
+  gfx::Size size = navigation_bar_ ? navigation_bar_->GetPreferredSize() : gfx::Size();
   size.set_width(std::max(size.width(), kTabAreaWidth));
   return size;
 }
 
-void TabAreaView::Layout() {
-  if (!scenes_view_)
-    return;
-  const gfx::Rect contents = GetContentsBounds();
-  const int header = HeaderHeight();
-  const int half = contents.width() / 2;
-  scenes_header_->SetBounds(contents.x(), contents.y(), half, header);
-  danmaku_header_->SetBounds(contents.x() + half, contents.y(), contents.width() - half, header);
-  const gfx::Rect page(contents.x(), contents.y() + header, contents.width(),
-                       std::max(0, contents.height() - header));
-  scenes_view_->SetBoundsRect(page);
-  danmaku_view_->SetBoundsRect(page);
-}
-
 const char* TabAreaView::GetClassName() const {
   return kViewClassName;
-}
-
-void TabAreaView::OnTabHeaderClicked(TabAreaTabStripView* header) {
-  SelectTab(header == scenes_header_ ? kScenesTab : kDanmakuTab);
 }
 
 void TabAreaView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
@@ -141,24 +100,26 @@ void TabAreaView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& detail
   if (!GetWidget())
     return;
   g_current_tab_area = this;
-  if (!scenes_view_)
+  if (!navigation_bar_)
     Build();
 }
 
 void TabAreaView::Build() {
+  SetLayoutManager(new views::FillLayout);
+  navigation_bar_ = new NavigationBar(this, NavigationBar::kStripTop, true);
+  navigation_bar_->SetBarColor(0);
   scenes_view_ = new TabAreaScenesView;
   danmaku_view_ = new views::View;
-  scenes_header_ = new TabAreaTabStripView(TabAreaTabStripView::kScenes, scenes_view_, this);
-  danmaku_header_ = new TabAreaTabStripView(TabAreaTabStripView::kDanmaku, nullptr, this);
-  AddChildView(scenes_view_);
-  AddChildView(danmaku_view_);
-  AddChildView(scenes_header_);
-  AddChildView(danmaku_header_);
-  SelectTab(kScenesTab);
+  scenes_header_ = new TabAreaTabStripView(TabAreaTabStripView::kScenes, scenes_view_);
+  danmaku_header_ = new TabAreaTabStripView(TabAreaTabStripView::kDanmaku, nullptr);
+  // The bar selects the first tab it is given.
+  navigation_bar_->AddTab(base::string16(), scenes_header_, scenes_view_, nullptr);
+  danmaku_tab_id_ = navigation_bar_->AddTab(base::string16(), danmaku_header_, danmaku_view_, nullptr);
+  AddChildView(navigation_bar_);
 }
 
-void TabAreaView::OnTabSelected(int tab) {
-  if (tab == kDanmakuTab)
+void TabAreaView::OnTabSelected(int tab_id) {
+  if (tab_id == danmaku_tab_id_)
     return;
   // Every open bottom-bar popup of the comment tab closes.
   const int close = 1;
@@ -167,13 +128,6 @@ void TabAreaView::OnTabSelected(int tab) {
   orvelle::Notify<orvelle::NOTIFICATION_DANMAKU_TAB_EVENT_58>(&close);
 }
 
-void TabAreaView::OnPaintBackground(gfx::Canvas* canvas) {
-  views::View::OnPaintBackground(canvas);
-  // The headers' white titles stand on the theme's band.
-  const gfx::Rect contents = GetContentsBounds();
-  canvas->FillRect(gfx::Rect(contents.x(), contents.y(), contents.width(), HeaderHeight()), GetThemeColor(kBandColor));
-}
-
 int TabAreaView::HeaderHeight() const {
-  return scenes_header_ ? scenes_header_->GetPreferredSize().height() : 0;
+  return navigation_bar_ ? navigation_bar_->GetStripBounds().height() : 0;
 }

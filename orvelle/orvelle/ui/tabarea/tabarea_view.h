@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/strings/string16.h"
+#include "orvelle/orvelle/ui/controls/navigation_bar.h"
 #include "orvelle/orvelle/ui/tabarea/scene_selector.h"
 #include "orvelle/orvelle/ui/tabarea/tabarea_tab_strip_view.h"
 #include "ui/gfx/rect.h"
@@ -37,7 +38,7 @@ class TabAreaScenesView : public views::View, public SceneSelector {
   TabAreaSceneContentView* current_pane_ = nullptr;
 };
 
-class TabAreaView : public views::View, public TabAreaTabStripView::Listener {
+class TabAreaView : public views::View, public NavigationBarDelegate {
  public:
   static const char kViewClassName[];
 
@@ -57,30 +58,28 @@ class TabAreaView : public views::View, public TabAreaTabStripView::Listener {
   views::View* danmaku_view() const { return danmaku_view_; }
   TabAreaTabStripView* scenes_header() const { return scenes_header_; }
   TabAreaTabStripView* danmaku_header() const { return danmaku_header_; }
-  int selected_tab() const { return selected_tab_; }
-  void SelectTab(int tab);
+  NavigationBar* navigation_bar() const { return navigation_bar_; }
+  int danmaku_tab_id() const { return danmaku_tab_id_; }
 
   // views::View:
   gfx::Size GetPreferredSize() override;
-  void Layout() override;
   const char* GetClassName() const override;
 
-  // TabAreaTabStripView::Listener:
-  void OnTabHeaderClicked(TabAreaTabStripView* header) override;
+  // NavigationBarDelegate:
+  void OnTabSelected(int tab_id) override;
 
  protected:
   // views::View:
   void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
-  void OnPaintBackground(gfx::Canvas* canvas) override;
 
  private:
   void Build();
-  void OnTabSelected(int tab);
   int HeaderHeight() const;
 
+  NavigationBar* navigation_bar_ = nullptr;
   TabAreaScenesView* scenes_view_ = nullptr;
   views::View* danmaku_view_ = nullptr;
   TabAreaTabStripView* scenes_header_ = nullptr;
   TabAreaTabStripView* danmaku_header_ = nullptr;
-  int selected_tab_ = -1;
+  int danmaku_tab_id_ = -1;
 };

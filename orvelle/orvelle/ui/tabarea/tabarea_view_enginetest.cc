@@ -83,6 +83,11 @@ class TabAreaViewTest : public tabarea::test::TabAreaEngineTest {
   }
 
   TabAreaView* tab_area() { return contents_->tab_area_; }
+  bool CommentTabShown() {
+    return tab_area()->navigation_bar()->GetSelectedTabId() == tab_area()->danmaku_tab_id();
+  }
+  void ShowCommentTab() { tab_area()->navigation_bar()->SelectTabById(tab_area()->danmaku_tab_id()); }
+  void ShowScenesTab() { tab_area()->navigation_bar()->SelectTab(header()); }
   TabAreaTabStripView* header() { return tab_area()->scenes_header(); }
   std::string HeaderText() { return base::UTF16ToUTF8(header()->GetText()); }
   std::vector<bool> PanesShown() {
@@ -108,7 +113,7 @@ class TabAreaViewTest : public tabarea::test::TabAreaEngineTest {
 };
 
 TEST_F(TabAreaViewTest, StartsOnTheFirstSceneAndFollowsEverySwitch) {
-  EXPECT_EQ(tab_area()->selected_tab(), 0);
+  EXPECT_FALSE(CommentTabShown());
   EXPECT_EQ(HeaderText(), "场景1");
   EXPECT_EQ(PanesShown(), (std::vector<bool>{true, false, false}));
   EXPECT_EQ(popups_.types, (std::vector<int>{54, 56, 58}));
@@ -146,11 +151,11 @@ TEST_F(TabAreaViewTest, StartsOnTheFirstSceneAndFollowsEverySwitch) {
 TEST_F(TabAreaViewTest, OnlyTheScenesTabClosesTheCommentPopups) {
   // Building selected the scenes tab once.
   PopupNotifications later;
-  tab_area()->SelectTab(1);
+  ShowCommentTab();
   EXPECT_TRUE(later.types.empty());
   EXPECT_FALSE(tab_area()->scenes_view()->visible());
-  tab_area()->SelectTab(1);
-  tab_area()->SelectTab(0);
+  ShowCommentTab();
+  ShowScenesTab();
   EXPECT_EQ(later.types, (std::vector<int>{54, 56, 58}));
   EXPECT_TRUE(tab_area()->scenes_view()->visible());
 }
@@ -163,12 +168,12 @@ TEST_F(TabAreaViewTest, HeaderDimsItsTextUnlessPressedOrSelected) {
   comments->OnMousePressed(Mouse(ui::ET_MOUSE_PRESSED, 5, 5));
   EXPECT_EQ(comments->GetLabelColor(), full);
   comments->OnMouseReleased(Mouse(ui::ET_MOUSE_RELEASED, 5, 5));
-  EXPECT_EQ(tab_area()->selected_tab(), 1);
+  EXPECT_TRUE(CommentTabShown());
   EXPECT_EQ(header()->GetLabelColor(), SkColorSetA(full, 0xB3));
 }
 
 TEST_F(TabAreaViewTest, TheArrowOpensTheSceneMenuWhileTheHeaderWaits) {
-  tab_area()->SelectTab(1);
+  ShowCommentTab();
   const gfx::Point arrow = header()->GetArrowBounds().CenterPoint();
   ASSERT_FALSE(header()->GetArrowBounds().IsEmpty());
   // Looks at the header from inside the menu's loop, then closes the menu.
@@ -177,18 +182,18 @@ TEST_F(TabAreaViewTest, TheArrowOpensTheSceneMenuWhileTheHeaderWaits) {
                                                 base::TimeDelta::FromMilliseconds(300));
   header()->OnMousePressed(Mouse(ui::ET_MOUSE_PRESSED, arrow.x(), arrow.y()));
   header()->OnMouseReleased(Mouse(ui::ET_MOUSE_RELEASED, arrow.x(), arrow.y()));
-  EXPECT_EQ(tab_area()->selected_tab(), 0);
+  EXPECT_FALSE(CommentTabShown());
   ASSERT_TRUE(PumpUntil([&] { return probe.looked; }, 3000));
   EXPECT_TRUE(probe.open);
   EXPECT_TRUE(probe.disabled);
   EXPECT_TRUE(PumpUntil([&] { return header()->enabled() && !header()->menu_open(); }));
 
   // A click on the text selects the tab and opens nothing.
-  tab_area()->SelectTab(1);
+  ShowCommentTab();
   header()->OnMousePressed(Mouse(ui::ET_MOUSE_PRESSED, 3, 3));
   header()->OnMouseReleased(Mouse(ui::ET_MOUSE_RELEASED, 3, 3));
   Pump(100);
-  EXPECT_EQ(tab_area()->selected_tab(), 0);
+  EXPECT_FALSE(CommentTabShown());
   EXPECT_FALSE(header()->menu_open());
 }
 
