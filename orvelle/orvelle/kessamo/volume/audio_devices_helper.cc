@@ -5,6 +5,7 @@
 #include "base/bind.h"
 #include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/thread_task_runner_handle.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
 #include "orvelle/orvelle/kessamo/obs/sources/scene_collection_access.h"
 
@@ -61,9 +62,17 @@ obs_proxy::VolumeController* AudioDevicesHelper::controller() const {
   // Each controller holds one handler of each kind, so installing them
   // again replaces them: one forwarder per controller, whichever instance
   // the collection holds now.
-  found->SetLevelUpdatedHandler(base::Bind(&AudioDevicesHelper::OnLevelUpdated));
-  found->SetMuteChangedHandler(base::Bind(&AudioDevicesHelper::OnMuteChanged));
-  found->SetVolumeChangedHandler(base::Bind(&AudioDevicesHelper::OnVolumeChanged));
+  // The forwarders run on this (the UI) thread: an event raised on another
+  // thread, such as a mute by hotkey, is posted here first.
+  scoped_refptr<base::SingleThreadTaskRunner> ui = base::ThreadTaskRunnerHandle::Get();
+  found->SetLevelUpdatedHandler(base::Bind(&AudioDevicesHelper::ForwardOn<LevelUpdatedCallback, const std::string&, const std::vector<float>&,
+                                                                      const std::vector<float>&, const std::vector<float>&>,
+                                           ui,
+                                           base::Bind(&AudioDevicesHelper::OnLevelUpdated)));
+  found->SetMuteChangedHandler(base::Bind(&AudioDevicesHelper::ForwardOn<MuteChangedCallback, const std::string&, bool>, ui,
+                                          base::Bind(&AudioDevicesHelper::OnMuteChanged)));
+  found->SetVolumeChangedHandler(base::Bind(&AudioDevicesHelper::ForwardOn<VolumeChangedCallback, const std::string&, float>, ui,
+                                            base::Bind(&AudioDevicesHelper::OnVolumeChanged)));
   return found;
 }
 
@@ -130,6 +139,16 @@ void AudioDevicesHelper::ForEachHelper(Callback AudioDevicesHelper::*member, con
     if (!callback.is_null())
       callback.Run(args...);
   }
+}
+
+template <typename Callback, typename... Args>
+void AudioDevicesHelper::ForwardOn(const scoped_refptr<base::SingleThreadTaskRunner>& ui, const Callback& forwarder,
+                                   Args... args) {
+  if (ui->RunsTasksOnCurrentThread()) {
+    forwarder.Run(args...);
+    return;
+  }
+  ui->PostTask(FROM_HERE, base::Bind(forwarder, args...));
 }
 
 void AudioDevicesHelper::OnLevelUpdated(const std::string& name, const std::vector<float>& magnitudes,

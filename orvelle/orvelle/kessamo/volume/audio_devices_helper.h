@@ -5,7 +5,8 @@
 // call, so a controller that went away with its scene collection is never
 // touched, and one of a newly loaded collection is picked up by itself.
 // Every live helper hears the level, mute and volume events of both
-// devices; a callback compares the device name itself. UI thread only.
+// devices; a callback compares the device name itself. UI thread only; the
+// callbacks run there too, whichever thread the engine raised the event on.
 #pragma once
 
 #include <memory>
@@ -13,8 +14,13 @@
 #include <vector>
 
 #include "base/callback.h"
+#include "base/memory/ref_counted.h"
 #include "base/strings/string16.h"
 #include "orvelle/orvelle/kessamo/volume/fixed_audio_devices.h"
+
+namespace base {
+class SingleThreadTaskRunner;
+}
 
 namespace obs_proxy {
 class VolumeController;
@@ -65,6 +71,10 @@ class AudioDevicesHelper {
                              const std::vector<float>& peaks, const std::vector<float>& input_peaks);
   static void OnMuteChanged(const std::string& name, bool muted);
   static void OnVolumeChanged(const std::string& name, float volume);
+  // Runs |forwarder| at once on the |ui| thread, else posts it there.
+  template <typename Callback, typename... Args>
+  static void ForwardOn(const scoped_refptr<base::SingleThreadTaskRunner>& ui, const Callback& forwarder,
+                        Args... args);
   // Calls |member| of every live helper that has it set.
   template <typename Callback, typename... Args>
   static void ForEachHelper(Callback AudioDevicesHelper::*member, const Args&... args);

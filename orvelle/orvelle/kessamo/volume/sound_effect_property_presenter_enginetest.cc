@@ -11,43 +11,17 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <map>
 
 #include "base/bind.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
 #include "obs/obs_proxy/test/layer_engine_test.h"
 #include "obs/obs_proxy/test/scoped_engine.h"
 #include "orvelle/orvelle/kessamo/volume/audio_devices_helper.h"
+#include "orvelle/orvelle/kessamo/volume/test_audio_effect_preferences.h"
 
 namespace {
 
 using obs_proxy::Filter;
-
-class MapPreferences : public AudioEffectPreferences {
- public:
-  int GetInteger(const std::string& key) const override {
-    auto it = ints_.find(key);
-    return it == ints_.end() ? 0 : it->second;
-  }
-  void SetInteger(const std::string& key, int value) override {
-    ints_[key] = value;
-    ++writes;
-  }
-  std::string GetString(const std::string& key) const override {
-    auto it = strings_.find(key);
-    return it == strings_.end() ? "forcemono_notouch" : it->second;
-  }
-  void SetString(const std::string& key, const std::string& value) override {
-    strings_[key] = value;
-    ++writes;
-  }
-
-  int writes = 0;
-
- private:
-  std::map<std::string, int> ints_;
-  std::map<std::string, std::string> strings_;
-};
 
 class SoundEffectPresenterTest : public obs_proxy::test::LayerEngineTest {
  protected:
@@ -81,7 +55,7 @@ class SoundEffectPresenterTest : public obs_proxy::test::LayerEngineTest {
     return count ? sum / count : -INFINITY;
   }
 
-  MapPreferences prefs_;
+  TestAudioEffectPreferences prefs_;
   obs_proxy::AudioDevice* mic_ = nullptr;
   std::unique_ptr<SoundEffectPropertyPresenterImpl> presenter_;
 };

@@ -12,6 +12,7 @@
 #include "base/files/file_path.h"
 #include "base/location.h"
 #include "base/message_loop/message_loop.h"
+#include "orvelle/orvelle/ui/controls/floating_scroll_bar.h"
 #include "orvelle/orvelle/ui/controls/kessamo_navigation_bar_item.h"
 #include "orvelle/orvelle/ui/controls/listview.h"
 #include "orvelle/orvelle/ui/controls/navigation_bar.h"
@@ -176,6 +177,36 @@ TEST_F(ListsInteractiveTest, ListRowIsReorderedByAPointerDrag) {
   EXPECT_EQ(3, list->GetFirstSelectedIndex());
   RunFor(100);
   SaveScreenshot(host_->GetNativeWindow(), "list_view_reordered");
+}
+
+TEST_F(ListsInteractiveTest, FloatingBarAppearsWithThePointerAndTheWheelScrolls) {
+  RecordingController controller;
+  auto* list = new ListView(&controller);
+  for (int i = 0; i < 12; ++i)
+    list->AppendItem(new NamedRow(list, u"行 " + std::u16string(1, u'A' + i)), false);
+  ScrollViewWithFloatingScrollbar* scroll_view = list->GetScrollView();
+  contents_->AddChildView(scroll_view);
+  scroll_view->SetBounds(20, 20, 200, 160);
+  scroll_view->Layout();
+  RunFor(100);
+  ASSERT_EQ(FloatingScrollBarPart::kHidden, scroll_view->GetScrollBarThumbState(true));
+
+  ASSERT_TRUE(XdoTool("mousemove --sync 1000 700 mousemove --sync " +
+                      At(ScreenCenter(list->GetItemAt(1)))));
+  ASSERT_TRUE(RunUntil([&] {
+    return scroll_view->GetScrollBarThumbState(true) == FloatingScrollBarPart::kShown;
+  }));
+  // One notch down.
+  ASSERT_TRUE(XdoTool("click 5"));
+  ASSERT_TRUE(RunUntil([&] { return scroll_view->GetScrollOffset().y() > 0; }));
+  EXPECT_EQ(ScrollViewWithFloatingScrollbar::kReasonWheel, scroll_view->last_scroll_reason());
+  RunFor(100);
+  SaveScreenshot(host_->GetNativeWindow(), "floating_scroll_bar_shown");
+
+  ASSERT_TRUE(XdoTool("mousemove --sync 1000 700"));
+  ASSERT_TRUE(RunUntil([&] {
+    return scroll_view->GetScrollBarThumbState(true) == FloatingScrollBarPart::kHidden;
+  }));
 }
 
 class ExecutingDelegate : public views::MenuDelegate {
