@@ -121,4 +121,11 @@ bool DismissWindow(const std::string& title) {
   return system(command.c_str()) == 0;
 }
 
+bool CloseProgramWindow(pid_t pid) {
+  const std::string command = "timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
+                              " . mousemove --window %1 20 20 windowfocus --sync %1 key --clearmodifiers Escape"
+                              " >/dev/null 2>&1";
+  return system(command.c_str()) == 0;
+}
+
 }  // namespace shell_test

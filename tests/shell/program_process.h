@@ -66,5 +66,7 @@ bool WaitFor(Predicate predicate, std::chrono::milliseconds timeout) {
 
 // Presses Return in the visible window titled |title|, once it appears.
 bool DismissWindow(const std::string& title);
+// Presses Escape in the visible window of process |pid|, once it appears.
+bool CloseProgramWindow(pid_t pid);
 
 }  // namespace shell_test

@@ -132,13 +132,13 @@ TEST_F(ShellWithSiteTest, SecondStartsAreRefusedAndActivateTheFirstOncePerSecond
   EXPECT_EQ(first->Wait(seconds(30)), 0);
 }
 
-TEST_F(ShellWithSiteTest, WithoutAUsableSavedLoginTheStartEndsWithCode2) {
+TEST_F(ShellWithSiteTest, WithoutAUsableSavedLoginTheLoginWindowOpensAndClosingItEndsWithCode2) {
   const struct {
     const char* name;
     int64_t expires_in;  // 0: no saved login at all.
     const char* logged;
   } kCases[] = {
-      {"nothing saved", 0, "No saved login to sign in with"},
+      {"nothing saved", 0, "Login window shown"},
       {"expired", -1, "login error. the saved login expired"},
   };
   for (const auto& c : kCases) {
@@ -147,8 +147,11 @@ TEST_F(ShellWithSiteTest, WithoutAUsableSavedLoginTheStartEndsWithCode2) {
     if (c.expires_in)
       SaveLogin(home, c.expires_in);
     auto program = Start(home);
-    ASSERT_EQ(program->Wait(seconds(30)), 2) << home.ReadLog();
+    ASSERT_TRUE(WaitFor([&] { return Logged(home.ReadLog(), program->pid(), "Login window shown"); }, seconds(30)))
+        << home.ReadLog();
     EXPECT_TRUE(Logged(home.ReadLog(), program->pid(), c.logged)) << home.ReadLog();
+    EXPECT_TRUE(CloseProgramWindow(program->pid()));
+    ASSERT_EQ(program->Wait(seconds(30)), 2) << home.ReadLog();
   }
 }
 

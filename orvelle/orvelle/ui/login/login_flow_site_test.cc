@@ -18,7 +18,6 @@
 #include "base/message_loop/message_loop.h"
 #include "base/thread_task_runner_handle.h"
 #include "orvelle/orvelle/ui/login/login_error_display.h"
-#include "orvelle/orvelle/ui/login/login_window_modal.h"
 #include "orvelle/orvelle/ui/login/login_window_model.h"
 #include "secret/secret_core_impl.h"
 #include "tests/support/message_loop_waiting.h"
@@ -198,11 +197,15 @@ TEST_F(LoginFlowSiteTest, APasswordLoginIsStoredAndTheNextStartLogsInWithItsToke
   ASSERT_EQ(stat((profile_dir_ + "/Login Session").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 
+  // The next start logs in with the token, before any window is needed.
   Restart();
-  int result = -1;
-  orvelle::ShowLoginWindowModal(core_.get(), &result);
-  EXPECT_EQ(result, 1);
+  LoginWindowModel* next = StartModel();
+  EXPECT_EQ(next->state(), LoginWindowState::kLoggingIn);
+  ASSERT_TRUE(WaitForReply());
+  EXPECT_EQ(next->state(), LoginWindowState::kDone);
+  EXPECT_EQ(result_, 1);
   EXPECT_EQ(core_->account_info().uid, site_->demo_uid());
+  Restart();
 
   // The token shows as a mask over nothing in the form.
   LoginWindowModel* shown = StartModel();
@@ -377,12 +380,6 @@ TEST_F(LoginFlowSiteTest, ATokenTheSiteNoLongerTakesAsksForTheLoginWindow) {
   EXPECT_EQ(model->status_code(), -101);
   EXPECT_FALSE(model->saved_token_mode());
   EXPECT_EQ(result_, 0);
-
-  model_.reset();
-  int result = -1;
-  orvelle::ShowLoginWindowModal(core_.get(), &result);
-  EXPECT_EQ(result, 0);
-  EXPECT_TRUE(Logged("no login window to try again"));
 }
 
 TEST_F(LoginFlowSiteTest, ASiteThatIsDownOrSlowEndsInAMessageNotAHang) {

@@ -1,0 +1,4 @@
+// Whether Caps Lock is toggled on the display's keyboard right now.
+#pragma once
+
+bool IsCapsLockOn();

@@ -1,0 +1,262 @@
+// The login window on the test display, typed into with xdotool, against
+// the real local site and the real service core.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/bind.h"
+#include "base/thread_task_runner_handle.h"
+#include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/ui/controls/orvelle_label.h"
+#include "orvelle/orvelle/ui/controls/orvelle_label_button.h"
+#include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/controls/window_test_util.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_avatar_view.h"
+#include "orvelle/orvelle/ui/login/login_error_display.h"
+#include "orvelle/orvelle/ui/login/orvelle_login_main_view.h"
+#include "resources/orvelle_resource_ids.h"
+#include "secret/secret_core_impl.h"
+#include "tests/support/site_process.h"
+#include "ui/views/controls/button/checkbox.h"
+#include "ui/views/controls/button/image_button.h"
+#include "ui/views/controls/textfield/textfield.h"
+#include "ui/views/widget/widget.h"
+
+namespace {
+
+using orvelle_test::SiteProcess;
+
+class LoginWindowTest : public ProgramWindowTest {
+ protected:
+  static void SetUpTestSuite() {
+    ProgramWindowTest::SetUpTestSuite();
+    site_ = new SiteProcess();
+  }
+  static void TearDownTestSuite() {
+    delete site_;
+    site_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!getenv("DISPLAY"))
+      GTEST_SKIP() << "needs the test display";
+    ProgramWindowTest::SetUp();
+    ASSERT_TRUE(site_->ok()) << site_->error();
+    site_->Admin("DELETE", "/admin/faults");
+    site_->Admin("POST", "/admin/login-challenge", {{"mode", "none"}});
+    char pattern[] = "/tmp/login_window_XXXXXX";
+    profile_dir_ = mkdtemp(pattern);
+    core_ = MakeCore(site_->base_url());
+  }
+
+  void TearDown() override {
+    if (view_)
+      CloseWindow();
+    if (core_)
+      core_->Shutdown();
+    ProgramWindowTest::TearDown();
+    std::filesystem::remove_all(profile_dir_);
+  }
+
+  scoped_refptr<secret::SecretCoreImpl> MakeCore(const std::string& url) {
+    secret::SecretCoreImpl::Options options;
+    options.site_url = url;
+    options.timeout_ms = 5000;
+    auto core = base::MakeRefCounted<secret::SecretCoreImpl>(options);
+    core->Initialize(base::ThreadTaskRunnerHandle::Get(), profile_dir_, nullptr);
+    return core;
+  }
+
+  // Opens the window and waits until it is on the display with the pointer
+  // and the keyboard on it.
+  void OpenWindow() {
+    closed_ = false;
+    result_ = -1;
+    LoginPresenterImpl::Options options;
+    options.open_page = base::Bind(&LoginWindowTest::OnOpenPage, base::Unretained(this));
+    view_ = OrvelleLoginMainView::Create(core_.get(), &result_, base::Bind(&LoginWindowTest::OnClosed,
+                                                                            base::Unretained(this)),
+                                         options);
+    ASSERT_TRUE(RunUntil([&] { return widget()->IsVisible(); }));
+    RunFor(200);
+    const gfx::Rect bounds = widget()->GetWindowBoundsInScreen();
+    const std::string xid = WindowXid(widget()->GetNativeWindow());
+    ASSERT_TRUE(XdoTool("mousemove " + std::to_string(bounds.x() + 20) + " " + std::to_string(bounds.y() + 60)));
+    ASSERT_TRUE(XdoTool("windowfocus --sync " + xid));
+    RunFor(100);
+  }
+
+  void CloseWindow() {
+    views::Widget* widget = view_->GetWidget();
+    widget->Close();
+    RunUntil([&] { return closed_; });
+    view_ = nullptr;
+  }
+
+  views::Widget* widget() const { return view_->GetWidget(); }
+  OrvelleLoginInfoCollectionView* form() const { return view_->form(); }
+  LoginingStatusView* status() const { return view_->status_view(); }
+
+  // Types |text| where the keyboard focus is, and lets the window take it.
+  void Type(const std::string& text) {
+    ASSERT_TRUE(XdoTool("type --delay 20 '" + text + "'"));
+    RunFor(100);
+  }
+  void Key(const std::string& key) {
+    ASSERT_TRUE(XdoTool("key --clearmodifiers " + key));
+    RunFor(100);
+  }
+  void Click(views::View* view) {
+    const gfx::Rect bounds = view->GetBoundsInScreen();
+    ASSERT_TRUE(XdoTool("mousemove " + std::to_string(bounds.CenterPoint().x()) + " " +
+                        std::to_string(bounds.CenterPoint().y()) + " click 1"));
+    RunFor(150);
+  }
+
+  // Types the account and the password into the empty form and presses
+  // Enter in the password field.
+  void TypeLogin(const std::string& account, const std::string& password) {
+    Click(form()->account_field());
+    Type(account);
+    Click(form()->password_field());
+    Type(password);
+    Key("Return");
+  }
+
+  void SetFault(const nlohmann::json& fault) {
+    auto reply = site_->Admin("POST", "/admin/faults", fault);
+    ASSERT_EQ(reply.code(), 0) << reply.body;
+  }
+
+  void OnClosed() { closed_ = true; }
+  void OnOpenPage(const std::string& url) { opened_pages_.push_back(url); }
+
+  static SiteProcess* site_;
+  std::string profile_dir_;
+  scoped_refptr<secret::SecretCoreImpl> core_;
+  OrvelleLoginMainView* view_ = nullptr;
+  int result_ = -1;
+  bool closed_ = false;
+  std::vector<std::string> opened_pages_;
+};
+
+SiteProcess* LoginWindowTest::site_ = nullptr;
+
+TEST_F(LoginWindowTest, TypingTheAccountAndPasswordThenEnterLogsIn) {
+  OpenWindow();
+  EXPECT_TRUE(form()->visible());
+  EXPECT_FALSE(status()->visible());
+  Click(form()->auto_login_box());
+  // Ticking automatic login ticks "remember" too.
+  EXPECT_TRUE(form()->remember_box()->checked());
+
+  Click(form()->account_field());
+  Type(SiteProcess::kDemoUser);
+  Click(form()->password_field());
+  Type(SiteProcess::kDemoPassword);
+  EXPECT_EQ(base::UTF16ToUTF8(form()->account_field()->text()), SiteProcess::kDemoUser);
+  EXPECT_EQ(form()->password(), SiteProcess::kDemoPassword);
+  SaveScreenshot(widget()->GetNativeWindow(), "login_window_filled");
+  Key("Return");
+
+  ASSERT_TRUE(RunUntil([&] { return closed_; }, 20000)) << "the window never closed after the login";
+  view_ = nullptr;
+  EXPECT_EQ(result_, 1);
+  EXPECT_EQ(core_->account_info().uid, site_->demo_uid());
+  EXPECT_TRUE(std::filesystem::exists(profile_dir_ + "/Login Session"));
+}
+
+TEST_F(LoginWindowTest, EachLoginErrorCodeShowsItsTextThenTheFormComesBack) {
+  const struct {
+    int code;
+    int text_id;
+    bool with_code;
+    bool password_emptied;
+  } kCases[] = {
+      {-629, orvelle::kLoginTextWrongPassword, true, true},
+      {-628, orvelle::kLoginTextAccountLocked, true, true},
+      {-2100, orvelle::kLoginTextAccountDisabled, true, true},
+      {-902, orvelle::kLoginTextLoginAgain, true, true},
+      {-2, orvelle::kLoginTextLoginAgain, true, true},
+      {-500, orvelle::kLoginTextFailed, false, false},
+  };
+  OpenWindow();
+  Click(form()->account_field());
+  Type(SiteProcess::kDemoUser);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.code);
+    SetFault({{"path", "/api/passport/login"}, {"code", c.code}, {"message", "x"}, {"times", 1}});
+    if (form()->password().empty()) {
+      Click(form()->password_field());
+      Type("some-password");
+    }
+    Click(form()->login_button());
+    ASSERT_TRUE(RunUntil([&] { return status()->return_button()->visible(); }, 10000));
+    const base::string16 text = GetLocalizedString(c.text_id);
+    const base::string16 expected =
+        c.with_code ? base::UTF8ToUTF16(std::to_string(c.code)) + u" " + text : text;
+    EXPECT_EQ(status()->label()->text(), expected);
+    EXPECT_EQ(status()->label()->text_color(), LoginingStatusView::kErrorColor);
+    EXPECT_FALSE(status()->avatar()->visible());
+    EXPECT_TRUE(status()->return_timer_running());
+    if (c.code == -629)
+      SaveScreenshot(widget()->GetNativeWindow(), "login_window_wrong_password");
+    Click(status()->return_button());
+    ASSERT_TRUE(form()->visible());
+    EXPECT_FALSE(status()->return_timer_running());
+    EXPECT_EQ(form()->password().empty(), c.password_emptied);
+  }
+  EXPECT_EQ(result_, 0);
+}
+
+TEST_F(LoginWindowTest, ASiteThatIsDownShowsAMessageAndReturnsToTheForm) {
+  core_->Shutdown();
+  core_ = MakeCore("http://127.0.0.1:" + std::to_string(orvelle_test::PickFreePort()));
+  OpenWindow();
+  TypeLogin(SiteProcess::kDemoUser, SiteProcess::kDemoPassword);
+  ASSERT_TRUE(RunUntil([&] { return status()->return_button()->visible(); }, 10000));
+  EXPECT_EQ(status()->label()->text(), GetLocalizedString(orvelle::kLoginTextFailed));
+  // The error returns to the form by itself after three seconds.
+  ASSERT_TRUE(RunUntil([&] { return form()->visible(); }, LoginingStatusView::kReturnDelayMs + 2000));
+  EXPECT_FALSE(status()->visible());
+  EXPECT_EQ(result_, 0);
+}
+
+TEST_F(LoginWindowTest, EmptyFieldsShowTheirNoticeAndSendNothing) {
+  OpenWindow();
+  Click(form()->login_button());
+  ASSERT_TRUE(view_->notice_bubble());
+  EXPECT_TRUE(form()->visible());
+  Click(form()->account_field());
+  Type(SiteProcess::kDemoUser);
+  Key("Return");
+  ASSERT_TRUE(view_->notice_bubble());
+  SaveScreenshot(widget()->GetNativeWindow(), "login_window_password_notice");
+  EXPECT_TRUE(form()->visible());
+  EXPECT_EQ(view_->model()->state(), LoginWindowState::kForm);
+}
+
+TEST_F(LoginWindowTest, CaptchaDemandEndsTheAttemptWithAMessage) {
+  site_->Admin("POST", "/admin/login-challenge", {{"mode", "captcha"}});
+  OpenWindow();
+  TypeLogin(SiteProcess::kDemoUser, SiteProcess::kDemoPassword);
+  ASSERT_TRUE(RunUntil([&] { return status()->return_button()->visible(); }, 10000));
+  EXPECT_EQ(status()->label()->text(), GetLocalizedString(IDS_LOGIN_CAPTCHA_UNSUPPORTED));
+  Click(status()->return_button());
+  EXPECT_TRUE(form()->visible());
+  EXPECT_EQ(view_->model()->state(), LoginWindowState::kForm);
+}
+
+TEST_F(LoginWindowTest, TheCloseButtonClosesWithoutALogin) {
+  OpenWindow();
+  Click(view_->close_button());
+  ASSERT_TRUE(RunUntil([&] { return closed_; }));
+  view_ = nullptr;
+  EXPECT_EQ(result_, 0);
+}
+
+}  // namespace
