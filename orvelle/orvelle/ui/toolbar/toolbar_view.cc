@@ -27,6 +27,7 @@
 #include "orvelle/orvelle/ui/toolbar/toolbar_presenter_impl.h"
 #include "orvelle/orvelle/ui/toolbar/toolbar_record_live_button.h"
 #include "orvelle/orvelle/ui/toolbar/toolbar_usage_reports.h"
+#include "orvelle/orvelle/ui/toolbar/volume/toolbar_volume_ctrl.h"
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/gfx/canvas.h"
@@ -42,7 +43,6 @@ constexpr char kDesktopAudioName[] = "Desktop Audio";
 constexpr char kMicrophoneName[] = "Mic/Aux";
 constexpr int kEdgePadding = 21;
 constexpr int kFeatureSpacing = 24;
-constexpr int kVolumeControlWidth = 160;
 constexpr int kThemeColorWarningText = 12;
 constexpr int kThemeColorSeparator = 14;
 constexpr int kArrowBelow = 0;
@@ -113,12 +113,6 @@ class EntranceGroup : public views::View {
     }
     return size;
   }
-};
-
-// Holds a volume control's place until the control itself is placed.
-class VolumeControlSlot : public views::View {
- public:
-  gfx::Size GetPreferredSize() override { return gfx::Size(kVolumeControlWidth, kCtrlHeight); }
 };
 
 }  // namespace
@@ -193,8 +187,8 @@ void ToolBarView::InitViews() {
   entrance_group_->AddChildView(battle_button_);
   entrance_group_->AddChildView(activity_button_);
 
-  desktop_audio_control_ = new VolumeControlSlot;
-  microphone_control_ = new VolumeControlSlot;
+  desktop_audio_control_ = new ToolBarVolumeCtrl(VolumeCtrlType::DesktopAudio);
+  microphone_control_ = new ToolBarVolumeCtrl(VolumeCtrlType::Microphone);
   audio_devices_button_ = new OrvelleImageButton(this);
   audio_devices_button_->set_tag(kTagAudioDevices);
   audio_devices_button_->SetTooltipText(GetLocalizedString(IDS_TOOLBAR_AUDIO_DEVICES));
