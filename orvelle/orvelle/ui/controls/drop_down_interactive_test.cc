@@ -10,9 +10,11 @@
 #include "orvelle/orvelle/ui/controls/drop_down_list.h"
 #include "orvelle/orvelle/ui/controls/input_test_util.h"
 #include "orvelle/orvelle/ui/controls/orvelle_combobox.h"
+#include "orvelle/orvelle/ui/controls/pointer_buttons.h"
 #include "orvelle/orvelle/ui/controls/tarkami_native_edit_view.h"
 #include "orvelle/orvelle/ui/controls/tarkami_search_list_view.h"
 #include "ui/base/events/event.h"
+#include "ui/gfx/screen.h"
 #include "ui/views/controls/label.h"
 #include "ui/views/focus/focus_manager.h"
 #include "ui/views/widget/widget.h"
@@ -84,15 +86,43 @@ class RecordingComboboxDelegate : public OrvelleComboboxExDelegate {
   int closed = 0;
 };
 
+// The real screen, with a pointer the test places.
+class PointerScreen : public gfx::Screen {
+ public:
+  PointerScreen() : real_(gfx::Screen::GetNativeScreen()) {}
+  gfx::Point GetCursorScreenPoint() override { return cursor; }
+  int GetNumDisplays() override { return real_->GetNumDisplays(); }
+  std::vector<gfx::Display> GetAllDisplays() override { return real_->GetAllDisplays(); }
+  gfx::Display GetPrimaryDisplay() override { return real_->GetPrimaryDisplay(); }
+  gfx::Display GetDisplayNearestPoint(const gfx::Point& p) override {
+    return real_->GetDisplayNearestPoint(p);
+  }
+  gfx::Display GetDisplayMatching(const gfx::Rect& r) override {
+    return real_->GetDisplayMatching(r);
+  }
+  gfx::Display GetDisplayNearestWindow(gfx::NativeView v) override {
+    return real_->GetDisplayNearestWindow(v);
+  }
+  gfx::Point cursor;
+
+ private:
+  gfx::Screen* real_;
+};
+
 class DropDownTest : public InputWindowTest {
  protected:
   void ShowWindow(const gfx::Rect& bounds = gfx::Rect(40, 40, 420, 400)) {
     widget_ = ShowHostWindow(bounds, &contents_);
   }
 
-  void TearDown() override {
+  void CloseWindow() {
     if (widget_)
       widget_->CloseNow();
+    widget_ = nullptr;
+  }
+
+  void TearDown() override {
+    CloseWindow();
     RunFor(20);
     InputWindowTest::TearDown();
   }
@@ -320,6 +350,71 @@ TEST_F(DropDownTest, EditableComboboxReportsWhyEditingEnded) {
   EXPECT_EQ(1, box->selected_index());
   EXPECT_EQ(u"1080p", box->label()->text());
   EXPECT_FALSE(box->is_list_open());
+}
+
+TEST_F(DropDownTest, OnlyPressesThatBeginOutsideCountAsOutsideClicks) {
+  FilteringDelegate delegate;
+  TarkamiSearchListView* search = ShowSearchList(&delegate);
+  search->AddItem(u"周末直播", 1, 101);
+  search->DoDropDown();
+  ASSERT_TRUE(search->IsDropDownShown());
+  PointerScreen screen;
+  gfx::Screen::SetScreenInstance(&screen);
+  gfx::Point inside = search->GetBoundsInScreen().CenterPoint();
+  gfx::Point outside(1100, 700);
+
+  // Pressed inside the box, then dragged out: no outside click.
+  screen.cursor = inside;
+  SetPointerButtonsDownForTesting(ui::EF_LEFT_MOUSE_BUTTON);
+  search->PollOutsideClick();
+  screen.cursor = outside;
+  search->PollOutsideClick();
+  search->PollOutsideClick();
+  EXPECT_EQ(0, delegate.outside_clicks);
+  SetPointerButtonsDownForTesting(0);
+  search->PollOutsideClick();
+
+  // A right press that begins outside counts, once.
+  SetPointerButtonsDownForTesting(ui::EF_RIGHT_MOUSE_BUTTON);
+  search->PollOutsideClick();
+  search->PollOutsideClick();
+  EXPECT_EQ(1, delegate.outside_clicks);
+  SetPointerButtonsDownForTesting(-1);
+  gfx::Screen::SetScreenInstance(nullptr);
+  CloseWindow();  // while the delegate is alive
+}
+
+TEST_F(DropDownTest, ComboboxListClosesOnAPressOutsideButNotOverItself) {
+  ShowWindow();
+  RecordingComboboxDelegate delegate;
+  auto* box = new OrvelleComboboxEx(false);
+  box->set_delegate(&delegate);
+  for (int i = 0; i < 40; ++i)
+    box->AddItem(u"项目 " + UTF8ToUTF16(std::to_string(i)), int64_t{i});
+  box->SetBounds(20, 20, 200, 30);
+  contents_->AddChildView(box);
+  box->DoDropDown();
+  ASSERT_TRUE(box->is_list_open());
+  ASSERT_TRUE(RunUntil([&] {
+    return box->drop_down_widget()->GetWindowBoundsInScreen().height() == 300;
+  }));
+
+  PointerScreen screen;
+  gfx::Screen::SetScreenInstance(&screen);
+  SetPointerButtonsDownForTesting(ui::EF_LEFT_MOUSE_BUTTON);
+  screen.cursor = box->drop_down_widget()->GetWindowBoundsInScreen().CenterPoint();
+  box->PollOutsideClick();
+  screen.cursor = box->GetBoundsInScreen().CenterPoint();
+  box->PollOutsideClick();
+  EXPECT_TRUE(box->is_list_open());
+  screen.cursor = gfx::Point(1100, 700);
+  box->PollOutsideClick();
+  EXPECT_FALSE(box->is_list_open());
+  EXPECT_EQ(1, delegate.closed);
+  EXPECT_TRUE(delegate.selections.empty());
+  SetPointerButtonsDownForTesting(-1);
+  gfx::Screen::SetScreenInstance(nullptr);
+  CloseWindow();  // while the delegate is alive
 }
 
 }  // namespace

@@ -344,13 +344,15 @@ void TarkamiSearchListView::PollOutsideClick() {
                   (popup_.IsVisible() && popup_.GetBoundsInScreen().Contains(point));
     if (inside || left_button_down_in_edit_ || right_button_down_in_edit_) {
       press_started_inside_ = true;
-    } else if (!press_started_inside_) {
-      // Told once per press: the press now counts as having started.
-      press_started_inside_ = true;
+    } else if (!press_started_inside_ && !outside_press_told_) {
+      // Told once per press, not on every poll while it is held.
+      outside_press_told_ = true;
       if (delegate_)
         delegate_->OnClickOutside(this, point);
       ClearFocus();
     }
+  } else {
+    outside_press_told_ = false;
   }
   if (!(buttons & ui::EF_LEFT_MOUSE_BUTTON))
     press_started_inside_ = false;

@@ -139,6 +139,8 @@ class TarkamiSearchListView : public views::View,
   bool left_button_down_in_edit_ = false;
   bool right_button_down_in_edit_ = false;
   bool press_started_inside_ = false;
+  // The press held now was reported as an outside click already.
+  bool outside_press_told_ = false;
   int focus_lost_reason_ = 0;
   DropDownListStyle list_style_;
   std::vector<std::unique_ptr<TarkamiSearchListItem>> items_;
