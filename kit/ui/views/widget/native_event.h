@@ -6,6 +6,10 @@
 
 typedef union _GdkEvent GdkEvent;
 
+namespace ui {
+class MouseEvent;
+}
+
 namespace views {
 
 // What happened to a window, offered to NativeWidgetGtk::PreHandleEvent
@@ -36,6 +40,13 @@ struct NativeEvent {
     // A mouse button went down on a disabled window (one a modal child
     // blocks): the modal child should call attention to itself.
     kBlockedClick,
+    // The mouse in the window's client area (|mouse_event|, in window
+    // coordinates), before the views see it. Taking one keeps it from them.
+    kMousePressed,
+    kMouseReleased,
+    kMouseMoved,
+    kMouseDragged,
+    kMouseExited,
   };
 
   explicit NativeEvent(Type type) : type(type) {}
@@ -51,6 +62,8 @@ struct NativeEvent {
   int hotkey_id = 0;
   // Screen coordinates of mouse events; the window origin for kMove.
   gfx::Point location;
+  // The kMouse* events: the event as the views get it; valid during the call.
+  const ui::MouseEvent* mouse_event = nullptr;
 };
 
 }  // namespace views

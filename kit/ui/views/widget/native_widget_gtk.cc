@@ -116,26 +116,40 @@ void NativeWidgetGtk::RemoveEventHook(NativeEventHook* hook) {
   hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hook), hooks_.end());
 }
 
-template <typename Handler>
-void NativeWidgetGtk::WithHooks(const NativeEvent& event, Handler handle) {
+bool NativeWidgetGtk::OfferToHooks(const NativeEvent& event) {
   // A hook may remove itself (or others) while it runs: walk a copy, and
   // skip the hooks that are gone by their turn.
   std::vector<NativeEventHook*> hooks(hooks_.rbegin(), hooks_.rend());
-  auto still_hooked = [this](NativeEventHook* hook) {
-    return std::find(hooks_.begin(), hooks_.end(), hook) != hooks_.end();
-  };
-  bool taken = false;
   for (NativeEventHook* hook : hooks) {
-    if (still_hooked(hook) && hook->PreHandleNativeEvent(event)) {
-      taken = true;
-      break;
-    }
+    if (IsHooked(hook) && hook->PreHandleNativeEvent(event))
+      return true;
   }
-  if (!taken && !PreHandleEvent(event))
+  return PreHandleEvent(event);
+}
+
+bool NativeWidgetGtk::IsHooked(NativeEventHook* hook) const {
+  return std::find(hooks_.begin(), hooks_.end(), hook) != hooks_.end();
+}
+
+// Mouse events have no post-handling step: what the views do with them may
+// close the window.
+bool NativeWidgetGtk::OfferMouseEvent(NativeEvent::Type type, const ui::MouseEvent& mouse,
+                                      double x_root, double y_root) {
+  NativeEvent native(type);
+  native.mouse_event = &mouse;
+  native.flags = mouse.flags();
+  native.location = gfx::Point(static_cast<int>(x_root), static_cast<int>(y_root));
+  return OfferToHooks(native);
+}
+
+template <typename Handler>
+void NativeWidgetGtk::WithHooks(const NativeEvent& event, Handler handle) {
+  std::vector<NativeEventHook*> hooks(hooks_.rbegin(), hooks_.rend());
+  if (!OfferToHooks(event))
     handle();
   PostHandleEvent(event);
   for (NativeEventHook* hook : hooks)
-    if (still_hooked(hook))
+    if (IsHooked(hook))
       hook->PostHandleNativeEvent(event);
 }
 
@@ -610,6 +624,9 @@ gboolean NativeWidgetGtk::OnButtonPress(GtkWidget*, GdkEventButton* event,
   ui::MouseEvent mouse = ui::MouseEventFromGdkButton(event);
   mouse.SetClickCount(self->click_counter_.OnPress(mouse.changed_button_flags(), point,
                                                   event->time));
+  self->mouse_pressed_in_views_ = false;
+  if (self->OfferMouseEvent(NativeEvent::kMousePressed, mouse, event->x_root, event->y_root))
+    return TRUE;
   self->mouse_pressed_in_views_ = self->delegate_->OnMousePressed(mouse);
   return TRUE;
 }
@@ -620,6 +637,8 @@ gboolean NativeWidgetGtk::OnButtonRelease(GtkWidget*, GdkEventButton* event,
     return TRUE;
   ui::MouseEvent mouse = ui::MouseEventFromGdkButton(event);
   self->mouse_pressed_in_views_ = false;
+  if (self->OfferMouseEvent(NativeEvent::kMouseReleased, mouse, event->x_root, event->y_root))
+    return TRUE;
   self->delegate_->OnMouseReleased(mouse);
   return TRUE;
 }
@@ -629,9 +648,12 @@ gboolean NativeWidgetGtk::OnMotion(GtkWidget*, GdkEventMotion* event, NativeWidg
     return TRUE;
   ui::MouseEvent mouse = ui::MouseEventFromGdkMotion(event);
   if (mouse.type() == ui::ET_MOUSE_DRAGGED) {
-    self->delegate_->OnMouseDragged(mouse);
+    if (!self->OfferMouseEvent(NativeEvent::kMouseDragged, mouse, event->x_root, event->y_root))
+      self->delegate_->OnMouseDragged(mouse);
     return TRUE;
   }
+  if (self->OfferMouseEvent(NativeEvent::kMouseMoved, mouse, event->x_root, event->y_root))
+    return TRUE;
   self->delegate_->OnMouseMoved(mouse);
   self->UpdateNonClientCursor(mouse.location());
   return TRUE;
@@ -641,7 +663,9 @@ gboolean NativeWidgetGtk::OnLeave(GtkWidget*, GdkEventCrossing* event, NativeWid
   // Grabs and moves into our own child windows are not the mouse leaving.
   if (event->mode != GDK_CROSSING_NORMAL || event->detail == GDK_NOTIFY_INFERIOR)
     return FALSE;
-  self->delegate_->OnMouseExited(ui::MouseEventFromGdkCrossing(event));
+  ui::MouseEvent mouse = ui::MouseEventFromGdkCrossing(event);
+  if (!self->OfferMouseEvent(NativeEvent::kMouseExited, mouse, event->x_root, event->y_root))
+    self->delegate_->OnMouseExited(mouse);
   return FALSE;
 }
 

@@ -150,6 +150,11 @@ class NativeWidgetGtk : public FocusChangeListener {
   // returns true).
   template <typename Handler>
   void WithHooks(const NativeEvent& event, Handler handle);
+  // The hooks, then PreHandleEvent: true when one of them took the event.
+  bool OfferToHooks(const NativeEvent& event);
+  bool IsHooked(NativeEventHook* hook) const;
+  bool OfferMouseEvent(NativeEvent::Type type, const ui::MouseEvent& mouse, double x_root,
+                       double y_root);
   void OnBlockedClick(const GdkEventButton* event);
   // Names the window's WM_CLASS after its kind, before it is realized.
   void SetWindowClass(const Widget::InitParams& params);

@@ -35,6 +35,8 @@ OBSProxyService::OBSProxyService(PrefService* user_prefs, std::string profile_di
     : user_prefs_(user_prefs), profile_directory_(std::move(profile_directory)) {}
 
 OBSProxyService::~OBSProxyService() {
+  if (g_proxy_service_instance == this)
+    SetEngineAccess(nullptr);
   obs_proxy_ui_.reset();
   obs_proxy_.reset();
 }
@@ -57,6 +59,8 @@ void OBSProxyService::InitInstanceForTesting(PrefService* user_prefs, const std:
 void OBSProxyService::Bind(OBSProxyService* service) {
   delete g_proxy_service_instance;
   g_proxy_service_instance = service;
+  // The program's helpers reach the engine through the service.
+  SetEngineAccess(service);
   obs_proxy::InitializeProxy(service);
 }
 

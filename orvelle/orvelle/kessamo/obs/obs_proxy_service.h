@@ -10,13 +10,14 @@
 
 #include "obs/obs_proxy/public/proxy/obs_proxy.h"
 #include "obs/obs_proxy/public/proxy/ui_proxy.h"
+#include "orvelle/orvelle/kessamo/obs/sources/scene_collection_access.h"
 
 class OrvelleMainParts;
 class OrvelleOBSView;
 class PrefRegistrySimple;
 class PrefService;
 
-class OBSProxyService : public obs_proxy::ProxyDelegate {
+class OBSProxyService : public obs_proxy::ProxyDelegate, public EngineAccess {
  public:
   OBSProxyService(const OBSProxyService&) = delete;
   OBSProxyService& operator=(const OBSProxyService&) = delete;
@@ -47,6 +48,9 @@ class OBSProxyService : public obs_proxy::ProxyDelegate {
   std::string GetProfileDirectory() override;
   void SetCoreProxy(std::unique_ptr<obs_proxy::CoreProxy> core_proxy) override;
   void SetUIProxy(std::unique_ptr<obs_proxy_ui::UIProxy> ui_proxy) override;
+
+  // EngineAccess:
+  obs_proxy::CoreProxy* CurrentCoreProxy() override { return obs_proxy_.get(); }
 
  private:
   class ProfileEnginePreferences;

@@ -10,13 +10,14 @@ add_library(orvelle_ui_controls STATIC
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_radio_button.cc
 )
 target_link_libraries(orvelle_ui_controls PUBLIC
-  orvelle_ui_base orvelle_image_util orvelle_secret_public kit_views_controls kit_views)
+  orvelle_ui_base orvelle_image_util orvelle_image_players orvelle_secret_public kit_views_controls
+  kit_views)
 
 orvelle_test(orvelle_ui_controls_unittests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/orvelle_basic_controls_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/orvelle_label_button_unittest.cc
-  LIBS orvelle_ui_controls
+  LIBS orvelle_ui_controls orvelle_test_gif_writer
   LABELS unit)
 
 # The Kessamo* controls of ../kessamo/controls/ join this library from their

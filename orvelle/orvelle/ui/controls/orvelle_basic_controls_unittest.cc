@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "orvelle/orvelle/ui/image_util/test_images.h"
+#include <set>
 
+#include "base/message_loop/message_loop.h"
+#include "orvelle/orvelle/ui/controls/paint_test_util.h"
+#include "orvelle/orvelle/ui/controls/test_gif_writer.h"
+#include "orvelle/orvelle/ui/image_util/test_images.h"
+#include "tests/support/message_loop_waiting.h"
 #include "orvelle/orvelle/ui/controls/orvelle_image_button.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/orvelle_progress_bar.h"
 #include "orvelle/orvelle/ui/controls/orvelle_radio_button.h"
 #include "ui/base/cursor/cursor.h"
 #include "ui/base/events/event.h"
-#include "orvelle/orvelle/ui/controls/paint_test_util.h"
 #include "ui/gfx/canvas.h"
 
 namespace {
@@ -151,6 +155,63 @@ TEST(OrvelleImageButtonTest, StretchedStatesPaintRoundOrFittedImages) {
   EXPECT_EQ(0xFFFF0000u, fitted.getColor(1, 11));
   EXPECT_EQ(0u, AlphaAt(fitted, 20, 5));
   EXPECT_EQ(0u, AlphaAt(fitted, 20, 35));
+}
+
+// A 4 x 2 GIF: red, then green, then blue, 10 ms a frame.
+std::vector<uint8_t> ThreeColourGif() {
+  orvelle_test::GifTestImage gif;
+  gif.width = 4;
+  gif.height = 2;
+  gif.palette = {0xFF0000, 0x00FF00, 0x0000FF};
+  for (uint8_t i = 0; i < 3; ++i)
+    gif.frames.push_back(orvelle_test::SolidFrame(4, 2, i, 1));
+  return orvelle_test::WriteGif(gif);
+}
+
+TEST(OrvelleImageButtonTest, PlaysAGifAsTheImageOfEveryState) {
+  base::MessageLoop loop;
+  std::vector<uint8_t> gif = ThreeColourGif();
+  views::View parent;
+  auto* button = new OrvelleImageButton(nullptr);
+  parent.AddChildView(button);
+  ASSERT_TRUE(button->PlayGif(gif.data(), gif.size(), false));
+  // The first frame at once, for every state; at 100% at half its size.
+  for (int state = 0; state < views::CustomButton::STATE_COUNT; ++state) {
+    const gfx::ImageSkia& image =
+        button->GetImage(static_cast<views::CustomButton::ButtonState>(state));
+    ASSERT_EQ(gfx::Size(4, 2), image.size());
+    EXPECT_EQ(SK_ColorRED, image.bitmap()->getColor(0, 0));
+  }
+  EXPECT_EQ(gfx::Size(2, 1), button->GetPreferredSize());
+
+  // Looping plays the other frames.
+  std::set<SkColor> seen;
+  button->SetGifLoop(true);
+  ASSERT_TRUE(orvelle_test::RunMessageLoopUntil(
+      [&] {
+        seen.insert(button->GetImage(views::CustomButton::STATE_NORMAL).bitmap()->getColor(0, 0));
+        return seen.size() == 3;
+      },
+      5000));
+
+  // Leaving its parent stops the playback.
+  scoped_refptr<OrvelleImageRender> render = button->gif_render();
+  parent.RemoveChildView(button);
+  EXPECT_EQ(nullptr, button->gif_render());
+  delete button;
+  ImageRenderTimerThread::GetInstance()->FlushForTesting();
+  EXPECT_EQ(0, ImageRenderTimerThread::GetInstance()->timer_count());
+}
+
+TEST(OrvelleImageButtonTest, RefusedBytesShowNothing) {
+  base::MessageLoop loop;
+  OrvelleImageButton button(nullptr);
+  std::vector<uint8_t> gif = ThreeColourGif();
+  gif.resize(gif.size() - 4);
+  EXPECT_FALSE(button.PlayGif(gif.data(), gif.size(), false));
+  const uint8_t text[] = "neither GIF nor PNG";
+  EXPECT_FALSE(button.PlayGif(text, sizeof(text), false));
+  EXPECT_TRUE(button.GetImage(views::CustomButton::STATE_NORMAL).isNull());
 }
 
 TEST(OrvelleProgressBarTest, CustomPaintDrawsTrackAndProgressCapsules) {

@@ -189,7 +189,7 @@ void OrvelleFloatingView::OnWidgetEnabledChanged(OrvelleWidgetDelegate* delegate
     observer_->OnFloatingEnabledChanged(this, enabled);
 }
 
-// The floating window's events: key presses, and focus as activation.
+// The floating window's events: keys, the mouse, and focus as activation.
 bool OrvelleFloatingView::PreHandleNativeEvent(const views::NativeEvent& event) {
   if (!observer_)
     return false;
@@ -197,6 +197,13 @@ bool OrvelleFloatingView::PreHandleNativeEvent(const views::NativeEvent& event) 
     case views::NativeEvent::kKeyPressed:
     case views::NativeEvent::kKeyReleased:
       observer_->OnFloatingKeyEvent(this, event);
+      break;
+    case views::NativeEvent::kMousePressed:
+    case views::NativeEvent::kMouseReleased:
+    case views::NativeEvent::kMouseMoved:
+    case views::NativeEvent::kMouseDragged:
+    case views::NativeEvent::kMouseExited:
+      observer_->OnFloatingMouseEvent(this, *event.mouse_event);
       break;
     case views::NativeEvent::kActivate:
       observer_->OnFloatingNativeFocus(this);

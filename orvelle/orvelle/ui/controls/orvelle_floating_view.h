@@ -14,12 +14,16 @@ class OrvelleFloatingView;
 
 namespace ui {
 class KeyEvent;
+class MouseEvent;
 }
 
 // Told of what happens in the floating window, before it acts on it.
 class FloatingViewObserver {
  public:
   virtual void OnFloatingKeyEvent(OrvelleFloatingView* view, const views::NativeEvent& event) {}
+  // Presses, releases, moves, drags and exits, in the floating window's
+  // coordinates.
+  virtual void OnFloatingMouseEvent(OrvelleFloatingView* view, const ui::MouseEvent& event) {}
   virtual void OnFloatingNativeFocus(OrvelleFloatingView* view) {}
   virtual void OnFloatingNativeBlur(OrvelleFloatingView* view) {}
   virtual void OnFloatingNativeWidgetCreated(OrvelleFloatingView* view) {}

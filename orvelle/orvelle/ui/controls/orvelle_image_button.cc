@@ -2,6 +2,8 @@
 
 #include "orvelle/orvelle/ui/image_util/image_util.h"
 #include "ui/base/cursor/cursor.h"
+#include "ui/base/layout.h"
+#include "ui/gfx/display.h"
 #include "ui/gfx/canvas.h"
 
 OrvelleImageButton::OrvelleImageButton(views::ButtonListener* listener)
@@ -10,7 +12,9 @@ OrvelleImageButton::OrvelleImageButton(views::ButtonListener* listener)
   SetFocusPainter(nullptr);
 }
 
-OrvelleImageButton::~OrvelleImageButton() = default;
+OrvelleImageButton::~OrvelleImageButton() {
+  StopGif();
+}
 
 void OrvelleImageButton::SetFixedSize(int width, int height) {
   fixed_size_set_ = true;
@@ -28,10 +32,49 @@ void OrvelleImageButton::SetRoundImage(bool round) {
   SchedulePaint();
 }
 
+void OrvelleImageButton::SetGifLoop(bool loop) {
+  gif_loop_ = loop;
+  if (gif_render_)
+    gif_render_->SetLoop(loop);
+}
+
+bool OrvelleImageButton::PlayGif(const uint8_t* bytes, size_t size, bool keep_buffer) {
+  StopGif();
+  gif_render_ = new OrvelleImageRender(this);
+  gif_render_->SetLoop(gif_loop_);
+  return gif_render_->LoadImage(bytes, size, keep_buffer) != OrvelleImageRender::kStateNone;
+}
+
+void OrvelleImageButton::StopGif() {
+  if (!gif_render_)
+    return;
+  gif_render_->Detach();
+  gif_render_ = nullptr;
+}
+
+void OrvelleImageButton::OnImageChanged(const gfx::ImageSkia* image) {
+  gfx::ImageSkia shown = image ? *image : gfx::ImageSkia();
+  for (int state = STATE_NORMAL; state < STATE_COUNT; ++state)
+    SetImage(static_cast<ButtonState>(state), &shown);
+  SchedulePaint();
+}
+
 gfx::Size OrvelleImageButton::GetPreferredSize() {
   if (fixed_size_set_)
     return fixed_size_;
-  return views::ImageButton::GetPreferredSize();
+  gfx::Size size = views::ImageButton::GetPreferredSize();
+  // GIFs are drawn for 200% displays: at 100% they show at half their size.
+  static const bool at_100_percent =
+      ui::GetSupportedScaleFactor(gfx::Display::GetDeviceScaleFactor()) == ui::SCALE_FACTOR_100P;
+  if (gif_render_ && gif_render_->state() == OrvelleImageRender::kStateGIF && at_100_percent)
+    size.SetSize(size.width() / 2, size.height() / 2);
+  return size;
+}
+
+void OrvelleImageButton::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
+  views::ImageButton::ViewHierarchyChanged(details);
+  if (!details.is_add && details.child == this)
+    StopGif();
 }
 
 gfx::NativeCursor OrvelleImageButton::GetCursor(const ui::MouseEvent& event) {

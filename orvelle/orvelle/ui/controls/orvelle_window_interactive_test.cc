@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/bind.h"
 #include "base/location.h"
@@ -312,6 +313,69 @@ TEST_F(WindowBaseTest, FloatingViewFollowsItsHost) {
   // Removed from its host, the floating window closes.
   main->RemoveChildView(floating);
   EXPECT_FALSE(floating->floating_widget());
+  delete floating;
+}
+
+// Counts the presses the floating window's contents get.
+class PressedView : public views::View {
+ public:
+  bool OnMousePressed(const ui::MouseEvent& event) override {
+    ++presses;
+    return true;
+  }
+  int presses = 0;
+};
+
+// Records what the floating window tells it, and whether the contents had
+// the press already when it heard of it.
+class FloatingLog : public FloatingViewObserver {
+ public:
+  explicit FloatingLog(PressedView* contents) : contents_(contents) {}
+  void OnFloatingMouseEvent(OrvelleFloatingView* view, const ui::MouseEvent& event) override {
+    if (event.type() != ui::ET_MOUSE_PRESSED && event.type() != ui::ET_MOUSE_RELEASED)
+      return;
+    types.push_back(event.type());
+    if (event.type() == ui::ET_MOUSE_PRESSED)
+      contents_presses_before = contents_->presses;
+    location = event.location();
+  }
+  void OnFloatingNativeWidgetCreated(OrvelleFloatingView* view) override { ++created; }
+  std::vector<ui::EventType> types;
+  int contents_presses_before = -1;
+  gfx::Point location;
+  int created = 0;
+
+ private:
+  PressedView* contents_;
+};
+
+TEST_F(WindowBaseTest, FloatingViewTellsItsObserverOfTheMouseFirst) {
+  TestWindow* main = ShowMain();
+  auto* contents = new PressedView;
+  auto* floating = new OrvelleFloatingView(nullptr, contents, true, false);
+  FloatingLog log(contents);
+  floating->SetEventObserver(&log);
+  main->AddChildView(floating);
+  EXPECT_EQ(1, log.created);
+  floating->SetBounds(100, 120, 200, 150);
+  views::Widget* window = floating->floating_widget();
+  ASSERT_TRUE(RunUntil([&] {
+    return window->IsVisible() && window->GetWindowBoundsInScreen() == floating->GetBoundsInScreen();
+  }));
+  RunFor(150);
+
+  gfx::Point at = floating->GetBoundsInScreen().origin() + gfx::Vector2d(30, 40);
+  ClickAt(at.x(), at.y());
+  ASSERT_TRUE(RunUntil([&] { return log.types.size() == 2; }));
+  EXPECT_EQ(ui::ET_MOUSE_PRESSED, log.types[0]);
+  EXPECT_EQ(ui::ET_MOUSE_RELEASED, log.types[1]);
+  EXPECT_EQ(0, log.contents_presses_before);
+  EXPECT_EQ(1, contents->presses);
+  EXPECT_EQ(gfx::Point(30, 40), log.location);
+  EXPECT_EQ(0, main->presses());
+
+  floating->SetEventObserver(nullptr);
+  main->RemoveChildView(floating);
   delete floating;
 }
 

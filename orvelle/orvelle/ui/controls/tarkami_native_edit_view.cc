@@ -88,6 +88,18 @@ class EditHost : public views::NativeViewHost {
            NativeViewHost::SkipDefaultKeyEventProcessing(event);
   }
 
+ protected:
+  // The focus manager moved the focus away or cleared it: the control
+  // gives up the keyboard too.
+  void OnBlur() override {
+    GtkWidget* control = edit_->native_edit();
+    if (!control || !gtk_widget_has_focus(control))
+      return;
+    GtkWidget* toplevel = gtk_widget_get_toplevel(control);
+    if (GTK_IS_WINDOW(toplevel))
+      gtk_window_set_focus(GTK_WINDOW(toplevel), nullptr);
+  }
+
  private:
   TarkamiNativeEditView* edit_;
 };
@@ -104,12 +116,16 @@ struct TarkamiNativeEditView::Signals {
     message.flags = key.flags();
     if (self->DispatchMessage(message))
       return TRUE;
+    // A one-line edit has no use for Up and Down; GTK would move the focus
+    // to another control with them.
+    gboolean keep_arrow = press && IsGtkEntry(self->edit_) &&
+                          (key.key_code() == ui::VKEY_UP || key.key_code() == ui::VKEY_DOWN);
     char16_t character = press ? TypedCharacter(key) : 0;
     if (!character)
-      return FALSE;
+      return keep_arrow;
     message.type = NativeEditMessageType::kChar;
     message.character = character;
-    return self->DispatchMessage(message);
+    return self->DispatchMessage(message) || keep_arrow;
   }
 
   static gboolean OnFocusIn(GtkWidget*, GdkEvent*, TarkamiNativeEditView* self) {
@@ -523,11 +539,6 @@ void TarkamiNativeEditView::ViewHierarchyChanged(const ViewHierarchyChangedDetai
   CreateNativeEdit();
 }
 
-void TarkamiNativeEditView::VisibilityChanged(views::View* starting_from, bool is_visible) {
-  if (native_)
-    gtk_widget_set_visible(native_, is_visible && IsDrawn());
-}
-
 void TarkamiNativeEditView::OnPaint(gfx::Canvas* canvas) {
   if (!border_)
     return;
@@ -714,7 +725,6 @@ void TarkamiNativeEditView::CreateNativeEdit() {
   host_ = new EditHost(this);
   AddChildView(host_);
   host_->Attach(native_);
-  gtk_widget_set_visible(native_, visible());
   SetMaxLength(max_length_);
   if (!pending_text_.empty())
     WriteText(pending_text_);

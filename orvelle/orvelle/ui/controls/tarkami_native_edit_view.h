@@ -115,7 +115,6 @@ class TarkamiNativeEditView : public views::View {
   // views::View:
   void OnEnabledChanged() override;
   void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
-  void VisibilityChanged(views::View* starting_from, bool is_visible) override;
   void OnFocus() override;
   void OnPaint(gfx::Canvas* canvas) override;
 

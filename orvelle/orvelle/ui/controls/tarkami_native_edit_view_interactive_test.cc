@@ -5,15 +5,12 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/ui/controls/tarkami_native_edit_controller.h"
-#include "orvelle/orvelle/ui/controls/window_test_util.h"
+#include "orvelle/orvelle/ui/controls/input_test_util.h"
 #include "ui/views/focus/focus_manager.h"
 #include "ui/views/widget/widget.h"
 
@@ -54,7 +51,7 @@ class CountingEdit : public TarkamiNativeEditView {
   void OnInvalidInput() override { ++invalid_inputs; }
 };
 
-class NativeEditTest : public ProgramWindowTest {
+class NativeEditTest : public InputWindowTest {
  protected:
   // A 360x160 window with |edit| at |bounds|.
   void Show(TarkamiNativeEditView* edit, const gfx::Rect& bounds = gfx::Rect(20, 20, 240, 32)) {
@@ -67,81 +64,12 @@ class NativeEditTest : public ProgramWindowTest {
   }
 
   void ClickInto(TarkamiNativeEditView* edit) {
-    gfx::Point center = edit->GetBoundsInScreen().CenterPoint();
-    ASSERT_TRUE(XdoTool("mousemove --sync 1000 700 mousemove --sync " +
-                        std::to_string(center.x()) + " " + std::to_string(center.y()) +
-                        " click 1"));
-    XdoTool("windowfocus --sync " + WindowXid(widget_->GetNativeWindow()));
-    RunFor(100);
+    ClickAt(edit->GetBoundsInScreen().CenterPoint(), widget_);
   }
 
   void FocusAndWait(TarkamiNativeEditView* edit) {
     ClickInto(edit);
     ASSERT_TRUE(RunUntil([&] { return edit->IsFocused(); }));
-  }
-
-  // Types while the UI loop runs. Characters outside the keyboard layout
-  // get spare keys of their own first: xdotool would map them only for the
-  // moment of the press, and GTK, reading the keyboard map late, could see
-  // the key after the mapping is gone.
-  void Type(const std::string& text) {
-    MapCharacters(text);
-    gchar* argv[] = {const_cast<gchar*>("xdotool"), const_cast<gchar*>("type"),
-                     const_cast<gchar*>("--delay"), const_cast<gchar*>("60"),
-                     const_cast<gchar*>(text.c_str()), nullptr};
-    GPid pid = 0;
-    ASSERT_TRUE(g_spawn_async(nullptr, argv, nullptr,
-                              static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
-                                                       G_SPAWN_STDOUT_TO_DEV_NULL |
-                                                       G_SPAWN_STDERR_TO_DEV_NULL),
-                              nullptr, nullptr, &pid, nullptr));
-    bool exited = false;
-    g_child_watch_add(pid, [](GPid child, gint, gpointer done) {
-      g_spawn_close_pid(child);
-      *static_cast<bool*>(done) = true;
-    }, &exited);
-    ASSERT_TRUE(RunUntil([&] { return exited; }, 20000));
-  }
-
-  void MapCharacters(const std::string& text) {
-    bool mapped = false;
-    for (char16_t ch : base::UTF8ToUTF16(text)) {
-      if (ch < 0x80 || mapped_.count(ch))
-        continue;
-      if (free_keycodes_.empty())
-        free_keycodes_ = FreeKeycodes();
-      ASSERT_FALSE(free_keycodes_.empty());
-      int keycode = free_keycodes_.back();
-      free_keycodes_.pop_back();
-      char command[96];
-      std::snprintf(command, sizeof(command), "xmodmap -e 'keycode %d = U%04X'", keycode, ch);
-      ASSERT_EQ(0, std::system(command));
-      mapped_[ch] = keycode;
-      mapped = true;
-    }
-    if (mapped)
-      RunFor(150);
-  }
-
-  static std::vector<int> FreeKeycodes() {
-    std::vector<int> keycodes;
-    FILE* pipe = popen("xmodmap -pke", "r");
-    char line[512];
-    while (pipe && std::fgets(line, sizeof(line), pipe)) {
-      int keycode = 0;
-      char rest[8] = "";
-      if (std::sscanf(line, "keycode %d = %7s", &keycode, rest) == 1)
-        keycodes.push_back(keycode);
-    }
-    if (pipe)
-      pclose(pipe);
-    return keycodes;
-  }
-
-  void UnmapCharacters() {
-    for (const auto& [ch, keycode] : mapped_)
-      std::system(("xmodmap -e 'keycode " + std::to_string(keycode) + " ='").c_str());
-    mapped_.clear();
   }
 
   void SetClipboard(const std::string& text) {
@@ -150,18 +78,15 @@ class NativeEditTest : public ProgramWindowTest {
   }
 
   void TearDown() override {
-    UnmapCharacters();
     if (widget_)
       widget_->CloseNow();
     RunFor(20);
-    ProgramWindowTest::TearDown();
+    InputWindowTest::TearDown();
   }
 
   RecordingController controller_;
   views::Widget* widget_ = nullptr;
   views::View* contents_ = nullptr;
-  std::map<char16_t, int> mapped_;
-  std::vector<int> free_keycodes_;
 };
 
 TEST_F(NativeEditTest, ChineseTextTypedIntoTheEditArrives) {

@@ -35,6 +35,7 @@ KessamoAvatarView::KessamoAvatarView(views::ButtonListener* listener)
   SetFixedSize(size.width(), size.height());
   SetStretch(true);
   SetEnabled(false);
+  SetGifLoop(true);
   SetAvatarData(nullptr, 0);
 }
 
@@ -88,6 +89,8 @@ void KessamoAvatarView::SetBadge(int kind) {
 
 void KessamoAvatarView::ShowRound() {
   gfx::ImageSkia round = orvelle::CreateRoundImage(avatar_, GetPreferredSize());
+  // A still avatar replaces a playing one.
+  StopGif();
   for (int state = STATE_NORMAL; state < STATE_COUNT; ++state)
     SetImage(static_cast<ButtonState>(state), round);
 }

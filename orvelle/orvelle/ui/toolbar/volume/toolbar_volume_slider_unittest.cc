@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
-#include "base/files/file_path.h"
 #include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/ui/kessamo/controls/test_resources.h"
 #include "orvelle/orvelle/ui/toolbar/volume/volume_slider_position.h"
-#include "ui/base/resource/resource_bundle.h"
 #include "ui/gfx/canvas.h"
 
 namespace {
@@ -57,16 +55,12 @@ TEST(AudioLevelMeterTest, FractionOfTheLoudestNumber) {
   EXPECT_FLOAT_EQ(MeterFraction(MeterLevelsFromPeaks({-6.f, -6.f, -6.f, -6.f, -6.f, -6.f, -6.f, -6.f, 0.f})), 0.9f);
 }
 
-class ToolBarVolumeSliderPaintTest : public testing::Test {
+class ToolBarVolumeSliderPaintTest : public ResourcesTest {
  protected:
   void SetUp() override {
-    const char* build_dir = std::getenv("ORVELLE_BUILD_DIR");
-    ASSERT_TRUE(build_dir);
-    ui::ResourceBundle::SetResourcesDirectory(base::FilePath(std::string(build_dir) + "/out"));
-    ASSERT_EQ("zh-CN", ui::ResourceBundle::InitSharedInstanceWithLocale("zh-CN"));
+    ResourcesTest::SetUp();
     slider_.SetBounds(0, 0, 108, 16);
   }
-  void TearDown() override { ui::ResourceBundle::CleanupSharedInstance(); }
 
   // The colour in the middle of the track at |x|.
   SkColor TrackAt(int x) {

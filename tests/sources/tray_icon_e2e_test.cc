@@ -1,0 +1,203 @@
+// The tray icon under the test display: shown once a tray host (trayer)
+// runs, absent without one and without an error, clicked for real, and
+// balloons that reach a notification service on a private session bus and
+// report their click.
+#include <gtest/gtest.h>
+#include <gio/gio.h>
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
+#include "orvelle/orvelle/ui/status_icons/status_icon.h"
+#include "orvelle/orvelle/ui/status_icons/status_icon_gtk.h"
+#include "orvelle/orvelle/ui/status_icons/status_icon_observer.h"
+#include "orvelle/orvelle/ui/status_icons/status_tray.h"
+#include "tests/support/child_process.h"
+#include "ui/gfx/canvas.h"
+
+namespace {
+
+using orvelle_test::ChildProcess;
+
+gfx::ImageSkia BlueSquare() {
+  gfx::Canvas canvas(gfx::Size(22, 22), 1.0f, false);
+  canvas.FillRect(gfx::Rect(0, 0, 22, 22), 0xFF0EBEFF);
+  return gfx::ImageSkia(canvas.ExtractImageRep());
+}
+
+struct ClickCounter : StatusIconObserver {
+  void OnStatusIconClicked() override { ++clicks; }
+  void OnBalloonClicked() override { ++balloon_clicks; }
+  int clicks = 0;
+  int balloon_clicks = 0;
+};
+
+class TrayIconTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no X display"; }
+
+  void SetUp() override { dir_ = orvelle_test::MakeTempDir("tray"); }
+
+  static bool RunUntil(const std::function<bool()>& done, int timeout_ms = 5000) {
+    for (int waited = 0; waited < timeout_ms; waited += 20) {
+      if (done())
+        return true;
+      base::RunLoop().RunUntilIdle();
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+      g_usleep(20000);
+    }
+    return done();
+  }
+
+  bool StartTrayHost() {
+    return trayer_.Start({"/usr/bin/trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "120",
+                          "--height", "32"},
+                         {}, dir_ + "/trayer.out", dir_ + "/trayer.err");
+  }
+
+  base::MessageLoop loop_{base::MessageLoop::TYPE_UI};
+  std::string dir_;
+  ChildProcess trayer_;
+};
+
+TEST_F(TrayIconTest, IconIdsFollowTheirKind) {
+  std::unique_ptr<StatusTray> tray = StatusTray::Create();
+  EXPECT_EQ(tray->NextIconId(StatusTray::NOTIFICATION_TRAY_ICON), 2u);
+  EXPECT_EQ(tray->NextIconId(StatusTray::MEDIA_STREAM_CAPTURE_ICON), 3u);
+  EXPECT_EQ(tray->NextIconId(StatusTray::BACKGROUND_MODE_ICON), 4u);
+  EXPECT_EQ(tray->NextIconId(StatusTray::OTHER_ICON), 7u);
+  EXPECT_EQ(tray->NextIconId(StatusTray::OTHER_ICON), 8u);
+}
+
+TEST_F(TrayIconTest, WithoutATrayHostTheIconIsMadeButNotShown) {
+  std::unique_ptr<StatusTray> tray = StatusTray::Create();
+  StatusIcon* icon = tray->CreateStatusIcon(StatusTray::NOTIFICATION_TRAY_ICON, BlueSquare(), u"Orvelle");
+  ASSERT_NE(icon, nullptr);
+  RunUntil([] { return false; }, 1500);
+  EXPECT_FALSE(icon->IsShownInTray());
+  // No notification service either: the balloon is dropped quietly.
+  icon->DisplayBalloon(gfx::ImageSkia(), u"标题", u"内容");
+  RunUntil([] { return false; }, 300);
+}
+
+TEST_F(TrayIconTest, TrayHostShowsTheIconAndAClickReachesTheObserver) {
+  ASSERT_TRUE(StartTrayHost());
+  std::unique_ptr<StatusTray> tray = StatusTray::Create();
+  auto* icon = static_cast<StatusIconGtk*>(
+      tray->CreateStatusIcon(StatusTray::NOTIFICATION_TRAY_ICON, BlueSquare(), u"Orvelle 直播"));
+  ASSERT_NE(icon, nullptr);
+  ASSERT_TRUE(RunUntil([icon] { return icon->IsShownInTray(); }, 8000)) << orvelle_test::ReadFile(dir_ + "/trayer.err");
+  EXPECT_EQ(icon->tool_tip(), u"Orvelle 直播");
+
+  ClickCounter counter;
+  icon->AddObserver(&counter);
+  GdkRectangle area{};
+  ASSERT_TRUE(icon->GetGeometry(&area));
+  const std::string click = "xdotool mousemove " + std::to_string(area.x + area.width / 2) + " " +
+                            std::to_string(area.y + area.height / 2) + " click 1";
+  ASSERT_EQ(std::system(click.c_str()), 0);
+  EXPECT_TRUE(RunUntil([&] { return counter.clicks == 1; }));
+  icon->RemoveObserver(&counter);
+}
+
+// A notification service of our own on a private session bus: it answers
+// Notify with id 7 and reports a click on it at once.
+class FakeNotificationService {
+ public:
+  explicit FakeNotificationService(GDBusConnection* connection) : connection_(connection) {
+    static const char kXml[] =
+        "<node><interface name='org.freedesktop.Notifications'>"
+        "<method name='Notify'><arg type='s' direction='in'/><arg type='u' direction='in'/>"
+        "<arg type='s' direction='in'/><arg type='s' direction='in'/><arg type='s' direction='in'/>"
+        "<arg type='as' direction='in'/><arg type='a{sv}' direction='in'/><arg type='i' direction='in'/>"
+        "<arg type='u' direction='out'/></method>"
+        "<signal name='ActionInvoked'><arg type='u'/><arg type='s'/></signal>"
+        "</interface></node>";
+    info_ = g_dbus_node_info_new_for_xml(kXml, nullptr);
+    static const GDBusInterfaceVTable vtable = {&FakeNotificationService::OnCall, nullptr, nullptr, {}};
+    registration_ = g_dbus_connection_register_object(connection_, "/org/freedesktop/Notifications",
+                                                      info_->interfaces[0], &vtable, this, nullptr, nullptr);
+    owner_ = g_bus_own_name_on_connection(connection_, "org.freedesktop.Notifications", G_BUS_NAME_OWNER_FLAGS_NONE,
+                                          &FakeNotificationService::OnNameAcquired, nullptr, this, nullptr);
+  }
+  ~FakeNotificationService() {
+    g_bus_unown_name(owner_);
+    g_dbus_connection_unregister_object(connection_, registration_);
+    g_dbus_node_info_unref(info_);
+  }
+
+  bool owned = false;
+  std::string summary;
+  std::string body;
+  bool had_image = false;
+
+ private:
+  static void OnNameAcquired(GDBusConnection*, const gchar*, gpointer data) {
+    static_cast<FakeNotificationService*>(data)->owned = true;
+  }
+  static void OnCall(GDBusConnection* connection, const gchar*, const gchar* path, const gchar* interface_name,
+                     const gchar*, GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
+    auto* self = static_cast<FakeNotificationService*>(data);
+    const gchar* summary = nullptr;
+    const gchar* body = nullptr;
+    GVariant* hints = nullptr;
+    g_variant_get(parameters, "(&su&s&s&sas@a{sv}i)", nullptr, nullptr, nullptr, &summary, &body, nullptr, &hints,
+                  nullptr);
+    self->summary = summary;
+    self->body = body;
+    self->had_image = g_variant_lookup_value(hints, "image-data", nullptr) != nullptr;
+    g_variant_unref(hints);
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", 7u));
+    g_dbus_connection_emit_signal(connection, nullptr, path, interface_name, "ActionInvoked",
+                                  g_variant_new("(us)", 7u, "default"), nullptr);
+  }
+
+  GDBusConnection* connection_;
+  GDBusNodeInfo* info_ = nullptr;
+  guint registration_ = 0;
+  guint owner_ = 0;
+};
+
+TEST_F(TrayIconTest, BalloonReachesTheNotificationServiceAndItsClickComesBack) {
+  ChildProcess bus;
+  const std::string address_file = dir_ + "/bus.address";
+  ASSERT_TRUE(bus.Start({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address"}, {}, address_file,
+                        dir_ + "/bus.err"));
+  ASSERT_TRUE(RunUntil([&] { return orvelle_test::ReadFile(address_file).find('\n') != std::string::npos; }));
+  std::string address = orvelle_test::ReadFile(address_file);
+  address.erase(address.find('\n'));
+  setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+
+  GDBusConnection* service_connection = g_dbus_connection_new_for_address_sync(
+      address.c_str(),
+      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, nullptr);
+  ASSERT_NE(service_connection, nullptr);
+  {
+    FakeNotificationService service(service_connection);
+    ASSERT_TRUE(RunUntil([&] { return service.owned; }));
+
+    std::unique_ptr<StatusTray> tray = StatusTray::Create();
+    StatusIcon* icon = tray->CreateStatusIcon(StatusTray::NOTIFICATION_TRAY_ICON, BlueSquare(), u"Orvelle");
+    ASSERT_NE(icon, nullptr);
+    ClickCounter counter;
+    icon->AddObserver(&counter);
+    icon->DisplayBalloon(BlueSquare(), u"直播已开始", u"观众可以看到你了");
+    EXPECT_TRUE(RunUntil([&] { return counter.balloon_clicks == 1; }));
+    EXPECT_EQ(service.summary, "直播已开始");
+    EXPECT_EQ(service.body, "观众可以看到你了");
+    EXPECT_TRUE(service.had_image);
+    icon->RemoveObserver(&counter);
+  }
+  g_object_unref(service_connection);
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+}  // namespace
