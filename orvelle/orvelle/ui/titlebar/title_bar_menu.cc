@@ -74,7 +74,7 @@ views::MenuItemView* TitleBarMenu::Build() {
   for (size_t i = 0; i < list.size(); ++i)
     monitors->AppendMenuItemWithLabel(kTitleBarMenuFirstMonitorId + static_cast<int>(i),
                                       FormatMonitorItem(static_cast<int>(i), list[i]));
-  root->AppendMenuItemWithLabel(kNoticeId, GetLocalizedString(IDS_MAIN_TITLEBAR_MENU_NOTICE));
+  root->AppendMenuItemWithLabel(kNoticeId, GetLocalizedString(IDS_COPYABLE_NOTICE_TITLE));
   root->AppendMenuItemWithLabel(kUpdatesId, GetLocalizedString(IDS_MAIN_TITLEBAR_MENU_UPDATE));
   root->AppendMenuItemWithLabel(kLogsId, GetLocalizedString(IDS_MAIN_TITLEBAR_MENU_LOGS));
   return root;
