@@ -22,6 +22,13 @@ void DanmakuQinaServiceImpl::GetDanmakuConfig(RequestHandle* request,
 void DanmakuQinaServiceImpl::DownloadData(RequestHandle* request,
                                           const std::string& url,
                                           const DownloadCallback& callback) {
+  DownloadDataWithLimit(request, url, kDefaultMaxBodyBytes, callback);
+}
+
+void DanmakuQinaServiceImpl::DownloadDataWithLimit(RequestHandle* request,
+                                                   const std::string& url,
+                                                   size_t max_bytes,
+                                                   const DownloadCallback& callback) {
   SiteChannel::ReplyMaker maker = [callback](const HttpResult& result) {
     SiteReply reply = DecodeResource(result);
     bool ok = reply.ok && result.status == 200;
@@ -32,7 +39,7 @@ void DanmakuQinaServiceImpl::DownloadData(RequestHandle* request,
         callback.Run(ok, bytes);
     });
   };
-  *request = channel_->NewResourceRequest(url, "", std::move(maker));
+  *request = channel_->NewResourceRequest(url, "", max_bytes, std::move(maker));
 }
 
 }  // namespace secret

@@ -21,6 +21,10 @@ class DanmakuQinaServiceImpl : public DanmakuQinaService {
   void DownloadData(RequestHandle* request,
                     const std::string& url,
                     const DownloadCallback& callback) override;
+  void DownloadDataWithLimit(RequestHandle* request,
+                             const std::string& url,
+                             size_t max_bytes,
+                             const DownloadCallback& callback) override;
 
  private:
   std::shared_ptr<SiteChannel> channel_;

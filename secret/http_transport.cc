@@ -1,5 +1,7 @@
 #include "secret/http_transport.h"
 
+#include <string>
+
 #include "secret/network_thread.h"
 #include "secret/public/secret_errors.h"
 
@@ -20,6 +22,7 @@ struct HttpTransport::Pending {
   GCancellable* cancellable = nullptr;
   GSource* timeout = nullptr;
   GInputStream* stream = nullptr;
+  size_t max_body_bytes = kDefaultMaxBodyBytes;
   HttpResult result;  // filled as the reply arrives
   Completion completion;
 
@@ -69,6 +72,7 @@ void HttpTransport::Send(const HttpCall& call, Completion completion) {
   auto pending = std::make_unique<Pending>();
   pending->id = next_id_++;
   pending->completion = std::move(completion);
+  pending->max_body_bytes = call.max_body_bytes;
   pending->message = soup_message_new(call.method.c_str(), call.url.c_str());
   if (!pending->message) {
     HttpResult result;
@@ -151,6 +155,11 @@ void HttpTransport::OnStreamOpened(GObject* source, GAsyncResult* async_result, 
     result.etag = etag;
   if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH)
     result.content_length = soup_message_headers_get_content_length(headers);
+  if (result.content_length > 0 &&
+      static_cast<uint64_t>(result.content_length) > pending->max_body_bytes) {
+    transport->RefuseTooLarge(id);
+    return;
+  }
   transport->ReadMore(id);
 }
 
@@ -173,7 +182,8 @@ void HttpTransport::OnRead(GObject* source, GAsyncResult* async_result, gpointer
       g_bytes_unref(bytes);
     return;
   }
-  HttpResult& result = transport->pending_[id]->result;
+  Pending* pending = transport->pending_[id].get();
+  HttpResult& result = pending->result;
   if (!bytes) {
     // The connection ended inside the body: what arrived is kept, so that
     // a caller can tell a short download from a failed one.
@@ -185,6 +195,11 @@ void HttpTransport::OnRead(GObject* source, GAsyncResult* async_result, gpointer
   }
   gsize size = 0;
   const char* chunk = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  if (size > pending->max_body_bytes - result.body.size()) {
+    g_bytes_unref(bytes);
+    transport->RefuseTooLarge(id);
+    return;
+  }
   result.body.append(chunk, size);
   g_bytes_unref(bytes);
   if (size == 0) {
@@ -192,6 +207,18 @@ void HttpTransport::OnRead(GObject* source, GAsyncResult* async_result, gpointer
     return;
   }
   transport->ReadMore(id);
+}
+
+void HttpTransport::RefuseTooLarge(uint64_t id) {
+  // Finish cancels the read and drops the stream, which closes the
+  // connection instead of draining the rest of the body.
+  const Pending& pending = *pending_[id];
+  HttpResult result;
+  result.error = kErrorReplyTooLarge;
+  result.error_message =
+      "the reply is larger than " + std::to_string(pending.max_body_bytes) + " bytes";
+  result.content_length = pending.result.content_length;
+  Finish(id, std::move(result));
 }
 
 // static

@@ -3,6 +3,7 @@
 
 #include <libsoup/soup.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,6 +14,11 @@ namespace secret {
 
 class NetworkThread;
 
+// Far above any site answer or resource (JSON envelopes are kilobytes, the
+// largest pictures a few megabytes); it only keeps a runaway or hostile
+// server from filling the memory. Callers that know their bound pass it.
+constexpr size_t kDefaultMaxBodyBytes = 256 * 1024 * 1024;
+
 // One HTTP exchange as the transport sends it.
 struct HttpCall {
   std::string method = "GET";
@@ -22,6 +28,10 @@ struct HttpCall {
   std::string bearer_token;   // sent as "Authorization: Bearer" when set
   std::string if_none_match;  // cache tag of a resource already held
   unsigned timeout_ms = 10000;
+  // A reply body over this many bytes is refused with kErrorReplyTooLarge:
+  // at once when its Content-Length says so, otherwise as soon as the bytes
+  // read pass it. The connection is closed without reading the rest.
+  size_t max_body_bytes = kDefaultMaxBodyBytes;
 };
 
 // What came back. `error` is 0 when an HTTP status was received; otherwise it
@@ -66,6 +76,7 @@ class HttpTransport {
   static void OnStreamOpened(GObject* source, GAsyncResult* result, gpointer data);
   static void OnRead(GObject* source, GAsyncResult* result, gpointer data);
   void ReadMore(uint64_t id);
+  void RefuseTooLarge(uint64_t id);
   static gboolean OnTimeout(gpointer data);
   void Finish(uint64_t id, HttpResult result);
 

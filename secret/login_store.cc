@@ -4,13 +4,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace secret {
 
 namespace {
+
+// Saves and clears may come from the network thread (a late token refresh)
+// and the UI thread at once; one at a time keeps the last one whole.
+std::mutex& WriterLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 bool WriteAll(int fd, const std::string& data) {
   size_t written = 0;
@@ -82,11 +92,13 @@ bool LoginStore::Save(const LoginRecord& record) const {
       {"cookies", record.cookies},          {"cookie_urls", record.cookie_urls},
   };
   std::string data = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  std::string temp = path_ + ".tmp";
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  std::lock_guard<std::mutex> hold(WriterLock());
+  // A fresh file of our own beside the target (created 0600), so that a
+  // reader only ever opens the old file or the complete new one.
+  std::string temp = path_ + ".XXXXXX";
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0)
     return false;
-  // An older file may have been created with wider rights.
   bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, data) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (!ok || rename(temp.c_str(), path_.c_str()) != 0) {
@@ -98,6 +110,7 @@ bool LoginStore::Save(const LoginRecord& record) const {
 }
 
 bool LoginStore::Clear() const {
+  std::lock_guard<std::mutex> hold(WriterLock());
   return unlink(path_.c_str()) == 0 || errno == ENOENT;
 }
 

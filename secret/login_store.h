@@ -9,7 +9,11 @@ namespace secret {
 
 // The saved login: one small JSON file in the global profile folder, readable
 // by the user only (mode 0600), replaced atomically. It holds the tokens but
-// never a password. Not thread safe: the core serialises access.
+// never a password.
+//
+// Thread safety: any thread may call any method. Saves and clears run one
+// at a time in the process; a load sees either the previous file or the
+// new one, never part of a write.
 class LoginStore {
  public:
   // The file's name inside the global profile folder.

@@ -103,8 +103,10 @@ RequestHandle SiteChannel::NewUploadRequest(const OperationSpec& spec,
 
 RequestHandle SiteChannel::NewResourceRequest(const std::string& url,
                                               const std::string& if_none_match,
+                                              size_t max_body_bytes,
                                               ReplyMaker maker) {
   HttpCall call;
+  call.max_body_bytes = max_body_bytes;
   // Only web resources: a URL handed out by the site must not reach files.
   call.url = IsHttpUrl(url) ? url : std::string();
   call.if_none_match = if_none_match;

@@ -55,9 +55,11 @@ class SiteChannel : public std::enable_shared_from_this<SiteChannel> {
                                  const std::string& content_type,
                                  const std::string& body,
                                  ReplyMaker maker);
-  // A plain GET of an absolute http(s) URL, without any credential.
+  // A plain GET of an absolute http(s) URL, without any credential; a body
+  // over `max_body_bytes` fails with kErrorReplyTooLarge.
   RequestHandle NewResourceRequest(const std::string& url,
                                    const std::string& if_none_match,
+                                   size_t max_body_bytes,
                                    ReplyMaker maker);
 
   // Sends on the network thread; `done` runs there exactly once. After

@@ -100,7 +100,7 @@ void UserAccountServiceImpl::GetUserAvatar(RequestHandle* request,
         callback.Run(ok, info);
     });
   };
-  *request = channel_->NewResourceRequest(url, cache_tag, std::move(maker));
+  *request = channel_->NewResourceRequest(url, cache_tag, kDefaultMaxBodyBytes, std::move(maker));
 }
 
 }  // namespace secret

@@ -129,6 +129,9 @@ int OrvelleMainPartsImpl::PreMainMessageLoopRunImpl() {
   PostLogin();
   PreApplicationStart();
 
+  // From the moment a window can appear a termination request closes it
+  // in order; the request is served once the loop runs.
+  WatchTerminationSignals();
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
   if (hooks->start_kessamo_application) {
     run_message_loop_ = hooks->start_kessamo_application();
@@ -195,10 +198,11 @@ void OrvelleMainPartsImpl::PostApplicationStart() {
 bool OrvelleMainPartsImpl::MainMessageLoopRun(int* result_code) {
   TracePhase("MainMessageLoopRun");
   *result_code = result_code_;
-  if (!run_message_loop_)
+  if (!run_message_loop_) {
+    UnwatchTerminationSignals();
     return true;
+  }
   DCHECK_EQ(base::MessageLoop::current()->type(), base::MessageLoop::TYPE_UI);
-  WatchTerminationSignals();
   LOG(INFO) << "Main message loop running";
   base::RunLoop().Run();
   UnwatchTerminationSignals();

@@ -76,6 +76,8 @@ OrvelleProcessImpl::OrvelleProcessImpl(const base::FilePath& user_data_dir,
 }
 
 OrvelleProcessImpl::~OrvelleProcessImpl() {
+  SetProcessKessamoThemeService(nullptr);
+  kessamo_theme_service_.reset();
   // The user profile goes first; the global one outlives it as at start-up.
   profile_.reset();
   global_profile_.reset();
@@ -90,6 +92,8 @@ void OrvelleProcessImpl::CreateGlobalProfile() {
   if (!base::DirectoryExists(folder))
     base::CreateDirectory(folder);
   global_profile_ = Profile::CreateGlobalProfile(folder, nullptr, PreferencesTaskRunner());
+  kessamo_theme_service_ = std::make_unique<KessamoThemeService>();
+  SetProcessKessamoThemeService(kessamo_theme_service_.get());
 }
 
 bool OrvelleProcessImpl::CreateInstanceMutex() {
@@ -166,6 +170,7 @@ void OrvelleProcessImpl::CreateUserProfile() {
 
 void OrvelleProcessImpl::InitDatabaseAndTheme() {
   database_ = std::make_unique<OrvelleDatabase>(profile_->GetPath());
+  kessamo_theme_service_->Init(profile_.get());
 }
 
 void OrvelleProcessImpl::PostApplicationStart() {

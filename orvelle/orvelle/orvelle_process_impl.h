@@ -14,6 +14,7 @@
 #include "orvelle/orvelle/database/orvelle_database.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/orvelle_single_instance_guarantor.h"
+#include "orvelle/orvelle/ui/kessamo/theme/kessamo_theme_service.h"
 #include "secret/public/secret_core.h"
 
 namespace base {
@@ -79,6 +80,9 @@ class OrvelleProcessImpl : public OrvelleProcess, public secret::SecretCoreHost 
   base::FilePath user_data_dir_;
   std::unique_ptr<Profile> global_profile_;
   std::unique_ptr<Profile> profile_;
+  // The theme of the program's own windows: made with the global profile,
+  // told the user's theme after the login.
+  std::unique_ptr<KessamoThemeService> kessamo_theme_service_;
   std::unique_ptr<OrvelleDatabase> database_;
   scoped_refptr<orvelle::CrashReporter> crash_reporter_;
   scoped_refptr<secret::SecretCore> secret_core_;

@@ -1,6 +1,7 @@
 #ifndef SECRET_PUBLIC_DANMAKU_QINA_SERVICE_H_
 #define SECRET_PUBLIC_DANMAKU_QINA_SERVICE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ class DanmakuQinaService {
   virtual void DownloadData(RequestHandle* request,
                             const std::string& url,
                             const DownloadCallback& callback) = 0;
+  // The same, failing without holding the body when it is over |max_bytes|
+  // (the connection is closed as soon as that is known).
+  virtual void DownloadDataWithLimit(RequestHandle* request,
+                                     const std::string& url,
+                                     size_t max_bytes,
+                                     const DownloadCallback& callback) = 0;
 
  protected:
   virtual ~DanmakuQinaService() = default;

@@ -14,6 +14,7 @@ enum RequestError {
   kErrorMalformedReply = -10003,  // a body that is not the expected JSON
   kErrorShutdown = -10004,        // the service core shut down first
   kErrorBadArgument = -10005,     // the request could not be built
+  kErrorReplyTooLarge = -10006,   // the reply body passed the request's limit
 };
 
 }  // namespace secret

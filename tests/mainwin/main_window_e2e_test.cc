@@ -113,4 +113,15 @@ TEST_F(MainWindowTest, OpensAfterASavedLoginAndKeepsItsBoundsAcrossRuns) {
   EXPECT_EQ(second_bounds["height"], 640);
 }
 
+TEST_F(MainWindowTest, ATerminationRequestAsSoonAsTheWindowIsShownEndsInOrder) {
+  auto program = std::make_unique<ProgramProcess>(
+      home_, std::vector<std::string>{"--v=1"}, fs::path(),
+      std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
+  ASSERT_TRUE(WaitFor([&] { return Logged(home_.ReadLog(), program->pid(), "Main window shown"); }, seconds(30)))
+      << home_.ReadLog();
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
+  EXPECT_TRUE(Logged(home_.ReadLog(), program->pid(), "Main window closed; shutting the application object down"));
+}
+
 }  // namespace

@@ -22,13 +22,12 @@ namespace views {
 class BubbleBorder : public Border {
  public:
   // An arrow is made of bits: on the right (else left) or bottom (else top),
-  // on a vertical edge (else horizontal), centred on its edge.
-  enum ArrowBits {
-    RIGHT = 0x01,
-    BOTTOM = 0x02,
-    VERTICAL = 0x04,
-    CENTER = 0x08,
-  };
+  // on a vertical edge (else horizontal), centred on its edge. Plain ints,
+  // so that they combine with an Arrow without mixing two enum types.
+  static constexpr int RIGHT = 0x01;
+  static constexpr int BOTTOM = 0x02;
+  static constexpr int VERTICAL = 0x04;
+  static constexpr int CENTER = 0x08;
 
   // The first word is the edge the arrow sits on, the second its end.
   enum Arrow {

@@ -5,11 +5,33 @@
 #include "base/logging.h"
 #include "base/message_loop/message_loop.h"
 #include "base/prefs/pref_registry_simple.h"
+#include "orvelle/orvelle/command_params.h"
+#include "orvelle/orvelle/kessamo/application/orvelle_command_handler_kessamo.h"
+#include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
+#include "orvelle/orvelle/kessamo/obs/output_controller.h"
+#include "orvelle/orvelle/kessamo/user_info/user_info_service.h"
+#include "orvelle/orvelle/profile.h"
+#include "orvelle/orvelle/orvelle_command_controller.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_view.h"
 #include "ui/views/widget/widget.h"
 
+namespace {
+
+void ExecuteOnApplication(OrvelleOBS* obs, int id, CommandParams* params) {
+  orvelle::ExecuteCommandWithParams(obs, id, params);
+}
+
+void SetCameraFramesHidden(bool hidden) {
+  OBSProxyService* service = OBSProxyService::GetInstance();
+  if (obs_proxy::CoreProxy* core = service ? service->GetCoreProxy() : nullptr)
+    core->SetCameraFrameHidden(hidden ? 1 : 0);
+}
+
+}  // namespace
+
 bool StartKessamoApplication() {
+  OrvelleCommandController::SetKessamoCommandHandler(&ExecuteKessamoCommand);
   scoped_refptr<OrvelleOBS> obs = new OrvelleOBS;
   GetOrvelleProcess()->set_orvelle_obs(obs.get());
   obs->Init();
@@ -19,6 +41,8 @@ bool StartKessamoApplication() {
 void CloseKessamoApplication() {
   scoped_refptr<OrvelleCommandOwner> owner = GetOrvelleProcess()->orvelle_obs();
   auto* obs = static_cast<OrvelleOBS*>(owner.get());
+  if (obs && obs->obs_view())
+    obs->obs_view()->AllowClose();
   views::Widget::CloseAllSecondaryWidgets();
   if (obs && obs->obs_view())
     obs->obs_view()->GetWidget()->Close();
@@ -38,12 +62,37 @@ void OrvelleOBS::RegisterProfilePrefs(PrefRegistrySimple* registry) {
 }
 
 void OrvelleOBS::Init() {
-  LOG(INFO) << "Room message service, user info service and update presenter are not in this build; skipped";
+  LOG(INFO) << "Room message service and update presenter are not in this build; skipped";
+  CreateUserInfoService();
   obs_view_ = OrvelleOBSView::CreateAndShow();
   OrvelleWidgetDelegate::SetMainWindowProvider([this]() -> gfx::NativeWindow {
     return obs_view_ && obs_view_->GetWidget() ? obs_view_->GetWidget()->GetNativeWindow() : nullptr;
   });
+  if (OBSProxyService* service = OBSProxyService::GetInstance())
+    service->set_main_view(obs_view_);
+  // The title bar asks for these when it is placed; until it is in the
+  // main window the application object does.
+  user_info_service_->RequestUserInfo();
+  user_info_service_->RequestRoomInfo();
+  user_info_service_->RequestRoomState();
   LOG(INFO) << "Main window shown";
+}
+
+void OrvelleOBS::CreateUserInfoService() {
+  OrvelleProcess* process = GetOrvelleProcess();
+  UserInfoService::Bindings bindings;
+  bindings.execute_command = base::Bind(&ExecuteOnApplication, base::Unretained(this));
+  bindings.set_camera_frames_hidden = base::Bind(&SetCameraFramesHidden);
+  bindings.mark_room_info_updated =
+      base::Bind(&orvelle::OutputController::MarkRoomInfoUpdated,
+                 base::Unretained(orvelle::OutputController::GetInstance()));
+  user_info_service_ = std::make_unique<UserInfoService>(process->secret_core(), process->profile()->GetPrefs(),
+                                                         process->profile()->GetPath(), std::move(bindings));
+}
+
+UserInfoService* OrvelleOBS::user_info_service() {
+  DCHECK(user_info_service_);
+  return user_info_service_.get();
 }
 
 void OrvelleOBS::Shutdown() {
@@ -53,6 +102,8 @@ void OrvelleOBS::Shutdown() {
   LOG(INFO) << "Main window closed; shutting the application object down";
   OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
   obs_view_ = nullptr;
+  if (OBSProxyService* service = OBSProxyService::GetInstance())
+    service->set_main_view(nullptr);
   // Released from a task so that the window finishes closing before the
   // loop is asked to quit.
   base::MessageLoop::current()->PostTask(FROM_HERE_WITH_EXPLICIT_FUNCTION("OrvelleOBS::Shutdown"),

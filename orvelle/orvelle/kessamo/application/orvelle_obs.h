@@ -8,9 +8,12 @@
 // other threads may hold the object.
 #pragma once
 
+#include <memory>
+
 #include "orvelle/orvelle/orvelle_command_owner.h"
 
 class OrvelleOBSView;
+class UserInfoService;
 class PrefRegistrySimple;
 
 // Creates the application object and its main window; true so that the UI
@@ -31,12 +34,15 @@ class OrvelleOBS : public OrvelleCommandOwner {
   void Shutdown();
 
   OrvelleOBSView* obs_view();
+  UserInfoService* user_info_service();
 
  private:
   ~OrvelleOBS() override;
 
   void ReleaseModule();
+  void CreateUserInfoService();
 
   OrvelleOBSView* obs_view_ = nullptr;
+  std::unique_ptr<UserInfoService> user_info_service_;
   bool shut_down_ = false;
 };

@@ -5,6 +5,7 @@
 #include "obs/obs_proxy/core_proxy/output_services/output_service_factory.h"
 #include "obs/obs_proxy/public/proxy/obs_proxy.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
+#include "obs/obs_proxy/ui_proxy/preview/ui_proxy_impl.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
 #include "orvelle/orvelle/orvelle_main_hooks.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 bool BindOBSProxy(OrvelleMainParts* parts) {
   obs_proxy::InstallOutputServiceFactory();
+  // The layer hands the program a UI proxy (previews, scene-item editing).
+  obs_proxy_ui::UIProxyImpl::Install();
   return OBSProxyService::InitInstance(parts);
 }
 

@@ -18,6 +18,8 @@
 #include "obs/obs_proxy/public/proxy/core_proxy_errors.h"
 #include "obs/obs_proxy/public/proxy/obs_proxy.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
+#include "obs/obs_proxy/public/proxy/ui_proxy.h"
+#include "obs/obs_proxy/ui_proxy/preview/ui_proxy_impl.h"
 #include "orvelle/common/orvelle_paths.h"
 #include "orvelle/orvelle/critical_message_box.h"
 #include "orvelle/orvelle/kessamo/obs/live_room_client.h"
@@ -118,7 +120,12 @@ void OBSProxyMainExtraParts::LoadLastSceneCollection(obs_proxy::CoreProxy* core_
     core_proxy->GetSceneCollection()->Save();
   }
   orvelle::ApplyStoredMicrophoneEffects(user_prefs);
-  obs_proxy::BindScenesToUIProxy();
+  // Attaching the collection binds its scenes, creates the main preview's
+  // display and tells the UI proxy's observers that it is ready.
+  if (obs_proxy_ui::UIProxy::GetInstance())
+    obs_proxy_ui::UIProxyImpl::GetInstance()->OnSceneCollectionLoaded();
+  else
+    obs_proxy::BindScenesToUIProxy();
 }
 
 void OBSProxyMainExtraParts::PreApplicationStart() {

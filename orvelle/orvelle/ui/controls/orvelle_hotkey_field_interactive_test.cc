@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "orvelle/orvelle/ui/controls/orvelle_textfield_view.h"
-#include "orvelle/orvelle/ui/controls/window_test_util.h"
+#include "orvelle/orvelle/ui/controls/input_test_util.h"
 #include "ui/base/events/event.h"
 #include "ui/views/widget/widget.h"
 
@@ -23,16 +23,16 @@ class RecordingListener : public OrvelleHotkeyTextfieldListener {
   int last_key = -1;
 };
 
-class HotkeyFieldTest : public ProgramWindowTest {
+class HotkeyFieldTest : public InputWindowTest {
  protected:
   void SetUp() override {
-    ProgramWindowTest::SetUp();
+    InputWindowTest::SetUp();
     widget_ = ShowHostWindow(gfx::Rect(40, 40, 360, 120), &contents_);
   }
   void TearDown() override {
     widget_->CloseNow();
     RunFor(20);
-    ProgramWindowTest::TearDown();
+    InputWindowTest::TearDown();
   }
 
   static void Press(OrvelleHotkeyTextfield* field, ui::KeyboardCode key) {
@@ -125,6 +125,30 @@ TEST_F(HotkeyFieldTest, ClearingKeysAndModifiersAloneSetNothing) {
   field->Clear();
   EXPECT_FALSE(Hotkey(field, &modifiers, &key));
   EXPECT_EQ(u"", field->text());
+}
+
+TEST_F(HotkeyFieldTest, RealKeysReachTheField) {
+  auto* field = new OrvelleHotkeyTextfield;
+  RecordingListener listener;
+  field->set_listener(&listener);
+  field->SetBounds(20, 20, 240, 30);
+  contents_->AddChildView(field);
+  RunFor(100);
+  ClickAt(field->GetBoundsInScreen().CenterPoint(), widget_);
+  ASSERT_TRUE(RunUntil([&] { return field->HasFocus(); }));
+
+  // The key goes up while the modifiers are still held, as people type it.
+  RunXdoTool({"keydown", "ctrl", "keydown", "shift", "key", "F5", "keyup", "shift", "keyup", "ctrl"});
+  ASSERT_TRUE(RunUntil([&] { return listener.calls > 0; }));
+  int modifiers = 0, key = 0;
+  ASSERT_TRUE(Hotkey(field, &modifiers, &key));
+  EXPECT_EQ(6, modifiers);
+  EXPECT_EQ(116, key);
+  EXPECT_EQ(u"Ctrl + Shift + F5", field->text());
+  Keys("Escape");
+  ASSERT_TRUE(RunUntil([&] { return field->text().empty(); }));
+  EXPECT_FALSE(Hotkey(field, &modifiers, &key));
+  field->set_listener(nullptr);
 }
 
 //  +----------------------------------------+

@@ -1,5 +1,7 @@
 #include "orvelle/orvelle/ui/preview/kessamo_obs_main_preview_control.h"
 
+#include "base/logging.h"
+#include "obs/obs_proxy/ui_proxy/preview/obs_preview.h"
 #include "obs/obs_proxy/ui_proxy/preview/ui_proxy_impl.h"
 
 KessamoOBSMainPreviewControl::KessamoOBSMainPreviewControl()
@@ -33,6 +35,9 @@ void KessamoOBSMainPreviewControl::StopObserving() {
 }
 
 void KessamoOBSMainPreviewControl::OnSceneCollectionReady() {
+  // The display was just made for this collection: fit the canvas into it.
+  if (obs_preview())
+    obs_preview()->OnResize();
   fit_to_screen_presenter_ = std::make_unique<KessamoSceneItemFitToScreenPresenter>();
   fit_to_screen_presenter_->Start();
 }

@@ -3,7 +3,9 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include "base/bind.h"
 #include "base/logging.h"
+#include "base/message_loop/message_loop.h"
 #include "obs/obs_proxy/ui_proxy/preview/obs_preview.h"
 #include "obs/obs_proxy/ui_proxy/preview/ui_proxy_impl.h"
 #include "ui/base/cursor/cursor.h"
@@ -104,10 +106,47 @@ void KessamoOBSPreviewControl::CreatePreview() {
     LOG(ERROR) << "The preview has no native window to draw into";
     return;
   }
+  // The engine sizes its drawing surface from the X window as it is when
+  // the display is made, and only follows later size changes: wait until
+  // the window has the view's size.
+  if (!HasViewSize()) {
+    if (!allocate_handler_)
+      allocate_handler_ = g_signal_connect(control, "size-allocate", G_CALLBACK(&KessamoOBSPreviewControl::OnAllocate), this);
+    return;
+  }
+  DisconnectAllocateHandler();
   obs_preview_ = Proxy()->CreateOBSPreview(this, preview_type_);
+  obs_preview_->OnResize();
+}
+
+bool KessamoOBSPreviewControl::HasViewSize() {
+  GtkWidget *control = GetNativeControl();
+  if (!control || width() <= 0 || height() <= 0)
+    return false;
+  GdkWindow *window = gtk_widget_get_window(control);
+  return window && gdk_window_get_width(window) == width() && gdk_window_get_height(window) == height();
+}
+
+void KessamoOBSPreviewControl::DisconnectAllocateHandler() {
+  GtkWidget *control = GetNativeControl();
+  if (allocate_handler_ && control)
+    g_signal_handler_disconnect(control, allocate_handler_);
+  allocate_handler_ = 0;
+}
+
+void KessamoOBSPreviewControl::OnAllocate(void *widget, void *allocation, KessamoOBSPreviewControl *self) {
+  // Made outside GTK's layout pass.
+  base::MessageLoop::current()->PostTask(
+      FROM_HERE, base::Bind(&KessamoOBSPreviewControl::CreatePendingPreview, self->weak_factory_.GetWeakPtr()));
+}
+
+void KessamoOBSPreviewControl::CreatePendingPreview() {
+  if (!obs_preview_ && allocate_handler_ && GetWidget())
+    CreatePreview();
 }
 
 void KessamoOBSPreviewControl::DestroyPreview() {
+  DisconnectAllocateHandler();
   if (!obs_preview_)
     return;
   obs_preview_->RemoveDrawCallback();

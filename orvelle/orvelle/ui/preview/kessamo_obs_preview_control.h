@@ -5,6 +5,7 @@
 #ifndef ORVELLE_ORVELLE_UI_PREVIEW_KESSAMO_OBS_PREVIEW_CONTROL_H_
 #define ORVELLE_ORVELLE_UI_PREVIEW_KESSAMO_OBS_PREVIEW_CONTROL_H_
 
+#include "base/memory/weak_ptr.h"
 #include "obs/obs_proxy/ui_proxy/preview/preview_control_delegate.h"
 #include "ui/gfx/vector2d.h"
 #include "ui/views/controls/native_control.h"
@@ -53,6 +54,11 @@ class KessamoOBSPreviewControl : public views::NativeControl, public obs_proxy_u
  private:
   void CreatePreview();
   void DestroyPreview();
+  // True when the native window has the view's size.
+  bool HasViewSize();
+  void DisconnectAllocateHandler();
+  void CreatePendingPreview();
+  static void OnAllocate(void *widget, void *allocation, KessamoOBSPreviewControl *self);
   void UpdateNativeCursor(const gfx::Point &location);
 
   static int OnButton(void *widget, GdkEventButton *event, KessamoOBSPreviewControl *self);
@@ -65,6 +71,9 @@ class KessamoOBSPreviewControl : public views::NativeControl, public obs_proxy_u
   const obs_proxy_ui::PreviewType preview_type_;
   obs_proxy_ui::OBSPreview *obs_preview_ = nullptr;
   int shown_cursor_ = 0;
+  // Set while the preview waits for its window's first real size.
+  unsigned long allocate_handler_ = 0;
+  base::WeakPtrFactory<KessamoOBSPreviewControl> weak_factory_{this};
 };
 
 #endif  // ORVELLE_ORVELLE_UI_PREVIEW_KESSAMO_OBS_PREVIEW_CONTROL_H_

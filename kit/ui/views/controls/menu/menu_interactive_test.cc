@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,24 +48,55 @@ MenuItemView* BuildMenu(MenuDelegate* delegate) {
   return root;
 }
 
+using Steps = std::deque<std::function<void()>>;
+
 class MenuInteractiveTest : public test::WidgetTest {
  protected:
   void SetUp() override { host_ = ShowHostWindow(gfx::Rect(100, 100, 300, 200), &contents_); }
 
   void TearDown() override {
+    // The steps capture the test's locals: one left over from a menu that
+    // closed early must not run once they are gone.
+    steps_alive_.reset();
     host_->CloseNow();
     RunFor(20);
   }
 
-  // Runs |steps| one after another inside the menu's loop, 150 ms apart.
+  // Runs |steps| one after another inside the menu's loop. Each one starts
+  // 150 ms after the previous one, and only while a menu runs and once the
+  // display has no input left for the program to handle, so that a loaded
+  // machine slows the steps down rather than sending keys to a menu that is
+  // not up yet or has not handled the last ones.
   void PostSteps(std::vector<std::function<void()>> steps) {
-    int delay_ms = 150;
-    for (auto& step : steps) {
-      base::MessageLoop::current()->PostDelayedTask(
-          FROM_HERE, base::Bind([](std::function<void()> f) { f(); }, step),
-          base::TimeDelta::FromMilliseconds(delay_ms));
-      delay_ms += 150;
+    PostNextStep(std::make_shared<Steps>(steps.begin(), steps.end()), steps_alive_, 150);
+  }
+
+  static void PostNextStep(std::shared_ptr<Steps> steps,
+                           std::weak_ptr<bool> alive,
+                           int delay_ms,
+                           int waits = 0) {
+    if (steps->empty())
+      return;
+    std::function<void()> run = [steps, alive, waits] { RunStep(steps, alive, waits); };
+    base::MessageLoop::current()->PostDelayedTask(
+        FROM_HERE, base::Bind([](std::function<void()> f) { f(); }, run),
+        base::TimeDelta::FromMilliseconds(delay_ms));
+  }
+
+  // Waits at most 3 s for the menu to settle; the step then runs anyway
+  // and the test's own checks tell what went wrong.
+  static void RunStep(std::shared_ptr<Steps> steps, std::weak_ptr<bool> alive, int waits) {
+    if (alive.expired())
+      return;
+    gdk_display_sync(gdk_display_get_default());
+    if (waits < 300 && (!controller() || gdk_events_pending())) {
+      PostNextStep(steps, alive, 10, waits + 1);
+      return;
     }
+    std::function<void()> step = std::move(steps->front());
+    steps->pop_front();
+    step();
+    PostNextStep(steps, alive, 150);
   }
 
   static MenuController* controller() { return MenuController::GetActiveInstance(); }
@@ -72,6 +104,8 @@ class MenuInteractiveTest : public test::WidgetTest {
     MenuItemView* item = controller() ? controller()->GetSelectedMenuItem() : nullptr;
     return item ? base::UTF16ToUTF8(item->title()) : "none";
   }
+  // How many menus are open; 0 once the menu closed.
+  static size_t OpenMenus() { return controller() ? controller()->open_menus().size() : 0; }
 
   MenuRunner::RunResult RunAt(MenuRunner* runner, const gfx::Point& screen_point) {
     return runner->RunMenuAt(host_, nullptr, gfx::Rect(screen_point, gfx::Size()),
@@ -81,6 +115,7 @@ class MenuInteractiveTest : public test::WidgetTest {
 
   Widget* host_ = nullptr;
   View* contents_ = nullptr;
+  std::shared_ptr<bool> steps_alive_ = std::make_shared<bool>(true);
 };
 
 TEST_F(MenuInteractiveTest, KeysMoveOverDisabledItemsAndEnterPicks) {
@@ -122,7 +157,7 @@ TEST_F(MenuInteractiveTest, RightOpensASubmenuLeftAndEscapeCloseLevelByLevel) {
   MenuRunner runner(BuildMenu(&delegate));
   std::vector<std::string> seen;
   auto note = [&] {
-    seen.push_back(Selected() + " " + std::to_string(controller()->open_menus().size()));
+    seen.push_back(Selected() + " " + std::to_string(OpenMenus()));
   };
   PostSteps({
       [&] { XdoTool("key End Right"); },
@@ -145,7 +180,7 @@ TEST_F(MenuInteractiveTest, LettersPickItemsAndOpenSubmenus) {
   PostSteps({
       [&] { XdoTool("key s m"); },
       [&] {
-        seen.push_back(Selected() + " " + std::to_string(controller()->open_menus().size()));
+        seen.push_back(Selected() + " " + std::to_string(OpenMenus()));
         XdoTool("key i");
       },
   });
@@ -172,7 +207,7 @@ TEST_F(MenuInteractiveTest, MouseHotTracksAndClickPicksSubmenuItem) {
       [&] {},
       [&] {},
       [&] {
-        seen.push_back(std::to_string(controller()->open_menus().size()));
+        seen.push_back(std::to_string(OpenMenus()));
         move_to(center_of(5));
       },
       [&] { seen.push_back(Selected()); XdoTool("click 1"); },

@@ -27,7 +27,7 @@ bool StartImageDownload(const std::string& url,
     return false;
   }
   secret::RequestHandle request;
-  service->DownloadData(&request, url, reply);
+  service->DownloadDataWithLimit(&request, url, kMaxServerImageBytes, reply);
   orvelle::StartSecretRequest(&request);
   return true;
 }

@@ -8,8 +8,10 @@
 
 #include "base/files/file_path.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_combobox.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_frame_title_bar.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_native_edit_view.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_search_list_view.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_textfield_view.h"
 #include "ui/base/resource/resource_bundle.h"
 #include "ui/views/controls/button/image_button.h"
@@ -73,6 +75,28 @@ TEST_F(KessamoStyledControlsInteractiveTest, NativeEditIsOneControlHigh) {
   EXPECT_EQ(kFontPrimary.GetFontSize(), edit.font().GetFontSize());
   int left = 0, right = 0;
   edit.GetHorizontalInsets(&left, &right);
+  EXPECT_EQ(12, left);
+  EXPECT_EQ(12, right);
+}
+
+TEST_F(KessamoStyledControlsInteractiveTest, ComboboxAndSearchListAreOneControlHigh) {
+  for (bool editable : {false, true}) {
+    SCOPED_TRACE(editable);
+    views::View root;
+    auto* combobox = new KessamoCombobox(editable);
+    root.AddChildView(combobox);
+    combobox->AddItem(u"1920x1080", 0);
+    combobox->SetSelectedIndex(0);
+    EXPECT_EQ(kCtrlHeight, combobox->GetPreferredSize().height());
+    EXPECT_EQ(0xFFD7D7D7u, combobox->GetCurrentBorderColor());
+  }
+  views::View root;
+  auto* search = new KessamoSearchListView(nullptr, nullptr, 0);
+  root.AddChildView(search);
+  EXPECT_EQ(kCtrlHeight, search->GetPreferredSize().height());
+  EXPECT_EQ(kFontPrimary.GetFontSize(), search->edit()->font().GetFontSize());
+  int left = 0, right = 0;
+  search->edit()->GetHorizontalInsets(&left, &right);
   EXPECT_EQ(12, left);
   EXPECT_EQ(12, right);
 }

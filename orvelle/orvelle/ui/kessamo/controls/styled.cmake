@@ -1,10 +1,12 @@
 # orvelle_kessamo_styled_controls: the program's look on the base input
-# controls, menus and the small title bar (edit, text field, slider, menu
-# items, title bar).
+# controls, menus and the small title bar (combo box, edit, search list,
+# text field, slider, menu items, title bar).
 add_library(orvelle_kessamo_styled_controls STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/kessamo_combobox.cc
   ${CMAKE_CURRENT_LIST_DIR}/kessamo_frame_title_bar.cc
   ${CMAKE_CURRENT_LIST_DIR}/kessamo_menu_item_view.cc
   ${CMAKE_CURRENT_LIST_DIR}/kessamo_native_edit_view.cc
+  ${CMAKE_CURRENT_LIST_DIR}/kessamo_search_list_view.cc
   ${CMAKE_CURRENT_LIST_DIR}/kessamo_slider.cc
   ${CMAKE_CURRENT_LIST_DIR}/kessamo_textfield_view.cc
 )

@@ -1,7 +1,9 @@
 // The contents of the live-streaming mode's main window: the preview in
 // the middle and the bottom toolbar below it. The window's last bounds are
-// kept in the user's preferences and restored on the next start; closing
-// the window for good shuts the application object down.
+// kept in the user's preferences and restored on the next start. Closing
+// the window (its close button, the window manager) asks the application
+// what closing means; only the exit routine closes it for good, which
+// shuts the application object down.
 //
 // UI thread only.
 #pragma once
@@ -10,7 +12,9 @@
 #include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
 #include "ui/gfx/rect.h"
 
+class KessamoPreviewView;
 class OrvelleCommandOwner;
+class ToolBarView;
 class PrefRegistrySimple;
 class PrefService;
 
@@ -34,12 +38,18 @@ class OrvelleOBSView : public OrvelleWidgetDelegate {
   OrvelleOBSView& operator=(const OrvelleOBSView&) = delete;
 
   gfx::Rect GetPreviewBoundsInScreen();
+  // Lets the next close of the window go through: the program is ending.
+  void AllowClose() { close_allowed_ = true; }
+  bool close_allowed() const { return close_allowed_; }
+  KessamoPreviewView* preview() { return preview_; }
+  ToolBarView* toolbar() { return toolbar_; }
   views::View* preview_slot() { return preview_slot_; }
   views::View* toolbar_slot() { return toolbar_slot_; }
 
   // views::WidgetDelegate:
   bool CanResize() const override;
   bool CanMaximize() const override;
+  views::ClientView* CreateClientView(views::Widget* widget) override;
 
   // views::View:
   const char* GetClassName() const override;
@@ -57,12 +67,20 @@ class OrvelleOBSView : public OrvelleWidgetDelegate {
   ~OrvelleOBSView() override;
 
   void InitViews();
+  // The engine's preview goes in once the window is on the screen, where
+  // its native window can be placed.
+  void AddPreview();
   // The stored bounds kept on the screen, or the first start's size.
   gfx::Rect InitialBounds();
+  // The bottom toolbar's height, at least its slot's minimum.
+  int ToolbarHeight();
   void SaveBounds();
 
   bool bounds_restored_ = false;
   views::View* preview_slot_ = nullptr;
   views::View* toolbar_slot_ = nullptr;
+  KessamoPreviewView* preview_ = nullptr;
+  ToolBarView* toolbar_ = nullptr;
+  bool close_allowed_ = false;
   scoped_refptr<OrvelleCommandOwner> application_;
 };

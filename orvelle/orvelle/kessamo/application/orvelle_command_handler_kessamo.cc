@@ -1,0 +1,765 @@
+#include "orvelle/orvelle/kessamo/application/orvelle_command_handler_kessamo.h"
+
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "base/bind.h"
+#include "base/logging.h"
+#include "base/message_loop/message_loop.h"
+#include "base/prefs/pref_service.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/timer/timer.h"
+#include "obs/obs_proxy/public/proxy/scene_collection.h"
+#include "obs/obs_proxy/public/proxy/ui_proxy.h"
+#include "orvelle/orvelle/command_ids.h"
+#include "orvelle/orvelle/command_params.h"
+#include "orvelle/orvelle/kessamo/application/application_commands.h"
+#include "orvelle/orvelle/exit_mode_delegate.h"
+#include "orvelle/orvelle/kessamo/application/kessamo_command_data.h"
+#include "orvelle/orvelle/kessamo/application/orvelle_obs.h"
+#include "orvelle/orvelle/kessamo/obs/output_controller.h"
+#include "orvelle/orvelle/kessamo/obs/sources/browser_scene_item_helper.h"
+#include "orvelle/orvelle/kessamo/obs/sources/scene_collection_access.h"
+#include "orvelle/orvelle/kessamo/obs/sources/source_creator.h"
+#include "orvelle/orvelle/kessamo/user_info/user_info_service.h"
+#include "orvelle/orvelle/orvelle_command_controller.h"
+#include "orvelle/orvelle/orvelle_notifications.h"
+#include "orvelle/orvelle/orvelle_pref_names.h"
+#include "orvelle/orvelle/orvelle_process.h"
+#include "orvelle/orvelle/profile.h"
+#include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/main_view/exit_confirm_view.h"
+#include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_view.h"
+#include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
+#include "resources/orvelle_resource_ids.h"
+#include "secret/public/room_info_store.h"
+#include "secret/public/secret_core.h"
+#include "secret/public/user_context.h"
+#include "ui/base/clipboard/clipboard.h"
+#include "ui/views/widget/widget.h"
+
+namespace {
+
+using orvelle::OutputController;
+
+// Notice kinds of the hotkey notice popup.
+enum NoticeKind {
+  kNoticeStreamingStarted = 0,
+  kNoticeStreamingStopped = 1,
+  kNoticeRecordingStarted = 2,
+  kNoticeRecordingStopped = 3,
+  kNoticeMicrophoneMuted = 4,
+  kNoticeMicrophoneUnmuted = 5,
+  kNoticeDesktopAudioMuted = 6,
+  kNoticeDesktopAudioUnmuted = 7,
+  kNoticeSpeechQueueCleared = 11,
+};
+
+constexpr base::TimeDelta kRoomInfoFreshness = base::TimeDelta::FromMinutes(5);
+// How long the exit waits for the outputs to stop before it goes on.
+constexpr base::TimeDelta kExitOutputWaitLimit = base::TimeDelta::FromSeconds(10);
+constexpr base::TimeDelta kExitOutputPollInterval = base::TimeDelta::FromMilliseconds(100);
+
+constexpr char kMicrophoneName[] = "Mic/Aux";
+constexpr char kDesktopAudioName[] = "Desktop Audio";
+
+KessamoCommandState g_state;
+
+OutputController* Outputs() {
+  return OutputController::GetInstance();
+}
+
+OrvelleOBS* Application(OrvelleCommandOwner* obs) {
+  return static_cast<OrvelleOBS*>(obs);
+}
+
+OrvelleOBSView* MainView(OrvelleCommandOwner* obs) {
+  return obs ? Application(obs)->obs_view() : nullptr;
+}
+
+views::Widget* MainWindow(OrvelleCommandOwner* obs) {
+  OrvelleOBSView* view = MainView(obs);
+  return view ? view->GetWidget() : nullptr;
+}
+
+gfx::NativeView MainNativeView(OrvelleCommandOwner* obs) {
+  views::Widget* window = MainWindow(obs);
+  return window ? window->GetNativeView() : nullptr;
+}
+
+OrvelleCommandOwner* CurrentApplication() {
+  OrvelleProcess* process = GetOrvelleProcess();
+  return process ? process->orvelle_obs().get() : nullptr;
+}
+
+void Execute(int id, void* data = nullptr) {
+  OrvelleCommandOwner* obs = CurrentApplication();
+  if (!obs)
+    return;
+  CommandParams params;
+  params.data = data;
+  orvelle::ExecuteCommandWithParams(obs, id, &params);
+}
+
+std::wstring Text(int id) {
+  return base::UTF16ToWide(GetLocalizedString(id));
+}
+
+std::wstring Buttons(std::initializer_list<int> ids) {
+  std::wstring buttons;
+  for (int id : ids) {
+    if (!buttons.empty())
+      buttons += L",";
+    buttons += Text(id);
+  }
+  return buttons;
+}
+
+void RunWithCaption(const base::Callback<void(const std::wstring&)>& done, const std::wstring& caption, void*) {
+  done.Run(caption);
+}
+
+// A message box over the main window; |done| (may be null) gets the caption
+// of the pressed button, empty when the box was closed otherwise.
+void ShowBox(OrvelleCommandOwner* obs, int title_id, const std::wstring& message, std::initializer_list<int> buttons,
+             base::Callback<void(const std::wstring&)> done = base::Callback<void(const std::wstring&)>()) {
+  KessamoMessageBox::ResultClosure closure;
+  if (!done.is_null())
+    closure.callback = base::Bind(&RunWithCaption, done);
+  KessamoMessageBox::ShowWithIconType(MainNativeView(obs), Text(title_id), message, Buttons(buttons),
+                                      done.is_null() ? nullptr : &closure, 0);
+}
+
+// The hotkey notice popup comes with the main window's notices; until it
+// is in the build the notice is only logged.
+void ShowNotice(OrvelleCommandOwner* obs, int kind) {
+  LOG(INFO) << "Notice " << kind << " over the preview";
+}
+
+void ActivateMainWindow(OrvelleCommandOwner* obs) {
+  if (views::Widget* window = MainWindow(obs))
+    window->Activate();
+}
+
+bool FlashModalChildOf(OrvelleCommandOwner* obs) {
+  OrvelleOBSView* view = MainView(obs);
+  if (!view || !view->HasModalChild())
+    return false;
+  OrvelleWidgetDelegate::FlashModalChild(view->GetWidget()->GetNativeWindow());
+  return true;
+}
+
+void LogWindowNotInBuild(int id, const char* window) {
+  LOG(INFO) << CommandIdName(id) << ": the " << window << " is not part of this build";
+}
+
+
+
+
+obs_proxy::Scene* FindScene(const std::wstring& name) {
+  obs_proxy::SceneCollection* collection = GetCurrentSceneCollection();
+  return collection ? collection->GetScene(base::WideToUTF8(name)) : nullptr;
+}
+
+// Co-streaming comes with its own presenter; without it nothing is joined.
+bool IsColiveIdle() {
+  return true;
+}
+
+// Exit ----------------------------------------------------------------------------
+
+// Waits on the UI loop until both outputs are back to ready, asking again
+// for a stop whenever one of them is running, then finishes the exit. A stop
+// that takes longer than the limit does not keep the program alive.
+class ExitWaiter {
+ public:
+  static void Start() {
+    if (instance_)
+      return;
+    instance_ = new ExitWaiter;
+    instance_->Poll();
+  }
+
+ private:
+  ExitWaiter() : deadline_(base::TimeTicks::Now() + kExitOutputWaitLimit) {}
+
+  void Poll() {
+    OutputController* outputs = Outputs();
+    if (outputs->IsRecording())
+      outputs->StopRecording();
+    if (outputs->IsStreaming())
+      outputs->StopLiveStreaming();
+    const bool stopped = outputs->IsRecordingReady() && outputs->IsStreamingReady();
+    if (!stopped && base::TimeTicks::Now() < deadline_) {
+      timer_.Start(FROM_HERE, kExitOutputPollInterval, this, &ExitWaiter::Poll);
+      return;
+    }
+    if (!stopped)
+      LOG(WARNING) << "The outputs did not stop in time; exiting anyway";
+    instance_ = nullptr;
+    base::MessageLoop::current()->DeleteSoon(FROM_HERE, this);
+    FinishExit();
+  }
+
+  static void FinishExit() {
+    if (obs_proxy::SceneCollection* collection = GetCurrentSceneCollection())
+      collection->Save();
+    if (PrefService* prefs = orvelle::GetUserPrefs())
+      prefs->CommitPendingWrite();
+    if (PrefService* prefs = orvelle::GetGlobalPrefs())
+      prefs->CommitPendingWrite();
+    CloseKessamoApplication();
+  }
+
+  static ExitWaiter* instance_;
+  const base::TimeTicks deadline_;
+  base::OneShotTimer timer_;
+};
+
+ExitWaiter* ExitWaiter::instance_ = nullptr;
+
+// Closing the main window ---------------------------------------------------------
+
+void HideMainWindow(OrvelleCommandOwner* obs) {
+  if (views::Widget* window = MainWindow(obs))
+    window->Hide();
+}
+
+void OnExitConfirmed(int result_code, void* data) {
+  if (result_code != 1)
+    return;
+  PrefService* prefs = orvelle::GetGlobalPrefs();
+  const int mode = prefs ? PrefsExitModeDelegate(prefs).GetExitMode() : 1;
+  if (mode == 0)
+    HideMainWindow(CurrentApplication());
+  else if (mode == 1)
+    ExitApplication();
+}
+
+void CloseMainWindow(OrvelleCommandOwner* obs, CommandParams* params) {
+  ActivateMainWindow(obs);
+  if (FlashModalChildOf(obs))
+    return;
+  if (params && params->data) {
+    ExitApplication();
+    return;
+  }
+  PrefService* prefs = orvelle::GetGlobalPrefs();
+  if (!prefs) {
+    ExitApplication();
+    return;
+  }
+  PrefsExitModeDelegate exit_mode(prefs);
+  if (!exit_mode.IsExitStyleRemembered()) {
+    ShowExitConfirmDialog(MainWindow(obs), base::Bind(&OnExitConfirmed));
+    return;
+  }
+  if (exit_mode.GetExitMode() == 0)
+    HideMainWindow(obs);
+  else
+    ExitApplication();
+}
+
+// Live start ------------------------------------------------------------------
+
+void OnEmptySceneAnswered(bool from_hotkey, const std::wstring& caption) {
+  if (caption == Text(IDS_MESSAGEBOX_OK))
+    StartLiveIfRoomInfoFresh(from_hotkey);
+}
+
+void StartStreaming(OrvelleCommandOwner* obs, CommandParams* params) {
+  DCHECK(Outputs()->IsStreamingReady());
+  if (g_state.room_info_updating)
+    return;
+  secret::SecretCore* core = orvelle::GetSecretCore();
+  if (!core)
+    return;
+  if (core->user_context()->room_id() < 0) {
+    if (g_state.room_id_request_count < 3) {
+      orvelle::Notify<orvelle::NOTIFICATION_START_STREAMING_REQUESTED>();
+      ++g_state.room_id_request_count;
+    }
+    if (UserInfoService* user_info = UserInfoService::Get())
+      user_info->RequestRoomInfo();
+    return;
+  }
+  const bool* from_hotkey_data = CommandData<bool>(params);
+  const bool from_hotkey = from_hotkey_data && *from_hotkey_data;
+  obs_proxy::SceneCollection* collection = GetCurrentSceneCollection();
+  obs_proxy::Scene* scene = collection ? collection->current_scene() : nullptr;
+  if (scene && !scene->GetItems().empty()) {
+    g_state.live_start_from_hotkey = from_hotkey;
+    StartLiveIfRoomInfoFresh(from_hotkey);
+    return;
+  }
+  ShowBox(obs, IDS_EMPTY_SCENE_TITLE, Text(IDS_EMPTY_SCENE_MESSAGE), {IDS_MESSAGEBOX_OK, IDS_MESSAGEBOX_CANCEL},
+          base::Bind(&OnEmptySceneAnswered, from_hotkey));
+}
+
+// The live area chooser comes with the room feature windows. Until it is in
+// the build, a start with stale room information confirms the room's
+// current title and area the way the chooser's confirm does, so that the
+// start goes on through the room-information update.
+void ShowLivePartitionWindow() {
+  UserInfoService* user_info = UserInfoService::Get();
+  secret::SecretCore* core = orvelle::GetSecretCore();
+  if (!user_info || !core || core->room_info()->area_id() < 1) {
+    LOG(WARNING) << "The live area chooser is not part of this build and the room has no area to confirm";
+    return;
+  }
+  UserInfoService::RoomUpdate update;
+  update.title = core->room_info()->title();
+  update.area_id = core->room_info()->area_id();
+  update.area_name = core->room_info()->area_name();
+  LOG(INFO) << "Confirming the room's area " << update.area_id << " before the live start";
+  user_info->UpdateRoomInfo(update);
+}
+
+void RoomInfoUpdating() {
+  g_state.room_info_updating = true;
+  if (!g_state.pending_live_start && !Outputs()->IsStreamingReady())
+    return;
+  orvelle::Notify<orvelle::NOTIFICATION_START_STREAMING_BUSY>();
+  orvelle::Notify<orvelle::NOTIFICATION_ROOM_INFO_UPDATE_BEGIN>();
+}
+
+void RoomInfoUpdated(OrvelleCommandOwner* obs) {
+  if (g_state.pending_live_start) {
+    if (g_state.live_start_from_hotkey)
+      ShowNotice(obs, kNoticeStreamingStarted);
+    if (Outputs()->IsStreamingReady())
+      Outputs()->StartLiveStreaming();
+  } else if (Outputs()->IsStreamingReady()) {
+    orvelle::Notify<orvelle::NOTIFICATION_START_STREAMING_IDLE>();
+  }
+  g_state.room_info_updating = false;
+  orvelle::Notify<orvelle::NOTIFICATION_ROOM_INFO_UPDATE_END>();
+}
+
+void RoomInfoUpdateFailed(OrvelleCommandOwner* obs, CommandParams* params) {
+  const std::u16string* text = CommandData<std::u16string>(params);
+  if (text && !text->empty())
+    ShowBox(obs, IDS_ROOM_UPDATE_FAILED_TITLE, base::UTF16ToWide(*text), {IDS_MESSAGEBOX_GOT_IT});
+  g_state.room_info_updating = false;
+  orvelle::Notify<orvelle::NOTIFICATION_ROOM_INFO_UPDATE_END>();
+  if (!(!g_state.pending_live_start && !Outputs()->IsStreamingReady()))
+    orvelle::Notify<orvelle::NOTIFICATION_START_STREAMING_IDLE>();
+}
+
+// Sources and scene items ------------------------------------------------------
+
+void ExecuteSceneItemCommand(int id, const obs_proxy_ui::SceneItemCmdParams& params) {
+  if (obs_proxy_ui::UIProxy* ui_proxy = obs_proxy_ui::UIProxy::GetInstance())
+    ui_proxy->ExecuteSceneItemCommand(id, params);
+}
+
+void OnNewSourceConfirmed(const std::string& scene_name, const std::string& item_name, int result) {
+  g_state.scene_switch_allowed = true;
+  obs_proxy::SceneCollection* collection = GetCurrentSceneCollection();
+  obs_proxy::Scene* scene = collection ? collection->GetScene(scene_name) : nullptr;
+  if (!scene)
+    return;
+  if (result != 1) {
+    scene->RemoveItem(item_name);
+    return;
+  }
+  obs_proxy_ui::SceneItemCmdParams params;
+  params.scene_name = base::UTF8ToWide(scene_name);
+  params.item_name = base::UTF8ToWide(item_name);
+  ExecuteSceneItemCommand(IDC_SCENEITEM_QUEUE_FIT_TO_SCREEN, params);
+  ExecuteSceneItemCommand(IDC_SCENEITEM_SELECT_ONLY, params);
+  if (obs_proxy::SceneItem* item = scene->GetItem(item_name))
+    item->SetVisible(true);
+}
+
+void AddSource(const SourceCreateParams* create) {
+  if (!create)
+    return;
+  obs_proxy::SceneCollection* collection = GetCurrentSceneCollection();
+  obs_proxy::Scene* scene = collection ? collection->current_scene() : nullptr;
+  obs_proxy::SceneItem* item = scene ? SourceCreator::CreateSceneItem(collection, *create) : nullptr;
+  if (!item)
+    return;
+  const std::string scene_name = scene->name();
+  const std::string item_name = item->name();
+  if (create->data && create->data->skip_property_dialog) {
+    OnNewSourceConfirmed(scene_name, item_name, 1);
+    return;
+  }
+  g_state.scene_switch_allowed = false;
+  if (item->type() == obs_proxy::SceneItemType::MediaSource ||
+      item->type() == obs_proxy::SceneItemType::ReceiverSource)
+    item->SetVisible(true);
+  // Until the property dialogs are in the build a new item is taken as
+  // confirmed, as with a dialog closed on OK.
+  LogWindowNotInBuild(IDC_ADD_SOURCE, "source property window");
+  OnNewSourceConfirmed(scene_name, item_name, 1);
+}
+
+void OnDeleteAnswered(obs_proxy_ui::SceneItemCmdParams params, const std::wstring& caption) {
+  g_state.scene_switch_allowed = true;
+  if (caption != Text(IDS_MESSAGEBOX_OK))
+    return;
+  obs_proxy::Scene* scene = FindScene(params.scene_name);
+  obs_proxy::SceneItem* item = scene ? scene->GetItem(base::WideToUTF8(params.item_name)) : nullptr;
+  if (!item)
+    return;
+  if (item->type() == obs_proxy::SceneItemType::BrowserSource) {
+    BrowserSceneItemHelper helper(item);
+    helper.EnableShutdown();
+    helper.Update();
+  }
+  ExecuteSceneItemCommand(IDC_SCENEITEM_DELETE, params);
+}
+
+void SwitchScene(OrvelleCommandOwner* obs, int id) {
+  if (!g_state.scene_switch_allowed)
+    return;
+  static const std::map<int, std::pair<const char*, int>> kScenes = {
+      {IDC_SWITCH_SCENE_1, {"Scene 1", 8}}, {IDC_SWITCH_SCENE_2, {"Scene 2", 9}}, {IDC_SWITCH_SCENE_3, {"Scene 3", 10}}};
+  const auto& [name, notice] = kScenes.at(id);
+  if (obs_proxy::SceneCollection* collection = GetCurrentSceneCollection())
+    collection->SwitchScene(name);
+  ShowNotice(obs, notice);
+}
+
+void SetDragMode(int id) {
+  static const std::map<int, const char*> kModes = {
+      {IDC_DRAG_MODE_CUT, "cut"}, {IDC_DRAG_MODE_STRETCH, "stretch"}, {IDC_DRAG_MODE_ZOOM, "zoom"}};
+  if (PrefService* prefs = orvelle::GetUserPrefs())
+    prefs->SetString("source.drag_mode", kModes.at(id));
+}
+
+// Audio -----------------------------------------------------------------------------
+
+void ToggleMute(OrvelleCommandOwner* obs, int id, CommandParams* params) {
+  if (id == IDC_TOGGLE_SYSVOL_MUTE && !g_state.sysvol_toggle_allowed)
+    return;
+  const bool* silent_data = CommandData<bool>(params);
+  const bool silent = silent_data && *silent_data;
+  const char* name = id == IDC_TOGGLE_MIC_MUTE ? kMicrophoneName : kDesktopAudioName;
+  obs_proxy::SceneCollection* collection = GetCurrentSceneCollection();
+  if (!collection)
+    return;
+  for (obs_proxy::VolumeController* controller : collection->GetVolumeControllers()) {
+    if (controller->name() != name)
+      continue;
+    controller->SetMuted(!controller->IsMuted());
+    if (silent)
+      return;
+    const bool muted = controller->IsMuted();
+    if (id == IDC_TOGGLE_MIC_MUTE)
+      ShowNotice(obs, muted ? kNoticeMicrophoneMuted : kNoticeMicrophoneUnmuted);
+    else
+      ShowNotice(obs, muted ? kNoticeDesktopAudioMuted : kNoticeDesktopAudioUnmuted);
+    return;
+  }
+}
+
+// Window and application commands -------------------------------------------------
+
+void OnReloginAnswered(const std::wstring& caption) {
+  if (caption.empty() || caption == Text(IDS_MESSAGEBOX_CANCEL))
+    return;
+  GetOrvelleProcess()->RequestRelogin();
+  ExitApplication();
+}
+
+void OnLoginExpiredClosed(const std::wstring& caption) {
+  GetOrvelleProcess()->HandleLoginExpired();
+}
+
+void OnRoomLockedClosed(const std::wstring& caption) {
+  OrvelleCommandOwner* obs = CurrentApplication();
+  if (!obs)
+    return;
+  CommandParams params;
+  obs->command_controller()->ExecuteCommandWithParams(IDC_STOP_STREAMING, &params);
+}
+
+void OnCopyableNoticeAnswered(const std::wstring& caption) {
+  if (caption != Text(IDS_COPYABLE_NOTICE_COPY))
+    return;
+  ui::ScopedClipboardWriter writer(ui::Clipboard::GetForCurrentThread(), ui::Clipboard::BUFFER_STANDARD);
+  writer.WriteText(GetLocalizedString(IDS_COPYABLE_NOTICE_TEXT));
+  ShowNotice(CurrentApplication(), -1);
+}
+
+void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* params) {
+  views::Widget* window = MainWindow(obs);
+  switch (id) {
+    case IDC_CLOSE_MAIN_WINDOW:
+      CloseMainWindow(obs, params);
+      break;
+    case IDC_EXIT:
+      ActivateMainWindow(obs);
+      ExitApplication();
+      break;
+    case IDC_RELOGIN_PROMPT:
+      ActivateMainWindow(obs);
+      ShowBox(obs, IDS_MESSAGEBOX_TITLE_NOTICE, Text(IDS_RELOGIN_MESSAGE), {IDS_MESSAGEBOX_OK, IDS_MESSAGEBOX_CANCEL},
+              base::Bind(&OnReloginAnswered));
+      break;
+    case IDC_LOGIN_EXPIRED_PROMPT:
+      ActivateMainWindow(obs);
+      ShowBox(obs, IDS_MESSAGEBOX_TITLE_NOTICE, Text(IDS_LOGIN_EXPIRED_MESSAGE), {IDS_MESSAGEBOX_OK},
+              base::Bind(&OnLoginExpiredClosed));
+      break;
+    case IDC_MINIMIZE_MAIN_WINDOW:
+      if (window)
+        window->Minimize();
+      break;
+    case IDC_MAXIMIZE_MAIN_WINDOW:
+      if (window)
+        window->Maximize();
+      break;
+    case IDC_RESTORE_MAIN_WINDOW:
+      if (window)
+        window->Restore();
+      break;
+    case IDC_SHOW_MAIN_WINDOW:
+      if (window) {
+        window->Show();
+        window->Activate();
+      }
+      break;
+    case IDC_ROOM_LOCKED_PROMPT:
+      if (window)
+        window->Activate();
+      ShowBox(obs, IDS_MESSAGEBOX_TITLE_NOTICE, Text(IDS_ROOM_LOCKED_MESSAGE), {IDS_MESSAGEBOX_OK},
+              base::Bind(&OnRoomLockedClosed));
+      break;
+    case IDC_SHOW_COPYABLE_NOTICE:
+      ShowBox(obs, IDS_COPYABLE_NOTICE_TITLE, Text(IDS_COPYABLE_NOTICE_MESSAGE) + Text(IDS_COPYABLE_NOTICE_TEXT),
+              {IDS_COPYABLE_NOTICE_COPY}, base::Bind(&OnCopyableNoticeAnswered));
+      break;
+    case IDC_SHOW_SETTINGS:
+      if (!FlashModalChildOf(obs))
+        LogWindowNotInBuild(id, "settings dialog");
+      break;
+    case IDC_SHOW_LIVE_PARTITION:
+      if (g_state.room_info_updating)
+        break;
+      g_state.pending_live_start = false;
+      ShowLivePartitionWindow();
+      break;
+    case IDC_SHOW_NOVICE_GUIDE: {
+      const int* step = CommandData<int>(params);
+      g_state.scene_switch_allowed = !step || (*step != 0 && *step != 1);
+      LogWindowNotInBuild(id, "novice guide");
+      break;
+    }
+    case IDC_SHOW_WEB_DIALOG: {
+      const WebPageRequest* request = CommandData<WebPageRequest>(params);
+      if (request && !request->url.empty())
+        LogWindowNotInBuild(id, "web page dialog");
+      break;
+    }
+    case IDC_SHOW_LUCKY_GIFT: {
+      const WebPageRequest* request = CommandData<WebPageRequest>(params);
+      LogWindowNotInBuild(id, request && !request->url.empty() ? "lucky gift page" : "lucky gift record window");
+      break;
+    }
+    case IDC_SHOW_VOLUME_CONTROL:
+      LogWindowNotInBuild(id, "volume window");
+      break;
+    case IDC_CHECK_FOR_UPDATES:
+      LogWindowNotInBuild(id, "update window");
+      break;
+    case IDC_OPEN_LOG_FOLDER:
+      LogWindowNotInBuild(id, "log folder reveal");
+      break;
+    case IDC_SHOW_GIFTBOX:
+      LogWindowNotInBuild(id, "gift box window");
+      break;
+    case IDC_SHOW_COLIVE:
+      LogWindowNotInBuild(id, "co-streaming window");
+      break;
+    case IDC_SHOW_MELEE:
+      LogWindowNotInBuild(id, "battle panel");
+      break;
+    case IDC_CLEAR_DANMAKU_TTS_QUEUE:
+      LogWindowNotInBuild(id, "danmaku overlay");
+      ShowNotice(obs, kNoticeSpeechQueueCleared);
+      break;
+  }
+}
+
+}  // namespace
+
+KessamoCommandState* GetKessamoCommandStateForTesting() {
+  return &g_state;
+}
+
+void ExitApplication() {
+  OutputController* outputs = Outputs();
+  if (outputs->IsRecording())
+    Execute(IDC_STOP_RECORDING);
+  if (outputs->IsStreaming())
+    Execute(IDC_STOP_STREAMING);
+  OrvelleCommandOwner* obs = CurrentApplication();
+  if (OrvelleOBSView* view = MainView(obs)) {
+    if (view->HasModalChild())
+      LOG(INFO) << "--- Process Exit ---";
+  }
+  // Open windows, modal ones included, close with the rest once the
+  // outputs are down, so that nothing is cut off and nothing is lost.
+  ExitWaiter::Start();
+}
+
+void StartLiveIfRoomInfoFresh(bool from_hotkey) {
+  const base::TimeTicks updated = Outputs()->GetRoomInfoUpdateTime();
+  if (base::TimeTicks::Now() > updated + kRoomInfoFreshness) {
+    g_state.pending_live_start = true;
+    ShowLivePartitionWindow();
+    return;
+  }
+  if (from_hotkey)
+    ShowNotice(CurrentApplication(), kNoticeStreamingStarted);
+  Outputs()->StartLiveStreaming();
+}
+
+void ExecuteKessamoCommand(OrvelleCommandOwner* obs, int id, CommandParams* params) {
+  switch (id) {
+    case IDC_START_RECORDING: {
+      DCHECK(Outputs()->IsRecordingReady());
+      const bool* notice = CommandData<bool>(params);
+      if (notice && *notice)
+        ShowNotice(obs, kNoticeRecordingStarted);
+      Outputs()->StartRecording();
+      return;
+    }
+    case IDC_STOP_RECORDING:
+      DCHECK(Outputs()->IsRecording());
+      Outputs()->StopRecording();
+      return;
+    case IDC_START_STREAMING:
+      StartStreaming(obs, params);
+      return;
+    case IDC_STOP_STREAMING:
+      DCHECK(Outputs()->IsStreaming());
+      Outputs()->StopLiveStreaming();
+      return;
+    case IDC_END_LIVE:
+      DCHECK(Outputs()->IsStreaming());
+      Outputs()->EndLive();
+      return;
+    case IDC_TOGGLE_STREAMING: {
+      if (!IsColiveIdle())
+        return;
+      if (Outputs()->IsStreaming()) {
+        Execute(IDC_STOP_STREAMING);
+        ShowNotice(obs, kNoticeStreamingStopped);
+      } else if (Outputs()->IsStreamingReady()) {
+        bool from_hotkey = true;
+        Execute(IDC_START_STREAMING, &from_hotkey);
+      }
+      return;
+    }
+    case IDC_TOGGLE_RECORDING: {
+      if (!IsColiveIdle())
+        return;
+      if (Outputs()->IsRecording()) {
+        Execute(IDC_STOP_RECORDING);
+        ShowNotice(obs, kNoticeRecordingStopped);
+      } else if (Outputs()->IsRecordingReady()) {
+        bool notice = true;
+        Execute(IDC_START_RECORDING, &notice);
+      }
+      return;
+    }
+    case IDC_ROOM_INFO_UPDATING:
+      RoomInfoUpdating();
+      return;
+    case IDC_ROOM_INFO_UPDATED:
+      RoomInfoUpdated(obs);
+      return;
+    case IDC_ROOM_INFO_UPDATE_FAILED:
+      RoomInfoUpdateFailed(obs, params);
+      return;
+    case IDC_ADD_SOURCE:
+      AddSource(CommandData<SourceCreateParams>(params));
+      return;
+    case IDC_ADD_ALBUM:
+    case IDC_ADD_IMAGE:
+    case IDC_ADD_COLOR: {
+      static const std::map<int, SourceItemId> kKinds = {{IDC_ADD_ALBUM, SourceItemId::Album},
+                                                        {IDC_ADD_IMAGE, SourceItemId::Image},
+                                                        {IDC_ADD_COLOR, SourceItemId::Color}};
+      SourceCreateParams create;
+      create.item_id = kKinds.at(id);
+      Execute(IDC_ADD_SOURCE, &create);
+      return;
+    }
+    case IDC_SCENEITEM_TRANSFORM_1:
+    case IDC_SCENEITEM_TRANSFORM_2:
+    case IDC_SCENEITEM_MOVE_TOP:
+    case IDC_SCENEITEM_MOVE_BOTTOM:
+    case IDC_SCENEITEM_MOVE_UP:
+    case IDC_SCENEITEM_MOVE_DOWN:
+    case IDC_SCENEITEM_SELECT_ONLY:
+    case IDC_SCENEITEM_DESELECT:
+    case IDC_SCENEITEM_TOGGLE_VISIBLE:
+    case IDC_SCENEITEM_TOGGLE_LOCK:
+    case IDC_SCENEITEM_REORDER:
+      if (const auto* item = CommandData<obs_proxy_ui::SceneItemCmdParams>(params))
+        ExecuteSceneItemCommand(id, *item);
+      return;
+    case IDC_SCENEITEM_INTERACT:
+    case IDC_SCENEITEM_PROPERTIES: {
+      const auto* item = CommandData<obs_proxy_ui::SceneItemCmdParams>(params);
+      obs_proxy::Scene* scene = item ? FindScene(item->scene_name) : nullptr;
+      DCHECK(scene);
+      obs_proxy::SceneItem* scene_item = scene ? scene->GetItem(base::WideToUTF8(item->item_name)) : nullptr;
+      DCHECK(scene_item);
+      if (scene_item)
+        LogWindowNotInBuild(id, id == IDC_SCENEITEM_INTERACT ? "interaction window" : "source property window");
+      return;
+    }
+    case IDC_SCENEITEM_DELETE: {
+      const auto* item = CommandData<obs_proxy_ui::SceneItemCmdParams>(params);
+      if (!item)
+        return;
+      g_state.scene_switch_allowed = false;
+      ShowBox(obs, IDS_MESSAGEBOX_TITLE_NOTICE, Text(IDS_DELETE_SOURCE_MESSAGE),
+              {IDS_MESSAGEBOX_OK, IDS_MESSAGEBOX_CANCEL}, base::Bind(&OnDeleteAnswered, *item));
+      return;
+    }
+    case IDC_DRAG_MODE_CUT:
+    case IDC_DRAG_MODE_STRETCH:
+    case IDC_DRAG_MODE_ZOOM:
+      SetDragMode(id);
+      return;
+    case IDC_SCENEITEM_NOTIFY: {
+      const orvelle::SceneItemCommandDetails details{id, params};
+      orvelle::Notify<orvelle::NOTIFICATION_SCENEITEM_COMMAND>(&details);
+      return;
+    }
+    case IDC_SWITCH_SCENE_1:
+    case IDC_SWITCH_SCENE_2:
+    case IDC_SWITCH_SCENE_3:
+      SwitchScene(obs, id);
+      return;
+    case IDC_SET_SYSVOL_TOGGLE_ALLOWED: {
+      const bool* allowed = CommandData<bool>(params);
+      g_state.sysvol_toggle_allowed = allowed && *allowed;
+      return;
+    }
+    case IDC_TOGGLE_MIC_MUTE:
+    case IDC_TOGGLE_SYSVOL_MUTE:
+      ToggleMute(obs, id, params);
+      return;
+    case IDC_SCENEITEM_QUEUE_FIT_TO_SCREEN:
+    case IDC_SCENEITEM_FIT_TO_SCREEN:
+    case IDC_DANMAKU_OPEN_USER_SPACE:
+    case IDC_DANMAKU_USER_MUTE:
+    case IDC_DANMAKU_USER_BLACKLIST:
+    case IDC_DANMAKU_USER_NOTIFY:
+      DCHECK(false) << "Unhandled command " << id;
+      return;
+    default:
+      ExecuteWindowCommand(obs, id, params);
+  }
+}

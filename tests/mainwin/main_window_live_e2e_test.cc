@@ -1,0 +1,273 @@
+// The main road of the main window with the real program, site and RTMP
+// ingest: the window shows the composition, the live button starts a
+// broadcast that reaches the ingest and stops it again, and closing the
+// window asks what closing means and, told to quit, ends the process in
+// order.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "tests/shell/log_reading.h"
+#include "tests/shell/program_process.h"
+#include "tests/support/child_process.h"
+#include "tests/support/ingest_process.h"
+#include "tests/support/saved_login.h"
+#include "tests/support/site_process.h"
+
+// Last: X11's macros (None, Status) would clash with the headers above.
+#include <X11/Xlib.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell_test::Logged;
+using shell_test::ProgramHome;
+using shell_test::ProgramProcess;
+using shell_test::WaitFor;
+using std::chrono::seconds;
+
+// The window's place on the display: without a window manager it lands
+// exactly where the program puts it, frameless.
+constexpr int kWindowX = 0;
+constexpr int kWindowY = 0;
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 780;
+// The toolbar's live button: 100 x 40, 21 from the right and 12 from the
+// bottom edge.
+constexpr int kLiveButtonX = kWindowX + kWindowWidth - 21 - 50;
+constexpr int kLiveButtonY = kWindowY + kWindowHeight - 12 - 20;
+// The colour source that fills the canvas: RGB 20 C0 40, ABGR in libobs.
+constexpr uint32_t kSourceColorAbgr = 0xFF40C020;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Runs |argv| to its end (at most |timeout|); its exit status and output.
+int RunCommand(const std::vector<std::string>& argv, const fs::path& dir, std::string* output = nullptr,
+        seconds timeout = seconds(30)) {
+  orvelle_test::ChildProcess process;
+  const fs::path out = dir / "cmd.out";
+  fs::remove(out);
+  if (!process.Start(argv, {}, out.string(), (dir / "cmd.err").string()))
+    return -1;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (process.IsRunning() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const int status = process.Stop();
+  if (output)
+    *output = ReadFile(out);
+  return status;
+}
+
+// The window manager's close request, as a title bar's close button sends
+// it.
+bool RequestClose(unsigned long window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return false;
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+  XCloseDisplay(display);
+  return true;
+}
+
+class MainWindowLiveTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!getenv("DISPLAY"))
+      GTEST_SKIP() << "needs the test display";
+    ASSERT_TRUE(site_.ok()) << site_.error();
+    ASSERT_TRUE(ingest_.ok()) << ingest_.error();
+    ASSERT_TRUE(site_.SetRtmpUrl(ingest_.rtmp_url()));
+    // The room publishes to the ingest itself, not to a recommended node.
+    ASSERT_EQ(site_.Admin("POST", "/admin/rooms/" + std::to_string(site_.demo_room_id()), {{"cdn", false}}).code(), 0);
+    std::string error;
+    uid_ = orvelle_test::SaveDemoLogin(&site_, home_.user_data_dir(), &error);
+    ASSERT_NE(uid_, 0) << error;
+    profile_dir_ = home_.user_data_dir() / std::to_string(uid_);
+    artifacts_ = fs::path(getenv("ORVELLE_BUILD_DIR") ? getenv("ORVELLE_BUILD_DIR") : ".") / "test-artifacts";
+    fs::create_directories(artifacts_);
+  }
+
+  std::unique_ptr<ProgramProcess> Start() {
+    return std::make_unique<ProgramProcess>(home_, std::vector<std::string>{"--v=1"}, fs::path(),
+                                            std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
+  }
+
+  bool WaitLogged(const ProgramProcess& program, const std::string& text, seconds timeout = seconds(30)) {
+    return WaitFor([&] { return Logged(home_.ReadLog(), program.pid(), text); }, timeout);
+  }
+
+  // A first run makes and saves the default collection; then a colour
+  // source that fills the canvas goes into its current scene, and the
+  // window gets a known place.
+  void PrepareProfile() {
+    auto first = Start();
+    ASSERT_TRUE(WaitLogged(*first, "Main message loop running", seconds(60))) << home_.ReadLog();
+    first->Signal(SIGTERM);
+    ASSERT_EQ(first->Wait(seconds(30)), 0) << home_.ReadLog();
+
+    nlohmann::json collection = nlohmann::json::parse(ReadFile(profile_dir_ / "untitled.json"), nullptr, false);
+    ASSERT_TRUE(collection.is_object());
+    const std::string current = collection.value("current_scene", "");
+    bool added = false;
+    for (auto& source : collection["sources"]) {
+      if (source.value("id", "") != "scene" || source.value("name", "") != current)
+        continue;
+      source["settings"]["items"].push_back({{"name", "Backdrop"}, {"id", 100}, {"visible", true}});
+      added = true;
+    }
+    ASSERT_TRUE(added) << collection.dump(1);
+    collection["sources"].push_back({{"id", "color_source"},
+                                     {"versioned_id", "color_source_v3"},
+                                     {"name", "Backdrop"},
+                                     {"settings", {{"color", kSourceColorAbgr}, {"width", 1280}, {"height", 720}}}});
+    std::ofstream(profile_dir_ / "untitled.json") << collection.dump();
+
+    nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir_ / "Preferences"), nullptr, false);
+    ASSERT_TRUE(prefs.is_object());
+    prefs["kessamo"]["lastbounds"] = {
+        {"x", kWindowX}, {"y", kWindowY}, {"width", kWindowWidth}, {"height", kWindowHeight}};
+    std::ofstream(profile_dir_ / "Preferences") << prefs.dump();
+
+    // Closing asks, with "quit" chosen from the last time.
+    const fs::path global_prefs_path = home_.user_data_dir() / "Global" / "Preferences";
+    nlohmann::json global = nlohmann::json::parse(ReadFile(global_prefs_path), nullptr, false);
+    if (!global.is_object())
+      global = nlohmann::json::object();
+    global["application"]["program_exit_mode"] = 1;
+    global["application"]["program_exit_style_remember"] = false;
+    std::ofstream(global_prefs_path) << global.dump();
+  }
+
+  // The screen's pixel at (x, y) as "r,g,b".
+  std::array<int, 3> PixelAt(const fs::path& screenshot, int x, int y) {
+    std::string text;
+    RunCommand({"/usr/bin/convert", screenshot.string(), "-crop", "1x1+" + std::to_string(x) + "+" + std::to_string(y),
+         "-depth", "8", "txt:-"},
+        artifacts_, &text);
+    // "0,0: (32,192,64)  #20C040  srgb(32,192,64)": the hex form is always
+    // there, the last one may be a colour name.
+    std::array<int, 3> rgb = {-1, -1, -1};
+    const size_t hash = text.find('#', text.find(':'));
+    if (hash != std::string::npos)
+      std::sscanf(text.c_str() + hash, "#%2x%2x%2x", &rgb[0], &rgb[1], &rgb[2]);
+    return rgb;
+  }
+
+  fs::path Screenshot(const std::string& name) {
+    const fs::path path = artifacts_ / name;
+    EXPECT_EQ(RunCommand({"/usr/bin/import", "-window", "root", path.string()}, artifacts_), 0);
+    return path;
+  }
+
+  void Click(int x, int y) {
+    EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"},
+                  artifacts_),
+              0);
+  }
+
+  int LiveStatus() {
+    return site_.Admin("GET", "/admin/rooms/" + std::to_string(site_.demo_room_id())).data()["live_status"];
+  }
+
+  std::string StreamKey() {
+    std::string key;
+    RunCommand({"/usr/bin/sqlite3", site_.data_dir() + "/site.db",
+         "SELECT stream_key FROM rooms WHERE room_id=" + std::to_string(site_.demo_room_id())},
+        artifacts_, &key);
+    while (!key.empty() && (key.back() == '\n' || key.back() == '\r'))
+      key.pop_back();
+    return key;
+  }
+
+  std::vector<unsigned long> VisibleWindows(pid_t pid) {
+    std::string out;
+    RunCommand({"/usr/bin/xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}, artifacts_, &out);
+    std::vector<unsigned long> windows;
+    std::istringstream lines(out);
+    for (unsigned long id; lines >> id;)
+      windows.push_back(id);
+    return windows;
+  }
+
+  orvelle_test::SiteProcess site_;
+  orvelle_test::IngestProcess ingest_{site_.base_url()};
+  ProgramHome home_;
+  int64_t uid_ = 0;
+  fs::path profile_dir_;
+  fs::path artifacts_;
+};
+
+TEST_F(MainWindowLiveTest, LiveButtonStreamsToTheIngestAndClosingAsksBeforeItQuits) {
+  ASSERT_NO_FATAL_FAILURE(PrepareProfile());
+  auto program = Start();
+  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
+  std::vector<unsigned long> windows;
+  ASSERT_TRUE(WaitFor([&] { return !(windows = VisibleWindows(program->pid())).empty(); }, seconds(10)));
+  const unsigned long main_window = windows.front();
+
+  // The composition, in the middle of the preview above the toolbar.
+  std::array<int, 3> pixel = {};
+  const bool shown = WaitFor(
+      [&] {
+        pixel = PixelAt(Screenshot("mainwin_composition.png"), kWindowX + kWindowWidth / 2, kWindowY + 300);
+        return std::abs(pixel[0] - 0x20) < 12 && std::abs(pixel[1] - 0xC0) < 12 && std::abs(pixel[2] - 0x40) < 12;
+      },
+      seconds(20));
+  std::string tree;
+  if (!shown)
+    RunCommand({"/usr/bin/xwininfo", "-root", "-tree"}, artifacts_, &tree);
+  EXPECT_TRUE(shown) << "preview pixel " << pixel[0] << "," << pixel[1] << "," << pixel[2] << "\n"
+                     << tree;
+
+  // The first click confirms the room's area (the room information is not
+  // fresh at start-up) and goes live.
+  Click(kLiveButtonX, kLiveButtonY);
+  ASSERT_TRUE(WaitLogged(*program, "click start live button.")) << home_.ReadLog();
+  ASSERT_TRUE(WaitFor([&] { return LiveStatus() == 2; }, seconds(40))) << home_.ReadLog() << ReadFile(ingest_.log_path());
+  Screenshot("mainwin_live.png");
+  std::string probe;
+  EXPECT_EQ(RunCommand({"/usr/bin/ffprobe", "-v", "error", "-rw_timeout", "10000000", "-show_entries", "stream=codec_name",
+                 "-of", "csv=p=0", ingest_.rtmp_url() + StreamKey()},
+                artifacts_, &probe, seconds(40)),
+            0);
+  EXPECT_NE(probe.find("h264"), std::string::npos) << probe;
+
+  Click(kLiveButtonX, kLiveButtonY);
+  ASSERT_TRUE(WaitLogged(*program, "click stop live button.")) << home_.ReadLog();
+  EXPECT_TRUE(WaitFor([&] { return LiveStatus() == 0; }, seconds(30))) << home_.ReadLog();
+
+  // Closing asks; OK with "quit" ends the program in order.
+  ASSERT_TRUE(RequestClose(main_window));
+  std::vector<unsigned long> with_dialog;
+  ASSERT_TRUE(WaitFor([&] { return (with_dialog = VisibleWindows(program->pid())).size() >= 2; }, seconds(10)))
+      << home_.ReadLog();
+  Screenshot("mainwin_exit_dialog.png");
+  const unsigned long dialog = with_dialog.back() == main_window ? with_dialog.front() : with_dialog.back();
+  EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "windowfocus", "--sync", std::to_string(dialog), "key", "Return"}, artifacts_), 0);
+  ASSERT_EQ(program->Wait(seconds(40)), 0) << home_.ReadLog();
+  const std::string log = home_.ReadLog();
+  EXPECT_TRUE(Logged(log, program->pid(), "Main window closed; shutting the application object down"));
+  const nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir_ / "Preferences"), nullptr, false);
+  EXPECT_EQ(prefs["kessamo"]["lastbounds"]["width"], kWindowWidth) << prefs.dump();
+}
+
+}  // namespace
