@@ -43,7 +43,8 @@ class AddingHost : public tabarea::test::TestTabAreaHost {
       return TestTabAreaHost::ExecuteCommand(id, params);
     }
     TestTabAreaHost::ExecuteCommand(id, params);
-    obs_proxy::SceneItem* item = SourceCreator::CreateSceneItem(create);
+    obs_proxy::SceneItem* item =
+        SourceCreator::CreateSceneItem(obs_proxy::GetCoreProxy()->GetSceneCollection(), create);
     if (!item)
       return false;
     item->SetVisible(true);
