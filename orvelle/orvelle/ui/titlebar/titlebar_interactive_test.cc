@@ -63,6 +63,22 @@ class Recorder : public NotificationObserver {
   std::vector<int> types;
 };
 
+// Every row of the bubble is drawn whole: inside the contents, and the
+// contents inside the bubble's window.
+void ExpectRowsInside(TitleBarUserInfoView* bubble) {
+  const gfx::Rect window(bubble->GetWidget()->GetWindowBoundsInScreen().size());
+  const gfx::Rect contents = bubble->ConvertRectToWidget(bubble->GetLocalBounds());
+  EXPECT_TRUE(window.Contains(contents)) << contents.ToString() << " outside " << window.ToString();
+  ASSERT_GT(bubble->child_count(), 0);
+  for (int i = 0; i < bubble->child_count(); ++i) {
+    const views::View* row = bubble->child_at(i);
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(row->bounds().IsEmpty());
+    EXPECT_TRUE(bubble->GetLocalBounds().Contains(row->bounds()))
+        << row->bounds().ToString() << " outside " << bubble->GetLocalBounds().ToString();
+  }
+}
+
 class TitleBarTest : public ProgramWindowTest {
  protected:
   void SetUp() override {
@@ -194,6 +210,7 @@ TEST_F(TitleBarTest, HoveringTheAvatarOpensOneBubbleThatClosesOnceThePointerLeav
   RunFor(3 * TitleBarUserInfoView::kLeaveCheckIntervalMs);
   EXPECT_EQ(TitleBarUserInfoView::current(), bubble) << "the bubble closed or a second one opened";
   SaveScreenshot(bubble->GetWidget()->GetNativeWindow(), "user_info_bubble");
+  ExpectRowsInside(bubble);
   EXPECT_EQ(bubble->value_label(0)->text(), u"0");
 
   // Sideways out of both: closed at the next check.
