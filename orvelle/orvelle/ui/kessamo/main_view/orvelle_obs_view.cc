@@ -24,6 +24,7 @@
 #include "orvelle/orvelle/ui/kessamo/main_view/main_view_tray.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_native_widget.h"
 #include "orvelle/orvelle/ui/kessamo/status_bar/kessamo_status_bar_view.h"
+#include "orvelle/orvelle/ui/kessamo/top_toolbar/kessamo_top_toolbar_view.h"
 #include "orvelle/orvelle/ui/preview/kessamo_preview_view.h"
 #include "orvelle/orvelle/ui/tabarea/tabarea_view.h"
 #include "orvelle/orvelle/ui/titlebar/titlebar_view.h"
@@ -188,7 +189,7 @@ const char* OrvelleOBSView::GetClassName() const {
 main_view::ChildSizes OrvelleOBSView::CurrentChildSizes() {
   main_view::ChildSizes children;
   children.title_bar = PreferredSizeOf(title_bar_);
-  children.top_toolbar = PreferredSizeOf(top_toolbar_slot_);
+  children.top_toolbar = PreferredSizeOf(top_toolbar_);
   children.toolbar = PreferredSizeOf(toolbar_);
   children.tab_area = PreferredSizeOf(tab_area_);
   children.status_bar = PreferredSizeOf(status_bar_);
@@ -354,11 +355,9 @@ views::View* OrvelleOBSView::CreateCentreColumn() {
   centre->SetLayoutManager(layout);
   layout->AddColumnSet(0)->AddColumn(GridLayout::FILL, GridLayout::FILL, 1, GridLayout::USE_PREF, 0, 0);
 
-  // The room title and its toolbar go here.
-  top_toolbar_slot_ = new views::View;
-  top_toolbar_slot_->SetLayoutManager(new views::FillLayout);
+  top_toolbar_ = new KessamoTopToolbarView;
   layout->StartRow(0, 0);
-  layout->AddView(top_toolbar_slot_);
+  layout->AddView(top_toolbar_);
 
   preview_slot_ = new views::View;
   preview_slot_->set_background(views::Background::CreateSolidBackground(kPreviewColor));

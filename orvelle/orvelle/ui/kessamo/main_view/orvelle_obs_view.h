@@ -22,6 +22,7 @@
 
 class KessamoPreviewView;
 class KessamoStatusBarView;
+class KessamoTopToolbarView;
 class MainViewDropTarget;
 class MainViewRoomEvents;
 class MainViewTray;
@@ -68,7 +69,7 @@ class OrvelleOBSView : public OrvelleWidgetDelegate, public FrameHitTestDelegate
   KessamoStatusBarView* status_bar() { return status_bar_; }
   views::View* contents() { return contents_; }
   views::View* novice_guide() { return novice_guide_; }
-  views::View* top_toolbar_slot() { return top_toolbar_slot_; }
+  KessamoTopToolbarView* top_toolbar() { return top_toolbar_; }
   views::View* preview_slot() { return preview_slot_; }
   MainViewTray* tray() { return tray_.get(); }
 
@@ -126,7 +127,7 @@ class OrvelleOBSView : public OrvelleWidgetDelegate, public FrameHitTestDelegate
   views::View* contents_ = nullptr;
   views::View* novice_guide_ = nullptr;
   TabAreaView* tab_area_ = nullptr;
-  views::View* top_toolbar_slot_ = nullptr;
+  KessamoTopToolbarView* top_toolbar_ = nullptr;
   views::View* preview_slot_ = nullptr;
   KessamoPreviewView* preview_ = nullptr;
   ToolBarView* toolbar_ = nullptr;
