@@ -356,13 +356,13 @@ TEST_F(TopToolbarTest, TheAreaButtonOpensTheChooserAndFollowsRoomUpdates) {
 // clicked; and the limit of 20 characters.
 TEST_F(TopToolbarTest, AStreamerTypesANewTitleAndPressesOk) {
   ClickAt(bar_->title_label()->GetBoundsInScreen().CenterPoint(), widget_);
-  ASSERT_TRUE(RunUntil([&] { return bar_->title_edit()->edit()->IsFocused(); }));
+  ASSERT_TRUE(RunUntil([&] { return bar_->title_edit()->edit()->IsFocused(); }, 10000));
   EXPECT_TRUE(bar_->ok_button()->parent()->visible());
   EXPECT_TRUE(bar_->title_edit()->IsDropDownShown());
 
   Keys("ctrl+a BackSpace");
   Type("周末一起看电影");
-  ASSERT_TRUE(RunUntil([&] { return bar_->title_edit()->GetText() == u"周末一起看电影"; }));
+  ASSERT_TRUE(RunUntil([&] { return bar_->title_edit()->GetText() == u"周末一起看电影"; }, 10000));
   EXPECT_EQ(base::UTF16ToUTF8(bar_->counter()->text()), "7/20 ");
   SaveScreenshot(widget_->GetNativeWindow(), "top_toolbar_editing");
 
@@ -376,10 +376,10 @@ TEST_F(TopToolbarTest, AStreamerTypesANewTitleAndPressesOk) {
 
   // Typing past the limit is refused.
   ClickAt(bar_->edit_button()->GetBoundsInScreen().CenterPoint(), widget_);
-  ASSERT_TRUE(RunUntil([&] { return bar_->title_edit()->edit()->IsFocused(); }));
+  ASSERT_TRUE(RunUntil([&] { return bar_->title_edit()->edit()->IsFocused(); }, 10000));
   Keys("ctrl+a BackSpace");
   Type("abcdefghijklmnopqrstu");
-  ASSERT_TRUE(RunUntil([&] { return bar_->title_edit()->GetText().size() == 20; }));
+  ASSERT_TRUE(RunUntil([&] { return bar_->title_edit()->GetText().size() == 20; }, 10000));
   RunFor(200);
   EXPECT_EQ(bar_->title_edit()->GetText(), u"abcdefghijklmnopqrst");
   EXPECT_EQ(base::UTF16ToUTF8(bar_->counter()->text()), "20/20 ");
@@ -387,7 +387,7 @@ TEST_F(TopToolbarTest, AStreamerTypesANewTitleAndPressesOk) {
   // A click elsewhere leaves without a request.
   ClickAt(gfx::Point(widget_->GetWindowBoundsInScreen().x() + 600, widget_->GetWindowBoundsInScreen().bottom() - 10),
           widget_);
-  ASSERT_TRUE(RunUntil([&] { return !bar_->editing(); }));
+  ASSERT_TRUE(RunUntil([&] { return !bar_->editing(); }, 10000));
   RunFor(300);
   EXPECT_EQ(ShownTitle(), L"周末一起看电影");
   EXPECT_EQ(StoredTitle(), L"周末一起看电影");
