@@ -543,11 +543,28 @@ void NativeWidgetGtk::ReleaseCapture() {
 }
 
 void NativeWidgetGtk::CloseNow() {
+  if (!window_)
+    return;
+  ReleaseFocusBeforeDestroy();
+  gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
+void NativeWidgetGtk::ReleaseFocusBeforeDestroy() {
+  // GTK drops the window's focus while disposing it, and the focus-out of a
+  // hosted edit lets views move the focus again; a widget focused then is
+  // left behind as the disposed window's focus and touched after it is
+  // freed. Give up the focus while everything still lives, and take no new
+  // one from here on.
+  closing_ = true;
+  if (delegate_->GetFocusManager())
+    delegate_->GetFocusManager()->ClearFocus();
   if (window_)
-    gtk_widget_destroy(GTK_WIDGET(window_));
+    gtk_window_set_focus(window_, nullptr);
 }
 
 void NativeWidgetGtk::FocusViews() {
+  if (closing_)
+    return;
   if (drawing_area_ && window_ && gtk_window_get_focus(window_) != drawing_area_)
     gtk_widget_grab_focus(drawing_area_);
 }

@@ -138,6 +138,9 @@ class NativeWidgetGtk : public FocusChangeListener {
   // Destroys the GTK window (the widget hears OnNativeWidgetDestroying and
   // OnNativeWidgetDestroyed).
   void CloseNow();
+  // True from the start of CloseNow(): nothing in the window takes the
+  // keyboard focus any more.
+  bool IsClosing() const { return closing_; }
   // Gives GTK keyboard focus to the views (away from hosted widgets).
   void FocusViews();
 
@@ -146,6 +149,7 @@ class NativeWidgetGtk : public FocusChangeListener {
   void OnDidChangeFocus(View* focused_before, View* focused_now) override;
 
  private:
+  void ReleaseFocusBeforeDestroy();
   // Runs the hooks around |handle| (which is skipped when PreHandleEvent
   // returns true).
   template <typename Handler>
@@ -197,6 +201,7 @@ class NativeWidgetGtk : public FocusChangeListener {
   bool enabled_ = true;
   bool always_on_top_ = false;
   bool has_capture_ = false;
+  bool closing_ = false;
   bool mouse_pressed_in_views_ = false;
   gfx::Rect bounds_;
   unsigned window_state_ = 0;

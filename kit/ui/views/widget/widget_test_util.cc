@@ -35,6 +35,24 @@ bool WidgetTest::RunUntil(const std::function<bool()>& done, int timeout_ms) {
   return true;
 }
 
+bool WidgetTest::CloseAndWait(Widget* widget, CloseWay way) {
+  bool gone = false;
+  g_signal_connect_swapped(widget->GetNativeWindow(), "destroy",
+                           G_CALLBACK(+[](bool* flag) { *flag = true; }), &gone);
+  switch (way) {
+    case CloseWay::kFrameButton:
+      gtk_window_close(GTK_WINDOW(widget->GetNativeWindow()));
+      break;
+    case CloseWay::kClose:
+      widget->Close();
+      break;
+    case CloseWay::kCloseNow:
+      widget->CloseNow();
+      break;
+  }
+  return RunUntil([&] { return gone; });
+}
+
 Widget* WidgetTest::ShowHostWindow(const gfx::Rect& bounds, View** contents) {
   auto* widget = new Widget;
   Widget::InitParams params(Widget::InitParams::TYPE_WINDOW_FRAMELESS);

@@ -30,6 +30,11 @@ class WidgetTest : public ::testing::Test {
   // Shows a frameless window at |bounds| with a white contents view (put
   // in |contents|) and waits until it is on screen.
   Widget* ShowHostWindow(const gfx::Rect& bounds, View** contents);
+  // The ways a window is closed: the window manager's close button,
+  // Widget::Close() and Widget::CloseNow().
+  enum class CloseWay { kFrameButton, kClose, kCloseNow };
+  // Closes |widget| that way and waits until its window is destroyed.
+  bool CloseAndWait(Widget* widget, CloseWay way);
   // Runs xdotool with |args|; true when it exits 0.
   static bool XdoTool(const std::string& args);
   // The X window id of a GtkWindow, for xdotool.

@@ -216,6 +216,50 @@ TEST_F(NativeEditTest, DisabledEditNeverKeepsTheFocus) {
   EXPECT_EQ(holder, widget_->GetFocusManager()->GetFocusedView());
 }
 
+// Moves the focus to |next| when the edit loses the keyboard, as a form
+// leaving its edit mode does.
+class FocusPassingController : public TarkamiNativeEditController {
+ public:
+  bool PreHandleMessage(TarkamiNativeEditView* sender, const NativeEditMessage& message) override {
+    if (message.type == NativeEditMessageType::kKillFocus && next)
+      next->RequestFocus();
+    return true;
+  }
+
+  views::View* next = nullptr;
+};
+
+// The window goes while an edit holds the keyboard: by the window
+// manager's close button, by Close() and by CloseNow(), for a one-line and
+// a multi-line edit. GTK criticals are fatal in this binary, so a focus
+// left on the disposed window aborts it.
+TEST_F(NativeEditTest, WindowClosesWhileTheEditHasTheKeyboard) {
+  for (bool multi_line : {false, true}) {
+    for (CloseWay way : {CloseWay::kFrameButton, CloseWay::kClose, CloseWay::kCloseNow}) {
+      SCOPED_TRACE(testing::Message() << "multi-line " << multi_line << " way "
+                                      << static_cast<int>(way));
+      FocusPassingController passing;
+      auto* edit = new TarkamiNativeEditView;
+      edit->SetMultiline(multi_line, false, false);
+      Show(edit);
+      edit->set_controller(&passing);
+      auto* next = new views::View;
+      next->set_focusable(true);
+      next->SetBounds(20, 80, 240, 32);
+      contents_->AddChildView(next);
+      passing.next = next;
+      FocusAndWait(edit);
+      Type("ab");
+      ASSERT_TRUE(RunUntil([&] { return edit->GetText() == u"ab"; }));
+
+      views::Widget* widget = widget_;
+      widget_ = nullptr;
+      EXPECT_TRUE(CloseAndWait(widget, way));
+      RunFor(50);
+    }
+  }
+}
+
 TEST_F(NativeEditTest, MultiLineEditKeepsEnterAndSetTextBeforeTheWindow) {
   auto* edit = new TarkamiNativeEditView;
   edit->SetMultiline(true, true, false);

@@ -104,6 +104,8 @@ void NativeViewHost::OnEnabledChanged() {
 }
 
 void NativeViewHost::OnFocus() {
+  if (attached_to_ && attached_to_->native_widget() && attached_to_->native_widget()->IsClosing())
+    return;
   if (native_view_ && !gtk_widget_has_focus(native_view_))
     gtk_widget_grab_focus(native_view_);
 }

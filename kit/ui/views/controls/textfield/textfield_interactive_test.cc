@@ -264,5 +264,34 @@ TEST_F(TextfieldTest, PlaceholderShowsOnlyWhileEmpty) {
   EXPECT_TRUE(RunUntil([&] { return red_pixels() > 20; }));
 }
 
+// The window goes while the field holds the keyboard: by the window
+// manager's close button, by Close() and by CloseNow(). When the field
+// loses the keyboard the focus moves on to another view, as forms do. The
+// binary runs with GTK criticals fatal, so a focus left on a disposed
+// window aborts it.
+TEST_F(TextfieldTest, WindowClosesWhileTheFieldHasTheKeyboard) {
+  for (CloseWay way : {CloseWay::kFrameButton, CloseWay::kClose, CloseWay::kCloseNow}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    auto* field = new TestTextfield;
+    Show(field);
+    auto* next = new View;
+    next->set_focusable(true);
+    next->SetBounds(240, 30, 40, 30);
+    field->parent()->AddChildView(next);
+    FocusByProgram(field);
+    g_signal_connect_swapped(field->entry(), "focus-out-event", G_CALLBACK(+[](View* view) {
+                               view->RequestFocus();
+                               return FALSE;
+                             }),
+                             next);
+    Type("abc");
+    ASSERT_TRUE(RunUntil([&] { return field->text() == u"abc"; }));
+    Widget* widget = widget_;
+    widget_ = nullptr;
+    EXPECT_TRUE(CloseAndWait(widget, way));
+    RunFor(50);
+  }
+}
+
 }  // namespace
 }  // namespace views

@@ -115,10 +115,6 @@ class TopToolbarTest : public InputWindowTest {
 
   void TearDown() override {
     orvelle::SetApplicationCommandRunnerForTesting(base::Callback<void(int, CommandParams*)>());
-    // The kit trips a GTK check when a window goes while its hosted edit
-    // holds the focus; give the focus up first.
-    if (bar_ && bar_->GetFocusManager())
-      bar_->GetFocusManager()->ClearFocus();
     if (widget_)
       widget_->CloseNow();
     widget_ = nullptr;
