@@ -1,7 +1,8 @@
 # orvelle_test(<name> SOURCES ... [LIBS ...] [LABELS unit|engine|e2e] [ENV K=V ...]
 #              [TIMEOUT seconds] [MAIN <target>])
 # One gtest executable registered as one ctest test. Label "unit" runs
-# without X; "engine" and "e2e" need the DISPLAY that scripts/test provides.
+# without X; "engine" and "e2e" tests each run on an Xvfb display of their
+# own (scripts/own-display).
 # MAIN names the library that provides main(); gtest_main by default.
 function(orvelle_test name)
   cmake_parse_arguments(T "" "TIMEOUT;MAIN" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
@@ -17,7 +18,13 @@ function(orvelle_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock ${T_MAIN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
+  # Tests that need X get a display of their own (scripts/own-display), so
+  # the pointer, the keyboard focus and the screen are theirs alone.
+  if("engine" IN_LIST T_LABELS OR "e2e" IN_LIST T_LABELS)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/own-display $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "ORVELLE_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORVELLE_BUILD_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
 endfunction()

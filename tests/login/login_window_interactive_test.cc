@@ -1,10 +1,12 @@
 // The login window on the test display, typed into with xdotool, against
 // the real local site and the real service core.
 
+#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -101,29 +103,46 @@ class LoginWindowTest : public ProgramWindowTest {
   OrvelleLoginInfoCollectionView* form() const { return view_->form(); }
   LoginingStatusView* status() const { return view_->status_view(); }
 
-  // Types |text| where the keyboard focus is, and lets the window take it.
-  void Type(const std::string& text) {
+  // Each step below waits for its effect rather than for a fixed time, so a
+  // busy machine only makes the tests slower.
+
+  // Clicks the empty |field|, types |text| into it and waits until the
+  // field holds all of it.
+  void TypeInto(views::Textfield* field, const std::string& text) {
+    FocusField(field);
     ASSERT_TRUE(XdoTool("type --delay 20 '" + text + "'"));
-    RunFor(100);
+    const base::string16 expected = base::UTF8ToUTF16(text);
+    ASSERT_TRUE(RunUntil([field, &expected] { return field->text() == expected; }))
+        << "typed " << text << ", the field holds " << base::UTF16ToUTF8(field->text());
+  }
+  // Clicks |field| unless it holds the keyboard focus already, and waits
+  // until it does.
+  void FocusField(views::Textfield* field) {
+    if (!field->HasFocus())
+      Click(field);
+    ASSERT_TRUE(RunUntil([field] { return field->HasFocus(); })) << "the field never took the focus";
   }
   void Key(const std::string& key) {
+    WaitUntilWindowSettled();
     ASSERT_TRUE(XdoTool("key --clearmodifiers " + key));
-    RunFor(100);
   }
   void Click(views::View* view) {
+    WaitUntilWindowSettled();
     const gfx::Rect bounds = view->GetBoundsInScreen();
     ASSERT_TRUE(XdoTool("mousemove " + std::to_string(bounds.CenterPoint().x()) + " " +
                         std::to_string(bounds.CenterPoint().y()) + " click 1"));
-    RunFor(150);
+  }
+  // Clicks |view| and waits until |done| holds.
+  void ClickUntil(views::View* view, const std::function<bool()>& done) {
+    Click(view);
+    ASSERT_TRUE(RunUntil(done)) << "the click had no effect";
   }
 
   // Types the account and the password into the empty form and presses
   // Enter in the password field.
   void TypeLogin(const std::string& account, const std::string& password) {
-    Click(form()->account_field());
-    Type(account);
-    Click(form()->password_field());
-    Type(password);
+    TypeInto(form()->account_field(), account);
+    TypeInto(form()->password_field(), password);
     Key("Return");
   }
 
@@ -131,6 +150,24 @@ class LoginWindowTest : public ProgramWindowTest {
     auto reply = site_->Admin("POST", "/admin/faults", fault);
     ASSERT_EQ(reply.code(), 0) << reply.body;
   }
+
+  // The window follows its status text in size. Until the toolkit has laid
+  // its contents out at the new size, clicks on the grown part get lost, so
+  // input waits for that, and for the display to have taken every request.
+  void WaitUntilWindowSettled() {
+    GtkWidget* window = GTK_WIDGET(widget()->GetNativeWindow());
+    GtkWidget* contents = gtk_bin_get_child(GTK_BIN(window));
+    const gfx::Size size = widget()->GetWindowBoundsInScreen().size();
+    ASSERT_TRUE(RunUntil([&] {
+      GtkWidget* laid_out = contents ? contents : window;
+      return gtk_widget_get_allocated_width(laid_out) == size.width() &&
+             gtk_widget_get_allocated_height(laid_out) == size.height();
+    })) << "the window never took its size " << size.ToString();
+    gdk_display_sync(gdk_display_get_default());
+  }
+
+  // The status view shows an error: visible, with its return button.
+  bool ErrorShown() const { return status()->visible() && status()->return_button()->visible(); }
 
   void OnClosed() { closed_ = true; }
   void OnOpenPage(const std::string& url) { opened_pages_.push_back(url); }
@@ -150,15 +187,12 @@ TEST_F(LoginWindowTest, TypingTheAccountAndPasswordThenEnterLogsIn) {
   OpenWindow();
   EXPECT_TRUE(form()->visible());
   EXPECT_FALSE(status()->visible());
-  Click(form()->auto_login_box());
+  ClickUntil(form()->auto_login_box(), [&] { return form()->auto_login_box()->checked(); });
   // Ticking automatic login ticks "remember" too.
   EXPECT_TRUE(form()->remember_box()->checked());
 
-  Click(form()->account_field());
-  Type(SiteProcess::kDemoUser);
-  Click(form()->password_field());
-  Type(SiteProcess::kDemoPassword);
-  EXPECT_EQ(base::UTF16ToUTF8(form()->account_field()->text()), SiteProcess::kDemoUser);
+  TypeInto(form()->account_field(), SiteProcess::kDemoUser);
+  TypeInto(form()->password_field(), SiteProcess::kDemoPassword);
   EXPECT_EQ(form()->password(), SiteProcess::kDemoPassword);
   SaveScreenshot(widget()->GetNativeWindow(), "login_window_filled");
   Key("Return");
@@ -185,17 +219,14 @@ TEST_F(LoginWindowTest, EachLoginErrorCodeShowsItsTextThenTheFormComesBack) {
       {-500, orvelle::kLoginTextFailed, false, false},
   };
   OpenWindow();
-  Click(form()->account_field());
-  Type(SiteProcess::kDemoUser);
+  TypeInto(form()->account_field(), SiteProcess::kDemoUser);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.code);
     SetFault({{"path", "/api/passport/login"}, {"code", c.code}, {"message", "x"}, {"times", 1}});
-    if (form()->password().empty()) {
-      Click(form()->password_field());
-      Type("some-password");
-    }
+    if (form()->password().empty())
+      TypeInto(form()->password_field(), "some-password");
     Click(form()->login_button());
-    ASSERT_TRUE(RunUntil([&] { return status()->return_button()->visible(); }, 10000));
+    ASSERT_TRUE(RunUntil([&] { return ErrorShown(); }, 10000));
     const base::string16 text = GetLocalizedString(c.text_id);
     const base::string16 expected =
         c.with_code ? base::UTF8ToUTF16(std::to_string(c.code)) + u" " + text : text;
@@ -205,8 +236,7 @@ TEST_F(LoginWindowTest, EachLoginErrorCodeShowsItsTextThenTheFormComesBack) {
     EXPECT_TRUE(status()->return_timer_running());
     if (c.code == -629)
       SaveScreenshot(widget()->GetNativeWindow(), "login_window_wrong_password");
-    Click(status()->return_button());
-    ASSERT_TRUE(form()->visible());
+    ClickUntil(status()->return_button(), [&] { return form()->visible(); });
     EXPECT_FALSE(status()->return_timer_running());
     EXPECT_EQ(form()->password().empty(), c.password_emptied);
   }
@@ -218,7 +248,7 @@ TEST_F(LoginWindowTest, ASiteThatIsDownShowsAMessageAndReturnsToTheForm) {
   core_ = MakeCore("http://127.0.0.1:" + std::to_string(orvelle_test::PickFreePort()));
   OpenWindow();
   TypeLogin(SiteProcess::kDemoUser, SiteProcess::kDemoPassword);
-  ASSERT_TRUE(RunUntil([&] { return status()->return_button()->visible(); }, 10000));
+  ASSERT_TRUE(RunUntil([&] { return ErrorShown(); }, 10000));
   EXPECT_EQ(status()->label()->text(), GetLocalizedString(orvelle::kLoginTextFailed));
   // The error returns to the form by itself after three seconds.
   ASSERT_TRUE(RunUntil([&] { return form()->visible(); }, LoginingStatusView::kReturnDelayMs + 2000));
@@ -228,13 +258,12 @@ TEST_F(LoginWindowTest, ASiteThatIsDownShowsAMessageAndReturnsToTheForm) {
 
 TEST_F(LoginWindowTest, EmptyFieldsShowTheirNoticeAndSendNothing) {
   OpenWindow();
-  Click(form()->login_button());
-  ASSERT_TRUE(view_->notice_bubble());
+  ClickUntil(form()->login_button(), [&] { return view_->notice_bubble() != nullptr; });
   EXPECT_TRUE(form()->visible());
-  Click(form()->account_field());
-  Type(SiteProcess::kDemoUser);
+  TypeInto(form()->account_field(), SiteProcess::kDemoUser);
+  ASSERT_FALSE(view_->notice_bubble()) << "typing keeps a stale notice";
   Key("Return");
-  ASSERT_TRUE(view_->notice_bubble());
+  ASSERT_TRUE(RunUntil([&] { return view_->notice_bubble() != nullptr; }));
   SaveScreenshot(widget()->GetNativeWindow(), "login_window_password_notice");
   EXPECT_TRUE(form()->visible());
   EXPECT_EQ(view_->model()->state(), LoginWindowState::kForm);
@@ -244,10 +273,9 @@ TEST_F(LoginWindowTest, CaptchaDemandEndsTheAttemptWithAMessage) {
   site_->Admin("POST", "/admin/login-challenge", {{"mode", "captcha"}});
   OpenWindow();
   TypeLogin(SiteProcess::kDemoUser, SiteProcess::kDemoPassword);
-  ASSERT_TRUE(RunUntil([&] { return status()->return_button()->visible(); }, 10000));
+  ASSERT_TRUE(RunUntil([&] { return ErrorShown(); }, 10000));
   EXPECT_EQ(status()->label()->text(), GetLocalizedString(IDS_LOGIN_CAPTCHA_UNSUPPORTED));
-  Click(status()->return_button());
-  EXPECT_TRUE(form()->visible());
+  ClickUntil(status()->return_button(), [&] { return form()->visible(); });
   EXPECT_EQ(view_->model()->state(), LoginWindowState::kForm);
 }
 

@@ -40,10 +40,16 @@ constexpr int kWindowX = 0;
 constexpr int kWindowY = 0;
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 780;
+// The status bar along the bottom edge: 6 + a line of the 14-px font + 6.
+constexpr int kStatusBarHeight = 30;
 // The toolbar's live button: 100 x 40, 21 from the right and 12 from the
-// bottom edge.
+// toolbar's bottom edge.
 constexpr int kLiveButtonX = kWindowX + kWindowWidth - 21 - 50;
-constexpr int kLiveButtonY = kWindowY + kWindowHeight - 12 - 20;
+constexpr int kLiveButtonY = kWindowY + kWindowHeight - kStatusBarHeight - 12 - 20;
+// A row of the title bar's band (33 high) clear of its buttons: the
+// window paints it as a gradient from 1FB4FF on the left to 2491FF on the
+// right.
+constexpr int kBandY = kWindowY + 28;
 // The colour source that fills the canvas: RGB 20 C0 40, ABGR in libobs.
 constexpr uint32_t kSourceColorAbgr = 0xFF40C020;
 
@@ -237,6 +243,16 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsToTheIngestAndClosingAsksBeforeItQui
     RunCommand({"/usr/bin/xwininfo", "-root", "-tree"}, artifacts_, &tree);
   EXPECT_TRUE(shown) << "preview pixel " << pixel[0] << "," << pixel[1] << "," << pixel[2] << "\n"
                      << tree;
+
+  // The band behind the title bar, painted by the window itself.
+  const fs::path composition = artifacts_ / "mainwin_composition.png";
+  const std::array<int, 3> left = PixelAt(composition, kWindowX + 300, kBandY);
+  const std::array<int, 3> right = PixelAt(composition, kWindowX + 850, kBandY);
+  EXPECT_EQ(left[2], 0xFF) << left[0] << "," << left[1] << "," << left[2];
+  EXPECT_EQ(right[2], 0xFF) << right[0] << "," << right[1] << "," << right[2];
+  EXPECT_GT(left[1], right[1]) << "the band is a gradient from 1FB4FF to 2491FF";
+  EXPECT_GE(left[1], 0x91);
+  EXPECT_LE(left[1], 0xB4);
 
   // The first click confirms the room's area (the room information is not
   // fresh at start-up) and goes live.

@@ -30,9 +30,11 @@
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/profile.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/hotkey_notice/hotkey_notify_view.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/exit_confirm_view.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_view.h"
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
+#include "orvelle/orvelle/ui/kessamo/volume/volume_window_view.h"
 #include "resources/orvelle_resource_ids.h"
 #include "secret/public/room_info_store.h"
 #include "secret/public/secret_core.h"
@@ -132,10 +134,11 @@ void ShowBox(OrvelleCommandOwner* obs, int title_id, const std::wstring& message
                                       done.is_null() ? nullptr : &closure, 0);
 }
 
-// The hotkey notice popup comes with the main window's notices; until it
-// is in the build the notice is only logged.
+// Flashes the notice of |kind| over the preview.
 void ShowNotice(OrvelleCommandOwner* obs, int kind) {
-  LOG(INFO) << "Notice " << kind << " over the preview";
+  OrvelleOBSView* view = MainView(obs);
+  if (view && view->GetWidget() && view->preview_slot())
+    HotkeyNotifyView::ShowNotify(kind, view->GetPreviewBoundsInScreen());
 }
 
 void ActivateMainWindow(OrvelleCommandOwner* obs) {
@@ -484,7 +487,9 @@ void OnCopyableNoticeAnswered(const std::wstring& caption) {
     return;
   ui::ScopedClipboardWriter writer(ui::Clipboard::GetForCurrentThread(), ui::Clipboard::BUFFER_STANDARD);
   writer.WriteText(GetLocalizedString(IDS_COPYABLE_NOTICE_TEXT));
-  ShowNotice(CurrentApplication(), -1);
+  if (OrvelleOBSView* view = MainView(CurrentApplication()))
+    HotkeyNotifyView::ShowTextNotify(GetLocalizedString(IDS_COPYABLE_NOTICE_COPIED), view->GetPreviewBoundsInScreen(),
+                                     gfx::ImageSkia(), nullptr);
 }
 
 void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* params) {
@@ -563,7 +568,7 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
       break;
     }
     case IDC_SHOW_VOLUME_CONTROL:
-      LogWindowNotInBuild(id, "volume window");
+      ShowVolumeWindow(window);
       break;
     case IDC_CHECK_FOR_UPDATES:
       LogWindowNotInBuild(id, "update window");

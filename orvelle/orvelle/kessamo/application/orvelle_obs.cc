@@ -6,6 +6,7 @@
 #include "base/message_loop/message_loop.h"
 #include "base/prefs/pref_registry_simple.h"
 #include "orvelle/orvelle/command_params.h"
+#include "orvelle/orvelle/kessamo/animation/orvelle_animation_service.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_command_handler_kessamo.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
@@ -70,11 +71,9 @@ void OrvelleOBS::Init() {
   });
   if (OBSProxyService* service = OBSProxyService::GetInstance())
     service->set_main_view(obs_view_);
-  // The title bar asks for these when it is placed; until it is in the
-  // main window the application object does.
-  user_info_service_->RequestUserInfo();
-  user_info_service_->RequestRoomInfo();
+  // The title bar asks for the user and room information.
   user_info_service_->RequestRoomState();
+  OrvelleAnimationService::GetInstance()->Initialize();
   LOG(INFO) << "Main window shown";
 }
 
@@ -101,6 +100,7 @@ void OrvelleOBS::Shutdown() {
   shut_down_ = true;
   LOG(INFO) << "Main window closed; shutting the application object down";
   OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
+  OrvelleAnimationService::GetInstance()->Uninitialize();
   obs_view_ = nullptr;
   if (OBSProxyService* service = OBSProxyService::GetInstance())
     service->set_main_view(nullptr);

@@ -214,6 +214,7 @@ void UserInfoService::OnAreaList(bool notify,
 // Room update ----------------------------------------------------------------
 
 void UserInfoService::UpdateRoomInfo(const RoomUpdate& update) {
+  title_ = update.title;
   area_id_ = update.area_id;
   area_name_ = update.area_name;
   secret::RequestHandle request;
@@ -238,6 +239,7 @@ void UserInfoService::OnRoomUpdated(bool ok, int code, const std::string& messag
     return;
   }
   secret::RoomInfoStore* store = secret_core_->room_info();
+  store->set_title(title_);
   store->set_area_id(area_id_);
   store->set_area_name(area_name_);
   UpdateCameraFrames(area_id_);

@@ -95,6 +95,8 @@ class UserInfoService {
   base::FilePath profile_dir_;
   Bindings bindings_;
   bool area_list_requested_ = false;
+  // What the last room update sent.
+  std::string title_;
   int64_t area_id_ = -1;
   std::string area_name_;
   std::map<int64_t, int64_t> parent_area_ids_;

@@ -199,6 +199,7 @@ TEST_F(UserInfoServiceSiteTest, RoomUpdatesSetTheAreaAndReportFailuresAsCommands
   EXPECT_EQ(CommandIds(), (std::vector<int>{IDC_ROOM_INFO_UPDATING, IDC_ROOM_INFO_UPDATED}));
   EXPECT_EQ(core_->room_info()->area_id(), 501);
   EXPECT_EQ(core_->room_info()->area_name(), "唱歌电台");
+  EXPECT_EQ(core_->room_info()->title(), "深夜电台");
   EXPECT_EQ(camera_hidden_.back(), true);
   EXPECT_EQ(room_updates_marked_, 1);
 
@@ -216,11 +217,12 @@ TEST_F(UserInfoServiceSiteTest, RoomUpdatesSetTheAreaAndReportFailuresAsCommands
     SCOPED_TRACE(c.name);
     commands_.clear();
     site_->Admin("POST", "/admin/faults", c.fault);
-    service_->UpdateRoomInfo({"深夜电台", c.area_id, "x"});
+    service_->UpdateRoomInfo({"没有生效的标题", c.area_id, "x"});
     ASSERT_TRUE(RunUntil([&] { return commands_.size() == 2; }));
     EXPECT_EQ(commands_[1].id, IDC_ROOM_INFO_UPDATE_FAILED);
     EXPECT_EQ(commands_[1].text, c.text);
     EXPECT_EQ(core_->room_info()->area_id(), 501);
+    EXPECT_EQ(core_->room_info()->title(), "深夜电台");
   }
   EXPECT_EQ(room_updates_marked_, 1);
 }

@@ -28,4 +28,3 @@ orvelle_test(orvelle_ui_containers_interactive_tests
   LABELS e2e
   ENV GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 G_DEBUG=fatal-criticals
   TIMEOUT 120)
-set_tests_properties(orvelle_ui_containers_interactive_tests PROPERTIES RUN_SERIAL TRUE)

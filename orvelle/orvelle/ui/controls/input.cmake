@@ -43,6 +43,3 @@ orvelle_test(orvelle_ui_input_interactive_tests
   LABELS e2e
   ENV GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 G_DEBUG=fatal-criticals
   TIMEOUT 120)
-# Typed keys need the keyboard focus, which any window mapped by a test
-# running beside this one can take: run alone.
-set_tests_properties(orvelle_ui_input_interactive_tests PROPERTIES RUN_SERIAL TRUE)

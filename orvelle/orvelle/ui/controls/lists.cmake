@@ -35,6 +35,3 @@ orvelle_test(orvelle_ui_lists_interactive_tests
   LABELS e2e
   ENV GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
   TIMEOUT 120)
-# Moves the display's one pointer and types: takes turns with other tests
-# that do.
-set_tests_properties(orvelle_ui_lists_interactive_tests PROPERTIES RESOURCE_LOCK x_input)

@@ -17,8 +17,8 @@ orvelle_test(orvelle_ui_window_unittests
   LABELS unit)
 
 # orvelle_ui_window_interactive_test(<name> <sources...>): windows under
-# the test display. Pointer clicks, keyboard focus and screenshots at
-# screen positions: each runs alone on the display.
+# a display of the test's own: pointer clicks, keyboard focus and
+# screenshots at screen positions.
 function(orvelle_ui_window_interactive_test name)
   orvelle_test(${name}
     SOURCES ${ARGN}
@@ -28,7 +28,6 @@ function(orvelle_ui_window_interactive_test name)
     LABELS e2e
     ENV GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 G_DEBUG=fatal-criticals
     TIMEOUT 120)
-  set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
 endfunction()
 
 orvelle_ui_window_interactive_test(orvelle_ui_window_interactive_tests

@@ -1,12 +1,10 @@
 #include "orvelle/orvelle/ui/login/login_presenter_impl.h"
 
-#include <gio/gio.h>
-
-#include <cstdlib>
-
 #include "base/bind.h"
 #include "base/logging.h"
 #include "ext/count_down_latch.h"
+#include "orvelle/common/desktop_browser.h"
+#include "orvelle/common/site_urls.h"
 #include "orvelle/orvelle/ui/login/login_record_store.h"
 #include "orvelle/orvelle/ui/login/login_view.h"
 #include "secret/public/secret_core.h"
@@ -19,25 +17,8 @@ using LoginResponseInfo = secret::UserAccountService::LoginResponseInfo;
 // A token that expires sooner than this is refreshed after a token login.
 constexpr int64_t kRefreshBeforeExpirySeconds = 1296000;  // 15 days
 
-constexpr char kDefaultSiteUrl[] = "http://127.0.0.1:2280";
 constexpr char kRegisterPagePath[] = "/page/register";
 constexpr char kResetPasswordPagePath[] = "/page/reset-password";
-
-std::string SiteUrlSetting() {
-  const char* value = getenv("ORVELLE_SITE_URL");
-  std::string url = value && *value ? value : kDefaultSiteUrl;
-  while (!url.empty() && url.back() == '/')
-    url.pop_back();
-  return url;
-}
-
-void OpenWithDesktop(const std::string& url) {
-  GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
-    LOG(WARNING) << "Cannot open the page in the browser: " << (error ? error->message : "unknown error");
-    g_clear_error(&error);
-  }
-}
 
 // One token refresh. The UI thread waits on its latch while the service
 // core delivers the reply on its network thread; either side may be the
@@ -80,9 +61,9 @@ LoginPresenterImpl::LoginPresenterImpl(secret::SecretCore* secret_core, LoginVie
     : secret_core_(secret_core), view_(view), options_(std::move(options)) {
   DCHECK(view_);
   if (options_.site_url.empty())
-    options_.site_url = SiteUrlSetting();
+    options_.site_url = orvelle::GetSiteUrl();
   if (options_.open_page.is_null())
-    options_.open_page = base::Bind(&OpenWithDesktop);
+    options_.open_page = base::Bind(&orvelle::OpenUrlInBrowser);
 }
 
 LoginPresenterImpl::~LoginPresenterImpl() = default;

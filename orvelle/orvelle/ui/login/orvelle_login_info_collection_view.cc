@@ -2,6 +2,7 @@
 
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label_button.h"
+#include "orvelle/orvelle/ui/controls/orvelle_textfield_view.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_avatar_view.h"
 #include "orvelle/orvelle/ui/login/login_button.h"
@@ -23,6 +24,8 @@ constexpr int kBoxGap = 20;
 constexpr int kFieldMargin = 12;
 
 constexpr SkColor kFieldTextColor = 0xFF2C4457;
+constexpr SkColor kFieldBorderColor = 0xFFD7D7D7;
+constexpr SkColor kFieldFocusedBorderColor = 0xFF0EBEFF;
 constexpr SkColor kLinkColor = 0xFF8D9AA4;
 constexpr SkColor kLinkHotColor = 0xFF0EBEFF;
 constexpr SkColor kDisabledColor = 0x4C8D9AA4;
@@ -34,12 +37,15 @@ constexpr int kFormColumns = 0;
 constexpr int kFieldColumns = 0;
 constexpr int kFieldOnlyColumns = 1;
 
-views::Textfield* CreateField(views::Textfield::StyleFlags style, int placeholder_id) {
-  auto* field = new views::Textfield(style);
-  field->set_placeholder_text(GetLocalizedString(placeholder_id));
+OrvelleTextfieldView* CreateField(views::Textfield::StyleFlags style, int placeholder_id,
+                                  views::TextfieldController* controller) {
+  auto* field = new OrvelleTextfieldView(style);
+  field->SetPlaceholderText(GetLocalizedString(placeholder_id));
   field->SetTextColor(kFieldTextColor);
   field->SetFont(kFontPx12);
-  field->SetHorizontalMargins(kFieldMargin, kFieldMargin);
+  field->SetHorizontalInsets(kFieldMargin, kFieldMargin);
+  field->SetBorderColors(kFieldBorderColor, kFieldFocusedBorderColor);
+  field->SetController(controller);
   return field;
 }
 
@@ -79,13 +85,13 @@ views::Checkbox* CreateBox(views::ButtonListener* listener, int text_id) {
 OrvelleLoginInfoCollectionView::OrvelleLoginInfoCollectionView(Delegate* delegate) : delegate_(delegate) {
   avatar_ = new KessamoAvatarView;
   avatar_->SetAvatarSize(GetSizeByDPIScale(gfx::Size(kAvatarSize, kAvatarSize)));
-  account_field_ = CreateField(views::Textfield::STYLE_DEFAULT, IDS_LOGIN_ACCOUNT_PLACEHOLDER);
-  account_field_->SetController(this);
-  password_field_ = CreateField(views::Textfield::STYLE_OBSCURED, IDS_LOGIN_PASSWORD_PLACEHOLDER);
+  account_box_ = CreateField(views::Textfield::STYLE_DEFAULT, IDS_LOGIN_ACCOUNT_PLACEHOLDER, this);
+  account_field_ = account_box_->textfield();
+  password_box_ = CreateField(views::Textfield::STYLE_OBSCURED, IDS_LOGIN_PASSWORD_PLACEHOLDER, this);
+  password_field_ = password_box_->textfield();
   const base::string16 mask = GetLocalizedString(IDS_LOGIN_PASSWORD_MASK);
   if (!mask.empty())
     password_field_->set_obscured_character(mask[0]);
-  password_field_->SetController(this);
   register_link_ = CreateLink(this, IDS_LOGIN_REGISTER);
   reset_link_ = CreateLink(this, IDS_LOGIN_RESET_PASSWORD);
   remember_box_ = CreateBox(this, IDS_LOGIN_REMEMBER);
@@ -125,11 +131,11 @@ void OrvelleLoginInfoCollectionView::BuildLayout() {
 
   const int field_height = kFontPrimary.GetHeight() * 3 / 2;
   fields_layout->StartRow(0, kFieldColumns);
-  fields_layout->AddView(account_field_, 1, 1, views::GridLayout::FILL, views::GridLayout::FILL, 0, field_height);
+  fields_layout->AddView(account_box_, 1, 1, views::GridLayout::FILL, views::GridLayout::FILL, 0, field_height);
   fields_layout->AddView(register_link_);
   fields_layout->AddPaddingRow(0, kRowGap);
   fields_layout->StartRow(0, kFieldColumns);
-  fields_layout->AddView(password_field_, 1, 1, views::GridLayout::FILL, views::GridLayout::FILL, 0,
+  fields_layout->AddView(password_box_, 1, 1, views::GridLayout::FILL, views::GridLayout::FILL, 0,
                          field_height);
   fields_layout->AddView(reset_link_);
   fields_layout->AddPaddingRow(0, kRowGap);

@@ -16,6 +16,7 @@
 
 class KessamoAvatarView;
 class OrvelleLabelButton;
+class OrvelleTextfieldView;
 
 namespace views {
 class Checkbox;
@@ -84,6 +85,9 @@ class OrvelleLoginInfoCollectionView : public views::View,
 
   Delegate* delegate_;
   KessamoAvatarView* avatar_ = nullptr;
+  // The bordered boxes of the two fields, and the fields inside them.
+  OrvelleTextfieldView* account_box_ = nullptr;
+  OrvelleTextfieldView* password_box_ = nullptr;
   views::Textfield* account_field_ = nullptr;
   views::Textfield* password_field_ = nullptr;
   views::LabelButton* register_link_ = nullptr;

@@ -371,11 +371,14 @@ void OrvelleLoginMainView::OnLinkPressed(int link) {
     model_->OpenResetPasswordPage();
 }
 
+// A notice about an empty field is stale once the user types.
 void OrvelleLoginMainView::OnAccountEdited(int reason) {
+  CloseBubble(&notice_bubble_);
   model_->SetAccount(form_->account());
 }
 
 void OrvelleLoginMainView::OnPasswordEdited() {
+  CloseBubble(&notice_bubble_);
   model_->SetPassword(form_->password());
 }
 
@@ -402,6 +405,9 @@ void OrvelleLoginMainView::OnStatusReturn() {
     model_->ReturnToForm();
   Layout();
   SchedulePaint();
+  // Back at the form the user goes on typing where the error left a gap.
+  if (form_->visible())
+    FocusFirstEmptyField();
 }
 
 void OrvelleLoginMainView::OnStatusTextChanged(const base::string16& text) {

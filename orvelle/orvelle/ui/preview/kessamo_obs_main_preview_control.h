@@ -5,11 +5,15 @@
 
 #include <memory>
 
+#include "base/notification/notification_observer.h"
+#include "base/notification/notification_registrar.h"
 #include "obs/obs_proxy/ui_proxy/preview/ui_proxy_observer.h"
 #include "orvelle/orvelle/ui/preview/kessamo_obs_preview_control.h"
 #include "orvelle/orvelle/ui/preview/kessamo_scene_item_fit_to_screen_presenter.h"
 
-class KessamoOBSMainPreviewControl : public KessamoOBSPreviewControl, public obs_proxy_ui::UIProxyObserver {
+class KessamoOBSMainPreviewControl : public KessamoOBSPreviewControl,
+                                     public obs_proxy_ui::UIProxyObserver,
+                                     public NotificationObserver {
  public:
   KessamoOBSMainPreviewControl();
   ~KessamoOBSMainPreviewControl() override;
@@ -20,14 +24,19 @@ class KessamoOBSMainPreviewControl : public KessamoOBSPreviewControl, public obs
   void OnSceneCollectionReady() override;
   void OnCurrentSceneChanged(int index) override;
 
+  // NotificationObserver:
+  void Observe(int type, const NotificationSource& source, const NotificationDetails& details) override;
+
  protected:
   // KessamoOBSPreviewControl:
-  void ViewHierarchyChanged(const ViewHierarchyChangedDetails &details) override;
+  void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
+  void HandleKey(const ui::KeyEvent& event) override;
 
  private:
   void StopObserving();
 
   bool observing_ = false;
+  NotificationRegistrar registrar_;
   std::unique_ptr<KessamoSceneItemFitToScreenPresenter> fit_to_screen_presenter_;
 };
 

@@ -186,6 +186,15 @@ void KessamoOBSPreviewControl::EndPointerAction() {
   obs_preview_->OnMouseEvent(release);
 }
 
+void KessamoOBSPreviewControl::RelayoutNativeWindow() {
+  // The native control's only child is the host that places the window.
+  if (!has_children())
+    return;
+  views::View *host = child_at(0);
+  host->InvalidateLayout();
+  host->Layout();
+}
+
 void KessamoOBSPreviewControl::HandleKey(const ui::KeyEvent &event) {
   if (!obs_preview_)
     return;

@@ -49,6 +49,8 @@ class KessamoOBSPreviewControl : public views::NativeControl, public obs_proxy_u
   // Ends whatever the pointer is doing in the preview (a drag of the scene
   // editor) as a release of the left button where the pointer is.
   void EndPointerAction();
+  // Places the native window over the view again.
+  void RelayoutNativeWindow();
   virtual void HandleKey(const ui::KeyEvent &event);
 
  private:

@@ -7,20 +7,27 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "base/bind.h"
+#include "base/notification/notification_service.h"
 #include "obs/obs_proxy/core_proxy/scene_collection/scene_item_impl.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
 #include "obs/obs_proxy/ui_proxy/preview/obs_preview.h"
 #include "obs/obs_proxy/ui_proxy/preview/test/ui_proxy_engine_test.h"
+#include "orvelle/orvelle/command_ids.h"
+#include "orvelle/orvelle/orvelle_notifications.h"
+#include "orvelle/orvelle/ui/controls/orvelle_floating_view.h"
 #include "orvelle/orvelle/ui/preview/kessamo_obs_floating_preview_control.h"
 #include "orvelle/orvelle/ui/preview/kessamo_obs_main_preview_control.h"
+#include "orvelle/orvelle/ui/preview/kessamo_preview_commands.h"
+#include "orvelle/orvelle/ui/preview/kessamo_preview_view.h"
 #include "ui/views/layout/fill_layout.h"
 #include "ui/views/widget/widget.h"
 #include "ui/views/widget/widget_delegate.h"
 
 // Last: Xlib's macros clash with the names above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include <gdk/gdkx.h>
 
 namespace {
 
@@ -30,31 +37,25 @@ obs_sceneitem_t *Engine(SceneItem *item) {
   return static_cast<obs_proxy::SceneItemImpl *>(item)->engine_item();
 }
 
-class MainPreviewContents : public views::WidgetDelegateView {
+// A window's only content: a |T|, filling it.
+template <typename T>
+class Contents : public views::WidgetDelegateView {
  public:
-  MainPreviewContents() {
+  explicit Contents(T *child) : child_(child) {
     SetLayoutManager(new views::FillLayout);
-    preview_ = new KessamoOBSMainPreviewControl;
-    AddChildView(preview_);
+    AddChildView(child_);
   }
-  KessamoOBSMainPreviewControl *preview() const { return preview_; }
+  T *child() const { return child_; }
 
  private:
-  KessamoOBSMainPreviewControl *preview_;
+  T *child_;
 };
 
-TEST(KessamoOBSPreviewControlWheelTest, HorizontalTurnsGoLeftAsTheyGoRight) {
-  EXPECT_EQ(KessamoOBSPreviewControl::WheelOffset(false, 120), gfx::Vector2d(0, 120));
-  EXPECT_EQ(KessamoOBSPreviewControl::WheelOffset(false, -120), gfx::Vector2d(0, -120));
-  EXPECT_EQ(KessamoOBSPreviewControl::WheelOffset(true, 120), gfx::Vector2d(-120, 0));
-  EXPECT_EQ(KessamoOBSPreviewControl::WheelOffset(true, -120), gfx::Vector2d(120, 0));
-}
-
-// The main window's preview on a real widget: a 1280x720 canvas at half
-// size in a 640x360 window at the screen's origin.
-class PreviewControlTest : public obs_proxy_ui::test::UIProxyEngineTest {
+// Previews on real widgets over a 1280x720 canvas; windows are placed at
+// the screen's origin, the pointer and keyboard driven with xdotool.
+class PreviewWidgetTest : public obs_proxy_ui::test::UIProxyEngineTest {
  protected:
-  PreviewControlTest() : UIProxyEngineTest(1280, 720) {}
+  PreviewWidgetTest() : UIProxyEngineTest(1280, 720) {}
 
   static void SetUpTestSuite() {
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no X display";
@@ -65,26 +66,11 @@ class PreviewControlTest : public obs_proxy_ui::test::UIProxyEngineTest {
     UIProxyEngineTest::SetUp();
     if (HasFatalFailure())
       return;
+    SetPreviewCommandRunnerForTesting(base::Bind([](std::vector<int> *commands, int id) { commands->push_back(id); },
+                                                 &commands_));
     delegate()->prefs().Set("core.basic.snapping_enabled", "false");
     delegate()->prefs().Set("source.drag_mode", "zoom");
     scene_ = collection()->current_scene();
-    contents_ = new MainPreviewContents;
-    widget_ = new views::Widget;
-    views::Widget::InitParams params(views::Widget::InitParams::TYPE_WINDOW_FRAMELESS);
-    params.delegate = contents_;
-    params.bounds = gfx::Rect(0, 0, 640, 360);
-    widget_->Init(params);
-    widget_->Show();
-    ASSERT_TRUE(Pump([&] {
-      if (!preview()->obs_preview())
-        return false;
-      GtkAllocation allocation;
-      gtk_widget_get_allocation(preview()->GetNativeControl(), &allocation);
-      return allocation.width == 640 && allocation.height == 360;
-    }));
-    proxy_->OnSceneCollectionLoaded();
-    preview()->obs_preview()->OnResize();
-    Xdo("mousemove 630 350");
   }
 
   void TearDown() override {
@@ -92,10 +78,30 @@ class PreviewControlTest : public obs_proxy_ui::test::UIProxyEngineTest {
     if (widget_)
       widget_->CloseNow();
     PumpFor(50);
+    SetPreviewCommandRunnerForTesting({});
     UIProxyEngineTest::TearDown();
   }
 
-  KessamoOBSMainPreviewControl *preview() const { return contents_->preview(); }
+  // A frameless window of |bounds| with |contents|.
+  void ShowWindow(views::WidgetDelegateView *contents, const gfx::Rect &bounds) {
+    widget_ = new views::Widget;
+    views::Widget::InitParams params(views::Widget::InitParams::TYPE_WINDOW_FRAMELESS);
+    params.delegate = contents;
+    params.bounds = bounds;
+    widget_->Init(params);
+    widget_->Show();
+  }
+
+  // Waits until |control| has its preview and its native window |size|.
+  static bool WaitForPreview(KessamoOBSPreviewControl *control, const gfx::Size &size) {
+    return Pump([&] {
+      if (!control->obs_preview())
+        return false;
+      GtkAllocation allocation;
+      gtk_widget_get_allocation(control->GetNativeControl(), &allocation);
+      return gfx::Size(allocation.width, allocation.height) == size;
+    });
+  }
 
   // Runs the layer's tasks and GTK's own sources (window configuration,
   // size allocation, input) until |done| holds.
@@ -115,16 +121,13 @@ class PreviewControlTest : public obs_proxy_ui::test::UIProxyEngineTest {
     PumpFor(60);
   }
 
-  // The preview window's pixel at (x, y) as 0xRRGGBB.
-  uint32_t PixelAt(int x, int y) {
-    const obs_proxy_ui::NativePreviewWindow window = preview()->GetNativeWindow();
-    Display *display = static_cast<Display *>(window.display);
-    XImage *image = XGetImage(display, window.window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image)
-      return 0xFFFFFFFF;
-    const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
-    XDestroyImage(image);
-    return pixel;
+  static Display *XDisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+
+  // The screen's top-left |width| x |height| among the run's artifacts.
+  static void KeepScreenshot(const std::string &name, int width = 1100, int height = 400) {
+    Display *display = XDisplay();
+    obs_proxy_ui::test::SavePixels(
+        obs_proxy_ui::test::CaptureWindow(display, DefaultRootWindow(display), width, height), width, name);
   }
 
   SceneItem *AddBox(const std::string &name, float x, float y, int width, int height) {
@@ -133,19 +136,45 @@ class PreviewControlTest : public obs_proxy_ui::test::UIProxyEngineTest {
     return item;
   }
 
-  // The screen as "<name>.png" among the run's artifacts.
-  static void KeepScreenshot(const std::string &name) {
-    const char *artifacts = std::getenv("ORVELLE_TEST_ARTIFACTS");
-    if (!artifacts || !*artifacts)
+  NotificationService notifications_;
+  std::vector<int> commands_;
+  obs_proxy::Scene *scene_ = nullptr;
+  views::Widget *widget_ = nullptr;
+};
+
+// The main window's preview: the canvas at half size in a 640x360 window.
+class PreviewControlTest : public PreviewWidgetTest {
+ protected:
+  void SetUp() override {
+    PreviewWidgetTest::SetUp();
+    if (HasFatalFailure())
       return;
-    const std::string command =
-        "xwd -root -silent | convert xwd:- '" + std::string(artifacts) + "/preview/" + name + ".png'";
-    EXPECT_EQ(std::system(("mkdir -p '" + std::string(artifacts) + "/preview' && " + command).c_str()), 0);
+    contents_ = new Contents<KessamoOBSMainPreviewControl>(new KessamoOBSMainPreviewControl);
+    ShowWindow(contents_, gfx::Rect(0, 0, 640, 360));
+    ASSERT_TRUE(WaitForPreview(preview(), gfx::Size(640, 360)));
+    proxy_->OnSceneCollectionLoaded();
+    preview()->obs_preview()->OnResize();
+    Xdo("mousemove 630 350");
   }
 
-  obs_proxy::Scene *scene_ = nullptr;
-  MainPreviewContents *contents_ = nullptr;
-  views::Widget *widget_ = nullptr;
+  KessamoOBSMainPreviewControl *preview() const { return contents_->child(); }
+
+  // The preview window's pixel at (x, y) as 0xRRGGBB.
+  uint32_t PixelAt(int x, int y) {
+    const obs_proxy_ui::NativePreviewWindow window = preview()->GetNativeWindow();
+    const std::vector<uint32_t> pixel =
+        obs_proxy_ui::test::CaptureWindow(window.display, window.window, x + 1, y + 1);
+    return pixel.empty() ? 0xFFFFFFFF : pixel.back();
+  }
+
+  // Where the native window lies inside the main window.
+  gfx::Point NativeWindowOrigin() {
+    int x = 0, y = 0;
+    gdk_window_get_position(gtk_widget_get_window(preview()->GetNativeControl()), &x, &y);
+    return gfx::Point(x, y);
+  }
+
+  Contents<KessamoOBSMainPreviewControl> *contents_ = nullptr;
 };
 
 TEST_F(PreviewControlTest, TheWindowShowsTheCompositionAndEscapeEndsADrag) {
@@ -163,6 +192,30 @@ TEST_F(PreviewControlTest, TheWindowShowsTheCompositionAndEscapeEndsADrag) {
   Xdo("mouseup 1");
   EXPECT_FLOAT_EQ(item->GetTransform().x, 150.f);  // the drag ended with Escape
   KeepScreenshot("main-preview");
+}
+
+TEST_F(PreviewControlTest, ReleasingDeleteAsksToDeleteTheSelection) {
+  AddBox("green", 100, 100, 200, 200)->SetSelected(true);
+  Xdo("mousemove 500 300 click 1");  // focus, on the empty canvas
+  Xdo("keydown Delete");
+  EXPECT_TRUE(commands_.empty()) << "a pressed Delete does nothing special";
+  Xdo("keyup Delete");
+  EXPECT_EQ(commands_, std::vector<int>{IDC_SCENEITEM_NOTIFY});
+  EXPECT_NE(scene_->GetItem("green"), nullptr) << "the preview itself deletes nothing";
+}
+
+TEST_F(PreviewControlTest, ClosingTheNoviceGuidePutsTheNativeWindowBackOverTheView) {
+  gdk_window_move(gtk_widget_get_window(preview()->GetNativeControl()), 40, 30);
+  ASSERT_TRUE(Pump([&] { return NativeWindowOrigin() == gfx::Point(40, 30); }));
+
+  const int open = 1;
+  orvelle::Notify<orvelle::NOTIFICATION_NOVICE_GUIDE_PAGE>(&open);
+  PumpFor(100);
+  EXPECT_EQ(NativeWindowOrigin(), gfx::Point(40, 30)) << "a guide page changes nothing";
+
+  const int closed = 0;
+  orvelle::Notify<orvelle::NOTIFICATION_NOVICE_GUIDE_PAGE>(&closed);
+  EXPECT_TRUE(Pump([&] { return NativeWindowOrigin() == gfx::Point(0, 0); })) << NativeWindowOrigin().ToString();
 }
 
 TEST_F(PreviewControlTest, FlaggedItemsAreKeptFittedToTheCanvas) {
@@ -203,6 +256,155 @@ TEST_F(PreviewControlTest, TheFloatingPreviewOpensOncePerOriginAndClosesWithEsca
 
   Xdo("mousemove 800 100 click 1 key Escape");
   EXPECT_TRUE(Pump([] { return KessamoOBSFloatingPreviewControl::All().empty(); }));
+}
+
+// A source that records the wheel turns it is sent.
+struct WheelProbe {
+  static std::vector<std::pair<int, int>> turns;
+
+  static void Register() {
+    obs_source_info info = {};
+    info.id = "orvelle_test_wheel_probe";
+    info.type = OBS_SOURCE_TYPE_INPUT;
+    info.output_flags = OBS_SOURCE_VIDEO | OBS_SOURCE_INTERACTION;
+    info.get_name = [](void *) { return "wheel probe"; };
+    info.create = [](obs_data_t *, obs_source_t *) -> void * { return &turns; };
+    info.destroy = [](void *) {};
+    info.get_width = [](void *) -> uint32_t { return 100; };
+    info.get_height = [](void *) -> uint32_t { return 100; };
+    info.mouse_wheel = [](void *, const obs_mouse_event *, int x_delta, int y_delta) {
+      turns.emplace_back(x_delta, y_delta);
+    };
+    obs_register_source(&info);
+  }
+};
+std::vector<std::pair<int, int>> WheelProbe::turns;
+
+// A control previewing one source, as the co-streaming and web page
+// interaction windows do.
+class SourcePreviewControl : public KessamoOBSPreviewControl {
+ public:
+  explicit SourcePreviewControl(obs_source_t *source)
+      : KessamoOBSPreviewControl(obs_proxy_ui::PreviewType::PREVIEW_SOURCE), source_(source) {}
+  obs_source *GetSource() override { return source_; }
+
+ private:
+  obs_source_t *source_;
+};
+
+class SourcePreviewTest : public PreviewWidgetTest {
+ protected:
+  static void SetUpTestSuite() {
+    PreviewWidgetTest::SetUpTestSuite();
+    WheelProbe::Register();
+  }
+
+  void SetUp() override {
+    PreviewWidgetTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    WheelProbe::turns.clear();
+    source_ = obs_source_create("orvelle_test_wheel_probe", "probe", nullptr, nullptr);
+    ASSERT_NE(source_, nullptr);
+    control_ = new SourcePreviewControl(source_);
+    ShowWindow(new Contents<SourcePreviewControl>(control_), gfx::Rect(0, 0, 400, 400));
+    ASSERT_TRUE(WaitForPreview(control_, gfx::Size(400, 400)));
+  }
+
+  void TearDown() override {
+    PreviewWidgetTest::TearDown();
+    obs_source_release(source_);
+  }
+
+  obs_source_t *source_ = nullptr;
+  SourcePreviewControl *control_ = nullptr;
+};
+
+TEST_F(SourcePreviewTest, WheelTurnsReachTheSourceWithTheirOffsets) {
+  // X buttons 4 and 5 turn the wheel up and down, 6 and 7 tilt it left and
+  // right; a horizontal turn to the right arrives as a move to the left.
+  Xdo("mousemove 200 200 click 4 click 5 click 7 click 6");
+  EXPECT_EQ(WheelProbe::turns, (std::vector<std::pair<int, int>>{{0, 120}, {0, -120}, {-120, 0}, {120, 0}}));
+}
+
+// The main window's preview area: the main preview and the two slots whose
+// floating windows lie over the native preview.
+class PreviewViewTest : public PreviewWidgetTest {
+ protected:
+  void SetUp() override {
+    PreviewWidgetTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    view_ = new KessamoPreviewView;
+    ShowWindow(new Contents<KessamoPreviewView>(view_), gfx::Rect(0, 0, 640, 360));
+    ASSERT_NE(view_->main_preview(), nullptr);
+    ASSERT_TRUE(WaitForPreview(view_->main_preview(), gfx::Size(640, 360)));
+  }
+
+  // A content of a fixed preferred size.
+  class Bar : public views::View {
+   public:
+    Bar(int width, int height) : size_(width, height) {}
+    gfx::Size GetPreferredSize() override { return size_; }
+
+   private:
+    const gfx::Size size_;
+  };
+
+  views::Widget *SlotWindow(int index) { return view_->slot_holder(index)->floating_widget(); }
+
+  // Waits until slot |index|'s floating window is shown at |bounds| on the
+  // screen.
+  bool WaitForSlotAt(int index, const gfx::Rect &bounds) {
+    return Pump([&] {
+      views::Widget *window = SlotWindow(index);
+      return window && window->IsVisible() && window->GetWindowBoundsInScreen() == bounds;
+    });
+  }
+
+  std::string SlotBounds(int index) {
+    views::Widget *window = SlotWindow(index);
+    return window ? window->GetWindowBoundsInScreen().ToString() + (window->IsVisible() ? " shown" : " hidden")
+                  : "no window";
+  }
+
+  KessamoPreviewView *view_ = nullptr;
+};
+
+TEST_F(PreviewViewTest, SlotsFloatOverThePreviewAndFollowTheWindow) {
+  // Slot 0 lies along the top edge, slot 1 along the bottom, both centred.
+  const int top = KessamoPreviewView::RequestSlotContent(0, new Bar(200, 40));
+  const int bottom = KessamoPreviewView::RequestSlotContent(1, new Bar(300, 30));
+  ASSERT_NE(top, -1);
+  ASSERT_NE(bottom, -1);
+  EXPECT_TRUE(WaitForSlotAt(0, gfx::Rect(220, 0, 200, 40))) << SlotBounds(0);
+  EXPECT_TRUE(WaitForSlotAt(1, gfx::Rect(170, 330, 300, 30))) << SlotBounds(1);
+  KeepScreenshot("preview-slots");
+
+  widget_->SetBounds(gfx::Rect(100, 50, 800, 400));
+  EXPECT_TRUE(WaitForSlotAt(0, gfx::Rect(400, 50, 200, 40))) << SlotBounds(0);
+  EXPECT_TRUE(WaitForSlotAt(1, gfx::Rect(350, 420, 300, 30))) << SlotBounds(1);
+
+  widget_->Hide();
+  EXPECT_TRUE(Pump([&] { return !SlotWindow(0)->IsVisible() && !SlotWindow(1)->IsVisible(); })) << SlotBounds(0);
+  widget_->Show();
+  EXPECT_TRUE(WaitForSlotAt(0, gfx::Rect(400, 50, 200, 40))) << SlotBounds(0);
+
+  KessamoPreviewView::ReleaseSlotContent(0, top, true);
+  EXPECT_TRUE(Pump([&] { return !SlotWindow(0)->IsVisible(); })) << "a free slot shows nothing";
+  EXPECT_TRUE(SlotWindow(1)->IsVisible());
+  KessamoPreviewView::ReleaseSlotContent(1, bottom, true);
+}
+
+TEST_F(PreviewViewTest, ASlotTakesOneRequestAtATime) {
+  const int first = KessamoPreviewView::RequestSlotContent(0, new Bar(100, 20));
+  ASSERT_NE(first, -1);
+  EXPECT_EQ(KessamoPreviewView::RequestSlotContent(0, new Bar(100, 20)), -1) << "the slot is taken";
+  KessamoPreviewView::ReleaseSlotContent(0, first + 1, true);
+  EXPECT_EQ(KessamoPreviewView::RequestSlotContent(0, new Bar(100, 20)), -1) << "a wrong id frees nothing";
+  KessamoPreviewView::ReleaseSlotContent(0, first, true);
+  EXPECT_EQ(KessamoPreviewView::RequestSlotContent(0, new Bar(100, 20)), first + 3) << "refused requests take ids too";
+  // The window closes with the slot still taken.
 }
 
 }  // namespace

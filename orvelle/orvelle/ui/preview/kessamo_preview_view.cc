@@ -20,8 +20,9 @@ KessamoPreviewView::KessamoPreviewView() {
 
 KessamoPreviewView::~KessamoPreviewView() {
   for (Slot& slot : slots_) {
-    // A content that was never placed in its holder's window is ours.
-    if (slot.content && !slot.content->parent())
+    // Once there is a holder the content is the holder's, and may be gone
+    // with its floating window already.
+    if (!slot.holder)
       delete slot.content;
   }
   if (g_single_instance == this)
@@ -78,7 +79,8 @@ void KessamoPreviewView::EmptySlot(int index, int request_id, bool delete_conten
 }
 
 void KessamoPreviewView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
-  if (details.is_add && details.child == this && GetWidget() && !main_preview_)
+  // Joining a window, alone or with whatever ancestor was added.
+  if (details.is_add && details.child->Contains(this) && GetWidget() && !main_preview_)
     InitViews();
 }
 

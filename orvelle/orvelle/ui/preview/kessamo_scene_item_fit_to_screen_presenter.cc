@@ -3,9 +3,9 @@
 #include "base/bind.h"
 #include "base/location.h"
 #include "base/strings/utf_string_conversions.h"
-#include "obs/obs_proxy/public/proxy/obs_proxy.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
 #include "obs/obs_proxy/ui_proxy/preview/scene_item_opt.h"
+#include "orvelle/orvelle/kessamo/obs/sources/scene_collection_access.h"
 
 namespace {
 
@@ -27,9 +27,7 @@ bool KessamoSceneItemFitToScreenPresenter::Start() {
 }
 
 void KessamoSceneItemFitToScreenPresenter::FitFlaggedItems() {
-  if (!obs_proxy::IsOBSCoreStarted())
-    return;
-  obs_proxy::SceneCollection *collection = obs_proxy::GetCoreProxy()->GetSceneCollection();
+  obs_proxy::SceneCollection *collection = GetCurrentSceneCollection();
   obs_proxy::Scene *scene = collection ? collection->current_scene() : nullptr;
   if (!scene)
     return;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 
 #include "base/bind.h"
 #include "base/location.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
+#include "orvelle/common/site_urls.h"
 #include "orvelle/orvelle/command_ids.h"
 #include "orvelle/orvelle/orvelle_notification_types.h"
 #include "orvelle/orvelle/orvelle_notifications.h"
@@ -46,7 +46,8 @@ constexpr int kProgressHeight = 4;
 constexpr int kBubbleBackgroundColorId = 5;
 constexpr int kLineColorId = 14;
 constexpr int kArrowTopCentre = 8;
-constexpr char kDefaultSiteUrl[] = "http://127.0.0.1:2280";
+constexpr int kBubbleWidth = 330;
+constexpr int kBubbleHeight = 250;
 constexpr char kDataOverviewPath[] = "/p/center/index#/data/overview";
 
 TitleBarUserInfoView* g_current = nullptr;
@@ -56,20 +57,12 @@ const std::map<int, int>& UsageEvents() {
   return events;
 }
 
-std::string Setting(const char* name, const std::string& fallback) {
-  const char* value = getenv(name);
-  std::string text = value && *value ? value : fallback;
-  while (!text.empty() && text.back() == '/')
-    text.pop_back();
-  return text;
-}
-
 // The addresses of the live site's room pages and of its live centre.
 std::string LiveRoomAddress() {
-  return Setting("ORVELLE_LIVE_ROOM_URL", Setting("ORVELLE_SITE_URL", kDefaultSiteUrl) + "/live");
+  return orvelle::GetUrlSetting("ORVELLE_LIVE_ROOM_URL", orvelle::GetSiteUrl() + "/live");
 }
 std::string LiveCentreAddress() {
-  return Setting("ORVELLE_LIVE_CENTER_URL", Setting("ORVELLE_SITE_URL", kDefaultSiteUrl) + "/center");
+  return orvelle::GetUrlSetting("ORVELLE_LIVE_CENTER_URL", orvelle::GetSiteUrl() + "/center");
 }
 
 secret::SecretCore* ProcessSecretCore() {
@@ -323,8 +316,13 @@ void TitleBarUserInfoView::BuildContents() {
   layout->AddPaddingRow(0, 6);
 }
 
+// The bubble's usual size, grown where its rows need more (the relogin row
+// would otherwise fall below the bottom edge).
 gfx::Size TitleBarUserInfoView::GetPreferredSize() {
-  return GetSizeByDPIScale(gfx::Size(330, 250));
+  gfx::Size size = GetSizeByDPIScale(gfx::Size(kBubbleWidth, kBubbleHeight));
+  if (views::LayoutManager* layout = GetLayoutManager())
+    size.SetToMax(layout->GetPreferredSize(this));
+  return size;
 }
 
 void TitleBarUserInfoView::OnPaintBackground(gfx::Canvas* canvas) {

@@ -6,12 +6,12 @@
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/command_ids.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_menu_item_view.h"
 #include "orvelle/orvelle/ui/kessamo/usage_event/report_usage_event.h"
 #include "orvelle/orvelle/ui/preview/kessamo_obs_floating_preview_control.h"
 #include "orvelle/orvelle/ui/titlebar/titlebar_commands.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/gfx/screen.h"
-#include "ui/views/controls/menu/menu_item_view.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ TitleBarMenu::~TitleBarMenu() = default;
 
 views::MenuItemView* TitleBarMenu::Build() {
   RefreshTitleBarMonitorList();
-  auto* root = new views::MenuItemView(this);
+  auto* root = new KessamoMenuItemView(this);
   views::MenuItemView* monitors =
       root->AppendSubMenu(kMonitorsId, GetLocalizedString(IDS_MAIN_TITLEBAR_MENU_PREVIEW));
   const std::vector<gfx::Rect>& list = TitleBarMonitorList();

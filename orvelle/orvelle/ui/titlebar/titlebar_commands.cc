@@ -1,8 +1,7 @@
 #include "orvelle/orvelle/ui/titlebar/titlebar_commands.h"
 
-#include <gio/gio.h>
-
 #include "base/logging.h"
+#include "orvelle/common/desktop_browser.h"
 #include "orvelle/orvelle/command_params.h"
 #include "orvelle/orvelle/orvelle_command_controller.h"
 #include "orvelle/orvelle/orvelle_command_owner.h"
@@ -46,11 +45,7 @@ void OpenTitleBarPage(const std::string& url) {
     PageOpener().Run(url);
     return;
   }
-  GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
-    LOG(WARNING) << "Cannot open the page in the browser: " << (error ? error->message : "unknown error");
-    g_clear_error(&error);
-  }
+  orvelle::OpenUrlInBrowser(url);
 }
 
 void SetTitleBarPageOpenerForTesting(base::Callback<void(const std::string& url)> opener) {

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/bind.h"
+#include "base/thread_task_runner_handle.h"
 #include "base/notification/notification_observer.h"
 #include "base/notification/notification_registrar.h"
 #include "base/notification/notification_service.h"
@@ -21,12 +24,17 @@
 #include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/controls/window_test_util.h"
+#include "orvelle/orvelle/ui/preview/kessamo_obs_floating_preview_control.h"
 #include "orvelle/orvelle/ui/titlebar/orvelle_user_info_frame.h"
 #include "orvelle/orvelle/ui/titlebar/title_bar_menu.h"
 #include "orvelle/orvelle/ui/titlebar/titlebar_buttons.h"
 #include "orvelle/orvelle/ui/titlebar/titlebar_commands.h"
 #include "orvelle/orvelle/ui/titlebar/titlebar_view.h"
 #include "resources/orvelle_resource_ids.h"
+#include "secret/public/room_info_store.h"
+#include "secret/public/user_context.h"
+#include "secret/secret_core_impl.h"
+#include "ui/gfx/codec/png_codec.h"
 #include "ui/views/controls/button/label_button.h"
 #include "ui/views/controls/image_view.h"
 #include "ui/views/widget/widget.h"
@@ -39,8 +47,8 @@ constexpr int kBarHeight = 48;
 // A main window holding nothing but the title bar at its top.
 class BarWindow : public OrvelleWidgetDelegate {
  public:
-  BarWindow() : OrvelleWidgetDelegate(gfx::ImageSkia(), u"标题栏测试", 1) {
-    bar_ = new TitleBarView(nullptr);
+  explicit BarWindow(secret::SecretCore* secret_core) : OrvelleWidgetDelegate(gfx::ImageSkia(), u"标题栏测试", 1) {
+    bar_ = new TitleBarView(secret_core);
     AddChildView(bar_);
   }
   TitleBarView* bar() const { return bar_; }
@@ -49,6 +57,43 @@ class BarWindow : public OrvelleWidgetDelegate {
  private:
   TitleBarView* bar_;
 };
+
+// A service core that is not signed in and talks to no site: the stores
+// the title bar and the bubble read.
+class OfflineSecretCore {
+ public:
+  OfflineSecretCore() {
+    char pattern[] = "/tmp/titlebar_profile_XXXXXX";
+    profile_dir_ = mkdtemp(pattern);
+    secret::SecretCoreImpl::Options options;
+    options.site_url = "http://127.0.0.1:9";
+    core_ = new secret::SecretCoreImpl(options);
+    core_->Initialize(base::ThreadTaskRunnerHandle::Get(), profile_dir_, nullptr);
+  }
+  ~OfflineSecretCore() {
+    core_->Shutdown();
+    std::filesystem::remove_all(profile_dir_);
+  }
+  secret::SecretCore* get() const { return core_.get(); }
+
+ private:
+  std::string profile_dir_;
+  scoped_refptr<secret::SecretCoreImpl> core_;
+};
+
+std::string PngOfColour(SkColor colour) {
+  SkBitmap bitmap;
+  bitmap.allocN32Pixels(16, 16, true);
+  bitmap.eraseColor(colour);
+  std::vector<unsigned char> png;
+  EXPECT_TRUE(gfx::PNGCodec::Encode(bitmap, &png));
+  return std::string(png.begin(), png.end());
+}
+
+SkColor CentreColour(const gfx::ImageSkia& image) {
+  const SkBitmap* bitmap = image.bitmap();
+  return bitmap ? bitmap->getColor(bitmap->width() / 2, bitmap->height() / 2) : 0;
+}
 
 struct Executed {
   int id;
@@ -63,6 +108,22 @@ class Recorder : public NotificationObserver {
   std::vector<int> types;
 };
 
+// Every row of the bubble is drawn whole: inside the contents, and the
+// contents inside the bubble's window.
+void ExpectRowsInside(TitleBarUserInfoView* bubble) {
+  const gfx::Rect window(bubble->GetWidget()->GetWindowBoundsInScreen().size());
+  const gfx::Rect contents = bubble->ConvertRectToWidget(bubble->GetLocalBounds());
+  EXPECT_TRUE(window.Contains(contents)) << contents.ToString() << " outside " << window.ToString();
+  ASSERT_GT(bubble->child_count(), 0);
+  for (int i = 0; i < bubble->child_count(); ++i) {
+    const views::View* row = bubble->child_at(i);
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(row->bounds().IsEmpty());
+    EXPECT_TRUE(bubble->GetLocalBounds().Contains(row->bounds()))
+        << row->bounds().ToString() << " outside " << bubble->GetLocalBounds().ToString();
+  }
+}
+
 class TitleBarTest : public ProgramWindowTest {
  protected:
   void SetUp() override {
@@ -71,7 +132,8 @@ class TitleBarTest : public ProgramWindowTest {
     ProgramWindowTest::SetUp();
     SetTitleBarCommandRunnerForTesting(base::Bind(&TitleBarTest::OnCommand, base::Unretained(this)));
     SetTitleBarPageOpenerForTesting(base::Bind(&TitleBarTest::OnPage, base::Unretained(this)));
-    window_ = new BarWindow;
+    secret_core_ = std::make_unique<OfflineSecretCore>();
+    window_ = new BarWindow(secret_core_->get());
     auto* widget = new views::Widget;
     views::Widget::InitParams params;
     params.bounds = gfx::Rect(40, 40, 900, 500);
@@ -85,6 +147,7 @@ class TitleBarTest : public ProgramWindowTest {
     SetTitleBarCommandRunnerForTesting(base::Callback<void(int, CommandParams*)>());
     SetTitleBarPageOpenerForTesting(base::Callback<void(const std::string&)>());
     ProgramWindowTest::TearDown();
+    secret_core_.reset();
   }
 
   void OnCommand(int id, CommandParams* params) {
@@ -106,6 +169,7 @@ class TitleBarTest : public ProgramWindowTest {
   }
 
   NotificationService notification_service_;
+  std::unique_ptr<OfflineSecretCore> secret_core_;
   BarWindow* window_ = nullptr;
   std::vector<Executed> executed_;
   std::vector<std::string> pages_;
@@ -194,6 +258,7 @@ TEST_F(TitleBarTest, HoveringTheAvatarOpensOneBubbleThatClosesOnceThePointerLeav
   RunFor(3 * TitleBarUserInfoView::kLeaveCheckIntervalMs);
   EXPECT_EQ(TitleBarUserInfoView::current(), bubble) << "the bubble closed or a second one opened";
   SaveScreenshot(bubble->GetWidget()->GetNativeWindow(), "user_info_bubble");
+  ExpectRowsInside(bubble);
   EXPECT_EQ(bubble->value_label(0)->text(), u"0");
 
   // Sideways out of both: closed at the next check.
@@ -209,6 +274,79 @@ TEST_F(TitleBarTest, MonitorItemsNameIndexSizeAndPosition) {
   RefreshTitleBarMonitorList();
   ASSERT_FALSE(TitleBarMonitorList().empty());
   EXPECT_EQ(TitleBarMonitorList()[0].size(), gfx::Size(1280, 800)) << "the test display's one screen";
+}
+
+TEST_F(TitleBarTest, MenuItemsRunTheirCommandsAndAMonitorOpensThePreviewOverIt) {
+  TitleBarMenu menu(nullptr);
+  delete menu.Build();
+  const struct {
+    int item;
+    int command;  // -1: nothing runs
+  } kCases[] = {
+      {1, IDC_SHOW_COPYABLE_NOTICE}, {2, IDC_CHECK_FOR_UPDATES}, {3, IDC_OPEN_LOG_FOLDER},
+      {0, -1},                       {4, -1},                    {kTitleBarMenuLastMonitorId + 1, -1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.item);
+    executed_.clear();
+    menu.ExecuteCommand(c.item);
+    if (c.command < 0) {
+      EXPECT_TRUE(executed_.empty());
+      continue;
+    }
+    ASSERT_EQ(executed_.size(), 1u);
+    EXPECT_EQ(executed_[0].id, c.command);
+  }
+
+  // Only one monitor: a later monitor's item does nothing.
+  menu.ExecuteCommand(kTitleBarMenuFirstMonitorId + 1);
+  EXPECT_TRUE(KessamoOBSFloatingPreviewControl::All().empty());
+  menu.ExecuteCommand(kTitleBarMenuFirstMonitorId);
+  ASSERT_EQ(KessamoOBSFloatingPreviewControl::All().size(), 1u);
+  views::Widget* preview = KessamoOBSFloatingPreviewControl::All()[0]->GetWidget();
+  ASSERT_TRUE(RunUntil([preview] { return preview->IsVisible(); }));
+  EXPECT_EQ(preview->GetWindowBoundsInScreen(), TitleBarMonitorList()[0]);
+  preview->CloseNow();
+}
+
+TEST_F(TitleBarTest, ARoomInfoUpdateRestartsTheRoomConnection) {
+  Recorder recorder;
+  NotificationRegistrar registrar;
+  registrar.Add(&recorder, orvelle::NOTIFICATION_ROOM_MESSAGE_RECONNECT, NotificationService::AllSources());
+  orvelle::Notify<orvelle::NOTIFICATION_DEFERRED_71>();
+  EXPECT_EQ(recorder.types, (std::vector<int>{orvelle::NOTIFICATION_ROOM_MESSAGE_RECONNECT}));
+}
+
+TEST_F(TitleBarTest, AnAvatarUpdateShowsTheNewPictureAndABrokenOneKeepsIt) {
+  views::ImageView* avatar = bar()->avatar_button()->avatar_view();
+  secret::UserContext* user = secret_core_->get()->user_context();
+  user->set_avatar(PngOfColour(SK_ColorRED));
+  orvelle::Notify<orvelle::NOTIFICATION_USER_AVATAR_UPDATED>();
+  EXPECT_EQ(CentreColour(avatar->GetImage()), SK_ColorRED);
+
+  user->set_avatar("not an image");
+  orvelle::Notify<orvelle::NOTIFICATION_USER_AVATAR_UPDATED>();
+  EXPECT_EQ(CentreColour(avatar->GetImage()), SK_ColorRED) << "a broken update replaced the picture";
+}
+
+TEST_F(TitleBarTest, TheBubbleCountsInTensOfThousandsUntilAnUpdateWritesPlainNumbers) {
+  secret::RoomInfoStore* room = secret_core_->get()->room_info();
+  room->set_fans_count(12345);
+  room->set_guard_count(9999);
+  room->set_level_score(40);
+  room->set_next_level_score(40);
+  room->set_up_level(3);
+  auto* bubble = new TitleBarUserInfoView(nullptr, secret_core_->get());
+  views::View holder;
+  holder.AddChildView(bubble);
+  EXPECT_EQ(bubble->value_label(1)->text(), u"1.2\u4E07");
+  EXPECT_EQ(bubble->value_label(2)->text(), u"9999");
+  EXPECT_EQ(bubble->points_label()->text(), u"还需0积分升级到UP.4") << "the level is reached";
+
+  room->set_fans_count(123456);
+  orvelle::Notify<orvelle::NOTIFICATION_DEFERRED_71>();
+  EXPECT_EQ(bubble->value_label(1)->text(), u"123456");
+  EXPECT_EQ(bubble->value_label(2)->text(), u"9999");
 }
 
 }  // namespace

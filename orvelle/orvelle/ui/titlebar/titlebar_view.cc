@@ -213,7 +213,8 @@ void TitleBarView::ShowGuideAtStartup() {
 }
 
 void TitleBarView::OnPaintBackground(gfx::Canvas* canvas) {
-  canvas->FillRect(GetLocalBounds(), GetThemeColor(kBackgroundColorId));
+  if (background_painted_)
+    canvas->FillRect(GetLocalBounds(), GetThemeColor(kBackgroundColorId));
 }
 
 // Interfaces -----------------------------------------------------------------------------

@@ -53,6 +53,9 @@ class TitleBarView : public views::View,
   // Opens the novice guide at |step| and closes the comment tab's popups.
   void ShowNoviceGuide(int step);
 
+  // Off where the window paints the band behind the bar itself.
+  void SetBackgroundPainted(bool painted) { background_painted_ = painted; }
+
   views::View* guide_button() const;
   TitleBarAvatarButton* avatar_button() const { return avatar_button_; }
   TitleBarButton* window_button(int id) const;
@@ -85,6 +88,7 @@ class TitleBarView : public views::View,
   void ShowGuideAtStartup();
 
   secret::SecretCore* secret_core_;
+  bool background_painted_ = true;
   views::ImageView* logo_ = nullptr;
   KessamoLabelButton* guide_button_ = nullptr;
   TitleBarAvatarButton* avatar_button_ = nullptr;

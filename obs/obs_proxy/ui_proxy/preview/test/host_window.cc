@@ -134,19 +134,29 @@ void HostWindow::DispatchInput() {
 }
 
 std::vector<uint32_t> HostWindow::Capture() {
+  return CaptureWindow(display_, window_, width_, height_);
+}
+
+void HostWindow::SaveCapture(const std::vector<uint32_t> &pixels, const std::string &name) {
+  SavePixels(pixels, width_, name);
+}
+
+std::vector<uint32_t> CaptureWindow(void *display, unsigned long window, int width, int height) {
   std::vector<uint32_t> pixels;
-  XImage *image = XGetImage(static_cast<Display *>(display_), window_, 0, 0, width_, height_, AllPlanes, ZPixmap);
+  XImage *image = XGetImage(static_cast<Display *>(display), window, 0, 0, width, height, AllPlanes, ZPixmap);
   if (!image)
     return pixels;
-  pixels.resize(static_cast<size_t>(width_) * height_);
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x)
-      pixels[y * width_ + x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+  pixels.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      pixels[y * width + x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
   XDestroyImage(image);
   return pixels;
 }
 
-void HostWindow::SaveCapture(const std::vector<uint32_t> &pixels, const std::string &name) {
+void SavePixels(const std::vector<uint32_t> &pixels, int width, const std::string &name) {
+  if (pixels.empty() || width <= 0)
+    return;
   // Kept with the run's artifacts when the test script names a folder.
   std::string folder;
   if (const char *artifacts = std::getenv("ORVELLE_TEST_ARTIFACTS"); artifacts && *artifacts) {
@@ -159,7 +169,7 @@ void HostWindow::SaveCapture(const std::vector<uint32_t> &pixels, const std::str
   FILE *file = std::fopen(path.c_str(), "wb");
   if (!file)
     return;
-  std::fprintf(file, "P6\n%d %d\n255\n", width_, static_cast<int>(pixels.size() / width_));
+  std::fprintf(file, "P6\n%d %d\n255\n", width, static_cast<int>(pixels.size() / width));
   for (uint32_t p : pixels) {
     const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
                                   static_cast<unsigned char>(p)};

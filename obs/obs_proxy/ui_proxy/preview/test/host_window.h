@@ -12,6 +12,13 @@
 namespace obs_proxy_ui {
 namespace test {
 
+// The pixels of |window| on the Xlib |display| as 0xRRGGBB, row by row;
+// empty when unreadable.
+std::vector<uint32_t> CaptureWindow(void *display, unsigned long window, int width, int height);
+// Keeps |pixels|, rows of |width|, as "<name>.ppm" in a folder of the test
+// run.
+void SavePixels(const std::vector<uint32_t> &pixels, int width, const std::string &name);
+
 class HostWindow : public PreviewControlDelegate {
  public:
   // Before any other Xlib call: the engine's graphics thread shares the

@@ -31,5 +31,3 @@ orvelle_test(orvelle_kessamo_styled_controls_interactive_tests
   LABELS e2e
   ENV GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
   TIMEOUT 120)
-set_tests_properties(orvelle_kessamo_styled_controls_interactive_tests
-  PROPERTIES RESOURCE_LOCK x_input)

@@ -8,20 +8,43 @@
 #include "base/prefs/pref_registry_simple.h"
 #include "base/prefs/pref_service.h"
 #include "orvelle/orvelle/command_ids.h"
+#include "orvelle/orvelle/command_params.h"
+#include "orvelle/orvelle/global_hotkey_registrar.h"
+#include "orvelle/orvelle/global_hotkeys.h"
 #include "orvelle/orvelle/kessamo/application/application_commands.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_obs.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/profile.h"
-#include "orvelle/orvelle/ui/controls/orvelle_native_widget.h"
+#include "orvelle/orvelle/ui/controls/fill_layout_view.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/main_view/main_view_drop.h"
+#include "orvelle/orvelle/ui/kessamo/main_view/main_view_drop_target.h"
+#include "orvelle/orvelle/ui/kessamo/main_view/main_view_geometry.h"
+#include "orvelle/orvelle/ui/kessamo/main_view/main_view_room_events.h"
+#include "orvelle/orvelle/ui/kessamo/main_view/main_view_tray.h"
+#include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_native_widget.h"
+#include "orvelle/orvelle/ui/kessamo/status_bar/kessamo_status_bar_view.h"
+#include "orvelle/orvelle/ui/kessamo/top_toolbar/kessamo_top_toolbar_view.h"
 #include "orvelle/orvelle/ui/preview/kessamo_preview_view.h"
+#include "orvelle/orvelle/ui/tabarea/tabarea_view.h"
+#include "orvelle/orvelle/ui/titlebar/titlebar_view.h"
 #include "orvelle/orvelle/ui/toolbar/toolbar_view.h"
+#include "resources/orvelle_resource_ids.h"
+#include "ui/base/dragdrop/drag_drop_types.h"
+#include "ui/base/events/event.h"
+#include "ui/base/view_prop.h"
+#include "ui/gfx/canvas.h"
+#include "ui/gfx/skia/SkShader.h"
 #include "ui/views/background.h"
 #include "ui/views/layout/fill_layout.h"
-#include "ui/views/window/client_view.h"
+#include "ui/views/layout/grid_layout.h"
 #include "ui/views/widget/widget.h"
+#include "ui/views/window/client_view.h"
+#include "ui/views/window/hit_test.h"
 
 namespace {
+
+using views::GridLayout;
 
 constexpr char kLastBoundsX[] = "kessamo.lastbounds.x";
 constexpr char kLastBoundsY[] = "kessamo.lastbounds.y";
@@ -31,13 +54,13 @@ constexpr char kLastBoundsHeight[] = "kessamo.lastbounds.height";
 constexpr int kMainWindowTitleText = 32506;
 // Minimise, maximise and close.
 constexpr int kTitleBarFlags = 7;
-constexpr int kMinimumToolbarHeight = 48;
-constexpr int kMinimumPreviewWidth = 640;
-constexpr int kFullPreviewWidth = 1280;
-constexpr int kFullPreviewHeight = 720;
+constexpr int kFrameColorId = 2;
+constexpr int kTabAreaSeparatorColorId = 14;
+// The ring along the edges that belongs to the frame's resize borders.
+constexpr int kEdgeRing = 5;
+constexpr SkColor kTitleBandLeftColor = 0xFF1FB4FF;
+constexpr SkColor kTitleBandRightColor = 0xFF2491FF;
 constexpr SkColor kPreviewColor = SkColorSetRGB(0x10, 0x10, 0x10);
-constexpr SkColor kToolbarColor = SkColorSetRGB(0xF4, 0xF5, 0xF7);
-
 
 // A close request becomes the close command, which asks what closing
 // means; the window only closes once the program ends.
@@ -56,21 +79,39 @@ class MainClientView : public views::ClientView {
   OrvelleOBSView* view_;
 };
 
-gfx::Rect WorkArea() {
+GdkMonitor* PrimaryMonitor() {
   GdkDisplay* display = gdk_display_get_default();
   GdkMonitor* monitor = display ? gdk_display_get_primary_monitor(display) : nullptr;
-  if (!monitor && display)
-    monitor = gdk_display_get_monitor(display, 0);
+  return monitor || !display ? monitor : gdk_display_get_monitor(display, 0);
+}
+
+gfx::Rect WorkArea() {
+  GdkMonitor* monitor = PrimaryMonitor();
   if (!monitor)
-    return gfx::Rect(0, 0, kFullPreviewWidth, kFullPreviewHeight);
+    return gfx::Rect(0, 0, main_view::kFullPreviewWidth, main_view::kFullPreviewHeight);
   GdkRectangle area;
   gdk_monitor_get_workarea(monitor, &area);
   return gfx::Rect(area.x, area.y, area.width, area.height);
 }
 
+int ScreenWidth() {
+  GdkMonitor* monitor = PrimaryMonitor();
+  if (!monitor)
+    return 0;
+  GdkRectangle geometry;
+  gdk_monitor_get_geometry(monitor, &geometry);
+  return geometry.width;
+}
+
+gfx::Size PreferredSizeOf(views::View* view) {
+  return view ? view->GetPreferredSize() : gfx::Size();
+}
+
 }  // namespace
 
 const char OrvelleOBSView::kViewClassName[] = "OrvelleView";
+const char OrvelleOBSView::kViewProperty[] = "__ORVELLE_VIEW__";
+const char OrvelleOBSView::kProfileProperty[] = "__PROFILE__";
 
 OrvelleOBSView::OrvelleOBSView()
     : OrvelleWidgetDelegate(gfx::ImageSkia(), GetLocalizedString(kMainWindowTitleText), kTitleBarFlags),
@@ -81,6 +122,8 @@ OrvelleOBSView::~OrvelleOBSView() {
   // services down and lets the process end.
   if (application_)
     static_cast<OrvelleOBS*>(application_.get())->Shutdown();
+  application_ = nullptr;
+  tray_.reset();
 }
 
 // static
@@ -88,15 +131,13 @@ OrvelleOBSView* OrvelleOBSView::CreateAndShow() {
   auto* view = new OrvelleOBSView;
   auto* widget = new views::Widget;
   views::Widget::InitParams params;
-  auto* native_widget = new OrvelleNativeWidget(widget);
-  // Escape belongs to the preview and the controls, never closes the main window.
-  native_widget->set_escape_action(OrvelleNativeWidget::kActionNone);
-  params.native_widget = native_widget;
-  // The children first: the first start's size depends on the toolbar's.
-  view->InitViews();
-  params.bounds = view->InitialBounds();
-  ShowWindow(view, widget, params, true, false);
-  widget->SetBounds(params.bounds);
+  params.native_widget = new OrvelleOBSNativeWidget(widget);
+  // Hidden until it has its bounds: the children's sizes are known once
+  // they are in the window.
+  ShowWindow(view, widget, params, false, true);
+  widget->SetBounds(view->InitialBounds());
+  widget->Show();
+  widget->Activate();
   view->AddPreview();
   view->bounds_restored_ = true;
   view->SaveBounds();
@@ -109,18 +150,6 @@ void OrvelleOBSView::RegisterProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterIntegerPref(kLastBoundsY, 0);
   registry->RegisterIntegerPref(kLastBoundsWidth, 0);
   registry->RegisterIntegerPref(kLastBoundsHeight, 0);
-}
-
-// static
-gfx::Rect OrvelleOBSView::RestoredBounds(const gfx::Rect& stored, const gfx::Size& minimum,
-                                         const gfx::Rect& work_area) {
-  if (stored.width() < 1 || stored.height() < 1)
-    return gfx::Rect();
-  const int width = std::min(std::max(stored.width(), minimum.width()), work_area.width());
-  const int height = std::min(std::max(stored.height(), minimum.height()), work_area.height());
-  const int x = std::clamp(stored.x(), work_area.x(), work_area.right() - width);
-  const int y = std::clamp(stored.y(), work_area.y(), work_area.bottom() - height);
-  return gfx::Rect(x, y, width, height);
 }
 
 gfx::Rect OrvelleOBSView::GetPreviewBoundsInScreen() {
@@ -141,51 +170,210 @@ views::ClientView* OrvelleOBSView::CreateClientView(views::Widget* widget) {
   return new MainClientView(widget, this);
 }
 
+views::NonClientFrameView* OrvelleOBSView::CreateNonClientFrameView(views::Widget* widget) {
+  // The title bar is ours; the frame keeps the resize borders and asks the
+  // view where the caption is.
+  auto* frame = new OrvelleNonTitleBarFrameView(this);
+  frame->set_resizable(true);
+  frame->set_caption_hit_test_enabled(true);
+  // The minimum follows the tab area being shown or hidden.
+  frame->SetSizeCacheEnabled(false);
+  frame->SetBackgroundColor(GetThemeColor(kFrameColorId));
+  return frame;
+}
+
 const char* OrvelleOBSView::GetClassName() const {
   return kViewClassName;
 }
 
+main_view::ChildSizes OrvelleOBSView::CurrentChildSizes() {
+  main_view::ChildSizes children;
+  children.title_bar = PreferredSizeOf(title_bar_);
+  children.top_toolbar = PreferredSizeOf(top_toolbar_);
+  children.toolbar = PreferredSizeOf(toolbar_);
+  children.tab_area = PreferredSizeOf(tab_area_);
+  children.status_bar = PreferredSizeOf(status_bar_);
+  children.tab_area_visible = tab_area_ && tab_area_->visible();
+  return children;
+}
+
 gfx::Size OrvelleOBSView::GetPreferredSize() {
-  // The preview keeps 16:9 at the narrowest width the toolbar allows.
-  const int width = std::max(kMinimumPreviewWidth, toolbar_ ? toolbar_->GetPreferredSize().width() : 0);
-  return gfx::Size(width, width * 9 / 16 + ToolbarHeight());
+  return main_view::PreferredSize(CurrentChildSizes());
 }
 
-int OrvelleOBSView::ToolbarHeight() {
-  return std::max(kMinimumToolbarHeight, toolbar_ ? toolbar_->GetPreferredSize().height() : 0);
+gfx::Size OrvelleOBSView::GetMinimumSize() {
+  return GetPreferredSize();
 }
 
-void OrvelleOBSView::Layout() {
+views::View* OrvelleOBSView::GetEventHandlerForRect(const gfx::Rect& rect) {
+  gfx::Rect inner = GetLocalBounds();
+  inner.Inset(kEdgeRing, kEdgeRing);
+  if (GetLocalBounds().Contains(rect.origin()) && !inner.Contains(rect.origin()))
+    return this;
+  return OrvelleWidgetDelegate::GetEventHandlerForRect(rect);
+}
+
+int OrvelleOBSView::NonClientHitTest(const gfx::Point& point) {
+  if (!title_bar_)
+    return HTNOWHERE;
+  gfx::Point local = point;
+  ConvertPointFromWidget(this, &local);
+  if (!title_bar_->bounds().Contains(local))
+    return HTNOWHERE;
+  ConvertPointToTarget(this, title_bar_, &local);
+  return title_bar_->NonClientHitTest(local);
+}
+
+// Drops -------------------------------------------------------------------------------
+
+bool OrvelleOBSView::CanDrop(const ui::OSExchangeData& data) {
+  views::Widget* widget = GetWidget();
+  if (widget && !widget->native_widget()->IsEnabled())
+    return false;
+  return main_view::CanDropOnPreview(data);
+}
+
+int OrvelleOBSView::OnDragUpdated(const ui::DropTargetEvent& event) {
   if (!preview_slot_)
-    return;
-  const gfx::Rect area = GetLocalBounds();
-  const int preview_height = std::max(0, area.height() - ToolbarHeight());
-  preview_slot_->SetBounds(area.x(), area.y(), area.width(), preview_height);
-  toolbar_slot_->SetBounds(area.x(), area.y() + preview_height, area.width(),
-                           area.height() - preview_height);
+    return ui::DragDropTypes::DRAG_NONE;
+  gfx::Point point = event.location();
+  ConvertPointToTarget(this, preview_slot_, &point);
+  return preview_slot_->GetLocalBounds().Contains(point) ? ui::DragDropTypes::DRAG_COPY
+                                                         : ui::DragDropTypes::DRAG_NONE;
 }
+
+int OrvelleOBSView::OnPerformDrop(const ui::DropTargetEvent& event) {
+  if (std::unique_ptr<main_view::DropRequest> request = main_view::MakeDropRequest(event.data())) {
+    CommandParams params;
+    params.data = &request->params;
+    orvelle::ExecuteApplicationCommand(IDC_ADD_SOURCE, &params);
+  }
+  return ui::DragDropTypes::DRAG_COPY;
+}
+
+// Window events -------------------------------------------------------------------------
 
 void OrvelleOBSView::OnWidgetBoundsChanged(views::Widget* widget, const gfx::Rect& new_bounds) {
   SaveBounds();
 }
 
+void OrvelleOBSView::OnBoundsChanged(const gfx::Rect& previous_bounds) {
+  SaveBounds();
+}
+
+void OrvelleOBSView::OnWidgetVisibilityChanged(views::Widget* widget, bool visible) {
+  if (tray_)
+    tray_->RebuildMenu();
+}
+
+void OrvelleOBSView::OnWidgetDestroying(views::Widget* widget) {
+  if (widget == GetWidget()) {
+    room_events_.reset();
+    drop_target_.reset();
+    orvelle::SetMainWindowHotkeyRegistrar(nullptr);
+    hotkeys_.reset();
+    view_property_.reset();
+    profile_property_.reset();
+  }
+  OrvelleWidgetDelegate::OnWidgetDestroying(widget);
+}
+
+void OrvelleOBSView::OnHotkeyPressed(int id) {
+  views::Widget* widget = GetWidget();
+  if (!widget)
+    return;
+  views::NativeEvent event(views::NativeEvent::kHotKey);
+  event.hotkey_id = id;
+  widget->native_widget()->DispatchNativeEvent(event);
+}
+
+// Building ------------------------------------------------------------------------------
+
 void OrvelleOBSView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
   OrvelleWidgetDelegate::ViewHierarchyChanged(details);
-  if (details.is_add && details.child == this && !preview_slot_)
-    InitViews();
+  if (!details.is_add || details.child != this || title_bar_)
+    return;
+  InitViews();
+  OnThemeChanged();
+  room_events_ = std::make_unique<MainViewRoomEvents>();
+  drop_target_ = std::make_unique<MainViewDropTarget>(GetWidget(), this);
+  hotkeys_ = std::make_unique<orvelle::GlobalHotkeyRegistrar>([this](int id) { OnHotkeyPressed(id); });
+  orvelle::SetMainWindowHotkeyRegistrar(hotkeys_.get());
 }
 
 void OrvelleOBSView::InitViews() {
+  views::Widget* widget = GetWidget();
+  view_property_ = std::make_unique<ui::ViewProp>(widget->GetNativeView(), kViewProperty, this);
+  profile_property_ =
+      std::make_unique<ui::ViewProp>(widget->GetNativeView(), kProfileProperty, GetOrvelleProcess()->profile());
+
+  auto* layout = new GridLayout(this);
+  SetLayoutManager(layout);
+  views::ColumnSet* columns = layout->AddColumnSet(0);
+  columns->AddColumn(GridLayout::FILL, GridLayout::FILL, 1, GridLayout::USE_PREF, 0, 0);
+
+  title_bar_ = new TitleBarView();
+  // The band behind the title bar is the window's own.
+  title_bar_->SetBackgroundPainted(false);
+  layout->StartRow(0, 0);
+  layout->AddView(title_bar_);
+
+  auto* working_area = new FillLayoutView;
+  layout->StartRow(1, 0);
+  layout->AddView(working_area);
+  contents_ = new views::View;
+  working_area->AddChildView(contents_);
+  // The first-run guide's place; the guide's pages come with the guide.
+  novice_guide_ = new views::View;
+  working_area->AddChildView(novice_guide_);
+  novice_guide_->SetVisible(false);
+
+  auto* contents_layout = new GridLayout(contents_);
+  contents_->SetLayoutManager(contents_layout);
+  views::ColumnSet* main_row = contents_layout->AddColumnSet(0);
+  main_row->AddColumn(GridLayout::FILL, GridLayout::FILL, 0, GridLayout::USE_PREF, 0, 0);
+  main_row->AddPaddingColumn(0, main_view::kTabAreaPadding);
+  main_row->AddColumn(GridLayout::FILL, GridLayout::FILL, 1, GridLayout::USE_PREF, 0, 0);
+  views::ColumnSet* status_row = contents_layout->AddColumnSet(1);
+  status_row->AddColumn(GridLayout::FILL, GridLayout::FILL, 1, GridLayout::USE_PREF, 0, 0);
+
+  tab_area_ = new TabAreaView;
+  views::View* centre = CreateCentreColumn();
+  contents_layout->StartRow(1, 0);
+  contents_layout->AddView(tab_area_);
+  contents_layout->AddView(centre);
+  status_bar_ = new KessamoStatusBarView;
+  contents_layout->StartRow(0, 1);
+  contents_layout->AddView(status_bar_);
+
+  CreateTray();
+}
+
+views::View* OrvelleOBSView::CreateCentreColumn() {
+  auto* centre = new views::View;
+  auto* layout = new GridLayout(centre);
+  centre->SetLayoutManager(layout);
+  layout->AddColumnSet(0)->AddColumn(GridLayout::FILL, GridLayout::FILL, 1, GridLayout::USE_PREF, 0, 0);
+
+  top_toolbar_ = new KessamoTopToolbarView;
+  layout->StartRow(0, 0);
+  layout->AddView(top_toolbar_);
+
   preview_slot_ = new views::View;
   preview_slot_->set_background(views::Background::CreateSolidBackground(kPreviewColor));
-  AddChildView(preview_slot_);
   preview_slot_->SetLayoutManager(new views::FillLayout);
-  toolbar_slot_ = new views::View;
-  toolbar_slot_->set_background(views::Background::CreateSolidBackground(kToolbarColor));
-  toolbar_slot_->SetLayoutManager(new views::FillLayout);
-  AddChildView(toolbar_slot_);
+  layout->StartRow(1, 0);
+  layout->AddView(preview_slot_);
+
   toolbar_ = new ToolBarView;
-  toolbar_slot_->AddChildView(toolbar_);
+  layout->StartRow(0, 0);
+  layout->AddView(toolbar_);
+  return centre;
+}
+
+void OrvelleOBSView::CreateTray() {
+  if (!tray_)
+    tray_ = std::make_unique<MainViewTray>(GetWidget());
 }
 
 void OrvelleOBSView::AddPreview() {
@@ -196,24 +384,69 @@ void OrvelleOBSView::AddPreview() {
   preview_slot_->Layout();
 }
 
+// Painting -------------------------------------------------------------------------------
+
+void OrvelleOBSView::OnPaint(gfx::Canvas* canvas) {
+  OrvelleWidgetDelegate::OnPaint(canvas);
+  if (!title_bar_)
+    return;
+  const int band_bottom = title_bar_->bounds().bottom();
+  SkPoint ends[2] = {{0, 0}, {static_cast<SkScalar>(width()), 0}};
+  const SkColor colors[2] = {kTitleBandLeftColor, kTitleBandRightColor};
+  SkPaint band;
+  SkShader* shader = SkGradientShader::CreateLinear(ends, colors, nullptr, 2, SkShader::kClamp_TileMode);
+  band.setShader(shader);
+  shader->unref();
+  canvas->DrawRect(gfx::Rect(0, 0, width(), band_bottom), band);
+
+  if (!title_band_image_)
+    title_band_image_ = GetImageSkiaNamed(IDR_MAIN_VIEW_TITLE_BAND);
+  if (title_band_image_ && !title_band_image_->isNull())
+    canvas->DrawImageInt(*title_band_image_, width() - title_band_image_->width(),
+                         band_bottom - title_band_image_->height());
+
+  if (tab_area_ && tab_area_->visible()) {
+    gfx::Rect tab_area = tab_area_->bounds();
+    views::View::ConvertRectToTarget(tab_area_->parent(), this, &tab_area);
+    const int top = tab_area.y() + kNavigationItemHeight;
+    canvas->FillRect(gfx::Rect(tab_area.right(), top, main_view::kTabAreaPadding, std::max(0, tab_area.bottom() - top)),
+                     GetThemeColor(kTabAreaSeparatorColorId));
+  }
+}
+
+// Bounds ----------------------------------------------------------------------------------
+
+gfx::Size OrvelleOBSView::WindowSizeFor(const gfx::Size& contents) {
+  views::NonClientView* non_client = GetWidget()->non_client_view();
+  views::NonClientFrameView* frame = non_client ? non_client->frame_view() : nullptr;
+  if (!frame)
+    return contents;
+  return frame->GetWindowBoundsForClientBounds(gfx::Rect(contents)).size();
+}
+
 gfx::Rect OrvelleOBSView::InitialBounds() {
   const gfx::Rect work_area = WorkArea();
-  const gfx::Size minimum = GetPreferredSize();
   if (PrefService* prefs = orvelle::GetUserPrefs()) {
     const gfx::Rect stored(prefs->GetInteger(kLastBoundsX), prefs->GetInteger(kLastBoundsY),
                            prefs->GetInteger(kLastBoundsWidth), prefs->GetInteger(kLastBoundsHeight));
-    const gfx::Rect restored = RestoredBounds(stored, minimum, work_area);
+    const gfx::Rect restored = main_view::RestoredBounds(stored, WindowSizeFor(GetMinimumSize()), work_area);
     if (!restored.IsEmpty())
       return restored;
   }
-  // First start: the preview reaches 1280 x 720 where the screen has room.
-  gfx::Size size = minimum;
-  if (work_area.width() >= kFullPreviewWidth)
-    size = gfx::Size(std::max(kFullPreviewWidth, minimum.width()),
-                     std::min(kFullPreviewHeight + ToolbarHeight(), work_area.height()));
-  return gfx::Rect(work_area.x() + std::max(0, (work_area.width() - size.width()) / 2),
-                   work_area.y() + std::max(0, (work_area.height() - size.height()) / 2), size.width(),
-                   size.height());
+  return FirstStartBounds(work_area);
+}
+
+gfx::Rect OrvelleOBSView::FirstStartBounds(const gfx::Rect& work_area) {
+  // At its minimum the window gives the preview the centre column's width
+  // at 16:9; the first start grows it so that the canvas shows at full size
+  // where the screen has room, and centres it on the work area.
+  const gfx::Size minimum = GetMinimumSize();
+  const gfx::Size preview = main_view::PreviewSizeAtPreferredSize(CurrentChildSizes());
+  const gfx::Size growth = main_view::FirstStartGrowth(minimum.width(), preview, ScreenWidth());
+  gfx::Size size = WindowSizeFor(gfx::Size(minimum.width() + growth.width(), minimum.height() + growth.height()));
+  size.SetSize(std::min(size.width(), work_area.width()), std::min(size.height(), work_area.height()));
+  return gfx::Rect(work_area.x() + (work_area.width() - size.width()) / 2,
+                   work_area.y() + (work_area.height() - size.height()) / 2, size.width(), size.height());
 }
 
 void OrvelleOBSView::SaveBounds() {

@@ -13,6 +13,7 @@
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_checkbox.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_slider.h"
 #include "orvelle/orvelle/ui/kessamo/volume/orvelle_volume_bar.h"
 #include "orvelle/orvelle/ui/toolbar/volume/toolbar_volume_ctrl.h"
 #include "resources/orvelle_resource_ids.h"
@@ -26,6 +27,7 @@ constexpr int kRowSpacing = 12;
 constexpr int kSectionSpacing = 21;
 constexpr int kLastHintSpacing = 6;
 constexpr int kMonoButtonGroup = 0;
+constexpr int kResetButtonPadding = 8;
 
 // Column sets of the grid.
 enum Columns { kSingleColumn, kTwoColumns, kReverbColumns, kTrailingColumn, kMonitorColumns };
@@ -91,7 +93,8 @@ void AddFillColumn(views::ColumnSet* columns, views::GridLayout::Alignment align
 }  // namespace
 
 SoundEffectPropertyView::SoundEffectPropertyView(std::unique_ptr<AudioEffectPreferences> preferences)
-    : preferences_(std::move(preferences)),
+    : OrvelleViewWithFloatingScrollbar(true),
+      preferences_(std::move(preferences)),
       volume_helper_(std::make_unique<AudioDevicesHelper>()),
       presenter_(std::make_unique<SoundEffectPropertyPresenterImpl>(preferences_.get())) {}
 
@@ -121,7 +124,9 @@ float SoundEffectPropertyView::PositionOfDenoiseLevel(int level_db) {
 }
 
 void SoundEffectPropertyView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
-  if (!details.is_add || details.child != this || filled_)
+  // The view sits in its own scroll view from the start: it fills itself
+  // once that is placed in a window.
+  if (!details.is_add || !GetWidget() || filled_)
     return;
   filled_ = true;
   InitViews();
@@ -163,9 +168,10 @@ void SoundEffectPropertyView::InitViews() {
   layout->StartRowWithPadding(0, kSingleColumn, 0, kSectionSpacing);
   layout->AddView(CreateHeading(IDS_VOLUME_DENOISE_HEADING));
   layout->StartRowWithPadding(0, kSingleColumn, 0, kRowSpacing);
-  denoise_slider_ = new views::Slider(this, views::Slider::HORIZONTAL);
+  denoise_slider_ = new KessamoSlider(this, views::Slider::HORIZONTAL, OrvelleSlider::kAlignCenter);
   denoise_slider_->set_id(kDenoiseSliderId);
   denoise_slider_->set_keyboard_increment(1.f / 3);
+  denoise_slider_->set_wheel_step(1.f / 3);
   layout->AddView(denoise_slider_);
 
   // Mono mode.
@@ -199,7 +205,7 @@ void SoundEffectPropertyView::InitViews() {
     ApplyLabelStyleNormal(name);
     name->SetHorizontalAlignment(views::Label::ALIGN_RIGHT);
     layout->AddView(name);
-    reverb_rows_[i].slider = new views::Slider(this, views::Slider::HORIZONTAL);
+    reverb_rows_[i].slider = new KessamoSlider(this, views::Slider::HORIZONTAL, OrvelleSlider::kAlignCenter);
     layout->AddView(reverb_rows_[i].slider);
     reverb_rows_[i].value_label = new OrvelleLabel(u"0");
     ApplyLabelStyleNormal(reverb_rows_[i].value_label);
@@ -208,6 +214,8 @@ void SoundEffectPropertyView::InitViews() {
   layout->StartRowWithPadding(0, kTrailingColumn, 0, kRowSpacing);
   reset_button_ = new OrvelleLabelButton(this, GetLocalizedString(IDS_VOLUME_REVERB_RESET_TEXT));
   reset_button_->SetStyle(kStyleOutlined, false);
+  // Room for the outline around the image and text.
+  reset_button_->SetPadding(kResetButtonPadding, 0);
   reset_button_->SetImage(views::CustomButton::STATE_NORMAL, *GetImageSkiaNamed(IDR_VOLUME_REVERB_RESET));
   reset_button_->SetImage(views::CustomButton::STATE_HOVERED, *GetImageSkiaNamed(IDR_VOLUME_REVERB_RESET_HOVER));
   reset_button_->SetImage(views::CustomButton::STATE_DISABLED,

@@ -11,22 +11,23 @@
 #include <array>
 #include <memory>
 
+#include "orvelle/orvelle/ui/controls/scroll_view_with_floating_scrollbar.h"
 #include "ui/views/controls/button/button.h"
 #include "ui/views/controls/slider.h"
-#include "ui/views/view.h"
 
 class AudioDevicesHelper;
 class AudioEffectPreferences;
 class KessamoCheckbox;
 class KessamoLabelButton;
 class KessamoRadioButton;
+class KessamoSlider;
 class OrvelleLabel;
 class OrvelleLabelButton;
 class OrvelleVolumeBar;
 class SoundEffectPropertyPresenter;
 class ToolBarVolumeCtrl;
 
-class SoundEffectPropertyView : public views::View,
+class SoundEffectPropertyView : public OrvelleViewWithFloatingScrollbar,
                                 public views::ButtonListener,
                                 public views::SliderListener {
  public:
@@ -49,11 +50,11 @@ class SoundEffectPropertyView : public views::View,
 
   // Parts, for the window and its tests -------------------------------------
   ToolBarVolumeCtrl* volume_control() const { return volume_control_; }
-  views::Slider* denoise_slider() const { return denoise_slider_; }
+  KessamoSlider* denoise_slider() const { return denoise_slider_; }
   KessamoRadioButton* mono_button(int index) const { return mono_buttons_[index]; }
   KessamoCheckbox* reverb_switch() const { return reverb_switch_; }
   // In the order room size, wet level, dry level, width, damping, freeze.
-  views::Slider* reverb_slider(int index) const { return reverb_rows_[index].slider; }
+  KessamoSlider* reverb_slider(int index) const { return reverb_rows_[index].slider; }
   OrvelleLabel* reverb_value_label(int index) const { return reverb_rows_[index].value_label; }
   OrvelleLabelButton* reset_button() const { return reset_button_; }
   KessamoLabelButton* monitor_button() const { return monitor_button_; }
@@ -72,7 +73,7 @@ class SoundEffectPropertyView : public views::View,
 
  private:
   struct ReverbRow {
-    views::Slider* slider = nullptr;
+    KessamoSlider* slider = nullptr;
     OrvelleLabel* value_label = nullptr;
   };
 
@@ -92,7 +93,7 @@ class SoundEffectPropertyView : public views::View,
   bool filled_ = false;
 
   ToolBarVolumeCtrl* volume_control_ = nullptr;
-  views::Slider* denoise_slider_ = nullptr;
+  KessamoSlider* denoise_slider_ = nullptr;
   std::array<KessamoRadioButton*, 4> mono_buttons_{};
   KessamoCheckbox* reverb_switch_ = nullptr;
   std::array<ReverbRow, kReverbSliderCount> reverb_rows_{};

@@ -9,7 +9,7 @@
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/volume/sound_effect_property_view.h"
 #include "resources/orvelle_resource_ids.h"
-#include "ui/views/controls/scroll_view.h"
+#include "orvelle/orvelle/ui/controls/scroll_view_with_floating_scrollbar.h"
 #include "ui/views/layout/grid_layout.h"
 #include "ui/views/widget/widget.h"
 
@@ -64,8 +64,9 @@ VolumeWindowView::VolumeWindowView(std::unique_ptr<AudioEffectPreferences> prefe
 VolumeWindowView::~VolumeWindowView() {
   if (g_volume_window == this)
     g_volume_window = nullptr;
+  // Until placed, the content's scroll view (which owns the content) is ours.
   if (!initialized_)
-    delete content_;
+    delete content_->GetScrollView();
 }
 
 VolumeWindowView* VolumeWindowView::current() {
@@ -101,10 +102,7 @@ void VolumeWindowView::Init() {
 
   layout->AddPaddingRow(0, kOuterPadding);
   layout->StartRow(1, 0);
-  scroll_view_ = new views::ScrollView;
-  scroll_view_->set_hide_horizontal_scrollbar(true);
-  scroll_view_->SetContents(content_);
-  layout->AddView(scroll_view_);
+  layout->AddView(content_->GetScrollView());
   layout->AddPaddingRow(0, kButtonPadding);
   layout->StartRow(0, 1);
   ok_button_ = new KessamoLabelButton(this, GetLocalizedString(IDS_DIALOG_OK), kStyleDefault);

@@ -16,7 +16,6 @@ class KessamoLabelButton;
 class SoundEffectPropertyView;
 
 namespace views {
-class ScrollView;
 class Widget;
 }  // namespace views
 
@@ -62,7 +61,6 @@ class VolumeWindowView : public OrvelleWidgetDelegate, public views::ButtonListe
   void Init();
 
   SoundEffectPropertyView* content_;
-  views::ScrollView* scroll_view_ = nullptr;
   KessamoLabelButton* ok_button_ = nullptr;
   KessamoLabelButton* cancel_button_ = nullptr;
   bool initialized_ = false;

@@ -97,6 +97,23 @@ class VolumeWindowTest : public VolumeControlsEngineTest {
   TestAudioEffectPreferences* prefs_ = nullptr;
 };
 
+TEST_F(VolumeWindowTest, ShowsItsRowsOnTheDisplay) {
+  VolumeWindowView* window = Open();
+  SoundEffectPropertyView* content = window->content();
+  EXPECT_EQ(window->size(), gfx::Size(465, 500));
+  // The top rows first: the heading's background is the window's.
+  GrabWindow(window->GetWidget(), "volume_popup_top", 0, 0);
+  // The rows scroll inside the window; the level bar's strip is the last
+  // row with a colour of its own.
+  OrvelleVolumeBar* bar = content->volume_bar();
+  bar->ScrollRectToVisible(bar->GetLocalBounds());
+  window->Layout();
+  gfx::Point centre = bar->GetLocalBounds().CenterPoint();
+  views::View::ConvertPointToWidget(bar, &centre);
+  EXPECT_EQ(GrabWindow(window->GetWidget(), "volume_popup", centre.x(), centre.y()),
+            OrvelleVolumeBar::kStripColor);
+}
+
 TEST_F(VolumeWindowTest, OkStoresNoiseSuppressionAndMonoMode) {
   VolumeWindowView* window = Open();
   SoundEffectPropertyView* content = window->content();
@@ -138,7 +155,8 @@ TEST_F(VolumeWindowTest, CancelPutsBackVolumeReverbAndEffects) {
   EXPECT_TRUE(content->reverb_slider(0)->enabled());
   EXPECT_TRUE(ReverbEnabled());
   PressKey(content->reverb_slider(0), ui::VKEY_HOME);
-  for (int i = 0; i < 5; ++i)
+  // The program's slider steps by 1 % per key.
+  for (int i = 0; i < 50; ++i)
     PressKey(content->reverb_slider(0), ui::VKEY_RIGHT);
   EXPECT_EQ(base::UTF16ToUTF8(content->reverb_value_label(0)->text()), "50");
   EXPECT_NEAR(ReverbValue("room-size"), 0.5, 1e-4);

@@ -95,6 +95,7 @@ void ToolBarVolumeCtrl::ViewHierarchyChanged(const ViewHierarchyChangedDetails& 
     InitViews();
   ShowMuteState(false);
   SetEnabled(false);
+  bound_ = false;
   obs_proxy_ui::UIProxyImpl* proxy = obs_proxy_ui::UIProxyImpl::GetInstance();
   if (proxy && proxy->IsSceneCollectionReady())
     BindDevice();
@@ -138,16 +139,26 @@ void ToolBarVolumeCtrl::OnEnabledChanged() {
 }
 
 void ToolBarVolumeCtrl::BindDevice() {
-  if (helper_->HasDevice())
-    return;
-  helper_->SelectDevice(base::UTF8ToUTF16(device_name_));
+  // The helper finds its controller afresh on every call, so it turns
+  // valid by itself once the device comes up: whether the control has
+  // bound is its own state, not the helper's.
+  if (!bound_) {
+    helper_->SelectDevice(base::UTF8ToUTF16(device_name_));
+    if (!helper_->HasDevice())
+      return;
+    bound_ = true;
+    SetEnabled(true);
+    base::WeakPtr<ToolBarVolumeCtrl> weak = weak_factory_.GetWeakPtr();
+    helper_->SetLevelUpdatedCallback(base::Bind(&ToolBarVolumeCtrl::OnLevelUpdated, weak));
+    helper_->SetMuteChangedCallback(base::Bind(&ToolBarVolumeCtrl::OnMuteChanged, weak));
+    helper_->SetVolumeChangedCallback(base::Bind(&ToolBarVolumeCtrl::OnVolumeChanged, weak));
+  }
+  ShowDeviceState();
+}
+
+void ToolBarVolumeCtrl::ShowDeviceState() {
   if (!helper_->HasDevice())
     return;
-  SetEnabled(true);
-  base::WeakPtr<ToolBarVolumeCtrl> weak = weak_factory_.GetWeakPtr();
-  helper_->SetLevelUpdatedCallback(base::Bind(&ToolBarVolumeCtrl::OnLevelUpdated, weak));
-  helper_->SetMuteChangedCallback(base::Bind(&ToolBarVolumeCtrl::OnMuteChanged, weak));
-  helper_->SetVolumeChangedCallback(base::Bind(&ToolBarVolumeCtrl::OnVolumeChanged, weak));
   ShowMuteState(helper_->IsMuted());
   SyncSliderWithDevice();
 }
@@ -256,14 +267,9 @@ void ToolBarVolumeCtrl::SetColiveWindowOpen(bool open) {
 }
 
 void ToolBarVolumeCtrl::OnSceneCollectionReady() {
-  // A newly loaded collection brings new controllers under the same names:
-  // bind to them, or show the new one's state when already bound.
-  if (!helper_->HasDevice()) {
-    BindDevice();
-    return;
-  }
-  ShowMuteState(helper_->IsMuted());
-  SyncSliderWithDevice();
+  // A newly loaded collection brings new controllers under the same names;
+  // those that come up later arrive through OnAudioSourceActivated.
+  BindDevice();
 }
 
 void ToolBarVolumeCtrl::OnAudioSourceActivated(obs_proxy::VolumeController* controller) {

@@ -74,7 +74,9 @@ class ToolBarVolumeCtrl : public views::View,
 
  private:
   void InitViews();
+  // Binds once, then shows the device's current volume and mute state.
   void BindDevice();
+  void ShowDeviceState();
   // Slider position from the device's current gain and fader.
   void SyncSliderWithDevice();
   void ShowMuteState(bool muted);
@@ -90,6 +92,7 @@ class ToolBarVolumeCtrl : public views::View,
   // of its own change is not written back to the slider.
   bool updating_ = false;
   bool views_built_ = false;
+  bool bound_ = false;
   std::unique_ptr<AudioDevicesHelper> helper_;
   base::WeakPtrFactory<ToolBarVolumeCtrl> weak_factory_{this};
 };

@@ -142,11 +142,53 @@ TEST_F(ToolBarVolumeCtrlTest, ColiveWindowHoldsTheDesktopSoundMuted) {
   desktop_.SetMuted(false);
 }
 
+// Volume 0.216 is 60 % on the cubic fader.
+constexpr float kSixtyPercentVolume = 0.216f;
+
+// Sets the volume and mute state of a source of the engine's current
+// collection directly, as a collection file or another program part would.
+void SetSourceState(const char* name, float volume, bool muted) {
+  obs_source_t* source = obs_get_source_by_name(name);
+  ASSERT_NE(source, nullptr) << name;
+  obs_source_set_volume(source, volume);
+  obs_source_set_muted(source, muted);
+  obs_source_release(source);
+}
+
+TEST_F(ToolBarVolumeCtrlTest, ShowsTheDevicesStateWhenItsControllerComesUpLate) {
+  // A first start: the collection is attached before the engine has made
+  // its audio controllers, and the strips are placed in between.
+  core()->CreateDefaultSceneCollection();
+  SetSourceState("Mic/Aux", kSixtyPercentVolume, true);
+  SetSourceState("Desktop Audio", 1.f, false);
+  proxy_->OnSceneCollectionLoaded();
+  ToolBarVolumeCtrl* mic = AddControl(VolumeCtrlType::Microphone);
+  ToolBarVolumeCtrl* desktop = AddControl(VolumeCtrlType::DesktopAudio);
+  ASSERT_TRUE(RunUntil([&] { return mic->enabled() && desktop->enabled(); }));
+  EXPECT_NEAR(mic->slider()->value(), 0.3f, 1e-3);
+  EXPECT_EQ(Text(mic), "60%");
+  EXPECT_TRUE(mic->slider()->muted_look());
+  EXPECT_FLOAT_EQ(desktop->slider()->value(), 0.5f);
+  EXPECT_EQ(Text(desktop), "100%");
+  EXPECT_FALSE(desktop->slider()->muted_look());
+
+  // Bound: it follows the device from here on.
+  mic_.SetDeflection(0.4f);
+  EXPECT_TRUE(RunUntil([&] { return std::fabs(mic->slider()->value() - 0.2f) < 1e-3; }));
+}
+
 TEST_F(ToolBarVolumeCtrlTest, ANewCollectionBringsItsOwnDevice) {
   ToolBarVolumeCtrl* control = AddControl(VolumeCtrlType::Microphone);
+  EXPECT_FALSE(control->slider()->muted_look());
   core()->CreateDefaultSceneCollection();
+  SetSourceState("Mic/Aux", kSixtyPercentVolume, true);
   AttachCollection();
   ASSERT_TRUE(mic_.HasDevice());
+  // The new collection's state shows without any further change.
+  EXPECT_TRUE(RunUntil([&] { return std::fabs(control->slider()->value() - 0.3f) < 1e-3; }));
+  EXPECT_EQ(Text(control), "60%");
+  EXPECT_TRUE(control->slider()->muted_look());
+  mic_.SetMuted(false);
   mic_.SetDeflection(0.4f);
   EXPECT_TRUE(RunUntil([&] { return std::fabs(control->slider()->value() - 0.2f) < 1e-3; }));
 

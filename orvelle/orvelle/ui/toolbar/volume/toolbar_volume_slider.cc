@@ -17,8 +17,9 @@ constexpr int kTrackInset = 4;
 }  // namespace
 
 ToolBarVolumeSlider::ToolBarVolumeSlider(views::SliderListener* listener)
-    : views::Slider(listener, views::Slider::HORIZONTAL) {
+    : KessamoSlider(listener, views::Slider::HORIZONTAL, OrvelleSlider::kAlignCenter) {
   set_keyboard_increment(kKeyboardIncrement);
+  ApplyLook();
 }
 
 ToolBarVolumeSlider::~ToolBarVolumeSlider() = default;
@@ -27,6 +28,7 @@ void ToolBarVolumeSlider::SetMutedLook(bool muted) {
   if (muted_look_ == muted)
     return;
   muted_look_ = muted;
+  ApplyLook();
   SchedulePaint();
 }
 
@@ -36,32 +38,30 @@ void ToolBarVolumeSlider::SetLevels(const std::vector<float>& peaks) {
 }
 
 gfx::Size ToolBarVolumeSlider::GetPreferredSize() {
-  return gfx::Size(GetLengthByDPIScale(100), views::Slider::GetPreferredSize().height());
+  return gfx::Size(GetLengthByDPIScale(100), KessamoSlider::GetPreferredSize().height());
 }
 
-const gfx::ImageSkia& ToolBarVolumeSlider::ThumbImage() const {
-  if (!enabled())
-    return *GetImageSkiaNamed(IDR_VOLUME_THUMB_DISABLED);
-  return *GetImageSkiaNamed(muted_look_ ? IDR_VOLUME_THUMB_MUTED : IDR_VOLUME_THUMB);
+void ToolBarVolumeSlider::OnEnabledChanged() {
+  KessamoSlider::OnEnabledChanged();
+  // The program's slider puts its own bar colours back on every change.
+  ApplyLook();
 }
 
-gfx::Size ToolBarVolumeSlider::GetThumbSize() const {
-  const gfx::ImageSkia& thumb = ThumbImage();
-  return thumb.isNull() ? views::Slider::GetThumbSize() : gfx::Size(thumb.width(), thumb.height());
+void ToolBarVolumeSlider::ApplyLook() {
+  // The slider's own bar is invisible: this slider paints its track.
+  SetColors(kTrackThickness, SK_ColorTRANSPARENT, SK_ColorTRANSPARENT, false);
+  const gfx::ImageSkia* thumb = GetImageSkiaNamed(muted_look_ ? IDR_VOLUME_THUMB_MUTED : IDR_VOLUME_THUMB);
+  SetThumbImages(thumb, thumb, GetImageSkiaNamed(IDR_VOLUME_THUMB_DISABLED));
 }
 
 void ToolBarVolumeSlider::OnPaint(gfx::Canvas* canvas) {
-  View::OnPaint(canvas);
   const gfx::Rect content = GetContentsBounds();
   const gfx::Rect track(content.x() + kTrackInset,
                         content.y() + static_cast<int>(std::lround((content.height() - kTrackThickness) / 2.0)),
                         std::max(0, content.width() - 2 * kTrackInset), kTrackThickness);
   PaintTrack(canvas, track);
-
-  const gfx::Size thumb = GetThumbSize();
-  const int span = std::max(0, content.width() - thumb.width());
-  const int offset = static_cast<int>(std::floor(span * value()));
-  canvas->DrawImageInt(ThumbImage(), content.x() + offset, content.y() + (content.height() - thumb.height()) / 2);
+  // The thumb, over the track.
+  KessamoSlider::OnPaint(canvas);
 }
 
 void ToolBarVolumeSlider::PaintTrack(gfx::Canvas* canvas, const gfx::Rect& track) {

@@ -1,18 +1,18 @@
-// The slider of the toolbar's volume strip: it paints its own thin track
-// with the device's live level in it, and a round thumb that greys out
-// while the device is muted. UI thread only.
+// The slider of the toolbar's volume strip: the program's slider with its
+// own thin track painted under the thumb, the device's live level in it,
+// and a round thumb that greys out while the device is muted. UI thread
+// only.
 #pragma once
 
 #include <vector>
 
 #include "orvelle/orvelle/kessamo/volume/audio_level_meter.h"
-#include "ui/gfx/image/image_skia.h"
 #include "ui/gfx/skia/SkColor.h"
-#include "ui/views/controls/slider.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_slider.h"
 
 class OrvelleLabel;
 
-class ToolBarVolumeSlider : public views::Slider {
+class ToolBarVolumeSlider : public KessamoSlider {
  public:
   static constexpr int kTrackThickness = 4;
   static constexpr float kKeyboardIncrement = 0.005f;
@@ -41,13 +41,12 @@ class ToolBarVolumeSlider : public views::Slider {
   gfx::Size GetPreferredSize() override;
 
  protected:
-  // views::Slider:
-  gfx::Size GetThumbSize() const override;
   // views::View:
+  void OnEnabledChanged() override;
   void OnPaint(gfx::Canvas* canvas) override;
 
  private:
-  const gfx::ImageSkia& ThumbImage() const;
+  void ApplyLook();
   void PaintTrack(gfx::Canvas* canvas, const gfx::Rect& track);
 
   bool muted_look_ = false;

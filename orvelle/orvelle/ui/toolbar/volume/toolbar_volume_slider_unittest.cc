@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/test_resources.h"
 #include "orvelle/orvelle/ui/toolbar/volume/volume_slider_position.h"
+#include "resources/orvelle_resource_ids.h"
 #include "ui/gfx/canvas.h"
 
 namespace {
@@ -55,30 +58,61 @@ TEST(AudioLevelMeterTest, FractionOfTheLoudestNumber) {
   EXPECT_FLOAT_EQ(MeterFraction(MeterLevelsFromPeaks({-6.f, -6.f, -6.f, -6.f, -6.f, -6.f, -6.f, -6.f, 0.f})), 0.9f);
 }
 
+class VolumeImagesTest : public ResourcesTest {};
+
+// Every drawn pixel of the mute buttons' icons has a colour: an icon whose
+// colour got lost paints as a black blob.
+TEST_F(VolumeImagesTest, MuteButtonIconsAreNotBlack) {
+  const int ids[] = {IDR_VOLUME_MIC,           IDR_VOLUME_MIC_HOVER,           IDR_VOLUME_MIC_MUTED,
+                     IDR_VOLUME_MIC_MUTED_HOVER, IDR_VOLUME_MIC_DISABLED,      IDR_VOLUME_SPEAKER,
+                     IDR_VOLUME_SPEAKER_HOVER, IDR_VOLUME_SPEAKER_MUTED,     IDR_VOLUME_SPEAKER_MUTED_HOVER,
+                     IDR_VOLUME_SPEAKER_DISABLED};
+  for (int id : ids) {
+    const SkBitmap* bitmap = GetImageSkiaNamed(id)->bitmap();
+    ASSERT_NE(bitmap, nullptr) << id;
+    int drawn = 0;
+    int black = 0;
+    for (int y = 0; y < bitmap->height(); ++y) {
+      for (int x = 0; x < bitmap->width(); ++x) {
+        const SkColor color = bitmap->getColor(x, y);
+        if (SkColorGetA(color) < 0x80)
+          continue;
+        ++drawn;
+        if (SkColorGetR(color) < 0x30 && SkColorGetG(color) < 0x30 && SkColorGetB(color) < 0x30)
+          ++black;
+      }
+    }
+    EXPECT_GT(drawn, 0) << id;
+    EXPECT_EQ(black, 0) << id;
+  }
+}
+
 class ToolBarVolumeSliderPaintTest : public ResourcesTest {
  protected:
   void SetUp() override {
     ResourcesTest::SetUp();
-    slider_.SetBounds(0, 0, 108, 16);
+    // The slider takes its thumb images from the resources.
+    slider_ = std::make_unique<ToolBarVolumeSlider>(nullptr);
+    slider_->SetBounds(0, 0, 108, 16);
   }
 
   // The colour in the middle of the track at |x|.
   SkColor TrackAt(int x) {
-    gfx::Canvas canvas(slider_.size(), 1.0f, false);
-    slider_.Paint(&canvas);
+    gfx::Canvas canvas(slider_->size(), 1.0f, false);
+    slider_->Paint(&canvas);
     return canvas.ExtractImageRep().sk_bitmap().getColor(x, 7);
   }
 
-  ToolBarVolumeSlider slider_{nullptr};
+  std::unique_ptr<ToolBarVolumeSlider> slider_;
 };
 
 // Track from x 4 to 104 (100 px), 4 px high at y 6; the thumb sits at the
 // right end for a value of 1, so the left half is free to look at.
 TEST_F(ToolBarVolumeSliderPaintTest, MeterFillsTheShareOfTheLoudestPeak) {
-  slider_.SetValue(1.f);
+  slider_->SetValue(1.f);
   EXPECT_EQ(TrackAt(20), ToolBarVolumeSlider::kTrackColor);
 
-  slider_.SetLevels({-30.f, NAN, -70.f, -60.f});
+  slider_->SetLevels({-30.f, NAN, -70.f, -60.f});
   // Half the track: a gradient from the meter colour, the track colour after.
   const SkColor start = TrackAt(5);
   EXPECT_GT(SkColorGetB(start), 0xF0u);
@@ -86,21 +120,21 @@ TEST_F(ToolBarVolumeSliderPaintTest, MeterFillsTheShareOfTheLoudestPeak) {
   EXPECT_NE(TrackAt(40), ToolBarVolumeSlider::kTrackColor);
   EXPECT_EQ(TrackAt(60), ToolBarVolumeSlider::kTrackColor);
 
-  slider_.SetMutedLook(true);
+  slider_->SetMutedLook(true);
   const SkColor muted = TrackAt(5);
   EXPECT_EQ(SkColorGetR(muted), SkColorGetB(muted));
   EXPECT_EQ(TrackAt(60), ToolBarVolumeSlider::kMutedTrackColor);
 }
 
 TEST_F(ToolBarVolumeSliderPaintTest, NoMeterAtZeroOrSilence) {
-  slider_.SetLevels({-6.f, -6.f});
-  slider_.SetValue(0.f);
+  slider_->SetLevels({-6.f, -6.f});
+  slider_->SetValue(0.f);
   // The thumb covers the left end at 0: look past it.
   EXPECT_EQ(TrackAt(40), ToolBarVolumeSlider::kTrackColor);
-  slider_.SetValue(1.f);
-  slider_.SetLevels({-60.f, -75.f});
+  slider_->SetValue(1.f);
+  slider_->SetLevels({-60.f, -75.f});
   EXPECT_EQ(TrackAt(5), ToolBarVolumeSlider::kTrackColor);
-  slider_.SetEnabled(false);
+  slider_->SetEnabled(false);
   EXPECT_EQ(TrackAt(60), ToolBarVolumeSlider::kDisabledTrackColor);
 }
 

@@ -1,0 +1,17 @@
+// Where the site's pages are. The site address is a setting of the program
+// (ORVELLE_SITE_URL); pages that may live elsewhere have settings of their
+// own that default to a path under it. Addresses come without a trailing
+// slash, so callers append "/path".
+#pragma once
+
+#include <string>
+
+namespace orvelle {
+
+// The setting |name|, or |fallback| when it is unset or empty.
+std::string GetUrlSetting(const char* name, const std::string& fallback);
+
+// The site's address: ORVELLE_SITE_URL, by default the local site.
+std::string GetSiteUrl();
+
+}  // namespace orvelle

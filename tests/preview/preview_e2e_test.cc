@@ -1,0 +1,258 @@
+// The main window's preview in the real program: it shows the current
+// scene, an item dragged in it moves by the dragged distance in canvas
+// units, and the new place is saved with the scene for the next run.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/shell/log_reading.h"
+#include "tests/shell/program_process.h"
+#include "tests/support/saved_login.h"
+#include "tests/support/site_process.h"
+
+// Last: X11's macros (None, Status) would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell_test::Logged;
+using shell_test::ProgramHome;
+using shell_test::ProgramProcess;
+using shell_test::WaitFor;
+using std::chrono::seconds;
+
+// A 320x180 box of RGB E0 30 A0 (ABGR in libobs) at (400, 200) of the
+// 1280x720 canvas.
+constexpr uint32_t kBoxAbgr = 0xFFA030E0;
+constexpr uint32_t kBoxRgb = 0xE030A0;
+constexpr int kBoxWidth = 320;
+constexpr int kBoxHeight = 180;
+constexpr float kBoxX = 400;
+constexpr float kBoxY = 200;
+
+nlohmann::json ReadJson(const fs::path& path) {
+  std::ifstream file(path);
+  return nlohmann::json::parse(file, nullptr, false);
+}
+
+bool Near(uint32_t a, uint32_t b) {
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 8)
+      return false;
+  }
+  return true;
+}
+
+// What the X server shows, as 0xRRGGBB rows.
+struct Screen {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+
+  static Screen Capture() {
+    Screen screen;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+      return screen;
+    const Window root = DefaultRootWindow(display);
+    screen.width = DisplayWidth(display, DefaultScreen(display));
+    screen.height = DisplayHeight(display, DefaultScreen(display));
+    if (XImage* image = XGetImage(display, root, 0, 0, screen.width, screen.height, AllPlanes, ZPixmap)) {
+      screen.pixels.resize(static_cast<size_t>(screen.width) * screen.height);
+      for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x)
+          screen.pixels[y * screen.width + x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+      XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return screen;
+  }
+
+  // The smallest rectangle holding every pixel near |rgb|: left, top,
+  // right, bottom (inclusive).
+  std::optional<std::array<int, 4>> Find(uint32_t rgb) const {
+    std::array<int, 4> box = {width, height, -1, -1};
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (!Near(pixels[y * width + x], rgb))
+          continue;
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+      }
+    }
+    if (box[2] < 0)
+      return std::nullopt;
+    return box;
+  }
+
+  void Save(const fs::path& path) const {
+    std::ofstream file(path, std::ios::binary);
+    file << "P6\n" << width << " " << height << "\n255\n";
+    for (uint32_t p : pixels) {
+      const char rgb[3] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p)};
+      file.write(rgb, 3);
+    }
+  }
+};
+
+class PreviewTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!getenv("DISPLAY"))
+      GTEST_SKIP() << "needs the test display";
+    ASSERT_TRUE(site_.ok()) << site_.error();
+    std::string error;
+    const int64_t uid = orvelle_test::SaveDemoLogin(&site_, home_.user_data_dir(), &error);
+    ASSERT_NE(uid, 0) << error;
+    profile_dir_ = home_.user_data_dir() / std::to_string(uid);
+    const char* artifacts = getenv("ORVELLE_TEST_ARTIFACTS");
+    artifacts_ = artifacts && *artifacts ? fs::path(artifacts) : fs::temp_directory_path();
+    artifacts_ /= "preview";
+    fs::create_directories(artifacts_);
+  }
+
+  std::unique_ptr<ProgramProcess> Start() {
+    return std::make_unique<ProgramProcess>(home_, std::vector<std::string>{"--v=1"}, fs::path(),
+                                            std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
+  }
+
+  bool WaitLogged(const ProgramProcess& program, const std::string& text, seconds timeout = seconds(30)) {
+    return WaitFor([&] { return Logged(home_.ReadLog(), program.pid(), text); }, timeout);
+  }
+
+  void Stop(ProgramProcess* program) {
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
+  }
+
+  // The item "Box" of the saved current scene.
+  nlohmann::json SavedBox() {
+    const nlohmann::json collection = ReadJson(profile_dir_ / "untitled.json");
+    if (!collection.is_object())
+      return {};
+    const std::string current = collection.value("current_scene", "");
+    for (const auto& source : collection["sources"]) {
+      if (source.value("id", "") != "scene" || source.value("name", "") != current)
+        continue;
+      for (const auto& item : source["settings"]["items"]) {
+        if (item.value("name", "") == "Box")
+          return item;
+      }
+    }
+    return {};
+  }
+
+  // A first run makes and saves the default collection; the box then goes
+  // into its current scene and the window gets the screen's top-left.
+  void PrepareProfile() {
+    auto first = Start();
+    ASSERT_TRUE(WaitLogged(*first, "Main message loop running", seconds(60))) << home_.ReadLog();
+    Stop(first.get());
+
+    nlohmann::json collection = ReadJson(profile_dir_ / "untitled.json");
+    ASSERT_TRUE(collection.is_object());
+    const std::string current = collection.value("current_scene", "");
+    bool added = false;
+    for (auto& source : collection["sources"]) {
+      if (source.value("id", "") != "scene" || source.value("name", "") != current)
+        continue;
+      source["settings"]["items"].push_back(
+          {{"name", "Box"}, {"id", 200}, {"visible", true}, {"pos", {{"x", kBoxX}, {"y", kBoxY}}}});
+      added = true;
+    }
+    ASSERT_TRUE(added) << collection.dump(1);
+    collection["sources"].push_back(
+        {{"id", "color_source"},
+         {"versioned_id", "color_source_v3"},
+         {"name", "Box"},
+         {"settings", {{"color", kBoxAbgr}, {"width", kBoxWidth}, {"height", kBoxHeight}}}});
+    std::ofstream(profile_dir_ / "untitled.json") << collection.dump();
+
+    nlohmann::json prefs = ReadJson(profile_dir_ / "Preferences");
+    ASSERT_TRUE(prefs.is_object());
+    prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", 1280}, {"height", 780}};
+    std::ofstream(profile_dir_ / "Preferences") << prefs.dump();
+  }
+
+  using Box = std::optional<std::array<int, 4>>;
+
+  // Waits until the screen shows the box where |wanted| accepts it; its
+  // rectangle on the screen, the last one seen when the wait timed out.
+  Box WaitForBox(const std::string& shot, const std::function<bool(const Box&)>& wanted) {
+    Box box;
+    Screen screen;
+    WaitFor(
+        [&] {
+          screen = Screen::Capture();
+          box = screen.Find(kBoxRgb);
+          return box && wanted(box);
+        },
+        seconds(20));
+    screen.Save(artifacts_ / (shot + ".ppm"));
+    return box;
+  }
+
+  void Xdo(const std::string& args) { ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args; }
+
+  orvelle_test::SiteProcess site_;
+  ProgramHome home_;
+  fs::path profile_dir_;
+  fs::path artifacts_;
+};
+
+TEST_F(PreviewTest, AnItemDraggedInThePreviewStaysWhereItWasPut) {
+  PrepareProfile();
+  if (HasFatalFailure())
+    return;
+
+  auto program = Start();
+  ASSERT_TRUE(WaitLogged(*program, "Main window shown")) << home_.ReadLog();
+  const Box box = WaitForBox("preview_e2e_before", [](const Box& shown) {
+    return shown->at(2) - shown->at(0) > 50;  // laid out, not a first tiny frame
+  });
+  ASSERT_TRUE(box) << "the preview never showed the box";
+  // The canvas's scale on the screen, from the box's drawn width.
+  const double scale = (box->at(2) - box->at(0) + 1) / static_cast<double>(kBoxWidth);
+  ASSERT_GT(scale, 0.2);
+  EXPECT_NEAR((box->at(3) - box->at(1) + 1) / scale, kBoxHeight, 2.5) << "the canvas keeps its aspect";
+
+  // A press on the unselected box and a drag move it at once.
+  const int x = (box->at(0) + box->at(2)) / 2;
+  const int y = (box->at(1) + box->at(3)) / 2;
+  Xdo("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1");
+  for (int step = 1; step <= 4; ++step)
+    Xdo("mousemove --sync " + std::to_string(x + 15 * step) + " " + std::to_string(y + 10 * step));
+  Xdo("mouseup 1");
+  const Box moved = WaitForBox("preview_e2e_after", [&](const Box& shown) {
+    return shown->at(0) >= box->at(0) + 57 && shown->at(1) >= box->at(1) + 37;  // the whole drag drawn
+  });
+  ASSERT_TRUE(moved);
+  EXPECT_NEAR(moved->at(0) - box->at(0), 60, 2);
+  EXPECT_NEAR(moved->at(1) - box->at(1), 40, 2);
+  Stop(program.get());
+
+  const nlohmann::json saved = SavedBox();
+  ASSERT_TRUE(saved.is_object()) << "the box is saved with the scene";
+  EXPECT_NEAR(saved["pos"].value("x", 0.0), kBoxX + 60 / scale, 1.0 / scale + 0.5);
+  EXPECT_NEAR(saved["pos"].value("y", 0.0), kBoxY + 40 / scale, 1.0 / scale + 0.5);
+
+  auto again = Start();
+  ASSERT_TRUE(WaitLogged(*again, "Main window shown")) << home_.ReadLog();
+  EXPECT_EQ(WaitForBox("preview_e2e_next_run", [&](const Box& shown) { return shown == moved; }), moved);
+  Stop(again.get());
+}
+
+}  // namespace
