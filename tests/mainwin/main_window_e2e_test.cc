@@ -12,6 +12,7 @@
 
 #include "tests/shell/log_reading.h"
 #include "tests/shell/program_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/saved_login.h"
 #include "tests/support/site_process.h"
 
@@ -23,6 +24,42 @@ using shell_test::ProgramHome;
 using shell_test::ProgramProcess;
 using shell_test::WaitFor;
 using std::chrono::seconds;
+
+// A display of its own with a screen of |geometry| ("2560x1440"), made the
+// test's DISPLAY while it lives.
+class ScreenOfSize {
+ public:
+  ScreenOfSize(const fs::path& dir, const std::string& geometry) {
+    fs::create_directories(dir);
+    const fs::path number = dir / "display";
+    xvfb_.Start({"/bin/sh", "-c",
+                 "exec Xvfb -screen 0 " + geometry + "x24 -nolisten tcp -noreset -displayfd 3 3>" + number.string()},
+                {}, (dir / "xvfb.out").string(), (dir / "xvfb.err").string());
+    std::string text;
+    WaitFor(
+        [&] {
+          std::ifstream(number) >> text;
+          return !text.empty();
+        },
+        seconds(10));
+    if (text.empty())
+      return;
+    previous_ = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    setenv("DISPLAY", (":" + text).c_str(), 1);
+    ok_ = true;
+  }
+  ~ScreenOfSize() {
+    if (ok_)
+      setenv("DISPLAY", previous_.c_str(), 1);
+  }
+
+  bool ok() const { return ok_; }
+
+ private:
+  orvelle_test::ChildProcess xvfb_;
+  std::string previous_;
+  bool ok_ = false;
+};
 
 class MainWindowTest : public testing::Test {
  protected:
@@ -97,6 +134,8 @@ TEST_F(MainWindowTest, OpensAfterASavedLoginAndKeepsItsBoundsAcrossRuns) {
   ASSERT_TRUE(first_bounds.is_object()) << ReadPrefs();
   EXPECT_GE(first_bounds["width"].get<int>(), 640);
   EXPECT_GE(first_bounds["height"].get<int>(), 360);
+  // A screen 1280 wide has no room to give the preview the whole canvas.
+  EXPECT_LT(first_bounds["width"].get<int>(), 1280);
 
   // Bounds a user left on the last run come back as they were.
   nlohmann::json prefs = ReadPrefs();
@@ -122,6 +161,29 @@ TEST_F(MainWindowTest, ATerminationRequestAsSoonAsTheWindowIsShownEndsInOrder) {
   program->Signal(SIGTERM);
   ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
   EXPECT_TRUE(Logged(home_.ReadLog(), program->pid(), "Main window closed; shutting the application object down"));
+}
+
+// On a screen with room for it the first start sizes the window so that
+// the preview shows the 1280 x 720 canvas at full size, beside the tab area
+// and between the title bar, toolbars and status bar; it is centred.
+TEST_F(MainWindowTest, FirstStartOnAWideScreenGivesThePreviewTheWholeCanvas) {
+  ScreenOfSize screen(home_.root() / "wide-screen", "2560x1440");
+  ASSERT_TRUE(screen.ok());
+  auto program = StartToMainWindow();
+  KeepScreenshot("mainwin_wide_first_start.png");
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
+  const nlohmann::json bounds = LastBounds();
+  ASSERT_TRUE(bounds.is_object()) << ReadPrefs();
+  const int width = bounds["width"], height = bounds["height"];
+  // The tab area (at least 275) and its 5-pixel gap beside the preview;
+  // title bar, top toolbar, toolbar and status bar above and below it.
+  EXPECT_GE(width, 1280 + 275 + 5);
+  EXPECT_LE(width, 1280 + 275 + 5 + 40);
+  EXPECT_GE(height, 720 + 100);
+  EXPECT_LE(height, 1440);
+  EXPECT_EQ(bounds["x"].get<int>(), (2560 - width) / 2);
+  EXPECT_EQ(bounds["y"].get<int>(), (1440 - height) / 2);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
@@ -147,11 +148,10 @@ class MainWindowLiveTest : public testing::Test {
                                      {"settings", {{"color", kSourceColorAbgr}, {"width", 1280}, {"height", 720}}}});
     std::ofstream(profile_dir_ / "untitled.json") << collection.dump();
 
-    nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir_ / "Preferences"), nullptr, false);
-    ASSERT_TRUE(prefs.is_object());
-    prefs["kessamo"]["lastbounds"] = {
-        {"x", kWindowX}, {"y", kWindowY}, {"width", kWindowWidth}, {"height", kWindowHeight}};
-    std::ofstream(profile_dir_ / "Preferences") << prefs.dump();
+    EditUserPrefs([](nlohmann::json& prefs) {
+      prefs["kessamo"]["lastbounds"] = {
+          {"x", kWindowX}, {"y", kWindowY}, {"width", kWindowWidth}, {"height", kWindowHeight}};
+    });
 
     // Closing asks, with "quit" chosen from the last time.
     const fs::path global_prefs_path = home_.user_data_dir() / "Global" / "Preferences";
@@ -161,6 +161,13 @@ class MainWindowLiveTest : public testing::Test {
     global["application"]["program_exit_mode"] = 1;
     global["application"]["program_exit_style_remember"] = false;
     std::ofstream(global_prefs_path) << global.dump();
+  }
+
+  void EditUserPrefs(const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir_ / "Preferences"), nullptr, false);
+    ASSERT_TRUE(prefs.is_object());
+    edit(prefs);
+    std::ofstream(profile_dir_ / "Preferences") << prefs.dump();
   }
 
   // The screen's pixel at (x, y) as "r,g,b".
@@ -176,6 +183,26 @@ class MainWindowLiveTest : public testing::Test {
     if (hash != std::string::npos)
       std::sscanf(text.c_str() + hash, "#%2x%2x%2x", &rgb[0], &rgb[1], &rgb[2]);
     return rgb;
+  }
+
+  // Waits until the middle of the preview shows the colour source
+  // (|coloured|) or something else; the last screenshot is kept as |name|.
+  bool WaitForPreview(bool coloured, const std::string& name) {
+    std::array<int, 3> pixel = {};
+    const bool shown = WaitFor(
+        [&] {
+          pixel = PixelAt(Screenshot(name), kWindowX + kWindowWidth / 2, kWindowY + 300);
+          const bool colour =
+              std::abs(pixel[0] - 0x20) < 12 && std::abs(pixel[1] - 0xC0) < 12 && std::abs(pixel[2] - 0x40) < 12;
+          return colour == coloured;
+        },
+        seconds(20));
+    if (!shown) {
+      std::string tree;
+      RunCommand({"/usr/bin/xwininfo", "-root", "-tree"}, artifacts_, &tree);
+      ADD_FAILURE() << "preview pixel " << pixel[0] << "," << pixel[1] << "," << pixel[2] << "\n" << tree;
+    }
+    return shown;
   }
 
   fs::path Screenshot(const std::string& name) {
@@ -231,18 +258,7 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsToTheIngestAndClosingAsksBeforeItQui
   const unsigned long main_window = windows.front();
 
   // The composition, in the middle of the preview above the toolbar.
-  std::array<int, 3> pixel = {};
-  const bool shown = WaitFor(
-      [&] {
-        pixel = PixelAt(Screenshot("mainwin_composition.png"), kWindowX + kWindowWidth / 2, kWindowY + 300);
-        return std::abs(pixel[0] - 0x20) < 12 && std::abs(pixel[1] - 0xC0) < 12 && std::abs(pixel[2] - 0x40) < 12;
-      },
-      seconds(20));
-  std::string tree;
-  if (!shown)
-    RunCommand({"/usr/bin/xwininfo", "-root", "-tree"}, artifacts_, &tree);
-  EXPECT_TRUE(shown) << "preview pixel " << pixel[0] << "," << pixel[1] << "," << pixel[2] << "\n"
-                     << tree;
+  EXPECT_TRUE(WaitForPreview(true, "mainwin_composition.png"));
 
   // The band behind the title bar, painted by the window itself.
   const fs::path composition = artifacts_ / "mainwin_composition.png";
@@ -284,6 +300,39 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsToTheIngestAndClosingAsksBeforeItQui
   EXPECT_TRUE(Logged(log, program->pid(), "Main window closed; shutting the application object down"));
   const nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir_ / "Preferences"), nullptr, false);
   EXPECT_EQ(prefs["kessamo"]["lastbounds"]["width"], kWindowWidth) << prefs.dump();
+}
+
+// The scene hotkeys are grabbed on the whole display: Ctrl+3 switches to the
+// empty third scene with its notice over the preview, Ctrl+1 back to the
+// first; the collection keeps the scene that was current.
+TEST_F(MainWindowLiveTest, SceneHotkeysSwitchScenesFromAnywhere) {
+  ASSERT_NO_FATAL_FAILURE(PrepareProfile());
+  // Hotkeys are stored as (modifier flags << 16) | virtual key; 2 is Ctrl.
+  EditUserPrefs([](nlohmann::json& prefs) {
+    prefs["hotkey"]["scene_1"] = (2 << 16) | '1';
+    prefs["hotkey"]["scene_3"] = (2 << 16) | '3';
+  });
+  auto program = Start();
+  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
+  std::vector<unsigned long> windows;
+  ASSERT_TRUE(WaitFor([&] { return !(windows = VisibleWindows(program->pid())).empty(); }, seconds(10)));
+  ASSERT_TRUE(WaitForPreview(true, "mainwin_scene1.png"));
+
+  EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "key", "ctrl+3"}, artifacts_), 0);
+  // The notice is a window of its own while it shows.
+  EXPECT_TRUE(WaitFor([&] { return VisibleWindows(program->pid()).size() > windows.size(); }, seconds(5)))
+      << home_.ReadLog();
+  EXPECT_TRUE(WaitForPreview(false, "mainwin_scene3_hotkey.png"));
+
+  EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "key", "ctrl+1"}, artifacts_), 0);
+  EXPECT_TRUE(WaitForPreview(true, "mainwin_scene1_again.png"));
+  EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "key", "ctrl+3"}, artifacts_), 0);
+  EXPECT_TRUE(WaitForPreview(false, "mainwin_scene3_again.png"));
+
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
+  const nlohmann::json collection = nlohmann::json::parse(ReadFile(profile_dir_ / "untitled.json"), nullptr, false);
+  EXPECT_EQ(collection.value("current_scene", ""), "Scene 3");
 }
 
 }  // namespace

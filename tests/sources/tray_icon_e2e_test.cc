@@ -12,13 +12,18 @@
 #include <string>
 
 #include "base/message_loop/message_loop.h"
+#include "base/bind.h"
+#include "base/memory/weak_ptr.h"
 #include "base/run_loop.h"
+#include "base/thread_task_runner_handle.h"
 #include "orvelle/orvelle/ui/status_icons/status_icon.h"
 #include "orvelle/orvelle/ui/status_icons/status_icon_gtk.h"
 #include "orvelle/orvelle/ui/status_icons/status_icon_observer.h"
 #include "orvelle/orvelle/ui/status_icons/status_tray.h"
 #include "tests/support/child_process.h"
 #include "ui/gfx/canvas.h"
+#include "ui/views/controls/menu/menu_delegate.h"
+#include "ui/views/controls/menu/menu_item_view.h"
 
 namespace {
 
@@ -103,6 +108,80 @@ TEST_F(TrayIconTest, TrayHostShowsTheIconAndAClickReachesTheObserver) {
                             std::to_string(area.y + area.height / 2) + " click 1";
   ASSERT_EQ(std::system(click.c_str()), 0);
   EXPECT_TRUE(RunUntil([&] { return counter.clicks == 1; }));
+  icon->RemoveObserver(&counter);
+}
+
+// The context menu runs in a nested loop; a task inside that loop notes
+// it and closes it by giving the icon a new menu (which drops the runner).
+class MenuWatcher {
+ public:
+  explicit MenuWatcher(StatusIconGtk* icon) : icon_(icon) {}
+
+  void Watch() {
+    base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
+        FROM_HERE, base::Bind(&MenuWatcher::Check, weak_factory_.GetWeakPtr()), base::TimeDelta::FromMilliseconds(50));
+  }
+  int opened() const { return opened_; }
+
+ private:
+  void Check() {
+    if (icon_->IsContextMenuRunning()) {
+      ++opened_;
+      icon_->SetContextMenu(MakeMenu(&delegate_));
+    }
+    Watch();
+  }
+
+ public:
+  static std::unique_ptr<views::MenuItemView> MakeMenu(views::MenuDelegate* delegate) {
+    auto menu = std::make_unique<views::MenuItemView>(delegate);
+    menu->AppendMenuItemWithLabel(1, u"显示主窗口");
+    return menu;
+  }
+
+ private:
+  StatusIconGtk* icon_;
+  views::MenuDelegate delegate_;
+  int opened_ = 0;
+  base::WeakPtrFactory<MenuWatcher> weak_factory_{this};
+};
+
+TEST_F(TrayIconTest, ClicksOpenTheContextMenuUnlessAnObserverTakesTheLeftOne) {
+  ASSERT_TRUE(StartTrayHost());
+  std::unique_ptr<StatusTray> tray = StatusTray::Create();
+  auto* icon = static_cast<StatusIconGtk*>(
+      tray->CreateStatusIcon(StatusTray::NOTIFICATION_TRAY_ICON, BlueSquare(), u"Orvelle"));
+  ASSERT_NE(icon, nullptr);
+  ASSERT_TRUE(RunUntil([icon] { return icon->IsShownInTray(); }, 8000)) << orvelle_test::ReadFile(dir_ + "/trayer.err");
+  GdkRectangle area{};
+  ASSERT_TRUE(icon->GetGeometry(&area));
+  auto click = [&](int button) {
+    const std::string command = "xdotool mousemove " + std::to_string(area.x + area.width / 2) + " " +
+                                std::to_string(area.y + area.height / 2) + " click " + std::to_string(button);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  };
+
+  MenuWatcher watcher(icon);
+  watcher.Watch();
+  // Without a menu a right click does nothing.
+  click(3);
+  RunUntil([] { return false; }, 500);
+  EXPECT_EQ(watcher.opened(), 0);
+
+  views::MenuDelegate delegate;
+  icon->SetContextMenu(MenuWatcher::MakeMenu(&delegate));
+  click(3);
+  EXPECT_TRUE(RunUntil([&] { return watcher.opened() == 1; }));
+  // With no observer the left click opens the menu too.
+  click(1);
+  EXPECT_TRUE(RunUntil([&] { return watcher.opened() == 2; }));
+
+  ClickCounter counter;
+  icon->AddObserver(&counter);
+  click(1);
+  EXPECT_TRUE(RunUntil([&] { return counter.clicks == 1; }));
+  RunUntil([] { return false; }, 300);
+  EXPECT_EQ(watcher.opened(), 2);
   icon->RemoveObserver(&counter);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/strings/utf_string_conversions.h"
+#include "obs/obs_proxy/core_proxy/scene_collection/scene_item_impl.h"
 #include "obs/obs_proxy/public/proxy/obs_proxy.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
 #include "obs/obs_proxy/ui_proxy/preview/test/ui_proxy_engine_test.h"
@@ -53,6 +54,14 @@ class RecordingObserver : public UIProxyObserver {
   }
 };
 
+bool IsRed(uint32_t p) {
+  return (p >> 16) > 0xC0 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) < 0x40;
+}
+
+bool IsGreen(uint32_t p) {
+  return (p >> 16) < 0x40 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) < 0x40;
+}
+
 class UIProxyTest : public test::UIProxyEngineTest {
  protected:
   void TearDown() override {
@@ -61,7 +70,23 @@ class UIProxyTest : public test::UIProxyEngineTest {
     UIProxyEngineTest::TearDown();
   }
 
+  // Waits until row |y| of the host shows a pixel that |is| accepts
+  // between x0 and x1.
+  bool WaitForRowPixel(int y, int x0, int x1, bool (*is)(uint32_t)) {
+    return RunUntil(
+        [&] {
+          shot_ = host_.Capture();
+          for (int x = x0; x <= x1 && !shot_.empty(); ++x) {
+            if (is(shot_[y * host_.width() + x]))
+              return true;
+          }
+          return false;
+        },
+        5000);
+  }
+
   RecordingObserver observer_;
+  std::vector<uint32_t> shot_;
 };
 
 TEST_F(UIProxyTest, AttachAnnouncesEverySceneThenTheCurrentOneThenReady) {
@@ -198,17 +223,8 @@ TEST_F(UIProxyTest, MainPreviewShowsTheCompositionAndTheSelection) {
 
   // Selected, the item gets a red outline along its box (right edge at x 200).
   green->SetSelected(true);
-  auto red_edge = [&] {
-    shot = host_.Capture();
-    for (int x = 197; x <= 203; ++x) {
-      const uint32_t p = shot.empty() ? 0 : shot[120 * host_.width() + x];
-      if ((p >> 16) > 0xC0 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) < 0x40)
-        return true;
-    }
-    return false;
-  };
-  EXPECT_TRUE(RunUntil(red_edge, 5000));
-  host_.SaveCapture(shot, "selection");
+  EXPECT_TRUE(WaitForRowPixel(120, 197, 203, IsRed));
+  host_.SaveCapture(shot_, "selection");
 
   // A larger host keeps the canvas fitted.
   host_.Resize(640, 480);
@@ -216,6 +232,89 @@ TEST_F(UIProxyTest, MainPreviewShowsTheCompositionAndTheSelection) {
   EXPECT_EQ(proxy_->main_preview()->layout().y, 60);
   EXPECT_TRUE(WaitForPixel(160, 150, 0x00FF00, &shot)) << "after resize";
   EXPECT_TRUE(WaitForPixel(480, 300, 0x000000, &shot)) << "after resize";
+}
+
+TEST_F(UIProxyTest, EachPreviewTypeShowsItsPicture) {
+  // The program output: a green quarter of the 640x360 canvas at its top
+  // left.
+  ASSERT_NE(AddColour(collection()->current_scene(), "green", 0xFF00FF00, 320, 180), nullptr);
+  CreateMainPreview();
+  proxy_->OnSceneCollectionLoaded();
+
+  // Whether a 160x90 window (a quarter of the canvas) with a preview of
+  // |type| shows |rgb| at each of |points|. One window at a time: windows
+  // on top of each other cannot be read back.
+  auto shows = [&](PreviewType type, obs_source_t *source, std::vector<std::pair<int, int>> points, uint32_t rgb,
+                   const std::string &shot_name) {
+    test::HostWindow host(160, 90);
+    host.set_source(source);
+    host.set_preview(proxy_->CreateOBSPreview(&host, type));
+    std::vector<uint32_t> shot;
+    bool shown = true;
+    for (const auto &[x, y] : points)
+      shown = WaitForPixel(host, x, y, rgb, &shot) && shown;
+    host.SaveCapture(shot, shot_name);
+    proxy_->DestroyOBSPreview(&host);
+    return shown;
+  };
+  EXPECT_TRUE(shows(PreviewType::PREVIEW_FLOATING, nullptr, {{20, 20}}, 0x00FF00, "floating")) << "the output";
+  EXPECT_TRUE(shows(PreviewType::PREVIEW_FLOATING, nullptr, {{120, 70}}, 0x000000, "floating")) << "the canvas";
+  EXPECT_TRUE(shows(PreviewType::PREVIEW_COLIVE_CROP, nullptr, {{20, 20}}, 0x00FF00, "colive-crop"));
+  EXPECT_TRUE(shows(PreviewType::PREVIEW_COLIVE, nullptr, {{20, 20}}, 0x000000, "colive-none"))
+      << "without a co-streaming scene: the black canvas";
+
+  // The co-streaming composition, once it exists.
+  Scene *join_mic = collection()->AddScene("Scene JoinMic");
+  ASSERT_NE(join_mic, nullptr);
+  ASSERT_NE(AddColour(join_mic, "red", 0xFF0000FF, 640, 360), nullptr);
+  EXPECT_TRUE(shows(PreviewType::PREVIEW_COLIVE, nullptr, {{20, 20}, {120, 70}}, 0xFF0000, "colive"));
+
+  // A source preview fits the source, not the canvas: 100x100 drawn 90x90
+  // in the middle.
+  SceneItem *blue = AddColour(join_mic, "blue", 0xFFFF0000, 100, 100);
+  ASSERT_NE(blue, nullptr);
+  EXPECT_TRUE(shows(PreviewType::PREVIEW_SOURCE, blue->GetSource(), {{80, 45}}, 0x0000FF, "source"));
+  EXPECT_TRUE(shows(PreviewType::PREVIEW_SOURCE, blue->GetSource(), {{10, 45}, {150, 45}}, 0x202020, "source"))
+      << "around the source";
+}
+
+TEST_F(UIProxyTest, TheSelectionShowsCroppedSidesInGreen) {
+  // A blue 200x200 item at (100, 100), drawn at .625 from (62, 100) in the
+  // 400x300 host; its left side is cropped by 10 source pixels.
+  SceneItem *item = AddColourAt(collection()->current_scene(), "blue", 0xFFFF0000, 100, 100, 200, 200);
+  ASSERT_NE(item, nullptr);
+  obs_sceneitem_t *engine = static_cast<obs_proxy::SceneItemImpl *>(item)->engine_item();
+  CreateMainPreview();
+  proxy_->OnSceneCollectionLoaded();
+  obs_sceneitem_crop crop = {10, 0, 0, 0};
+  obs_sceneitem_set_crop(engine, &crop);
+  item->SetSelected(true);
+  EXPECT_TRUE(WaitForRowPixel(160, 60, 65, IsGreen)) << "the cropped left side";
+  EXPECT_TRUE(WaitForRowPixel(160, 178, 184, IsRed)) << "the uncropped right side";
+  host_.SaveCapture(shot_, "selection-cropped");
+
+  // An item with bounds is drawn in red all round.
+  vec2 bounds;
+  vec2_set(&bounds, 200, 200);
+  obs_sceneitem_set_bounds_type(engine, OBS_BOUNDS_SCALE_INNER);
+  obs_sceneitem_set_bounds(engine, &bounds);
+  EXPECT_TRUE(WaitForRowPixel(160, 60, 65, IsRed)) << "the left side with bounds";
+
+  // A transform without area shows neither the box nor the handles.
+  vec2 none;
+  vec2_set(&none, 0, 0);
+  obs_sceneitem_set_bounds_type(engine, OBS_BOUNDS_NONE);
+  obs_sceneitem_set_scale(engine, &none);
+  EXPECT_TRUE(RunUntil([&] {
+    shot_ = host_.Capture();
+    for (int y = 90; y < 240 && !shot_.empty(); ++y) {
+      for (int x = 50; x < 200; ++x) {
+        if (IsRed(shot_[y * host_.width() + x]) || IsGreen(shot_[y * host_.width() + x]))
+          return false;
+      }
+    }
+    return !shot_.empty();
+  }, 5000)) << "a degenerate item draws no selection";
 }
 
 }  // namespace

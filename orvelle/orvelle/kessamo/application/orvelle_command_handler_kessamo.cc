@@ -550,12 +550,11 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
       g_state.pending_live_start = false;
       ShowLivePartitionWindow();
       break;
-    case IDC_SHOW_NOVICE_GUIDE: {
-      const int* step = CommandData<int>(params);
-      g_state.scene_switch_allowed = !step || (*step != 0 && *step != 1);
+    case IDC_SHOW_NOVICE_GUIDE:
+      // Its first pages hold the scene switch while they cover the window;
+      // without them nothing covers it, so the switch stays free.
       LogWindowNotInBuild(id, "novice guide");
       break;
-    }
     case IDC_SHOW_WEB_DIALOG: {
       const WebPageRequest* request = CommandData<WebPageRequest>(params);
       if (request && !request->url.empty())

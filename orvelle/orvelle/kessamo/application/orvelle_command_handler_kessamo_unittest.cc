@@ -81,11 +81,11 @@ TEST_F(KessamoCommandHandlerTest, TheDesktopAudioToggleFollowsItsAllowedFlag) {
   EXPECT_TRUE(GetKessamoCommandStateForTesting()->sysvol_toggle_allowed);
 }
 
-TEST_F(KessamoCommandHandlerTest, TheNoviceGuideSteps0And1HoldTheSceneSwitch) {
-  for (const auto& [step, allowed] : {std::pair{0, false}, {1, false}, {2, true}, {0, false}, {5, true}}) {
+TEST_F(KessamoCommandHandlerTest, TheNoviceGuideWithoutItsPagesNeverHoldsTheSceneSwitch) {
+  for (int step : {0, 1, 2}) {
     int data = step;
     Run(IDC_SHOW_NOVICE_GUIDE, &data);
-    EXPECT_EQ(GetKessamoCommandStateForTesting()->scene_switch_allowed, allowed) << step;
+    EXPECT_TRUE(GetKessamoCommandStateForTesting()->scene_switch_allowed) << step;
   }
 }
 

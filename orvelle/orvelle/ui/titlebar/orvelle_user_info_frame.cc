@@ -65,6 +65,12 @@ std::string LiveCentreAddress() {
   return orvelle::GetUrlSetting("ORVELLE_LIVE_CENTER_URL", orvelle::GetSiteUrl() + "/center");
 }
 
+// The room page of the streamer |core| is signed in as.
+std::string LiveRoomUrlOf(secret::SecretCore* core) {
+  const int64_t room_id = core && core->user_context() ? core->user_context()->room_id() : 0;
+  return LiveRoomAddress() + "/" + base::Int64ToString(room_id);
+}
+
 secret::SecretCore* ProcessSecretCore() {
   OrvelleProcess* process = GetOrvelleProcess();
   return process ? process->secret_core() : nullptr;
@@ -98,9 +104,7 @@ void ShowUserInfoBubble(views::View* anchor, TitleBarAvatarButton* owner) {
 }
 
 std::wstring GetLiveRoomUrl() {
-  secret::SecretCore* core = ProcessSecretCore();
-  const int64_t room_id = core && core->user_context() ? core->user_context()->room_id() : 0;
-  return base::UTF8ToWide(LiveRoomAddress() + "/" + base::Int64ToString(room_id));
+  return base::UTF8ToWide(LiveRoomUrlOf(ProcessSecretCore()));
 }
 
 base::string16 FormatCount(int count) {
@@ -367,7 +371,7 @@ void TitleBarUserInfoView::ButtonPressed(views::Button* sender, const ui::Event&
     case kAvatarId:
     case kNameId:
     case kRoomPageId:
-      OpenTitleBarPage(base::WideToUTF8(GetLiveRoomUrl()));
+      OpenTitleBarPage(LiveRoomUrlOf(secret_core_));
       break;
     case kDataPageId:
       OpenTitleBarPage(LiveCentreAddress() + kDataOverviewPath);

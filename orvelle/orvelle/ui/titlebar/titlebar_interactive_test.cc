@@ -349,4 +349,25 @@ TEST_F(TitleBarTest, TheBubbleCountsInTensOfThousandsUntilAnUpdateWritesPlainNum
   EXPECT_EQ(bubble->value_label(2)->text(), u"9999");
 }
 
+TEST_F(TitleBarTest, TheBubbleButtonsOpenTheRoomAndDataPagesOrAskForANewLogin) {
+  setenv("ORVELLE_SITE_URL", "http://127.0.0.1:2280/", 1);
+  secret_core_->get()->user_context()->set_room_id(4321);
+  auto* bubble = new TitleBarUserInfoView(nullptr, secret_core_->get());
+  views::View holder;
+  holder.AddChildView(bubble);
+  const ui::MouseEvent click(ui::ET_MOUSE_RELEASED, gfx::Point(), gfx::Point(), ui::EF_LEFT_MOUSE_BUTTON);
+  const std::string room = "http://127.0.0.1:2280/live/4321";
+  const std::string data = "http://127.0.0.1:2280/center/p/center/index#/data/overview";
+  for (int id = 0; id <= 3; ++id)
+    bubble->ButtonPressed(bubble->button(id), click);
+  EXPECT_EQ(pages_, (std::vector<std::string>{room, room, room, data}));
+  EXPECT_TRUE(executed_.empty());
+
+  bubble->ButtonPressed(bubble->button(4), click);
+  ASSERT_EQ(executed_.size(), 1u);
+  EXPECT_EQ(executed_[0].id, IDC_RELOGIN_PROMPT);
+  EXPECT_EQ(pages_.size(), 4u);
+  unsetenv("ORVELLE_SITE_URL");
+}
+
 }  // namespace

@@ -33,6 +33,8 @@ class HostWindow : public PreviewControlDelegate {
   bool ok() const { return display_ != nullptr; }
   int width() const { return width_; }
   void set_preview(OBSPreview *preview) { preview_ = preview; }
+  // What a source preview in this window shows.
+  void set_source(obs_source *source) { source_ = source; }
   void Resize(int width, int height);
 
   // From now on the window hears the pointer and the keyboard.
@@ -50,6 +52,7 @@ class HostWindow : public PreviewControlDelegate {
   NativePreviewWindow GetNativeWindow() override { return {window_, display_}; }
   PreviewBounds GetBounds() override { return {0, 0, width_, height_}; }
   OBSPreview *GetOBSPreview() override { return preview_; }
+  obs_source *GetSource() override { return source_; }
 
  private:
   void *display_ = nullptr;
@@ -57,6 +60,7 @@ class HostWindow : public PreviewControlDelegate {
   int width_;
   int height_;
   OBSPreview *preview_ = nullptr;
+  obs_source *source_ = nullptr;
 };
 
 }  // namespace test

@@ -98,10 +98,15 @@ obs_proxy::SceneItem *UIProxyEngineTest::AddColourAt(obs_proxy::Scene *scene, co
 }
 
 bool UIProxyEngineTest::WaitForPixel(int x, int y, uint32_t expected, std::vector<uint32_t> *shot) {
+  return WaitForPixel(host_, x, y, expected, shot);
+}
+
+// static
+bool UIProxyEngineTest::WaitForPixel(HostWindow &host, int x, int y, uint32_t expected, std::vector<uint32_t> *shot) {
   return RunUntil(
       [&] {
-        *shot = host_.Capture();
-        return !shot->empty() && NearColour((*shot)[y * host_.width() + x], expected);
+        *shot = host.Capture();
+        return !shot->empty() && NearColour((*shot)[y * host.width() + x], expected);
       },
       5000);
 }

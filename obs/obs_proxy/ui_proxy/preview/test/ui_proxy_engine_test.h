@@ -37,6 +37,8 @@ class UIProxyEngineTest : public obs_proxy::test::LayerEngineTest {
   // Waits until the host shows |expected| (RGB) at (x, y), give or take a
   // little for the colour conversion of the output.
   bool WaitForPixel(int x, int y, uint32_t expected, std::vector<uint32_t> *shot);
+  // The same in |host|.
+  static bool WaitForPixel(HostWindow &host, int x, int y, uint32_t expected, std::vector<uint32_t> *shot);
 
   const int canvas_width_;
   const int canvas_height_;

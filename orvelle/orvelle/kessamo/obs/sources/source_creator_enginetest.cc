@@ -7,7 +7,13 @@
 #include <set>
 
 #include "obs/obs_proxy/test/layer_engine_test.h"
+#include "orvelle/orvelle/kessamo/obs/sources/album_scene_item_helper.h"
+#include "orvelle/orvelle/kessamo/obs/sources/browser_scene_item_helper.h"
+#include "orvelle/orvelle/kessamo/obs/sources/camera_scene_item_helper.h"
+#include "orvelle/orvelle/kessamo/obs/sources/capture_scene_item_helpers.h"
+#include "orvelle/orvelle/kessamo/obs/sources/color_scene_item_helper.h"
 #include "orvelle/orvelle/kessamo/obs/sources/media_scene_item_helper.h"
+#include "orvelle/orvelle/kessamo/obs/sources/receiver_scene_item_helper.h"
 #include "orvelle/orvelle/kessamo/obs/sources/text_scene_item_helper.h"
 
 namespace {
@@ -69,6 +75,70 @@ TEST_F(SourceCreatorTest, EveryKindComesBackHiddenUnderItsFirstNumber) {
   }
   // Receiver and browser sources come from modules that may be absent.
   EXPECT_GE(created, 9);
+}
+
+// What a new item of each kind reads through its helper before anyone
+// edits it.
+TEST_F(SourceCreatorTest, NewItemsReadTheirKindsDefaults) {
+  CameraSceneItemHelper camera(Create(SourceItemId::Camera));
+  EXPECT_EQ(camera.GetResolution(), "");
+  EXPECT_EQ(camera.GetFaceStickerIndex(), 0);
+  EXPECT_FALSE(camera.IsChromaKeyEnabled());
+  EXPECT_EQ(camera.GetSimilarity(), 400);
+  EXPECT_EQ(camera.GetSmoothness(), 80);
+  EXPECT_EQ(camera.GetSpill(), 100);
+  EXPECT_EQ(camera.GetChromaKeyOpacity(), 100);
+  EXPECT_EQ(camera.GetBlurLevel(), 0);
+  EXPECT_EQ(camera.GetBrightness(), 0);
+  EXPECT_EQ(camera.GetContrast(), 0);
+
+  GameSceneItemHelper game(Create(SourceItemId::Game));
+  EXPECT_FALSE(game.GetAdaptedGame());
+  EXPECT_FALSE(game.GetAntiCheatHook());
+  EXPECT_FALSE(game.GetSliCompatibility());
+
+  MonitorSceneItemHelper monitor(Create(SourceItemId::Monitor));
+  EXPECT_EQ(monitor.GetMonitor(), 0);
+  EXPECT_FALSE(monitor.GetCompatibility());
+
+  WindowSceneItemHelper window(Create(SourceItemId::Window));
+  EXPECT_FALSE(window.GetCaptureFromWholeScreen());
+  EXPECT_FALSE(window.GetCompatibility());
+
+  MediaSceneItemHelper media(Create(SourceItemId::Media));
+  EXPECT_EQ(media.GetFilePath(), u"");
+  // The engine layer makes new media sources loop.
+  EXPECT_TRUE(media.GetLooping());
+
+  TextSceneItemHelper text(Create(SourceItemId::Text));
+  EXPECT_FALSE(text.GetReadFromFile());
+  EXPECT_EQ(text.GetFile(), u"");
+  EXPECT_FALSE(text.GetOutline());
+  EXPECT_EQ(text.GetScrollSpeedX(), 0);
+  EXPECT_EQ(text.GetScrollSpeedY(), 0);
+
+  SceneItemHelper image(Create(SourceItemId::Image));
+  EXPECT_EQ(image.GetFile(), u"");
+  EXPECT_EQ(image.GetColorFilterOpacity(), 100);
+
+  AlbumSceneItemHelper album(Create(SourceItemId::Album));
+  EXPECT_TRUE(album.GetFiles().empty());
+  EXPECT_FALSE(album.GetRandomize());
+
+  ColorSceneItemHelper color(Create(SourceItemId::Color));
+  EXPECT_EQ(color.GetColor(), 0xFFFFFFFFu);
+  EXPECT_EQ(color.GetWidth(), 400);
+  EXPECT_EQ(color.GetHeight(), 400);
+  EXPECT_EQ(color.GetColorFilterOpacity(), 100);
+
+  if (SceneItem* item = Create(SourceItemId::Browser)) {
+    BrowserSceneItemHelper browser(item);
+    EXPECT_EQ(browser.GetWidth(), 800);
+    EXPECT_EQ(browser.GetHeight(), 600);
+    EXPECT_EQ(browser.GetCss(), "");
+  }
+  if (SceneItem* item = Create(SourceItemId::Receiver))
+    EXPECT_GE(ReceiverSceneItemHelper(item).GetRtmpPort(), 0);
 }
 
 TEST_F(SourceCreatorTest, NumbersFillGapsAndSpanAllScenes) {

@@ -45,6 +45,7 @@ constexpr int kAreaSpacing = 12;
 constexpr int kTitleSpacing = 6;
 constexpr int kRightPadding = 21;
 constexpr int kEditRadius = 4;
+constexpr int kBandColorId = 0;
 
 constexpr SkColor kTitleColor = 0xFFFFFFFF;
 constexpr SkColor kCounterColor = 0xB3FFFFFF;
@@ -271,6 +272,17 @@ void KessamoTopToolbarView::StartObserving() {
 
 gfx::Size KessamoTopToolbarView::GetPreferredSize() {
   return gfx::Size(views::View::GetPreferredSize().width(), kNavigationItemHeight);
+}
+
+int KessamoTopToolbarView::GetHeightForWidth(int width) {
+  return kNavigationItemHeight;
+}
+
+void KessamoTopToolbarView::OnPaint(gfx::Canvas* canvas) {
+  // The bar continues the band of the tab strip beside it; its white texts
+  // need that ground.
+  canvas->FillRect(GetLocalBounds(), GetThemeColor(kBandColorId));
+  views::View::OnPaint(canvas);
 }
 
 const char* KessamoTopToolbarView::GetClassName() const {

@@ -73,6 +73,7 @@ class KessamoTopToolbarView : public views::View,
 
   // views::View:
   gfx::Size GetPreferredSize() override;
+  int GetHeightForWidth(int width) override;
   const char* GetClassName() const override;
 
   // views::ButtonListener:
@@ -91,6 +92,7 @@ class KessamoTopToolbarView : public views::View,
  protected:
   // views::View:
   void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
+  void OnPaint(gfx::Canvas* canvas) override;
 
  private:
   void InitViews();

@@ -234,6 +234,8 @@ TEST_F(TopToolbarTest, TheBarShowsTheRoomAndItsPartsInOrder) {
   EXPECT_FALSE(bar_->editing());
   EXPECT_TRUE(bar_->edit_button()->visible());
   EXPECT_EQ(bar_->height(), kNavigationItemHeight);
+  // Grid layouts of the main window ask for the height at their width.
+  EXPECT_EQ(bar_->GetHeightForWidth(640), kNavigationItemHeight);
   // area | 12 | title | 6 | edit button | 21
   const gfx::Rect area = bar_->area_button()->bounds();
   EXPECT_GE(area.width(), GetLengthByDPIScale(80));

@@ -314,7 +314,12 @@ void SoundEffectPropertyView::ToggleMonitoring() {
 void SoundEffectPropertyView::SliderValueChanged(views::Slider* sender, float value, float old_value,
                                                  views::SliderChangeReason reason) {
   if (sender == denoise_slider_) {
-    presenter_->SetDenoiseLevel(DenoiseLevelOfPosition(value));
+    const int level = DenoiseLevelOfPosition(value);
+    // The slider has four stops: a drag or click between them lands on the
+    // stop whose level it chose.
+    if (reason == views::VALUE_CHANGED_BY_USER)
+      denoise_slider_->SetValue(PositionOfDenoiseLevel(level));
+    presenter_->SetDenoiseLevel(level);
     presenter_->UpdateFilters();
     return;
   }

@@ -118,9 +118,12 @@ TEST_F(VolumeWindowTest, OkStoresNoiseSuppressionAndMonoMode) {
   VolumeWindowView* window = Open();
   SoundEffectPropertyView* content = window->content();
   ASSERT_NE(content->GetViewByID(SoundEffectPropertyView::kDenoiseSliderId), nullptr);
-  // Two steps to the third position: -20 dB, heard at once.
+  // To the third position: -20 dB, heard at once.
+  // A click between the stops lands on the nearest one: -10 dB.
+  Click(content->denoise_slider(), 0.4f);
+  EXPECT_FLOAT_EQ(content->denoise_slider()->value(), 1.f / 3);
   PressKey(content->denoise_slider(), ui::VKEY_RIGHT);
-  PressKey(content->denoise_slider(), ui::VKEY_RIGHT);
+  EXPECT_FLOAT_EQ(content->denoise_slider()->value(), 2.f / 3);
   Filter* denoiser = mic_->GetFilter("audio_denoiser");
   ASSERT_NE(denoiser, nullptr);
   Click(content->mono_button(1));
