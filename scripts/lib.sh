@@ -2,16 +2,33 @@
 # loopback or on a Unix socket inside a run folder, and stopped by its pid.
 
 # start_xvfb <run-dir>: starts Xvfb on a free display; exports DISPLAY, XVFB_PID.
+# The display is named on the command line rather than found with
+# -displayfd: -displayfd skips the lock file and judges a display free by
+# its sockets alone, and the abstract ones are private to a network
+# namespace, so servers started in two namespaces (every test run has its
+# own) both took :0 and the later one unlinked the other's
+# /tmp/.X11-unix socket. A named display is held by its lock file in /tmp,
+# which every namespace sees; a server that finds it taken exits, and the
+# next number is tried. Numbers start high, clear of -displayfd servers.
 start_xvfb() {
-  local run="$1"
-  rm -f "$run/xvfb.fd"
-  # -noreset: the server would otherwise reset whenever its last client
-  # leaves, and refuse the next test that connects meanwhile.
-  Xvfb -screen 0 1280x800x24 -nolisten tcp -noreset -displayfd 3 3>"$run/xvfb.fd" >"$run/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do [[ -s "$run/xvfb.fd" ]] && break; sleep 0.05; done
-  [[ -s "$run/xvfb.fd" ]] || { echo "Xvfb did not start" >&2; return 1; }
-  export DISPLAY=":$(tr -d '\n' <"$run/xvfb.fd")" XVFB_PID
+  local run="$1" display
+  XVFB_PID=
+  for _ in $(seq 20); do
+    display=$((100 + RANDOM % 30000))
+    # -noreset: the server would otherwise reset whenever its last client
+    # leaves, and refuse the next test that connects meanwhile.
+    Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp -noreset >"$run/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 200); do
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      xdpyinfo -display ":$display" >/dev/null 2>&1 && break 2
+      sleep 0.05
+    done
+    stop_pid "$XVFB_PID"
+    XVFB_PID=
+  done
+  [[ -n "$XVFB_PID" ]] || { echo "Xvfb did not start: $(tail -3 "$run/xvfb.log")" >&2; return 1; }
+  export DISPLAY=":$display" XVFB_PID
   export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 WEBKIT_DISABLE_DMABUF_RENDERER=1
 }
 

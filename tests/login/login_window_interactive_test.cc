@@ -245,7 +245,8 @@ TEST_F(LoginWindowTest, EachLoginErrorCodeShowsItsTextThenTheFormComesBack) {
 
 TEST_F(LoginWindowTest, ASiteThatIsDownShowsAMessageAndReturnsToTheForm) {
   core_->Shutdown();
-  core_ = MakeCore("http://127.0.0.1:" + std::to_string(orvelle_test::PickFreePort()));
+  orvelle_test::RefusedPort down;
+  core_ = MakeCore("http://127.0.0.1:" + std::to_string(down.port()));
   OpenWindow();
   TypeLogin(SiteProcess::kDemoUser, SiteProcess::kDemoPassword);
   ASSERT_TRUE(RunUntil([&] { return ErrorShown(); }, 10000));

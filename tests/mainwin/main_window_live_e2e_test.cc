@@ -51,6 +51,10 @@ constexpr int kLiveButtonY = kWindowY + kWindowHeight - kStatusBarHeight - 12 - 
 // window paints it as a gradient from 1FB4FF on the left to 2491FF on the
 // right.
 constexpr int kBandY = kWindowY + 28;
+// The right end of the status bar, where the live clock shows.
+const std::string kLiveClockArea = "200x" + std::to_string(kStatusBarHeight - 6) + "+" +
+                                   std::to_string(kWindowX + kWindowWidth - 220) + "+" +
+                                   std::to_string(kWindowY + kWindowHeight - kStatusBarHeight + 3);
 // The colour source that fills the canvas: RGB 20 C0 40, ABGR in libobs.
 constexpr uint32_t kSourceColorAbgr = 0xFF40C020;
 
@@ -170,6 +174,14 @@ class MainWindowLiveTest : public testing::Test {
     std::ofstream(profile_dir_ / "Preferences") << prefs.dump();
   }
 
+  // Whether |area| of the screenshot is one colour throughout.
+  bool IsPlain(const fs::path& screenshot, const std::string& area) {
+    std::string deviation;
+    RunCommand({"/usr/bin/convert", screenshot.string(), "-crop", area, "-format", "%[fx:standard_deviation]", "info:"},
+               artifacts_, &deviation);
+    return !deviation.empty() && std::stod(deviation) < 0.001;
+  }
+
   // The screen's pixel at (x, y) as "r,g,b".
   std::array<int, 3> PixelAt(const fs::path& screenshot, int x, int y) {
     std::string text;
@@ -275,7 +287,9 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsToTheIngestAndClosingAsksBeforeItQui
   Click(kLiveButtonX, kLiveButtonY);
   ASSERT_TRUE(WaitLogged(*program, "click start live button.")) << home_.ReadLog();
   ASSERT_TRUE(WaitFor([&] { return LiveStatus() == 2; }, seconds(40))) << home_.ReadLog() << ReadFile(ingest_.log_path());
-  Screenshot("mainwin_live.png");
+  // The live clock shows at the right of the status bar while live.
+  EXPECT_TRUE(WaitFor([&] { return !IsPlain(Screenshot("mainwin_live.png"), kLiveClockArea); }, seconds(10)))
+      << "no live clock in the status bar";
   std::string probe;
   EXPECT_EQ(RunCommand({"/usr/bin/ffprobe", "-v", "error", "-rw_timeout", "10000000", "-show_entries", "stream=codec_name",
                  "-of", "csv=p=0", ingest_.rtmp_url() + StreamKey()},

@@ -115,9 +115,14 @@ TEST_F(ShellWithSiteTest, SecondStartsAreRefusedAndActivateTheFirstOncePerSecond
   auto first = Start(home_);
   ASSERT_TRUE(WaitForLoop(home_, *first)) << home_.ReadLog();
 
-  // Two starts in quick succession raise the first instance once.
+  // Two starts in quick succession raise the first instance once. How quick
+  // two real starts are depends on the machine's load, so the first
+  // instance is held stopped while both send their requests: it then reads
+  // them together, as it would two that came within a second.
+  first->Signal(SIGSTOP);
   EXPECT_EQ(Start(home_)->Wait(seconds(20)), 3);
   EXPECT_EQ(Start(home_)->Wait(seconds(20)), 3);
+  first->Signal(SIGCONT);
   auto activations = [&] { return Count(home_.ReadLog(), first->pid(), "Instance activation requested"); };
   EXPECT_TRUE(WaitFor([&] { return activations() >= 1; }, seconds(5)));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -41,7 +41,11 @@ TEST_F(SiteCommentsTest, CommandsReachEveryClientInPushOrder) {
   CommentClient first, second;
   ASSERT_TRUE(Join(&first));
   ASSERT_TRUE(Join(&second));
-  EXPECT_EQ(first.frames().back()["op"], "popularity") << "popularity follows the auth reply";
+  // The popularity is a frame of its own and may still be on its way when
+  // Join() returns on the auth reply.
+  ASSERT_TRUE(first.WaitFor([&] { return first.frames().size() >= 2; }));
+  EXPECT_EQ(first.frames()[0]["op"], "auth_reply");
+  EXPECT_EQ(first.frames()[1]["op"], "popularity") << "popularity follows the auth reply";
   EXPECT_EQ(site_.Admin("GET", RoomPath("")).data()["connections"], 2);
 
   constexpr int kCount = 50;

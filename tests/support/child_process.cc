@@ -92,20 +92,38 @@ int ChildProcess::Stop(int timeout_ms) {
   return status_;
 }
 
-int PickFreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+namespace {
+
+// Binds a new socket to 127.0.0.1 on a port the kernel picks; returns the
+// port, 0 on failure.
+int BindAnyLoopbackPort(int fd) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
   socklen_t size = sizeof(address);
-  int port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-    port = ntohs(address.sin_port);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    return 0;
   }
+  return ntohs(address.sin_port);
+}
+
+}  // namespace
+
+int PickFreePort() {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int port = BindAnyLoopbackPort(fd);
   close(fd);
   return port;
+}
+
+// Without SO_REUSEADDR on this socket, no other socket can bind the port.
+RefusedPort::RefusedPort() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), port_(BindAnyLoopbackPort(fd_)) {}
+
+RefusedPort::~RefusedPort() {
+  if (fd_ >= 0)
+    close(fd_);
 }
 
 bool PortAccepts(int port) {

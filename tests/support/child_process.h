@@ -34,6 +34,24 @@ class ChildProcess {
 
 // A TCP port on 127.0.0.1 that was free a moment ago.
 int PickFreePort();
+
+// A port on 127.0.0.1 where connections are refused for as long as this
+// object lives: it is bound and never listens, so no other test's server can
+// take it, as it could take a port that was only probed free.
+class RefusedPort {
+ public:
+  RefusedPort();
+  ~RefusedPort();
+  RefusedPort(const RefusedPort&) = delete;
+  RefusedPort& operator=(const RefusedPort&) = delete;
+
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
 // True when something accepts connections on 127.0.0.1:|port|.
 bool PortAccepts(int port);
 // A new private folder for one test's files.

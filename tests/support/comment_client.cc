@@ -31,8 +31,9 @@ bool CommentClient::Connect(int port) {
     CommentClient* self;
     bool* finished;
   } state{this, &finished};
+  GCancellable* cancellable = g_cancellable_new();
   soup_session_websocket_connect_async(
-      session_, msg, nullptr, nullptr, G_PRIORITY_DEFAULT, nullptr,
+      session_, msg, nullptr, nullptr, G_PRIORITY_DEFAULT, cancellable,
       +[](GObject* source, GAsyncResult* result, gpointer data) {
         auto* s = static_cast<State*>(data);
         s->self->ws_ = soup_session_websocket_connect_finish(SOUP_SESSION(source), result, nullptr);
@@ -40,7 +41,13 @@ bool CommentClient::Connect(int port) {
       },
       &state);
   g_main_context_pop_thread_default(context_);
-  WaitFor([&] { return finished; });
+  if (!WaitFor([&] { return finished; })) {
+    // The callback writes into this frame: it must run before Connect returns.
+    g_cancellable_cancel(cancellable);
+    while (!finished)
+      g_main_context_iteration(context_, TRUE);
+  }
+  g_object_unref(cancellable);
   g_main_context_push_thread_default(context_);
   g_object_unref(msg);
   if (!ws_) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
 #include "ui/gfx/animation/animation_delegate.h"
@@ -77,21 +79,53 @@ TEST_F(AnimationTest, StopBeforeTheEndCancelsAndEndFinishes) {
   EXPECT_EQ(1, delegate_.ended);
 }
 
-TEST_F(AnimationTest, TimerDrivesTheAnimationOnItsThread) {
-  base::RunLoop run_loop;
-  struct QuitOnEnd : RecordingDelegate {
-    base::RunLoop* loop;
+// How many timer ticks fall inside a duration depends on how busy the
+// machine is, so the ticks are counted against an animation too long to end
+// on its own, and the end is checked on a short one separately.
+TEST_F(AnimationTest, TimerStepsTheAnimationUntilItEnds) {
+  struct QuitAfter : RecordingDelegate {
+    base::RunLoop* loop = nullptr;
+    int quit_after_progress = 0;
+    std::vector<double> values;
+    void AnimationProgressed(const Animation* a) override {
+      RecordingDelegate::AnimationProgressed(a);
+      values.push_back(a->GetCurrentValue());
+      if (progressed == quit_after_progress)
+        loop->Quit();
+    }
     void AnimationEnded(const Animation* a) override {
       RecordingDelegate::AnimationEnded(a);
       loop->Quit();
     }
-  } delegate;
-  delegate.loop = &run_loop;
-  LinearAnimation animation(50, 60, &delegate);
-  animation.Start();
-  run_loop.Run();
-  EXPECT_EQ(1, delegate.ended);
-  EXPECT_GE(delegate.progressed, 2);
+  };
+
+  base::RunLoop ticking_loop;
+  QuitAfter ticking;
+  ticking.loop = &ticking_loop;
+  ticking.quit_after_progress = 3;
+  LinearAnimation long_one(60 * 60 * 1000, 60, &ticking);
+  long_one.Start();
+  ticking_loop.Run();
+  ASSERT_EQ(3u, ticking.values.size());
+  EXPECT_TRUE(long_one.is_animating());
+  EXPECT_GT(ticking.values[0], 0.0);
+  EXPECT_LT(ticking.values[0], ticking.values[1]);
+  EXPECT_LT(ticking.values[1], ticking.values[2]);
+  EXPECT_LT(ticking.values[2], 1.0);
+  long_one.Stop();
+  EXPECT_EQ(1, ticking.canceled);
+  EXPECT_EQ(0, ticking.ended);
+
+  base::RunLoop ending_loop;
+  QuitAfter ending;
+  ending.loop = &ending_loop;
+  LinearAnimation short_one(50, 60, &ending);
+  short_one.Start();
+  ending_loop.Run();
+  EXPECT_EQ(1, ending.ended);
+  EXPECT_GE(ending.progressed, 1);
+  EXPECT_DOUBLE_EQ(1.0, ending.last_value);
+  EXPECT_FALSE(short_one.is_animating());
 }
 
 TEST_F(AnimationTest, SlideReversesFromWhereItIs) {

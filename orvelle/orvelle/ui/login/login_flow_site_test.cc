@@ -385,7 +385,8 @@ TEST_F(LoginFlowSiteTest, ATokenTheSiteNoLongerTakesAsksForTheLoginWindow) {
 TEST_F(LoginFlowSiteTest, ASiteThatIsDownOrSlowEndsInAMessageNotAHang) {
   SaveLogin(30 * kDay, false);
   core_->Shutdown();
-  core_ = MakeCore("http://127.0.0.1:" + std::to_string(orvelle_test::PickFreePort()));
+  orvelle_test::RefusedPort down;
+  core_ = MakeCore("http://127.0.0.1:" + std::to_string(down.port()));
   LoginWindowModel* model = StartModel();
   ASSERT_TRUE(WaitForReply());
   EXPECT_EQ(model->state(), LoginWindowState::kError);

@@ -101,12 +101,23 @@ gfx::Rect TabAreaTabStripView::GetArrowBounds() {
   return gfx::Rect(indicator.right() - arrow->width(), label()->y(), arrow->width(), label()->height());
 }
 
+bool TabAreaTabStripView::OnMousePressed(const ui::MouseEvent& event) {
+  const bool taken = KessamoNavigationBarItem::OnMousePressed(event);
+  // A selected tab takes no press, but its arrow still needs the release
+  // that opens the scene menu.
+  return taken || IsArrowClick(event);
+}
+
 void TabAreaTabStripView::OnMouseReleased(const ui::MouseEvent& event) {
   KessamoNavigationBarItem::OnMouseReleased(event);
-  if (kind_ == kScenes && event.IsOnlyLeftMouseButton() && GetArrowBounds().Contains(event.location())) {
+  if (IsArrowClick(event)) {
     base::MessageLoop::current()->PostTask(FROM_HERE_WITH_EXPLICIT_FUNCTION("TabAreaTabStripView::OnMouseReleased"),
                                            base::Bind(&TabAreaTabStripView::RunMenu, weak_factory_.GetWeakPtr()));
   }
+}
+
+bool TabAreaTabStripView::IsArrowClick(const ui::MouseEvent& event) {
+  return kind_ == kScenes && event.IsOnlyLeftMouseButton() && GetArrowBounds().Contains(event.location());
 }
 
 void TabAreaTabStripView::RunMenu() {

@@ -43,6 +43,7 @@ class TabAreaTabStripView : public KessamoNavigationBarItem,
   views::MenuRunner* menu_runner() const { return menu_runner_.get(); }
 
   // views::View:
+  bool OnMousePressed(const ui::MouseEvent& event) override;
   void OnMouseReleased(const ui::MouseEvent& event) override;
 
   // views::MenuDelegate:
@@ -64,6 +65,7 @@ class TabAreaTabStripView : public KessamoNavigationBarItem,
   // The underline, kept inside the header.
   gfx::Rect GetHeaderIndicatorBounds();
   void StopObserving();
+  bool IsArrowClick(const ui::MouseEvent& event);
   void Enable();
 
   const int kind_;

@@ -25,6 +25,7 @@
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "ui/views/controls/menu/menu_runner.h"
 #include "ui/views/layout/fill_layout.h"
+#include "ui/views/widget/root_view.h"
 #include "ui/views/widget/widget.h"
 #include "ui/views/widget/widget_delegate.h"
 
@@ -102,6 +103,15 @@ class TabAreaViewTest : public tabarea::test::TabAreaEngineTest {
       count += e == event;
     return count;
   }
+  // A click as the window delivers it: the press goes to the view that
+  // takes it, and only that view gets the release.
+  void ClickHeaderAt(gfx::Point point) {
+    views::View::ConvertPointToWidget(header(), &point);
+    auto* root = static_cast<views::internal::RootView*>(widget_->GetRootView());
+    root->DispatchMousePressed(Mouse(ui::ET_MOUSE_PRESSED, point.x(), point.y()));
+    root->DispatchMouseReleased(Mouse(ui::ET_MOUSE_RELEASED, point.x(), point.y()));
+  }
+
   // What the program's handler does with a scene switch.
   void SwitchLikeTheHandler(int command) {
     collection()->SwitchScene("Scene " + std::to_string(command - IDC_SWITCH_SCENE_1 + 1));
@@ -173,25 +183,29 @@ TEST_F(TabAreaViewTest, HeaderDimsItsTextUnlessPressedOrSelected) {
 }
 
 TEST_F(TabAreaViewTest, TheArrowOpensTheSceneMenuWhileTheHeaderWaits) {
-  ShowCommentTab();
   const gfx::Point arrow = header()->GetArrowBounds().CenterPoint();
   ASSERT_FALSE(header()->GetArrowBounds().IsEmpty());
-  // Looks at the header from inside the menu's loop, then closes the menu.
-  MenuProbe probe{header()};
-  base::MessageLoop::current()->PostDelayedTask(FROM_HERE, base::Bind(&MenuProbe::Look, base::Unretained(&probe)),
-                                                base::TimeDelta::FromMilliseconds(300));
-  header()->OnMousePressed(Mouse(ui::ET_MOUSE_PRESSED, arrow.x(), arrow.y()));
-  header()->OnMouseReleased(Mouse(ui::ET_MOUSE_RELEASED, arrow.x(), arrow.y()));
-  EXPECT_FALSE(CommentTabShown());
-  ASSERT_TRUE(PumpUntil([&] { return probe.looked; }, 3000));
-  EXPECT_TRUE(probe.open);
-  EXPECT_TRUE(probe.disabled);
-  EXPECT_TRUE(PumpUntil([&] { return header()->enabled() && !header()->menu_open(); }));
+  // From either tab: the scenes tab is shown the usual way, and takes no
+  // press of its own while it is selected.
+  for (bool from_comment_tab : {true, false}) {
+    SCOPED_TRACE(from_comment_tab ? "from the comment tab" : "from the scenes tab");
+    if (from_comment_tab)
+      ShowCommentTab();
+    // Looks at the header from inside the menu's loop, then closes the menu.
+    MenuProbe probe{header()};
+    base::MessageLoop::current()->PostDelayedTask(FROM_HERE, base::Bind(&MenuProbe::Look, base::Unretained(&probe)),
+                                                  base::TimeDelta::FromMilliseconds(300));
+    ClickHeaderAt(arrow);
+    EXPECT_FALSE(CommentTabShown());
+    ASSERT_TRUE(PumpUntil([&] { return probe.looked; }, 3000));
+    EXPECT_TRUE(probe.open);
+    EXPECT_TRUE(probe.disabled);
+    EXPECT_TRUE(PumpUntil([&] { return header()->enabled() && !header()->menu_open(); }));
+  }
 
   // A click on the text selects the tab and opens nothing.
   ShowCommentTab();
-  header()->OnMousePressed(Mouse(ui::ET_MOUSE_PRESSED, 3, 3));
-  header()->OnMouseReleased(Mouse(ui::ET_MOUSE_RELEASED, 3, 3));
+  ClickHeaderAt(gfx::Point(3, 3));
   Pump(100);
   EXPECT_FALSE(CommentTabShown());
   EXPECT_FALSE(header()->menu_open());

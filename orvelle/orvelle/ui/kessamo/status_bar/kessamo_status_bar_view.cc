@@ -31,6 +31,11 @@ void KessamoStatusBarView::ViewHierarchyChanged(const ViewHierarchyChangedDetail
   obs_status_ = std::make_unique<ObsStatus>(this);
 }
 
+void KessamoStatusBarView::ChildPreferredSizeChanged(views::View* child) {
+  Layout();
+  SchedulePaint();
+}
+
 void KessamoStatusBarView::InitViews() {
   views::GridLayout* layout = new views::GridLayout(this);
   SetLayoutManager(layout);

@@ -38,6 +38,9 @@ class KessamoStatusBarView : public views::View, public ObsStatusDelegate {
  protected:
   // views::View:
   void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
+  // A clock shown, hidden or grown a digit: the bar keeps its height, so
+  // nothing above lays it out again.
+  void ChildPreferredSizeChanged(views::View* child) override;
 
  private:
   void InitViews();

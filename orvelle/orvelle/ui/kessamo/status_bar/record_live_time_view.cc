@@ -56,8 +56,9 @@ void RecordLiveTimeView::StartTimer() {
   timer_.Start(FROM_HERE_WITH_EXPLICIT_FUNCTION("RecordLiveTimeView::StartTimer"), base::TimeDelta::FromSeconds(1),
                this, &RecordLiveTimeView::UpdateElapsedTime);
   label_->SetText(kZeroTime);
-  PreferredSizeChanged();
+  // Shown first, so that the bar lays the clock out when it hears of it.
   SetVisible(true);
+  PreferredSizeChanged();
 }
 
 void RecordLiveTimeView::StopTimer() {

@@ -1,0 +1,204 @@
+// The main road as a streamer walks it, with the real program, site and
+// RTMP ingest: the login typed into the login window opens the main window;
+// a colour from the materials view's picture menu joins the scene; the live
+// button streams to the ingest and stops again; closing the window asks,
+// and choosing "quit" ends the program in order.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/shell/log_reading.h"
+#include "tests/shell/program_process.h"
+#include "tests/support/ingest_process.h"
+#include "tests/support/site_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvelle_test::SiteProcess;
+using shell_test::Logged;
+using shell_test::ProgramHome;
+using shell_test::ProgramProcess;
+using shell_test::WaitFor;
+using std::chrono::seconds;
+
+// Places inside the main window, from its top-left corner or, for the
+// toolbar and the title bar, from its right and bottom edges.
+constexpr int kPictureButtonX = 144;  // the materials view's picture button
+constexpr int kPictureButtonY = 404;
+constexpr int kColourItemDy = -46;  // the picture menu's "colour", from the button
+constexpr int kColourItemDx = -7;
+constexpr int kLiveButtonFromRight = 71;
+constexpr int kLiveButtonFromBottom = 62;
+constexpr int kCloseButtonFromRight = 17;
+constexpr int kCloseButtonY = 17;
+// Inside the close prompt: the "quit" choice and OK.
+constexpr int kQuitChoiceX = 208;
+constexpr int kQuitChoiceY = 100;
+constexpr int kOkX = 128;
+constexpr int kOkY = 181;
+
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Runs a shell command line of fixed tools (at most 40 s); its status and
+// standard output.
+int Shell(const std::string& command, std::string* output = nullptr) {
+  FILE* pipe = popen(("timeout 40 " + command + " 2>/dev/null").c_str(), "r");
+  if (!pipe)
+    return -1;
+  std::string text;
+  std::array<char, 4096> buffer;
+  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+    text.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  if (output)
+    *output = text;
+  return status;
+}
+
+class MainRoadTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!getenv("DISPLAY"))
+      GTEST_SKIP() << "needs the test display";
+    ASSERT_TRUE(site_.ok()) << site_.error();
+    ASSERT_TRUE(ingest_.ok()) << ingest_.error();
+    ASSERT_TRUE(site_.SetRtmpUrl(ingest_.rtmp_url()));
+    // The room publishes to the ingest itself, not to a recommended node.
+    ASSERT_EQ(site_.Admin("POST", "/admin/rooms/" + std::to_string(site_.demo_room_id()), {{"cdn", false}}).code(), 0);
+    artifacts_ = fs::path(getenv("ORVELLE_BUILD_DIR") ? getenv("ORVELLE_BUILD_DIR") : ".") / "test-artifacts";
+    fs::create_directories(artifacts_);
+  }
+
+  bool WaitLogged(const std::string& text, seconds timeout = seconds(30)) {
+    return WaitFor([&] { return Logged(home_.ReadLog(), program_->pid(), text); }, timeout);
+  }
+
+  std::vector<unsigned long> VisibleWindows() {
+    std::string out;
+    Shell("xdotool search --onlyvisible --pid " + std::to_string(program_->pid()), &out);
+    std::vector<unsigned long> windows;
+    std::istringstream lines(out);
+    for (unsigned long id; lines >> id;)
+      windows.push_back(id);
+    return windows;
+  }
+
+  Geometry GeometryOf(unsigned long window) {
+    std::string out;
+    Shell("xdotool getwindowgeometry --shell " + std::to_string(window), &out);
+    Geometry g;
+    std::sscanf(out.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &g.x, &g.y, &g.width, &g.height);
+    return g;
+  }
+
+  void Click(int x, int y) {
+    EXPECT_EQ(Shell("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1"), 0);
+  }
+
+  void Screenshot(const std::string& name) {
+    EXPECT_EQ(Shell("import -window root " + (artifacts_ / name).string()), 0);
+  }
+
+  nlohmann::json Room() {
+    return site_.Admin("GET", "/admin/rooms/" + std::to_string(site_.demo_room_id())).data();
+  }
+
+  std::string StreamKey() {
+    std::string key;
+    Shell("sqlite3 " + site_.data_dir() + "/site.db 'SELECT stream_key FROM rooms WHERE room_id=" +
+              std::to_string(site_.demo_room_id()) + "'",
+          &key);
+    while (!key.empty() && (key.back() == '\n' || key.back() == '\r'))
+      key.pop_back();
+    return key;
+  }
+
+  SiteProcess site_;
+  orvelle_test::IngestProcess ingest_{site_.base_url()};
+  ProgramHome home_;
+  std::unique_ptr<ProgramProcess> program_;
+  fs::path artifacts_;
+};
+
+TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
+  program_ = std::make_unique<ProgramProcess>(home_, std::vector<std::string>{"--v=1"}, fs::path(),
+                                              std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
+  ASSERT_TRUE(WaitLogged("Login window shown", seconds(60))) << home_.ReadLog();
+  std::vector<unsigned long> windows;
+  ASSERT_TRUE(WaitFor([&] { return !(windows = VisibleWindows()).empty(); }, seconds(10)));
+  const std::string login = std::to_string(windows.front());
+  ASSERT_EQ(Shell("xdotool windowfocus --sync " + login + " type --delay 20 " + SiteProcess::kDemoUser), 0);
+  ASSERT_EQ(Shell("xdotool key --clearmodifiers Tab type --delay 20 " + std::string(SiteProcess::kDemoPassword)), 0);
+  Screenshot("mainroad_1_login.png");
+  ASSERT_EQ(Shell("xdotool key --clearmodifiers Return"), 0);
+
+  ASSERT_TRUE(WaitLogged("Main message loop running", seconds(60))) << home_.ReadLog();
+  ASSERT_TRUE(WaitFor([&] { return (windows = VisibleWindows()).size() == 1; }, seconds(10)));
+  const unsigned long main_window = windows.front();
+  const Geometry main = GeometryOf(main_window);
+  ASSERT_GT(main.width, 800) << "main window " << main.width << "x" << main.height;
+  Screenshot("mainroad_2_main_window.png");
+
+  const int picture_x = main.x + kPictureButtonX, picture_y = main.y + kPictureButtonY;
+  Click(picture_x, picture_y);
+  ASSERT_TRUE(WaitFor([&] { return VisibleWindows().size() == 2; }, seconds(10))) << "the picture menu did not open";
+  Screenshot("mainroad_3_picture_menu.png");
+  Click(picture_x + kColourItemDx, picture_y + kColourItemDy);
+  ASSERT_TRUE(WaitLogged("IDC_ADD_SOURCE")) << home_.ReadLog();
+  Screenshot("mainroad_4_colour_added.png");
+
+  const int live_x = main.x + main.width - kLiveButtonFromRight;
+  const int live_y = main.y + main.height - kLiveButtonFromBottom;
+  Click(live_x, live_y);
+  ASSERT_TRUE(WaitLogged("click start live button.")) << home_.ReadLog();
+  ASSERT_TRUE(WaitFor([&] { return Room()["live_status"] == 2; }, seconds(40))) << home_.ReadLog();
+  Screenshot("mainroad_5_live.png");
+  std::string probe;
+  EXPECT_EQ(Shell("ffprobe -v error -rw_timeout 10000000 -show_entries stream=codec_name -of csv=p=0 " +
+                      ingest_.rtmp_url() + StreamKey(),
+                  &probe),
+            0);
+  EXPECT_NE(probe.find("h264"), std::string::npos) << probe;
+
+  Click(live_x, live_y);
+  ASSERT_TRUE(WaitLogged("click stop live button.")) << home_.ReadLog();
+  EXPECT_TRUE(WaitFor([&] { return Room()["live_status"] == 0; }, seconds(30))) << home_.ReadLog();
+  Screenshot("mainroad_6_stopped.png");
+
+  Click(main.x + main.width - kCloseButtonFromRight, main.y + kCloseButtonY);
+  ASSERT_TRUE(WaitFor([&] { return (windows = VisibleWindows()).size() == 2; }, seconds(10))) << home_.ReadLog();
+  const unsigned long prompt = windows.front() == main_window ? windows.back() : windows.front();
+  const Geometry dialog = GeometryOf(prompt);
+  Click(dialog.x + kQuitChoiceX, dialog.y + kQuitChoiceY);
+  Screenshot("mainroad_7_close_prompt.png");
+  Click(dialog.x + kOkX, dialog.y + kOkY);
+  ASSERT_EQ(program_->Wait(seconds(40)), 0) << home_.ReadLog();
+
+  const std::string log = home_.ReadLog();
+  EXPECT_TRUE(Logged(log, program_->pid(), "Main window closed; shutting the application object down"));
+  EXPECT_EQ(log.find(SiteProcess::kDemoPassword), std::string::npos) << "the password reached the log";
+  // The colour is in the scene the program saved on its way out.
+  const fs::path collection_path = home_.user_data_dir() / std::to_string(site_.demo_uid()) / "untitled.json";
+  const nlohmann::json collection = nlohmann::json::parse(ReadFile(collection_path), nullptr, false);
+  ASSERT_TRUE(collection.is_object()) << collection_path;
+  bool colour = false;
+  for (const auto& source : collection["sources"])
+    colour = colour || source.value("id", "") == "color_source";
+  EXPECT_TRUE(colour) << collection.dump(1);
+}
+
+}  // namespace

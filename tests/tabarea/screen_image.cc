@@ -1,0 +1,55 @@
+#include "tests/tabarea/screen_image.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace tabarea_test {
+
+namespace {
+
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe)
+    return out;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe))
+    out += buffer;
+  pclose(pipe);
+  return out;
+}
+
+}  // namespace
+
+bool ScreenImage::Capture() {
+  if (std::sscanf(Output("xdotool getdisplaygeometry 2>/dev/null").c_str(), "%d %d", &width_, &height_) != 2)
+    return false;
+  const std::string path = std::filesystem::temp_directory_path() / ("screen-" + std::to_string(getpid()) + ".rgb");
+  if (std::system(("import -window root -depth 8 rgb:" + path + " >/dev/null 2>&1").c_str()) != 0)
+    return false;
+  std::ifstream file(path, std::ios::binary);
+  rgb_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  std::filesystem::remove(path);
+  return rgb_.size() == static_cast<size_t>(width_) * height_ * 3;
+}
+
+uint32_t ScreenImage::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    return 0;
+  const size_t i = (static_cast<size_t>(y) * width_ + x) * 3;
+  return (rgb_[i] << 16) | (rgb_[i + 1] << 8) | rgb_[i + 2];
+}
+
+void ScreenImage::Keep(const std::string& name) {
+  const char* artifacts = std::getenv("ORVELLE_TEST_ARTIFACTS");
+  const std::filesystem::path dir = artifacts ? artifacts : ".";
+  std::filesystem::create_directories(dir);
+  std::system(("import -window root " + (dir / (name + ".png")).string() + " >/dev/null 2>&1").c_str());
+}
+
+}  // namespace tabarea_test

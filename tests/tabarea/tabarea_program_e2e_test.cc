@@ -1,0 +1,323 @@
+// The tab area in the real program, driven by the pointer and the keyboard
+// from outside: a colour, a text and an image added from the materials, a
+// row dragged to the top, one item hidden, one deleted with the Delete key
+// and the real confirmation box, the scene switched by the header's menu
+// and back by its hotkey.
+// The collection the program saves on its way out holds exactly that.
+// Screenshots are kept as artifacts.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "tests/shell/log_reading.h"
+#include "tests/shell/program_process.h"
+#include "tests/support/saved_login.h"
+#include "tests/support/site_process.h"
+#include "tests/tabarea/screen_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell_test::Logged;
+using shell_test::ProgramHome;
+using shell_test::ProgramProcess;
+using shell_test::WaitFor;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using tabarea_test::Point;
+using tabarea_test::ScreenImage;
+
+// Where the tab area's parts sit, found on the screen: the scenes header's
+// underline spans the first half of the column and ends at the menu arrow;
+// the pane's white gives the column's width; the materials' separator line
+// gives the grid of material buttons. The offsets below are those of the
+// tab area's own layout at scale 1.
+struct TabAreaLayout {
+  int left = 0;
+  int width = 0;
+  int underline_right = 0;
+  int pane_top = 0;     // just under the header row
+  int separator_y = 0;  // the line above the materials' title
+
+  static constexpr int kItemHeight = 42;
+  // The order buttons' row above the item list: 5 + button + 5.
+  static constexpr int kListTopOffset = 30;
+  // Material buttons are 76 px wide, the outer ones 24 px from the edges.
+  static constexpr int kMaterialEdgeToCentre = 24 + 76 / 2;
+  static constexpr int kMaterialRowOffset[3] = {79, 165, 249};
+
+  Point Row(int index) const {
+    return {left + width / 2, pane_top + kListTopOffset + kItemHeight * index + kItemHeight / 2};
+  }
+  Point RowMargin(int index) const { return {left + 12, Row(index).y}; }
+  // The row's show button, left of its name.
+  Point ShowButton(int index) const { return {left + 32, Row(index).y}; }
+  Point Material(int kind) const {
+    const int columns[3] = {kMaterialEdgeToCentre, width / 2, width - kMaterialEdgeToCentre};
+    return {left + columns[kind % 3], separator_y + kMaterialRowOffset[kind / 3]};
+  }
+  Point SceneArrow() const { return {underline_right - 6, pane_top - 20}; }
+};
+
+constexpr unsigned kControl = 0x2;
+constexpr unsigned kVkF5 = 0x74;
+constexpr int kTextKind = 3;
+constexpr int kPictureKind = 4;
+
+class TabAreaProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!getenv("DISPLAY"))
+      GTEST_SKIP() << "needs the test display";
+    ASSERT_TRUE(site_.ok()) << site_.error();
+    std::string error;
+    uid_ = orvelle_test::SaveDemoLogin(&site_, home_.user_data_dir(), &error);
+    ASSERT_NE(uid_, 0) << error;
+    // The first scene's hotkey, Ctrl+F5, as the settings store it: the
+    // modifier flags above the virtual key.
+    fs::create_directories(ProfileDir());
+    std::ofstream(ProfileDir() / "Preferences") << nlohmann::json{{"hotkey", {{"scene_1", (kControl << 16) | kVkF5}}}};
+  }
+
+  void TearDown() override {
+    if (HasFailure())
+      ScreenImage::Keep("tabarea_program_failure");
+  }
+
+  void StartProgram() {
+    program_ = std::make_unique<ProgramProcess>(home_, std::vector<std::string>{"--v=1"}, fs::path(),
+                                                std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
+    ASSERT_TRUE(WaitFor([&] { return Logged(home_.ReadLog(), program_->pid(), "Main message loop running"); },
+                        seconds(40)))
+        << home_.ReadLog();
+    ASSERT_TRUE(WaitFor([&] { return FindLayout(); }, seconds(20))) << "no tab area on the screen";
+  }
+
+  // The layout is found once the tab area is painted: the underline is a
+  // short white run inside the header's band, the separator a line across
+  // the pane's white below it.
+  bool FindLayout() {
+    ScreenImage screen;
+    if (!screen.Capture())
+      return false;
+    for (int y = 2; y < screen.height() / 2; ++y) {
+      for (int x = 0; x < screen.width() / 3; ++x) {
+        if (!screen.IsWhite(x, y) || screen.IsWhite(x, y - 2))
+          continue;
+        int end = x;
+        while (end < screen.width() && screen.IsWhite(end, y))
+          ++end;
+        if (end - x < 100 || end - x > 200 || screen.IsWhite(end + 20, y)) {
+          x = end;
+          continue;
+        }
+        int top = y + 2;
+        while (top < screen.height() && !screen.IsWhite(x + 5, top))
+          ++top;
+        layout_.left = x;
+        layout_.underline_right = end;
+        layout_.pane_top = top;
+        int right = x;
+        while (right < screen.width() && screen.IsWhite(right, top + 2))
+          ++right;
+        layout_.width = right - x;
+        return layout_.width > 2 * (end - x) - 4 && FindSeparator(screen);
+      }
+    }
+    return false;
+  }
+
+  bool FindSeparator(const ScreenImage& screen) {
+    const int middle = layout_.left + layout_.width / 2;
+    for (int y = layout_.pane_top + 40; y < screen.height(); ++y) {
+      const uint32_t colour = screen.At(middle, y);
+      if (colour != 0xFFFFFF && screen.At(layout_.left + 30, y) == colour &&
+          screen.At(layout_.left + layout_.width - 35, y) == colour) {
+        layout_.separator_y = y;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Opens the menu of the control at |at| and picks its |item|-th entry
+  // (from 1) with the keyboard once the menu's window is shown.
+  void PickMenuItem(Point at, int item) {
+    std::string keys;
+    for (int i = 0; i < item; ++i)
+      keys += " Down";
+    ASSERT_NO_FATAL_FAILURE(ActOnNewWindow([&] { Click(at); }, "key --delay 80" + keys + " Return"));
+  }
+  void PickPictureMenuItem(int item) { PickMenuItem(layout_.Material(kPictureKind), item); }
+
+  // Runs |action|, which opens a window of the program (a menu, a question
+  // box), and types |keys| into that window once it is shown; returns when
+  // it has gone. Tooltips come and go meanwhile, so the new window is told
+  // apart by its id.
+  void ActOnNewWindow(const std::function<void()>& action, const std::string& keys, bool focus = false,
+                      const std::string& screenshot = "") {
+    const std::vector<std::string> before = VisibleWindows();
+    action();
+    std::string opened;
+    ASSERT_TRUE(WaitFor([&] { return !(opened = NewWindow(before)).empty(); }, seconds(5))) << "no window opened";
+    Pause(300);
+    if (!screenshot.empty())
+      ScreenImage::Keep(screenshot);
+    // Menus take the keyboard themselves; a box needs the focus.
+    Xdo((focus ? "windowfocus --sync " + opened + " " : std::string()) + keys);
+    ASSERT_TRUE(WaitFor([&] { return !Contains(VisibleWindows(), opened); }, seconds(5))) << "the window stayed";
+    Pause(300);
+  }
+
+  std::string NewWindow(const std::vector<std::string>& before) {
+    for (const std::string& id : VisibleWindows()) {
+      if (!Contains(before, id))
+        return id;
+    }
+    return std::string();
+  }
+  static bool Contains(const std::vector<std::string>& ids, const std::string& id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  }
+
+  // The program's mapped windows (menus and boxes are windows of their own).
+  std::vector<std::string> VisibleWindows() {
+    std::vector<std::string> ids;
+    const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(program_->pid()) + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+      return ids;
+    char line[64];
+    while (fgets(line, sizeof line, pipe))
+      ids.emplace_back(line, strcspn(line, "\n"));
+    pclose(pipe);
+    return ids;
+  }
+
+
+  // A row paints its eye button at its left; an empty place is white.
+  bool RowShown(int index) {
+    ScreenImage screen;
+    if (!screen.Capture())
+      return false;
+    const Point row = layout_.Row(index);
+    for (int x = layout_.left + 24; x < layout_.left + 44; ++x) {
+      for (int y = row.y - 6; y <= row.y + 6; ++y) {
+        if (screen.At(x, y) != screen.At(layout_.left + 4, row.y))
+          return true;
+      }
+    }
+    return false;
+  }
+
+  struct SavedCollection {
+    std::string current_scene;
+    // "Scene 1"'s items top first: name, kind of source, shown.
+    std::vector<std::tuple<std::string, std::string, bool>> scene1_items;
+  };
+
+  SavedCollection ReadSavedCollection() {
+    SavedCollection result;
+    std::ifstream file(SavedCollectionPath());
+    const nlohmann::json saved = nlohmann::json::parse(file, nullptr, false);
+    if (!saved.is_object())
+      return result;
+    result.current_scene = saved.value("current_scene", "");
+    std::map<std::string, std::string> kinds;
+    for (const nlohmann::json& source : saved["sources"])
+      kinds[source.value("name", "")] = source.value("id", "");
+    for (const nlohmann::json& source : saved["sources"]) {
+      if (source["name"] != "Scene 1")
+        continue;
+      for (const nlohmann::json& item : source["settings"]["items"]) {
+        const std::string name = item.value("name", "");
+        result.scene1_items.insert(result.scene1_items.begin(), {name, kinds[name], item.value("visible", false)});
+      }
+    }
+    return result;
+  }
+
+  void Xdo(const std::string& args, int settle_ms = 150) {
+    ASSERT_EQ(std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()), 0) << args;
+    Pause(settle_ms);
+  }
+  static void Pause(int ms) { std::this_thread::sleep_for(milliseconds(ms)); }
+  void Click(Point p) { Xdo("mousemove " + p.Xy() + " click 1", 300); }
+
+  fs::path ProfileDir() const { return home_.user_data_dir() / std::to_string(uid_); }
+  fs::path SavedCollectionPath() const { return ProfileDir() / "untitled.json"; }
+
+  orvelle_test::SiteProcess site_;
+  ProgramHome home_;
+  int64_t uid_ = 0;
+  std::unique_ptr<ProgramProcess> program_;
+  TabAreaLayout layout_;
+};
+
+TEST_F(TabAreaProgramTest, MaterialsRowsAndSceneSwitchesReachTheSavedCollection) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ScreenImage::Keep("tabarea_program_start");
+
+  // Added top first: each new item lands on top of the list.
+  ASSERT_NO_FATAL_FAILURE(PickPictureMenuItem(3));  // colour
+  Click(layout_.Material(kTextKind));
+  ASSERT_NO_FATAL_FAILURE(PickPictureMenuItem(2));  // image
+  ASSERT_TRUE(WaitFor([&] { return RowShown(2); }, seconds(5))) << "three rows expected";
+  ScreenImage::Keep("tabarea_program_added");
+
+  // The bottom row (the colour) is dragged to the top, row by row.
+  const Point from = layout_.Row(2);
+  const Point to = layout_.Row(0);
+  Xdo("mousemove " + from.Xy() + " mousedown 1");
+  for (int y = from.y; y >= to.y - 10; y -= 6)
+    Xdo("mousemove " + std::to_string(from.x) + " " + std::to_string(y), 40);
+  Xdo("mouseup 1", 300);
+
+  // The middle row (now the image) is hidden with its show button, which
+  // the row shows while the pointer is over it.
+  Xdo("mousemove " + layout_.Row(1).Xy(), 300);
+  Click(layout_.ShowButton(1));
+
+  // The top row (the colour) is deleted with the Delete key; the program
+  // asks first, and Return answers the box's default, OK. The row is
+  // clicked beside its name: a click on a selected row's name renames it.
+  Click(layout_.RowMargin(0));
+  ASSERT_NO_FATAL_FAILURE(ActOnNewWindow([&] { Xdo("key Delete"); }, "key Return", true,
+                                         "tabarea_program_question"));
+  ASSERT_TRUE(WaitFor([&] { return !RowShown(2); }, seconds(5))) << "the deleted row stayed";
+  ScreenImage::Keep("tabarea_program_result");
+
+  // The header's arrow opens the scene menu; the second entry is Scene 2,
+  // whose list is empty.
+  ASSERT_NO_FATAL_FAILURE(PickMenuItem(layout_.SceneArrow(), 2));
+  ASSERT_TRUE(WaitFor([&] { return !RowShown(0); }, seconds(5))) << "the pane of Scene 2 is not shown";
+  ScreenImage::Keep("tabarea_program_scene2");
+
+  // The first scene's hotkey brings its list back.
+  Xdo("key ctrl+F5");
+  ASSERT_TRUE(WaitFor([&] { return RowShown(1) && !RowShown(2); }, seconds(5))) << "the hotkey did not switch back";
+
+  program_->Signal(SIGTERM);
+  ASSERT_EQ(program_->Wait(seconds(30)), 0) << home_.ReadLog();
+  const SavedCollection saved = ReadSavedCollection();
+  EXPECT_EQ(saved.current_scene, "Scene 1");
+  const std::vector<std::tuple<std::string, std::string, bool>> expected = {{"Image 1", "image_source", false},
+                                                                             {"Text 1", "text_gdiplus", true}};
+  EXPECT_EQ(saved.scene1_items, expected);
+}
+
+}  // namespace
