@@ -1,10 +1,7 @@
 #include "orvelle/orvelle/ui/preview/kessamo_preview_commands.h"
 
 #include "base/logging.h"
-#include "orvelle/orvelle/command_params.h"
-#include "orvelle/orvelle/orvelle_command_controller.h"
-#include "orvelle/orvelle/orvelle_command_owner.h"
-#include "orvelle/orvelle/orvelle_process.h"
+#include "orvelle/orvelle/kessamo/application/application_commands.h"
 
 namespace {
 
@@ -20,14 +17,8 @@ void ExecutePreviewCommand(int id) {
     CommandRunner().Run(id);
     return;
   }
-  OrvelleProcess* process = GetOrvelleProcess();
-  scoped_refptr<OrvelleCommandOwner> owner = process ? process->orvelle_obs() : nullptr;
-  if (!owner) {
-    LOG(WARNING) << "Command " << id << " dropped: no application object";
-    return;
-  }
-  CommandParams params;
-  orvelle::ExecuteCommandWithParams(owner.get(), id, &params);
+  if (!orvelle::ExecuteApplicationCommand(id))
+    LOG(WARNING) << "Command " << id << " dropped: no application object or not enabled";
 }
 
 void SetPreviewCommandRunnerForTesting(base::Callback<void(int id)> runner) {

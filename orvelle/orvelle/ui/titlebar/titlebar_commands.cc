@@ -3,9 +3,7 @@
 #include "base/logging.h"
 #include "orvelle/common/desktop_browser.h"
 #include "orvelle/orvelle/command_params.h"
-#include "orvelle/orvelle/orvelle_command_controller.h"
-#include "orvelle/orvelle/orvelle_command_owner.h"
-#include "orvelle/orvelle/orvelle_process.h"
+#include "orvelle/orvelle/kessamo/application/application_commands.h"
 
 namespace {
 
@@ -26,14 +24,8 @@ void ExecuteTitleBarCommand(int id, CommandParams* params) {
     CommandRunner().Run(id, params);
     return;
   }
-  OrvelleProcess* process = GetOrvelleProcess();
-  scoped_refptr<OrvelleCommandOwner> owner = process ? process->orvelle_obs() : nullptr;
-  if (!owner) {
-    LOG(WARNING) << "Command " << id << " dropped: no application object";
-    return;
-  }
-  CommandParams empty;
-  orvelle::ExecuteCommandWithParams(owner.get(), id, params ? params : &empty);
+  if (!orvelle::ExecuteApplicationCommand(id, params))
+    LOG(WARNING) << "Command " << id << " dropped: no application object or not enabled";
 }
 
 void SetTitleBarCommandRunnerForTesting(base::Callback<void(int id, CommandParams* params)> runner) {

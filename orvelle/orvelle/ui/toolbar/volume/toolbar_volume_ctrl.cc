@@ -9,12 +9,10 @@
 #include "obs/obs_proxy/ui_proxy/preview/ui_proxy_impl.h"
 #include "orvelle/orvelle/command_ids.h"
 #include "orvelle/orvelle/command_params.h"
+#include "orvelle/orvelle/kessamo/application/application_commands.h"
 #include "orvelle/orvelle/kessamo/volume/audio_devices_helper.h"
 #include "orvelle/orvelle/kessamo/volume/fixed_audio_devices.h"
-#include "orvelle/orvelle/orvelle_command_controller.h"
-#include "orvelle/orvelle/orvelle_command_owner.h"
 #include "orvelle/orvelle/orvelle_notification_types.h"
-#include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/ui/controls/label_styles.h"
 #include "orvelle/orvelle/ui/controls/orvelle_image_button.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
@@ -232,15 +230,10 @@ void ToolBarVolumeCtrl::ButtonPressed(views::Button* sender, const ui::Event& ev
 }
 
 void ToolBarVolumeCtrl::ExecuteSilentCommand(int id, bool value) {
-  OrvelleProcess* process = GetOrvelleProcess();
-  scoped_refptr<OrvelleCommandOwner> application = process ? process->orvelle_obs() : nullptr;
-  if (!application) {
-    LOG(WARNING) << "Volume control: no application object for command " << id;
-    return;
-  }
   CommandParams params;
   params.data = &value;
-  orvelle::ExecuteCommandWithParams(application.get(), id, &params);
+  if (!orvelle::ExecuteApplicationCommand(id, &params))
+    LOG(WARNING) << "Volume control: command " << id << " not run (no application object or not enabled)";
 }
 
 void ToolBarVolumeCtrl::Observe(int type, const NotificationSource& source, const NotificationDetails& details) {
