@@ -32,6 +32,7 @@ inline constexpr OperationSpec kGetUserInfo{"GetUserInfo", "GET", "/api/user/inf
 inline constexpr OperationSpec kGetRoomInfo{"GetRoomInfo", "GET", "/api/room/info"};
 inline constexpr OperationSpec kGetRoomState{"GetRoomState", "GET", "/api/room/state"};
 inline constexpr OperationSpec kGetAreaList{"GetAreaList", "GET", "/api/room/areas"};
+inline constexpr OperationSpec kGetMyChooseArea{"GetMyChooseArea", "GET", "/api/room/my-areas"};
 inline constexpr OperationSpec kUpdateRoomInfo{"UpdateRoomInfo", "POST", "/api/room/update"};
 
 // Going live.
@@ -53,6 +54,8 @@ inline constexpr OperationSpec kGetBattlePanelEntry{"GetBattlePanelEntry", "GET"
 
 // Comments and the application.
 inline constexpr OperationSpec kGetDanmakuConfig{"GetDanmakuConfig", "GET", "/api/danmaku/config"};
+inline constexpr OperationSpec kGetGiftList{"GetGiftList", "GET", "/api/gift/list"};
+inline constexpr OperationSpec kGetGiftConfig{"GetGiftConfig", "GET", "/api/gift/config"};
 inline constexpr OperationSpec kUploadFile{"UploadFile", "POST", "/api/app/upload"};
 inline constexpr OperationSpec kReportEvent{"ReportEvent", "POST", "/api/app/event"};
 
@@ -80,6 +83,8 @@ bool ParseRoomInfo(const nlohmann::json& data, LiveStreamingService::RoomInfo* r
 bool ParseRoomState(const nlohmann::json& data, int* state);
 bool ParseAreaList(const nlohmann::json& data,
                    std::vector<LiveStreamingService::AreaListInfo>* areas);
+bool ParseMyChooseArea(const nlohmann::json& data,
+                       std::vector<LiveStreamingService::MyChooseAreaInfo>* areas);
 bool ParseStartLive(const nlohmann::json& data, LiveStreamingService::StartLiveInfo* record);
 bool ParseCdnNode(const nlohmann::json& data, std::string* url);
 bool ParseAvailable(const nlohmann::json& data, bool* available);
@@ -88,6 +93,10 @@ bool ParseBattleStart(const nlohmann::json& data, LiveStreamingService::BattleSt
 bool ParseBattlePanelEntry(const nlohmann::json& data,
                            LiveStreamingService::BattlePanelEntryInfo* record);
 bool ParseDanmakuConfig(const nlohmann::json& data, DanmakuQinaService::DanmakuConfig* record);
+bool ParseGiftList(const nlohmann::json& data,
+                   std::vector<DanmakuQinaService::GiftImageEntry>* rows);
+bool ParseGiftConfig(const nlohmann::json& data,
+                     std::vector<DanmakuQinaService::GiftConfigEntry>* rows);
 bool ParseUpload(const nlohmann::json& data, AppService::UploadInfo* record);
 
 }  // namespace secret::ops

@@ -14,6 +14,7 @@
 #include "site/comment_hub.h"
 #include "site/crypto_util.h"
 #include "site/fault_table.h"
+#include "site/gift_service.h"
 #include "site/ingest_callbacks.h"
 #include "site/passport_service.h"
 #include "site/room_service.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
   site::IngestCallbacks ingest(&context);
   site::AdminService admin(&context, &hub, &passport, &faults);
   site::SitePages pages(&passport);
+  site::GiftService gifts(&context);
   hub.Attach(server.soup(), "/sub");
   server.AddHandshakeFaults("/sub");
   passport.RegisterRoutes(&server);
@@ -105,6 +107,7 @@ int main(int argc, char** argv) {
   ingest.RegisterRoutes(&server);
   admin.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);
+  gifts.RegisterRoutes(&server);
 
   if (!server.Listen(options->port, options->ws_port, &error)) {
     fprintf(stderr, "orvelle-site: %s\n", error.c_str());

@@ -40,6 +40,15 @@ class LiveStreamingService {
     std::vector<AreaInfo> list;
   };
 
+  // One area the room chose recently, the most recent first.
+  struct MyChooseAreaInfo {
+    std::string id;  // decimal text
+    std::string name;
+    std::string parent_id;
+    std::string parent_name;
+    int badge = 0;  // non-zero: shown with a badge
+  };
+
   struct StartLiveInfo {
     int live_kind = 0;  // 5: a studio room, never closed by the client
     std::string stream_key;
@@ -100,6 +109,8 @@ class LiveStreamingService {
   using StatusCallback = base::Callback<void(bool ok, int code, const std::string& message)>;
   using RoomStateCallback = base::Callback<void(bool ok, int state)>;
   using AreaListCallback = base::Callback<void(bool ok, const std::vector<AreaListInfo>& areas)>;
+  using MyChooseAreaCallback =
+      base::Callback<void(bool ok, const std::vector<MyChooseAreaInfo>& areas)>;
 
   virtual void GetRoomInfo(RequestHandle* request,
                            int64_t uid,
@@ -108,6 +119,10 @@ class LiveStreamingService {
                             int64_t uid,
                             const RoomStateCallback& callback) = 0;
   virtual void GetAreaList(RequestHandle* request, const AreaListCallback& callback) = 0;
+  // The areas the room chose recently (success means ok with code 0).
+  virtual void GetMyChooseArea(RequestHandle* request,
+                               int64_t room_id,
+                               const MyChooseAreaCallback& callback) = 0;
   virtual void UpdateRoomInfo(RequestHandle* request,
                               int64_t room_id,
                               const std::string& title,
