@@ -17,6 +17,10 @@ base::Callback<void(int, CommandParams*)>& TestRunner() {
 
 }  // namespace
 
+bool IsColiveIdle() {
+  return true;
+}
+
 bool ExecuteApplicationCommand(int id, CommandParams* params) {
   CommandParams empty;
   if (!params)

@@ -23,6 +23,11 @@ bool ExecuteApplicationCommand(int id, CommandParams* params = nullptr);
 // restores the application object.
 void SetApplicationCommandRunnerForTesting(base::Callback<void(int id, CommandParams* params)> runner);
 
+// Whether no co-streaming session is running. Co-streaming is not in the
+// program yet, so this is the one place that answers "idle" until its
+// presenter does.
+bool IsColiveIdle();
+
 PrefService* GetUserPrefs();
 PrefService* GetGlobalPrefs();
 secret::SecretCore* GetSecretCore();

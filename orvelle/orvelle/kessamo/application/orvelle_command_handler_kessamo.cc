@@ -30,7 +30,9 @@
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/profile.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/giftbox/giftbox_view.h"
 #include "orvelle/orvelle/ui/kessamo/hotkey_notice/hotkey_notify_view.h"
+#include "orvelle/orvelle/ui/kessamo/live_partition/live_partition_window.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/exit_confirm_view.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_view.h"
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
@@ -166,10 +168,7 @@ obs_proxy::Scene* FindScene(const std::wstring& name) {
   return collection ? collection->GetScene(base::WideToUTF8(name)) : nullptr;
 }
 
-// Co-streaming comes with its own presenter; without it nothing is joined.
-bool IsColiveIdle() {
-  return true;
-}
+using orvelle::IsColiveIdle;
 
 // Exit ----------------------------------------------------------------------------
 
@@ -301,23 +300,10 @@ void StartStreaming(OrvelleCommandOwner* obs, CommandParams* params) {
           base::Bind(&OnEmptySceneAnswered, from_hotkey));
 }
 
-// The live area chooser comes with the room feature windows. Until it is in
-// the build, a start with stale room information confirms the room's
-// current title and area the way the chooser's confirm does, so that the
-// start goes on through the room-information update.
-void ShowLivePartitionWindow() {
-  UserInfoService* user_info = UserInfoService::Get();
-  secret::SecretCore* core = orvelle::GetSecretCore();
-  if (!user_info || !core || core->room_info()->area_id() < 1) {
-    LOG(WARNING) << "The live area chooser is not part of this build and the room has no area to confirm";
-    return;
-  }
-  UserInfoService::RoomUpdate update;
-  update.title = core->room_info()->title();
-  update.area_id = core->room_info()->area_id();
-  update.area_name = core->room_info()->area_name();
-  LOG(INFO) << "Confirming the room's area " << update.area_id << " before the live start";
-  user_info->UpdateRoomInfo(update);
+// The chooser over the main window; its confirm updates the room, and the
+// room-information commands below go on with a pending start.
+void OpenLivePartitionWindow() {
+  ShowLivePartitionWindow(MainWindow(CurrentApplication()));
 }
 
 void RoomInfoUpdating() {
@@ -548,7 +534,7 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
       if (g_state.room_info_updating)
         break;
       g_state.pending_live_start = false;
-      ShowLivePartitionWindow();
+      OpenLivePartitionWindow();
       break;
     case IDC_SHOW_NOVICE_GUIDE:
       // Its first pages hold the scene switch while they cover the window;
@@ -576,7 +562,7 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
       LogWindowNotInBuild(id, "log folder reveal");
       break;
     case IDC_SHOW_GIFTBOX:
-      LogWindowNotInBuild(id, "gift box window");
+      ShowGiftboxWindow();
       break;
     case IDC_SHOW_COLIVE:
       LogWindowNotInBuild(id, "co-streaming window");
@@ -617,7 +603,7 @@ void StartLiveIfRoomInfoFresh(bool from_hotkey) {
   const base::TimeTicks updated = Outputs()->GetRoomInfoUpdateTime();
   if (base::TimeTicks::Now() > updated + kRoomInfoFreshness) {
     g_state.pending_live_start = true;
-    ShowLivePartitionWindow();
+    OpenLivePartitionWindow();
     return;
   }
   if (from_hotkey)

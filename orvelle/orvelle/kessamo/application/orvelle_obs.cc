@@ -8,6 +8,7 @@
 #include "orvelle/orvelle/command_params.h"
 #include "orvelle/orvelle/kessamo/animation/orvelle_animation_service.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_command_handler_kessamo.h"
+#include "orvelle/orvelle/kessamo/giftbox/giftbox_presenter.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
 #include "orvelle/orvelle/kessamo/user_info/user_info_service.h"
@@ -74,6 +75,7 @@ void OrvelleOBS::Init() {
   // The title bar asks for the user and room information.
   user_info_service_->RequestRoomState();
   OrvelleAnimationService::GetInstance()->Initialize();
+  GiftboxPresenter::Init();
   LOG(INFO) << "Main window shown";
 }
 
@@ -101,6 +103,7 @@ void OrvelleOBS::Shutdown() {
   LOG(INFO) << "Main window closed; shutting the application object down";
   OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
   OrvelleAnimationService::GetInstance()->Uninitialize();
+  GiftboxPresenter::Shutdown();
   obs_view_ = nullptr;
   if (OBSProxyService* service = OBSProxyService::GetInstance())
     service->set_main_view(nullptr);
