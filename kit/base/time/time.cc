@@ -1,4 +1,5 @@
 #include "base/time/time.h"
+#include "base/time/time_override_for_testing.h"
 
 #include <cmath>
 
@@ -121,8 +122,7 @@ thread_local TestClock g_test_clock;
 
 }  // namespace
 
-// static
-void TimeTicks::SetNowForCurrentThreadForTesting(TimeTicks (*now)(void* context), void* context) {
+void SetTimeTicksNowForCurrentThreadForTesting(TimeTicks (*now)(void* context), void* context) {
   g_test_clock = TestClock{now, context};
 }
 

@@ -144,9 +144,6 @@ class TimeTicks {
 
   static TimeTicks Now();
   static TimeTicks HighResNow() { return Now(); }
-  // Makes Now() on the calling thread read |now| instead of the monotonic
-  // clock, so tests can step timers and animations; null restores it.
-  static void SetNowForCurrentThreadForTesting(TimeTicks (*now)(void* context), void* context);
   static constexpr TimeTicks FromInternalValue(int64_t us) { return TimeTicks(us); }
 
   constexpr bool is_null() const { return us_ == 0; }

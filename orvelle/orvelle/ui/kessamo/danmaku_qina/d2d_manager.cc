@@ -329,22 +329,36 @@ bool D2DManager::CreateDevice() {
   return device_ != nullptr;
 }
 
+namespace {
+
+DeviceResult TakeFault(std::deque<DeviceResult>* faults) {
+  if (faults->empty())
+    return DeviceResult::kOk;
+  DeviceResult result = faults->front();
+  faults->pop_front();
+  return result;
+}
+
+}  // namespace
+
 DeviceResult D2DManager::TakeEndDrawResult() {
   base::AutoLock lock(fault_lock_);
-  if (end_draw_faults_.empty())
-    return DeviceResult::kOk;
-  DeviceResult result = end_draw_faults_.front();
-  end_draw_faults_.pop_front();
-  return result;
+  return TakeFault(&end_draw_faults_);
 }
 
 DeviceResult D2DManager::TakeSurfaceResult() {
   base::AutoLock lock(fault_lock_);
-  if (surface_faults_.empty())
-    return DeviceResult::kOk;
-  DeviceResult result = surface_faults_.front();
-  surface_faults_.pop_front();
-  return result;
+  return TakeFault(&surface_faults_);
+}
+
+DeviceResult D2DManager::TakeBlitResult() {
+  base::AutoLock lock(fault_lock_);
+  return TakeFault(&blit_faults_);
+}
+
+void D2DManager::QueueBlitFaultForTesting(DeviceResult result) {
+  base::AutoLock lock(fault_lock_);
+  blit_faults_.push_back(result);
 }
 
 void D2DManager::QueueEndDrawFaultForTesting(DeviceResult result) {

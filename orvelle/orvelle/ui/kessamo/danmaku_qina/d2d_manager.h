@@ -77,10 +77,14 @@ class D2DManager {
   DeviceResult TakeEndDrawResult();
   // The fault a test queued for the next server-side target, else kOk.
   DeviceResult TakeSurfaceResult();
+  // The fault a test queued for the next blit of a server-side target to a
+  // window, else kOk.
+  DeviceResult TakeBlitResult();
 
   // Each queued fault is taken by the next matching operation.
   void QueueEndDrawFaultForTesting(DeviceResult result);
   void QueueSurfaceFaultForTesting(DeviceResult result);
+  void QueueBlitFaultForTesting(DeviceResult result);
   // Makes the next device creation fail (as if no X server answered).
   void FailNextDeviceCreationForTesting();
   int device_generation_for_testing();
@@ -105,4 +109,5 @@ class D2DManager {
   base::Lock fault_lock_;
   std::deque<DeviceResult> end_draw_faults_;
   std::deque<DeviceResult> surface_faults_;
+  std::deque<DeviceResult> blit_faults_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/time/time_override_for_testing.h"
 #include "ui/gfx/animation/animation.h"
 
 class FakeGiftEffectClock::FakeTimer : public GiftEffectClock::Timer {
@@ -45,11 +46,11 @@ base::TimeTicks ReadClock(void* context) {
 }  // namespace
 
 FakeGiftEffectClock::FakeGiftEffectClock() : now_(base::TimeTicks::FromInternalValue(1000000000)) {
-  base::TimeTicks::SetNowForCurrentThreadForTesting(&ReadClock, this);
+  base::SetTimeTicksNowForCurrentThreadForTesting(&ReadClock, this);
 }
 
 FakeGiftEffectClock::~FakeGiftEffectClock() {
-  base::TimeTicks::SetNowForCurrentThreadForTesting(nullptr, nullptr);
+  base::SetTimeTicksNowForCurrentThreadForTesting(nullptr, nullptr);
 }
 
 std::unique_ptr<GiftEffectClock::Timer> FakeGiftEffectClock::CreateTimer() {
