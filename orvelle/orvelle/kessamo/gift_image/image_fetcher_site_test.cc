@@ -1,7 +1,7 @@
 // ImageFetcher and ImageFetcherAsync against a real orvelle-site on
 // loopback: the three cache levels, refreshes on misses, the cache files,
 // and that the UI thread's cache lookup never waits for a download.
-#include "orvelle/orvelle/kessamo/gift_image/image_fetcher.h"
+#include "orvelle/orvelle/kessamo/gift_image/image_fetcher_impl.h"
 
 #include <gtest/gtest.h>
 
@@ -90,8 +90,8 @@ class ImageFetcherSiteTest : public ResourcesTest {
     ResourcesTest::TearDown();
   }
 
-  std::unique_ptr<ImageFetcher> NewFetcher() {
-    return std::make_unique<ImageFetcher>(std::make_unique<GiftDataProvider>(base::Bind(&TestCore)),
+  std::unique_ptr<ImageFetcherImpl> NewFetcher() {
+    return std::make_unique<ImageFetcherImpl>(std::make_unique<GiftDataProvider>(base::Bind(&TestCore)),
                                           base::Bind(&TestUserDataDir));
   }
 
@@ -127,21 +127,21 @@ class ImageFetcherSiteTest : public ResourcesTest {
   base::MessageLoop loop_;
   base::FilePath dir_;
   scoped_refptr<secret::SecretCoreImpl> core_;
-  std::unique_ptr<ImageFetcher> fetcher_;
+  std::unique_ptr<ImageFetcherImpl> fetcher_;
 };
 
 SiteProcess* ImageFetcherSiteTest::site_ = nullptr;
 
 TEST_F(ImageFetcherSiteTest, BuiltinImagesFollowTheTable) {
   ui::ResourceBundle& bundle = ui::ResourceBundle::GetSharedInstance();
-  for (int key = 0; key < ImageFetcher::kBuiltinImageCount; ++key) {
+  for (int key = 0; key < ImageFetcherImpl::kBuiltinImageCount; ++key) {
     const std::string bytes = fetcher_->GetBuiltinImageData(key);
     EXPECT_FALSE(bytes.empty()) << key;
-    EXPECT_EQ(bytes, std::string(bundle.GetRawDataResource(ImageFetcher::BuiltinResourceId(key)))) << key;
+    EXPECT_EQ(bytes, std::string(bundle.GetRawDataResource(ImageFetcherImpl::BuiltinResourceId(key)))) << key;
   }
-  EXPECT_EQ(ImageFetcher::BuiltinResourceId(2), 30375);
-  EXPECT_EQ(ImageFetcher::BuiltinResourceId(7), 30372);
-  EXPECT_EQ(ImageFetcher::BuiltinResourceId(12), 30381);
+  EXPECT_EQ(ImageFetcherImpl::BuiltinResourceId(2), 30375);
+  EXPECT_EQ(ImageFetcherImpl::BuiltinResourceId(7), 30372);
+  EXPECT_EQ(ImageFetcherImpl::BuiltinResourceId(12), 30381);
   EXPECT_TRUE(fetcher_->GetBuiltinImageData(24).empty());
   EXPECT_TRUE(fetcher_->GetBuiltinImageData(-1).empty());
 }

@@ -1,4 +1,4 @@
-#include "orvelle/orvelle/kessamo/gift_image/image_fetcher.h"
+#include "orvelle/orvelle/kessamo/gift_image/image_fetcher_impl.h"
 
 #include <functional>
 
@@ -18,7 +18,7 @@
 namespace {
 
 // The resource ids of the built-in keys 0-23 (keys 2-7 are out of order).
-constexpr int kBuiltinResourceIds[ImageFetcher::kBuiltinImageCount] = {
+constexpr int kBuiltinResourceIds[ImageFetcherImpl::kBuiltinImageCount] = {
     30369, 30370, 30375, 30373, 30371, 30376, 30374, 30372, 30377, 30378, 30379, 30380,
     30381, 30382, 30383, 30384, 30385, 30386, 30387, 30388, 30389, 30390, 30391, 30392};
 
@@ -70,9 +70,9 @@ void KeepBytes(std::string* bytes, CountDownLatch* latch, bool ok, const std::st
   latch->CountDown();
 }
 
-struct ImageFetcherTraits : public DefaultSingletonTraits<ImageFetcher> {
-  static ImageFetcher* New() {
-    return new ImageFetcher(std::make_unique<GiftDataProvider>(base::Bind(&orvelle::GetSecretCore)),
+struct ImageFetcherTraits : public DefaultSingletonTraits<ImageFetcherImpl> {
+  static ImageFetcherImpl* New() {
+    return new ImageFetcherImpl(std::make_unique<GiftDataProvider>(base::Bind(&orvelle::GetSecretCore)),
                             base::Bind(&orvelle::GetUserDataDirForLogging));
   }
 };
@@ -128,10 +128,15 @@ std::string GiftDataProvider::DownloadData(const GiftImageEntry& entry) {
 
 // static
 ImageFetcher* ImageFetcher::GetInstance() {
-  return Singleton<ImageFetcher, ImageFetcherTraits>::get();
+  return ImageFetcherImpl::GetInstance();
 }
 
-ImageFetcher::ImageFetcher(std::unique_ptr<GiftDataProvider> provider, UserDataDirGetter user_data_dir)
+// static
+ImageFetcherImpl* ImageFetcherImpl::GetInstance() {
+  return Singleton<ImageFetcherImpl, ImageFetcherTraits>::get();
+}
+
+ImageFetcherImpl::ImageFetcherImpl(std::unique_ptr<GiftDataProvider> provider, UserDataDirGetter user_data_dir)
     : fetch_done_(&image_lock_),
       provider_(std::move(provider)),
       user_data_dir_(std::move(user_data_dir)),
@@ -145,14 +150,14 @@ ImageFetcher::ImageFetcher(std::unique_ptr<GiftDataProvider> provider, UserDataD
   }
 }
 
-ImageFetcher::~ImageFetcher() = default;
+ImageFetcherImpl::~ImageFetcherImpl() = default;
 
 // static
-int ImageFetcher::BuiltinResourceId(int key) {
+int ImageFetcherImpl::BuiltinResourceId(int key) {
   return key >= 0 && key < kBuiltinImageCount ? kBuiltinResourceIds[key] : 0;
 }
 
-std::string ImageFetcher::GetBuiltinImageData(int key) {
+std::string ImageFetcherImpl::GetBuiltinImageData(int key) {
   base::AutoLock lock(builtin_lock_);
   auto found = builtin_images_.find(key);
   if (found == builtin_images_.end()) {
@@ -162,7 +167,7 @@ std::string ImageFetcher::GetBuiltinImageData(int key) {
   return found->second;
 }
 
-const GiftConfigEntry* ImageFetcher::FindConfig(int gift_id) {
+const GiftConfigEntry* ImageFetcherImpl::FindConfig(int gift_id) {
   auto scan = [this, gift_id]() -> const GiftConfigEntry* {
     for (const GiftConfigEntry& entry : provider_->gift_config()) {
       if (entry.gift_id == gift_id)
@@ -175,34 +180,34 @@ const GiftConfigEntry* ImageFetcher::FindConfig(int gift_id) {
   return provider_->RefreshGiftConfig() ? scan() : nullptr;
 }
 
-bool ImageFetcher::IsGoldGift(int gift_id) {
+bool ImageFetcherImpl::IsGoldGift(int gift_id) {
   CheckNotOnUIThread();
   base::AutoLock lock(config_lock_);
   const GiftConfigEntry* entry = FindConfig(gift_id);
   return entry && entry->coin_type == "gold";
 }
 
-int ImageFetcher::GetGiftType(int gift_id) {
+int ImageFetcherImpl::GetGiftType(int gift_id) {
   CheckNotOnUIThread();
   base::AutoLock lock(config_lock_);
   const GiftConfigEntry* entry = FindConfig(gift_id);
   return entry ? entry->type : -1;
 }
 
-int64_t ImageFetcher::GetGiftConfigValue(int gift_id) {
+int64_t ImageFetcherImpl::GetGiftConfigValue(int gift_id) {
   CheckNotOnUIThread();
   base::AutoLock lock(config_lock_);
   const GiftConfigEntry* entry = FindConfig(gift_id);
   return entry ? entry->value : -1;
 }
 
-std::string ImageFetcher::GetCachedImagePath(int gift_id) {
+std::string ImageFetcherImpl::GetCachedImagePath(int gift_id) {
   base::AutoLock lock(image_lock_);
   auto found = icon_cache_.Get(gift_id);
   return found == icon_cache_.end() ? std::string() : found->second;
 }
 
-std::string ImageFetcher::FetchImagePath(int gift_id) {
+std::string ImageFetcherImpl::FetchImagePath(int gift_id) {
   CheckNotOnUIThread();
   {
     base::AutoLock lock(image_lock_);
@@ -224,12 +229,12 @@ std::string ImageFetcher::FetchImagePath(int gift_id) {
   return bytes;
 }
 
-bool ImageFetcher::IsFetchingForTesting(int gift_id) {
+bool ImageFetcherImpl::IsFetchingForTesting(int gift_id) {
   base::AutoLock lock(image_lock_);
   return fetching_.count(gift_id) > 0;
 }
 
-bool ImageFetcher::FindListEntry(int gift_id, GiftImageEntry* entry) {
+bool ImageFetcherImpl::FindListEntry(int gift_id, GiftImageEntry* entry) {
   base::AutoLock lock(list_lock_);
   auto scan = [this, gift_id, entry]() {
     for (const GiftImageEntry& row : provider_->gift_list()) {
@@ -244,13 +249,13 @@ bool ImageFetcher::FindListEntry(int gift_id, GiftImageEntry* entry) {
 }
 
 // static
-base::FilePath ImageFetcher::IconFilePath(const base::FilePath& user_data_dir, const GiftImageEntry& entry) {
+base::FilePath ImageFetcherImpl::IconFilePath(const base::FilePath& user_data_dir, const GiftImageEntry& entry) {
   return user_data_dir.Append("Cache")
       .Append("Gift Icons")
       .Append(std::to_string(entry.gift_id) + ".tmp" + SafeFileSuffix(entry.file_suffix));
 }
 
-std::string ImageFetcher::LoadIcon(int gift_id) {
+std::string ImageFetcherImpl::LoadIcon(int gift_id) {
   GiftImageEntry entry;
   if (!FindListEntry(gift_id, &entry))
     return std::string();
