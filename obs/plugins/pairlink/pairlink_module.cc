@@ -11,10 +11,6 @@
 #include <mutex>
 #include <thread>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 #include "obs/plugins/pairlink/av_reader.h"
 #include "obs/plugins/pairlink/colive_session.h"
 #include "obs/plugins/pairlink/pairlink.h"
@@ -292,9 +288,6 @@ pairlink::ColiveServiceFactory* GetColiveServiceFactory() {
 }
 
 bool obs_module_load(void) {
-  // Decoding from the middle of a stream reports every frame up to the next
-  // key frame; our own log lines say what failed.
-  av_log_set_level(AV_LOG_FATAL);
   obs_register_output(&pairlink::g_output_info);
   obs_register_encoder(&pairlink::g_video_encoder_info);
   obs_register_encoder(&pairlink::g_audio_encoder_info);
