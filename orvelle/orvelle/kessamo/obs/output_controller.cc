@@ -564,9 +564,13 @@ void OutputController::StartColiveStreaming(int self_uid, int remote_uid, const 
   LOG(INFO) << "Start colive streaming! Recording Status: " << static_cast<int>(recording_status_)
             << " Colive Streaming Status: " << static_cast<int>(colive_status_)
             << " Streaming Status: " << static_cast<int>(streaming_status_);
-  if (recording_status_ != RecordingState::Ready || colive_status_ != ColiveState::Idle ||
-      !bindings_.colive_output_service) {
+  if (recording_status_ != RecordingState::Ready || colive_status_ != ColiveState::Idle) {
     DCHECK(false);
+    return;
+  }
+  if (!bindings_.colive_output_service) {
+    LOG(WARNING) << "Co-streaming refused: no co-streaming output";
+    OnColiveStartFailed(kColiveJoinRefused);
     return;
   }
   // While a stream is being opened or started nothing would carry the switch
