@@ -1,0 +1,131 @@
+#include "tests/support/program_process.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+extern char** environ;
+
+namespace orvelle_test {
+
+namespace fs = std::filesystem;
+
+ProgramHome::ProgramHome() {
+  char pattern[] = "/tmp/orvelle-e2e-XXXXXX";
+  root_ = mkdtemp(pattern);
+  for (const char* folder : {"home", "data", "runtime", "tmp", "config", "cache"})
+    fs::create_directories(root_ / folder);
+  fs::permissions(root_ / "runtime", fs::perms::owner_all);
+}
+
+ProgramHome::~ProgramHome() {
+  std::error_code ignored;
+  fs::remove_all(root_, ignored);
+}
+
+fs::path ProgramHome::user_data_dir() const {
+  return root_ / "data" / "orvelle" / "User Data";
+}
+
+fs::path ProgramHome::log_path() const {
+  return user_data_dir() / "orvelle_debug.log";
+}
+
+std::string ProgramHome::ReadLog() const {
+  std::ifstream file(log_path());
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> ProgramHome::Environment() const {
+  const std::vector<std::string> replaced = {"HOME=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "TMPDIR=",
+                                             "XDG_CONFIG_HOME=", "XDG_CACHE_HOME="};
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string entry = *variable;
+    bool keep = true;
+    for (const std::string& prefix : replaced)
+      keep = keep && entry.rfind(prefix, 0) != 0;
+    if (keep)
+      environment.push_back(entry);
+  }
+  environment.push_back("HOME=" + (root_ / "home").string());
+  environment.push_back("XDG_DATA_HOME=" + (root_ / "data").string());
+  environment.push_back("XDG_RUNTIME_DIR=" + (root_ / "runtime").string());
+  environment.push_back("XDG_CONFIG_HOME=" + (root_ / "config").string());
+  environment.push_back("XDG_CACHE_HOME=" + (root_ / "cache").string());
+  environment.push_back("TMPDIR=" + (root_ / "tmp").string());
+  return environment;
+}
+
+fs::path ProgramProcess::LauncherPath() {
+  const char* build = getenv("ORVELLE_BUILD_DIR");
+  return fs::path(build ? build : ".") / "out" / "orvelle";
+}
+
+ProgramProcess::ProgramProcess(const ProgramHome& home, std::vector<std::string> arguments, fs::path program,
+                               std::vector<std::string> extra_environment) {
+  if (program.empty())
+    program = LauncherPath();
+  std::vector<std::string> argv_storage = {program.string()};
+  argv_storage.insert(argv_storage.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : argv_storage)
+    argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment_storage = home.Environment();
+  environment_storage.insert(environment_storage.end(), extra_environment.begin(), extra_environment.end());
+  std::vector<char*> environment;
+  for (std::string& entry : environment_storage)
+    environment.push_back(entry.data());
+  environment.push_back(nullptr);
+  if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environment.data()) != 0)
+    pid_ = -1;
+}
+
+ProgramProcess::~ProgramProcess() {
+  if (pid_ > 0 && !exit_code_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+std::optional<int> ProgramProcess::Wait(std::chrono::milliseconds timeout) {
+  if (exit_code_ || pid_ <= 0)
+    return exit_code_;
+  WaitFor(
+      [this] {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_)
+          return false;
+        exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+      },
+      timeout);
+  return exit_code_;
+}
+
+void ProgramProcess::Signal(int signal_number) {
+  if (pid_ > 0 && !exit_code_)
+    kill(pid_, signal_number);
+}
+
+bool DismissWindow(const std::string& title) {
+  const std::string command = "timeout 20 xdotool search --sync --onlyvisible --name '" + title +
+                              "' windowfocus --sync key --clearmodifiers Return >/dev/null 2>&1";
+  return system(command.c_str()) == 0;
+}
+
+bool CloseProgramWindow(pid_t pid) {
+  const std::string command = "timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
+                              " . mousemove --window %1 20 20 windowfocus --sync %1 key --clearmodifiers Escape"
+                              " >/dev/null 2>&1";
+  return system(command.c_str()) == 0;
+}
+
+}  // namespace orvelle_test
