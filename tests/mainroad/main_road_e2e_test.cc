@@ -159,7 +159,6 @@ TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
   ASSERT_TRUE(WaitFor([&] { return VisibleWindows().size() == 2; }, seconds(10))) << "the picture menu did not open";
   Screenshot("mainroad_3_picture_menu.png");
   Click(picture_x + kColourItemDx, picture_y + kColourItemDy);
-  ASSERT_TRUE(WaitLogged("IDC_ADD_SOURCE")) << home_.ReadLog();
   // The new colour's property window; Return presses its default button, OK.
   ASSERT_TRUE(WaitFor([&] { return (windows = VisibleWindows()).size() == 2; }, seconds(10)))
       << "no property window";

@@ -53,12 +53,11 @@ constexpr int kBoxWidth = 320;
 constexpr int kBoxHeight = 180;
 
 // Places in the main window at (0, 0) 1280 x 780: the first rows of the
-// scene's item list and the materials' picture button with its menu's
-// "colour" entry.
-constexpr Point kFirstRow = {150, 129};
+// scene's item list and the materials' picture button (its menu's third
+// entry is the colour).
+constexpr Point kFirstRow = {150, 124};
 constexpr int kRowHeight = 42;
-constexpr Point kPictureButton = {144, 404};
-constexpr Point kColourItem = {137, 358};
+constexpr Point kPictureButton = {143, 607};
 
 // Places in the colour property window, from its top-left corner.
 constexpr Point kNameEdit = {325, 71};
@@ -81,12 +80,14 @@ bool Near(uint32_t a, uint32_t b) {
   return true;
 }
 
-// The smallest rectangle around the box's colour on the screen.
-std::optional<Box> FindBox(const ScreenImage& screen) {
+// The smallest rectangle around the box's colour on the screen, outside
+// |covered| (the property window, whose colour button shows it too).
+std::optional<Box> FindBox(const ScreenImage& screen, const Box& covered) {
   Box box{screen.width(), screen.height(), -1, -1};
   for (int y = 0; y < screen.height(); ++y) {
     for (int x = 0; x < screen.width(); ++x) {
-      if (!Near(screen.At(x, y), kBoxRgb))
+      const bool inside = x >= covered.left && x <= covered.right && y >= covered.top && y <= covered.bottom;
+      if (inside || !Near(screen.At(x, y), kBoxRgb))
         continue;
       box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
     }
@@ -177,25 +178,25 @@ class PropertyWindowProgramTest : public testing::Test {
     const bool seen = WaitFor(
         [&] {
           ScreenImage screen;
-          return screen.Capture() && wanted(box = FindBox(screen));
+          return screen.Capture() && wanted(box = FindBox(screen, WindowNamed(kColourCaption).empty()
+                                                                      ? Box()
+                                                                      : window_rect_));
         },
         seconds(15));
     ScreenImage::Keep(shot);
+    if (!seen && box)
+      ADD_FAILURE() << shot << ": the box at " << box->left << "," << box->top << " to " << box->right << ","
+                    << box->bottom << ", the window " << window_rect_.left << "," << window_rect_.top << " to "
+                    << window_rect_.right << "," << window_rect_.bottom;
     return seen;
   }
 
   // The program's visible window of that name, or empty.
   std::string WindowNamed(const std::string& name) {
-    std::vector<std::string> ids;
-    const std::string list = Output("xdotool search --onlyvisible --pid " + std::to_string(program_->pid()));
-    for (size_t start = 0, end; start < list.size(); start = end + 1) {
-      end = list.find('\n', start);
-      if (end == std::string::npos)
-        end = list.size();
-      const std::string id = list.substr(start, end - start);
+    for (const std::string& id : VisibleWindows()) {
       std::string title = Output("xdotool getwindowname " + id);
       title.erase(std::remove(title.begin(), title.end(), '\n'), title.end());
-      if (!id.empty() && title == name)
+      if (title == name)
         return id;
     }
     return std::string();
@@ -207,7 +208,10 @@ class PropertyWindowProgramTest : public testing::Test {
       return false;
     Pause(400);
     const std::string geometry = Output("xdotool getwindowgeometry --shell " + window_);
-    std::sscanf(strstr(geometry.c_str(), "X="), "X=%d\nY=%d", &window_origin_.x, &window_origin_.y);
+    int width = 0, height = 0;
+    std::sscanf(strstr(geometry.c_str(), "X="), "X=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &window_origin_.x,
+                &window_origin_.y, &width, &height);
+    window_rect_ = {window_origin_.x, window_origin_.y, window_origin_.x + width - 1, window_origin_.y + height - 1};
     return true;
   }
   bool WaitForPropertyWindowGone() {
@@ -229,10 +233,26 @@ class PropertyWindowProgramTest : public testing::Test {
     Click(InWindow(p));
     Xdo("key --clearmodifiers ctrl+a type --delay 40 " + text);
   }
+  // The picture button's menu takes the keyboard once it is shown.
   void AddColourFromMaterials() {
+    const size_t before = VisibleWindows().size();
     Click(kPictureButton);
-    Pause(500);
-    Click(kColourItem);
+    ASSERT_TRUE(WaitFor([&] { return VisibleWindows().size() > before; }, seconds(10))) << "no picture menu";
+    Pause(400);
+    Xdo("key --delay 80 Down Down Down Return");
+  }
+
+  std::vector<std::string> VisibleWindows() {
+    std::vector<std::string> ids;
+    const std::string list = Output("xdotool search --onlyvisible --pid " + std::to_string(program_->pid()));
+    for (size_t start = 0, end; start < list.size(); start = end + 1) {
+      end = list.find('\n', start);
+      if (end == std::string::npos)
+        end = list.size();
+      if (end > start)
+        ids.push_back(list.substr(start, end - start));
+    }
+    return ids;
   }
 
   std::vector<nlohmann::json> Events70() {
@@ -265,6 +285,7 @@ class PropertyWindowProgramTest : public testing::Test {
   std::unique_ptr<ProgramProcess> program_;
   std::string window_;
   Point window_origin_;
+  Box window_rect_;
 };
 
 TEST_F(PropertyWindowProgramTest, EditRenameAddAndCancelThroughTheColourWindow) {
@@ -303,12 +324,12 @@ TEST_F(PropertyWindowProgramTest, EditRenameAddAndCancelThroughTheColourWindow) 
   EXPECT_EQ(Events70()[0].value("text", ""), "type:ColorSource");
 
   // A colour from the materials: Cancel removes it, OK keeps it.
-  AddColourFromMaterials();
+  ASSERT_NO_FATAL_FAILURE(AddColourFromMaterials());
   ASSERT_TRUE(WaitForPropertyWindow()) << "no window for the new colour";
   ScreenImage::Keep("property_window_new_colour");
   Click(InWindow(kCancelButton));
   ASSERT_TRUE(WaitForPropertyWindowGone());
-  AddColourFromMaterials();
+  ASSERT_NO_FATAL_FAILURE(AddColourFromMaterials());
   ASSERT_TRUE(WaitForPropertyWindow());
   Xdo("key Return");
   ASSERT_TRUE(WaitForPropertyWindowGone());
