@@ -27,19 +27,14 @@
 #include <thread>
 #include <vector>
 
-#include "tests/shell/log_reading.h"
-#include "tests/shell/program_process.h"
-#include "tests/support/saved_login.h"
-#include "tests/support/site_process.h"
+#include "tests/support/program_test.h"
 #include "tests/tabarea/screen_image.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using shell_test::Logged;
-using shell_test::ProgramHome;
-using shell_test::ProgramProcess;
-using shell_test::WaitFor;
+using orvelle_test::ProgramProcess;
+using orvelle_test::WaitFor;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 using tabarea_test::Point;
@@ -114,17 +109,8 @@ std::string Output(const std::string& command) {
   return out;
 }
 
-class PropertyWindowProgramTest : public testing::Test {
+class PropertyWindowProgramTest : public orvelle_test::ProgramTest {
  protected:
-  void SetUp() override {
-    if (!getenv("DISPLAY"))
-      GTEST_SKIP() << "needs the test display";
-    ASSERT_TRUE(site_.ok()) << site_.error();
-    std::string error;
-    uid_ = orvelle_test::SaveDemoLogin(&site_, home_.user_data_dir(), &error);
-    ASSERT_NE(uid_, 0) << error;
-  }
-
   void TearDown() override {
     if (HasFailure())
       ScreenImage::Keep("property_window_failure");
@@ -135,11 +121,8 @@ class PropertyWindowProgramTest : public testing::Test {
   }
 
   void Start() {
-    program_ = std::make_unique<ProgramProcess>(home_, std::vector<std::string>{"--v=1"}, fs::path(),
-                                                std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
-    ASSERT_TRUE(WaitFor([&] { return Logged(home_.ReadLog(), program_->pid(), "Main message loop running"); },
-                        seconds(60)))
-        << home_.ReadLog();
+    program_ = StartProgram();
+    ASSERT_TRUE(WaitLogged(*program_, "Main message loop running", seconds(60))) << home_.ReadLog();
   }
 
   void Stop() {
@@ -166,10 +149,10 @@ class PropertyWindowProgramTest : public testing::Test {
          {"name", "Box"},
          {"settings", {{"color", kBoxAbgr}, {"width", kBoxWidth}, {"height", kBoxHeight}}}});
     std::ofstream(CollectionPath()) << collection.dump();
-    nlohmann::json prefs = ReadJson(ProfileDir() / "Preferences");
+    nlohmann::json prefs = ReadJson(profile_dir() / "Preferences");
     ASSERT_TRUE(prefs.is_object());
     prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", 1280}, {"height", 780}};
-    std::ofstream(ProfileDir() / "Preferences") << prefs.dump();
+    std::ofstream(profile_dir() / "Preferences") << prefs.dump();
   }
 
   // Waits until the screen shows the box as |wanted| says (nullopt: gone).
@@ -276,12 +259,8 @@ class PropertyWindowProgramTest : public testing::Test {
     return colours;
   }
 
-  fs::path ProfileDir() const { return home_.user_data_dir() / std::to_string(uid_); }
-  fs::path CollectionPath() const { return ProfileDir() / "untitled.json"; }
+  fs::path CollectionPath() const { return profile_dir() / "untitled.json"; }
 
-  orvelle_test::SiteProcess site_;
-  ProgramHome home_;
-  int64_t uid_ = 0;
   std::unique_ptr<ProgramProcess> program_;
   std::string window_;
   Point window_origin_;
