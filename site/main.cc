@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   site::RoomService rooms(&context, &hub);
   site::IngestCallbacks ingest(&context);
   site::AdminService admin(&context, &hub, &passport, &faults);
-  site::SitePages pages(&passport);
+  site::SitePages pages(&context, &passport);
   hub.Attach(server.soup(), "/sub");
   server.AddHandshakeFaults("/sub");
   passport.RegisterRoutes(&server);
