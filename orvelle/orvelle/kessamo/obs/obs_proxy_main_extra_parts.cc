@@ -85,6 +85,7 @@ orvelle::OutputControllerBindings MakeOutputControllerBindings(obs_proxy::CorePr
   PrefService* user_prefs = process->profile()->GetPrefs();
   orvelle::OutputControllerBindings bindings;
   bindings.output_service = core_proxy->GetOBSOutputService();
+  bindings.colive_output_service = core_proxy->GetColiveOutputService();
   bindings.reset_video = base::Bind([](obs_proxy::CoreProxy* core) { return core->ResetVideo(); }, core_proxy);
   bindings.live_room = orvelle::CreateSecretLiveRoomClient(process->secret_core());
   bindings.recording_sync =
