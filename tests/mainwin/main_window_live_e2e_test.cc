@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -130,6 +131,8 @@ class MainWindowLiveTest : public orvelle_test::ProgramTest {
     EditUserPrefs([](nlohmann::json& prefs) {
       prefs["kessamo"]["lastbounds"] = {
           {"x", kWindowX}, {"y", kWindowY}, {"width", kWindowWidth}, {"height", kWindowHeight}};
+      // The comment overlay would float over the title bar this test reads.
+      prefs["danmaku"]["show"] = false;
     });
 
     // Closing asks, with "quit" chosen from the last time.
@@ -246,15 +249,7 @@ class MainWindowLiveTest : public orvelle_test::ProgramTest {
     return key;
   }
 
-  std::vector<unsigned long> VisibleWindows(pid_t pid) {
-    std::string out;
-    RunCommand({"/usr/bin/xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}, artifacts_, &out);
-    std::vector<unsigned long> windows;
-    std::istringstream lines(out);
-    for (unsigned long id; lines >> id;)
-      windows.push_back(id);
-    return windows;
-  }
+  std::vector<unsigned long> VisibleWindows(pid_t pid) { return orvelle_test::VisibleProgramWindows(pid); }
 
   const fs::path artifacts_ = ArtifactsDir();
 };
@@ -283,12 +278,19 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsToTheIngestAndClosingAsksBeforeItQui
   // The room information is not fresh at start-up: the first click opens
   // the live area chooser. Initials find an area; confirm sets it at the
   // site and the broadcast starts.
+  // Window counts are relative to those open before the click.
+  const std::vector<unsigned long> before_live = VisibleWindows(program->pid());
   Click(kLiveButtonX, kLiveButtonY);
   ASSERT_TRUE(WaitLogged(*program, "click start live button.")) << home_.ReadLog();
   std::vector<unsigned long> with_chooser;
-  ASSERT_TRUE(WaitFor([&] { return (with_chooser = VisibleWindows(program->pid())).size() >= 2; }, seconds(10)))
+  ASSERT_TRUE(WaitFor([&] { return (with_chooser = VisibleWindows(program->pid())).size() > before_live.size(); },
+                      seconds(10)))
       << home_.ReadLog();
-  const unsigned long chooser = with_chooser.back() == main_window ? with_chooser.front() : with_chooser.back();
+  const auto opened = std::find_if(with_chooser.begin(), with_chooser.end(), [&](unsigned long window) {
+    return std::find(before_live.begin(), before_live.end(), window) == before_live.end();
+  });
+  ASSERT_NE(opened, with_chooser.end());
+  const unsigned long chooser = *opened;
   const std::array<int, 4> box = GeometryOf(chooser);
   EXPECT_GE(box[3], 500) << "the chooser is 560 px high";
   Screenshot("mainwin_live_partition.png");
@@ -296,11 +298,12 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsToTheIngestAndClosingAsksBeforeItQui
   Click(box[0] + box[2] / 2, box[1] + 172);
   EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "type", "--delay", "60", "dlyx"}, artifacts_), 0);
   std::vector<unsigned long> with_list;
-  ASSERT_TRUE(WaitFor([&] { return (with_list = VisibleWindows(program->pid())).size() >= 3; }, seconds(10)))
+  ASSERT_TRUE(WaitFor([&] { return (with_list = VisibleWindows(program->pid())).size() >= before_live.size() + 2; },
+                      seconds(10)))
       << "the search list did not open";
   Screenshot("mainwin_live_partition_search.png");
   Click(box[0] + 100, box[1] + 203);
-  ASSERT_TRUE(WaitFor([&] { return VisibleWindows(program->pid()).size() == 2; }, seconds(10)));
+  ASSERT_TRUE(WaitFor([&] { return VisibleWindows(program->pid()).size() == before_live.size() + 1; }, seconds(10)));
   Screenshot("mainwin_live_partition_chosen.png");
   // Confirm, left of the centre at the bottom.
   Click(box[0] + box[2] / 2 - 52, box[1] + box[3] - 40);

@@ -12,6 +12,7 @@
 #include "orvelle/orvelle/kessamo/giftbox/giftbox_presenter.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
+#include "orvelle/orvelle/kessamo/server_broadcast/danmaku_prefs.h"
 #include "orvelle/orvelle/kessamo/user_info/user_info_service.h"
 #include "orvelle/orvelle/profile.h"
 #include "orvelle/orvelle/orvelle_command_controller.h"
@@ -66,6 +67,7 @@ void OrvelleOBS::RegisterProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterListPref("kessamo.roominfo.title_history");
   OrvelleOBSView::RegisterProfilePrefs(registry);
   orvelle::RegisterHotkeyPrefs(registry);
+  RegisterDanmakuPrefs(registry);
 }
 
 void OrvelleOBS::Init() {

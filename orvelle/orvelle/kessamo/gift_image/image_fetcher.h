@@ -2,11 +2,14 @@
 // glyphs) by key. The overlay and the room windows read them through this
 // interface; the lookups that may reach the network block the calling
 // thread and never run on the UI thread. ImageFetcherImpl
-// (image_fetcher_impl.h) is the process's one.
+// (image_fetcher_impl.h) is the process's one. ParsePcUiParams
+// (pc_ui_params.h) reads the size parameters of an embedded page's address.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "orvelle/orvelle/kessamo/gift_image/pc_ui_params.h"
 
 class ImageFetcher {
  public:
@@ -28,3 +31,4 @@ class ImageFetcher {
   // The gift's configured number (seconds a combo strip stays), -1 when unknown.
   virtual int64_t GetGiftConfigValue(int gift_id) = 0;
 };
+

@@ -19,10 +19,13 @@ TEST(ParsePcUiParamsTest, Table) {
       {"http://127.0.0.1:2280/page/lucky-gift?pc_ui=290,320,ffffff,0&is_live_half_webview=1", "290", "320",
        "ffffff", "0"},
       {"http://h/p?room_id=7&pc_ui=480,600,1A2b3C,12", "480", "600", "1A2b3C", "12"},
+      {"http://h/p?room_id=3&pc_ui=400,300,FFffff,1", "400", "300", "FFffff", "1"},
       {"http://h/p?pc_ui=,,,", "", "", "", ""},
+      {"http://h/p?x=1", "", "", "", ""},
       // No "?" before the parameter.
       {"http://h/p#pc_ui=290,320,ffffff,0", "", "", "", ""},
       {"http://h/pc_ui=290,320,ffffff,0", "", "", "", ""},
+      {"http://h/p/pc_ui=290,320,ffffff,0", "", "", "", ""},
       // A malformed occurrence is passed over for a later good one.
       {"http://h/p?pc_ui=12,x&pc_ui=1,2,ab,3", "1", "2", "ab", "3"},
       // The first good one wins.

@@ -11,8 +11,8 @@ namespace secret {
 class SecretCore;
 }
 
-// Through the process object's service core; |text| (UTF-8) is the
-// event's own detail, empty for most.
+// Through the process object's service core; |text| says more about the
+// action where the event has a text ("type:Image").
 void ReportUsageEvent(int event_id, const std::string& text = std::string());
 
 // Through |secret_core|; nothing happens without one.
