@@ -12,6 +12,7 @@
 
 #include "site/admin_service.h"
 #include "site/comment_hub.h"
+#include "site/room_moderation.h"
 #include "site/crypto_util.h"
 #include "site/fault_table.h"
 #include "site/ingest_callbacks.h"
@@ -96,7 +97,8 @@ int main(int argc, char** argv) {
   site::PassportService passport(&context);
   site::RoomService rooms(&context, &hub);
   site::IngestCallbacks ingest(&context);
-  site::AdminService admin(&context, &hub, &passport, &faults);
+  site::RoomModeration moderation(&context);
+  site::AdminService admin(&context, &hub, &passport, &faults, &moderation);
   site::SitePages pages(&passport);
   hub.Attach(server.soup(), "/sub");
   server.AddHandshakeFaults("/sub");
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
   rooms.RegisterRoutes(&server);
   ingest.RegisterRoutes(&server);
   admin.RegisterRoutes(&server);
+  moderation.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);
 
   if (!server.Listen(options->port, options->ws_port, &error)) {

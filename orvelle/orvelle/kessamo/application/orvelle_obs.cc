@@ -10,6 +10,8 @@
 #include "orvelle/orvelle/kessamo/application/orvelle_command_handler_kessamo.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
+#include "orvelle/orvelle/kessamo/server_broadcast/broadcast_service.h"
+#include "orvelle/orvelle/kessamo/server_broadcast/danmaku_prefs.h"
 #include "orvelle/orvelle/kessamo/user_info/user_info_service.h"
 #include "orvelle/orvelle/profile.h"
 #include "orvelle/orvelle/orvelle_command_controller.h"
@@ -21,6 +23,12 @@ namespace {
 
 void ExecuteOnApplication(OrvelleOBS* obs, int id, CommandParams* params) {
   orvelle::ExecuteCommandWithParams(obs, id, params);
+}
+
+// The history writes run on the DB thread; the database lives from the
+// login until shutdown.
+OrvelleDatabase* ProcessDatabase() {
+  return GetOrvelleProcess()->database();
 }
 
 void SetCameraFramesHidden(bool hidden) {
@@ -60,10 +68,13 @@ void OrvelleOBS::RegisterProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref("kessamo.novice_guide_show", true);
   registry->RegisterListPref("kessamo.roominfo.title_history");
   OrvelleOBSView::RegisterProfilePrefs(registry);
+  RegisterDanmakuPrefs(registry);
 }
 
 void OrvelleOBS::Init() {
-  LOG(INFO) << "Room message service and update presenter are not in this build; skipped";
+  broadcast_service_ =
+      std::make_unique<OrvelleBroadcastService>(GetOrvelleProcess()->secret_core(), &ProcessDatabase);
+  LOG(INFO) << "Room message service created";
   CreateUserInfoService();
   obs_view_ = OrvelleOBSView::CreateAndShow();
   OrvelleWidgetDelegate::SetMainWindowProvider([this]() -> gfx::NativeWindow {
@@ -89,6 +100,11 @@ void OrvelleOBS::CreateUserInfoService() {
                                                          process->profile()->GetPath(), std::move(bindings));
 }
 
+OrvelleBroadcastService* OrvelleOBS::broadcast_service() {
+  DCHECK(broadcast_service_);
+  return broadcast_service_.get();
+}
+
 UserInfoService* OrvelleOBS::user_info_service() {
   DCHECK(user_info_service_);
   return user_info_service_.get();
@@ -104,6 +120,8 @@ void OrvelleOBS::Shutdown() {
   obs_view_ = nullptr;
   if (OBSProxyService* service = OBSProxyService::GetInstance())
     service->set_main_view(nullptr);
+  if (broadcast_service_)
+    broadcast_service_->StopListening();
   // Released from a task so that the window finishes closing before the
   // loop is asked to quit.
   base::MessageLoop::current()->PostTask(FROM_HERE_WITH_EXPLICIT_FUNCTION("OrvelleOBS::Shutdown"),

@@ -12,6 +12,7 @@
 
 #include "orvelle/orvelle/orvelle_command_owner.h"
 
+class OrvelleBroadcastService;
 class OrvelleOBSView;
 class UserInfoService;
 class PrefRegistrySimple;
@@ -33,6 +34,7 @@ class OrvelleOBS : public OrvelleCommandOwner {
   void Init();
   void Shutdown();
 
+  OrvelleBroadcastService* broadcast_service();
   OrvelleOBSView* obs_view();
   UserInfoService* user_info_service();
 
@@ -43,6 +45,7 @@ class OrvelleOBS : public OrvelleCommandOwner {
   void CreateUserInfoService();
 
   OrvelleOBSView* obs_view_ = nullptr;
+  std::unique_ptr<OrvelleBroadcastService> broadcast_service_;
   std::unique_ptr<UserInfoService> user_info_service_;
   bool shut_down_ = false;
 };
