@@ -141,6 +141,7 @@ class RoomCommentsTest : public testing::Test {
   int HistoryRows(const std::string& where = "") {
     orvelle_test::ChildProcess sqlite;
     const fs::path out = home_.root() / "sqlite.out";
+    fs::remove(out);
     if (!sqlite.Start({"/usr/bin/sqlite3", (ProfileDir() / "orvelle.db").string(),
                        "SELECT count(id) FROM danmaku_ex" + where},
                       {}, out.string(), (home_.root() / "sqlite.err").string()))
@@ -193,9 +194,9 @@ TEST_F(RoomCommentsTest, CommentsReachTheTabAndTheHistoryAndALockStopsTheStream)
   ASSERT_NO_FATAL_FAILURE(PushRoomTraffic());
   ASSERT_TRUE(WaitFor([&] { return HistoryRows() == kComments + kGifts; }, seconds(20))) << HistoryRows();
 
-  // The tab shows the newest 50 rows, the last comment last.
+  // The tab shows the newest 50 rows in their order: the last gift last.
   Click(DanmakuHeader());
-  ASSERT_TRUE(WaitLogged("Comment tab shows 50 rows, the last \"comment 49\"")) << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged("Comment tab shows 50 rows, the last \"viewer-2 ")) << home_.ReadLog();
   ScreenImage::Keep("room_comments_tab");
 
   // A comment while the tab shows the newest rows joins them.
@@ -213,6 +214,9 @@ TEST_F(RoomCommentsTest, CommentsReachTheTabAndTheHistoryAndALockStopsTheStream)
 
   // Live; a room lock pushed by the site stops the stream.
   Click(kLiveButton);
+  // The empty scene asks first; OK goes live.
+  std::this_thread::sleep_for(milliseconds(1500));
+  Xdo("key Return");
   ASSERT_TRUE(WaitFor([&] { return site_.Admin("GET", RoomPath()).data().value("live_status", -1) == 2; },
                       seconds(40)))
       << home_.ReadLog();

@@ -127,6 +127,9 @@ void BlacklistAddDialog::Build() {
 }
 
 void BlacklistAddDialog::ContentsChanged(TarkamiNativeEditView* sender, const base::string16& text) {
+  // The edit reports its first text while the dialog is still being built.
+  if (!ok_button_ || !notice_)
+    return;
   const bool valid = danmaku_tab::ParseBlockHours(text).has_value();
   ok_button_->SetEnabled(valid);
   notice_->SetText(valid || text.empty() ? base::string16() : GetLocalizedString(IDS_BLACKLIST_HOURS_INVALID));
