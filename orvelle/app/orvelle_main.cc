@@ -14,7 +14,6 @@
 #include "crash_handler/launch_and_coordination.h"
 #include "orvelle/common/orvelle_context.h"
 #include "orvelle/common/orvelle_logging.h"
-#include "orvelle/orvelle/global_hotkeys.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_obs.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_hooks.h"
 #include "orvelle/orvelle/orvelle_main_hooks.h"
@@ -67,7 +66,6 @@ void OnOutOfMemory() {
 // Wires the areas this build holds into the main parts' hooks.
 void InstallMainHooks() {
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
-  hooks->user_pref_registrations.push_back(&orvelle::RegisterHotkeyPrefs);
   hooks->load_resources = &orvelle::LoadProgramResources;
   hooks->global_pref_registrations.push_back(&ThemeService::RegisterProfilePrefs);
   hooks->user_pref_registrations.push_back(&ThemeService::RegisterProfilePrefs);

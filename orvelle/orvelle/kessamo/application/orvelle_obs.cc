@@ -6,6 +6,7 @@
 #include "base/message_loop/message_loop.h"
 #include "base/prefs/pref_registry_simple.h"
 #include "orvelle/orvelle/command_params.h"
+#include "orvelle/orvelle/global_hotkeys.h"
 #include "orvelle/orvelle/kessamo/animation/orvelle_animation_service.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_command_handler_kessamo.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
@@ -68,6 +69,7 @@ void OrvelleOBS::RegisterProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref("kessamo.novice_guide_show", true);
   registry->RegisterListPref("kessamo.roominfo.title_history");
   OrvelleOBSView::RegisterProfilePrefs(registry);
+  orvelle::RegisterHotkeyPrefs(registry);
   RegisterDanmakuPrefs(registry);
 }
 
