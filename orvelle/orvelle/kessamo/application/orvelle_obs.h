@@ -12,6 +12,7 @@
 
 #include "orvelle/orvelle/orvelle_command_owner.h"
 
+class DmkqinaBridge;
 class OrvelleBroadcastService;
 class OrvelleOBSView;
 class UserInfoService;
@@ -36,6 +37,8 @@ class OrvelleOBS : public OrvelleCommandOwner {
 
   OrvelleBroadcastService* broadcast_service();
   OrvelleOBSView* obs_view();
+  // The comment overlay's holder; null outside Init..Shutdown.
+  DmkqinaBridge* dmkqina_bridge();
   UserInfoService* user_info_service();
 
  private:
@@ -43,9 +46,11 @@ class OrvelleOBS : public OrvelleCommandOwner {
 
   void ReleaseModule();
   void CreateUserInfoService();
+  void CreateDmkqinaBridge();
 
   OrvelleOBSView* obs_view_ = nullptr;
   std::unique_ptr<OrvelleBroadcastService> broadcast_service_;
   std::unique_ptr<UserInfoService> user_info_service_;
+  std::unique_ptr<DmkqinaBridge> dmkqina_bridge_;
   bool shut_down_ = false;
 };
