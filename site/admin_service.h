@@ -32,6 +32,7 @@ class AdminService {
   // A viewer's comment, pushed unless the room's moderation refuses it.
   void Comment(int64_t room_id, const nlohmann::json& body, Respond respond);
   void Reports(int64_t room_id, Respond respond);
+  void Events(const HttpRequest& request, Respond respond);
 
   SiteContext* context_;
   CommentHub* hub_;
