@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   site::IngestCallbacks ingest(&context, &relay);
   site::RoomModeration moderation(&context);
   site::AdminService admin(&context, &hub, &passport, &faults, &moderation);
-  site::SitePages pages(&passport);
+  site::SitePages pages(&context, &passport);
   hub.Attach(server.soup(), "/sub");
   relay.Attach(server.soup(), "/colive");
   server.AddHandshakeFaults("/sub");

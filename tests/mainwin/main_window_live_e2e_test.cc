@@ -130,6 +130,8 @@ class MainWindowLiveTest : public orvelle_test::ProgramTest {
     EditUserPrefs([](nlohmann::json& prefs) {
       prefs["kessamo"]["lastbounds"] = {
           {"x", kWindowX}, {"y", kWindowY}, {"width", kWindowWidth}, {"height", kWindowHeight}};
+      // The comment overlay would float over the title bar this test reads.
+      prefs["danmaku"]["show"] = false;
     });
 
     // Closing asks, with "quit" chosen from the last time.

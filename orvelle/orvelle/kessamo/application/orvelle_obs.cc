@@ -99,9 +99,17 @@ void OrvelleOBS::CreateDmkqinaBridge() {
   secret::SecretCore* core = process->secret_core();
   const int64_t uid = core ? core->account_info().uid : 0;
   const int room_id = core && core->user_context() ? static_cast<int>(core->user_context()->room_id()) : 0;
+  // The overlay hears the room through the room message service, which
+  // outlives it (both are the application object's; the holder goes first).
+  DmkqinaBridge::Listening listening;
+  OrvelleBroadcastService* service = broadcast_service_.get();
+  listening.add = [service](BroadcastServiceObserver* observer) { service->observer_list().AddObserver(observer); };
+  listening.remove = [service](BroadcastServiceObserver* observer) {
+    service->observer_list().RemoveObserver(observer);
+  };
   // Gift images come with the image fetcher; until then items show without them.
   dmkqina_bridge_ = std::make_unique<DmkqinaBridge>(process->profile()->GetPrefs(), nullptr, uid, room_id,
-                                                    DmkqinaBridge::Listening());
+                                                    std::move(listening));
 }
 
 DmkqinaBridge* OrvelleOBS::dmkqina_bridge() {
