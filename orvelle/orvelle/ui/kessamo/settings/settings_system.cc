@@ -1,5 +1,7 @@
 #include "orvelle/orvelle/ui/kessamo/settings/settings_system.h"
 
+#include <stdexcept>
+
 #include "base/logging.h"
 #include "obs/obs_proxy/core_proxy/output_services/output_service.h"
 #include "obs/obs_proxy/public/proxy/obs_proxy.h"
@@ -64,10 +66,16 @@ class ProgramSettingsSystem : public SettingsSystem {
     obs_proxy::CoreProxy* core = StartedCoreProxy();
     if (!core)
       return;
-    if (!core->ResetVideo())
-      LOG(ERROR) << "Settings: the engine refused the new video settings";
-    if (obs_proxy::OutputService* outputs = core->GetOBSOutputService())
-      outputs->RecreateOutputs();
+    // A refused reset keeps the old video; outputs that cannot be made
+    // again are reported when streaming or recording starts.
+    try {
+      if (!core->ResetVideo())
+        LOG(ERROR) << "Settings: the engine refused the new video settings";
+      if (obs_proxy::OutputService* outputs = core->GetOBSOutputService())
+        outputs->RecreateOutputs();
+    } catch (const std::runtime_error& error) {
+      LOG(ERROR) << "Settings: " << error.what();
+    }
   }
 };
 
