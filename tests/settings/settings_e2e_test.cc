@@ -99,12 +99,26 @@ class SettingsProgramTest : public testing::Test {
     return WaitFor([&] { return Logged(home_.ReadLog(), program_->pid(), text); }, timeout);
   }
 
-  // A first run makes the profile; the window then gets a known place.
+  // A first run makes the profile and its collection; a colour source then
+  // fills the current scene (an empty scene asks before going live) and the
+  // window gets a known place.
   void PrepareProfile() {
     Start();
     ASSERT_TRUE(WaitLogged("Main message loop running", seconds(60))) << home_.ReadLog();
     program_->Signal(SIGTERM);
     ASSERT_EQ(program_->Wait(seconds(30)), 0) << home_.ReadLog();
+    nlohmann::json collection = nlohmann::json::parse(ReadFile(profile_dir_ / "untitled.json"), nullptr, false);
+    ASSERT_TRUE(collection.is_object());
+    const std::string current = collection.value("current_scene", "");
+    for (auto& source : collection["sources"]) {
+      if (source.value("id", "") == "scene" && source.value("name", "") == current)
+        source["settings"]["items"].push_back({{"name", "Backdrop"}, {"id", 100}, {"visible", true}});
+    }
+    collection["sources"].push_back({{"id", "color_source"},
+                                     {"versioned_id", "color_source_v3"},
+                                     {"name", "Backdrop"},
+                                     {"settings", {{"color", 0xFF40C020u}, {"width", 1280}, {"height", 720}}}});
+    std::ofstream(profile_dir_ / "untitled.json") << collection.dump();
     nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir_ / "Preferences"), nullptr, false);
     ASSERT_TRUE(prefs.is_object());
     prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", kWindowWidth}, {"height", kWindowHeight}};
@@ -180,13 +194,13 @@ class SettingsProgramTest : public testing::Test {
     return WaitFor([&] { return VisibleWindows().size() == windows; }, seconds(10));
   }
 
-  // Opens the first choice box of the page and moves |steps| rows (down
-  // when positive), then takes that row.
-  void ChooseInFirstBox(const Geometry& settings, int steps) {
+  // Opens the first choice box of the page and takes its row |row|: the
+  // list opens without a row marked, the first Down marks the first row.
+  void ChooseInFirstBox(const Geometry& settings, int row) {
     Click(settings.x + kFirstBoxX, settings.y + kFirstBoxY);
     std::string keys;
-    for (int i = 0; i < std::abs(steps); ++i)
-      keys += steps > 0 ? " Down" : " Up";
+    for (int i = 0; i <= row; ++i)
+      keys += " Down";
     Keys(keys + " Return");
   }
 
@@ -236,7 +250,7 @@ TEST_F(SettingsProgramTest, ChangesReachTheStreamAndTheRoom) {
     Screenshot("settings_e2e_page_" + std::to_string(page) + ".png");
   }
   SelectTab(settings, 0);
-  ChooseInFirstBox(settings, 2);
+  ChooseInFirstBox(settings, 4);
   Screenshot("settings_e2e_bitrate_3000.png");
   Click(settings.x + kOkX, settings.y + kOkY);
   ASSERT_TRUE(WaitClosed()) << home_.ReadLog();
@@ -252,7 +266,7 @@ TEST_F(SettingsProgramTest, ChangesReachTheStreamAndTheRoom) {
   // 1500 while live: the streamer agrees, the stream starts again on the
   // same room.
   settings = OpenSettings();
-  ChooseInFirstBox(settings, -2);
+  ChooseInFirstBox(settings, 2);
   ASSERT_NO_FATAL_FAILURE(OkAndConfirmRestart(settings));
   ASSERT_TRUE(WaitClosed()) << home_.ReadLog();
   EXPECT_TRUE(WaitFor([&] { return Room()["publishes"] == publishes + 1; }, seconds(40))) << home_.ReadLog();
@@ -288,13 +302,12 @@ TEST_F(SettingsProgramTest, ChangesReachTheStreamAndTheRoom) {
   // 1500 is the default, which leaves the file.
   EXPECT_EQ(prefs.value(nlohmann::json::json_pointer("/core/video/bit_rate"), 1500), 1500) << prefs.dump();
   const nlohmann::json collection = nlohmann::json::parse(ReadFile(profile_dir_ / "untitled.json"), nullptr, false);
-  std::string mic_device;
-  for (const auto& source : collection["sources"]) {
-    if (source.value("name", "") == "Mic/Aux")
-      mic_device = source["settings"].value("device_id", "");
-  }
+  // The microphone source is kept under its channel's name.
+  const std::string mic_device =
+      collection.value(nlohmann::json::json_pointer("/Mic~1Aux/settings/device_id"), std::string());
   const std::string chosen = prefs.value(nlohmann::json::json_pointer("/core/audio/micaux"), std::string());
-  EXPECT_EQ(mic_device, chosen.empty() ? mic_device : chosen) << collection.dump(1);
+  EXPECT_FALSE(chosen.empty()) << prefs.dump();
+  EXPECT_EQ(mic_device, chosen) << collection.dump(1);
 }
 
 }  // namespace
