@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include "site/colive_relay.h"
 #include "site/site_context.h"
 #include "site/site_log.h"
 #include "site/site_server.h"
@@ -10,13 +11,21 @@
 namespace site {
 namespace {
 
-// The stream name of a form-encoded callback body.
-std::string StreamName(const std::string& body) {
+// A field of a form-encoded callback body.
+std::string FormField(const std::string& body, const char* field) {
   GHashTable* form = soup_form_decode(body.c_str());
-  auto* name = static_cast<const char*>(g_hash_table_lookup(form, "name"));
-  std::string result = name ? name : "";
+  auto* value = static_cast<const char*>(g_hash_table_lookup(form, field));
+  std::string result = value ? value : "";
   g_hash_table_destroy(form);
   return result;
+}
+
+std::string StreamName(const std::string& body) {
+  return FormField(body, "name");
+}
+
+bool IsChannelApp(const std::string& body) {
+  return FormField(body, "app") == "channel";
 }
 
 HttpReply Plain(int status) {
@@ -37,9 +46,20 @@ void IngestCallbacks::RegisterRoutes(SiteServer* server) {
 }
 
 void IngestCallbacks::OnPublish(const HttpRequest& request, Respond respond) {
+  if (IsChannelApp(request.body)) {
+    if (!relay_->OnChannelPublish(StreamName(request.body), FormField(request.body, "key"))) {
+      LogWarning("channel publish refused: not a member's key");
+      return respond(Plain(403));
+    }
+    return respond(Plain(200));
+  }
   auto room = context_->store->FindRoomByStreamKey(StreamName(request.body));
   if (!room || room->live_status == 0) {
     LogWarning("publish refused: %s", room ? "room not started" : "unknown stream key");
+    return respond(Plain(403));
+  }
+  if (relay_->RefusesRoomPublish(room->room_id)) {
+    LogWarning("publish refused: co-streaming fault");
     return respond(Plain(403));
   }
   context_->store->SetLiveStatus(room->room_id, 2);
@@ -49,6 +69,10 @@ void IngestCallbacks::OnPublish(const HttpRequest& request, Respond respond) {
 }
 
 void IngestCallbacks::OnPublishDone(const HttpRequest& request, Respond respond) {
+  if (IsChannelApp(request.body)) {
+    relay_->OnChannelPublishDone(StreamName(request.body));
+    return respond(Plain(200));
+  }
   auto room = context_->store->FindRoomByStreamKey(StreamName(request.body));
   if (room && room->live_status == 2) {
     // Back to started: the client may reconnect with the same key.

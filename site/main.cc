@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "site/admin_service.h"
+#include "site/colive_relay.h"
 #include "site/comment_hub.h"
 #include "site/crypto_util.h"
 #include "site/fault_table.h"
@@ -95,15 +96,18 @@ int main(int argc, char** argv) {
   site::CommentHub hub(options->ws_auth_timeout_s, options->ws_idle_timeout_s);
   site::PassportService passport(&context);
   site::RoomService rooms(&context, &hub);
-  site::IngestCallbacks ingest(&context);
+  site::ColiveRelay relay(&context);
+  site::IngestCallbacks ingest(&context, &relay);
   site::AdminService admin(&context, &hub, &passport, &faults);
   site::SitePages pages(&passport);
   hub.Attach(server.soup(), "/sub");
+  relay.Attach(server.soup(), "/colive");
   server.AddHandshakeFaults("/sub");
   passport.RegisterRoutes(&server);
   rooms.RegisterRoutes(&server);
   ingest.RegisterRoutes(&server);
   admin.RegisterRoutes(&server);
+  relay.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);
 
   if (!server.Listen(options->port, options->ws_port, &error)) {

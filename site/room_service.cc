@@ -13,6 +13,7 @@
 #include "site/site_log.h"
 #include "site/site_server.h"
 #include "site/site_store.h"
+#include "site/static_image.h"
 
 namespace site {
 namespace {
@@ -160,11 +161,16 @@ void RoomService::StaticFile(const HttpRequest& request, Respond respond) {
   if (!IsSafeFileName(name))
     return respond(HttpReply::Envelope(404, kUnknown, "not found", nlohmann::json::object()));
   std::ifstream in(std::filesystem::path(context_->options.data_dir) / "static" / name, std::ios::binary);
-  if (!in)
-    return respond(HttpReply::Envelope(404, kUnknown, "not found", nlohmann::json::object()));
   HttpReply reply;
   reply.content_type = ContentTypeFor(name);
-  reply.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in) {
+    reply.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } else if (IsBuiltInStaticImage(name)) {
+    // The pictures the site's own replies name are always there.
+    reply.body = BuiltInStaticImagePng(name);
+  } else {
+    return respond(HttpReply::Envelope(404, kUnknown, "not found", nlohmann::json::object()));
+  }
   respond(reply);
 }
 

@@ -11,14 +11,11 @@
 
 #include "base/command_line.h"
 #include "base/logging.h"
-#include "base/prefs/pref_registry_simple.h"
 #include "crash_handler/launch_and_coordination.h"
 #include "orvelle/common/orvelle_context.h"
 #include "orvelle/common/orvelle_logging.h"
-#include "orvelle/orvelle/global_hotkeys.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_obs.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_hooks.h"
-#include "orvelle/orvelle/kessamo/server_broadcast/danmaku_prefs.h"
 #include "orvelle/orvelle/orvelle_main_hooks.h"
 #include "orvelle/orvelle/orvelle_main_runner.h"
 #include "orvelle/orvelle/orvelle_process.h"
@@ -68,10 +65,6 @@ void OnOutOfMemory() {
 // Wires the areas this build holds into the main parts' hooks.
 void InstallMainHooks() {
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
-  hooks->user_pref_registrations.push_back(&orvelle::RegisterHotkeyPrefs);
-  // The comment display and speech keys, which the overlay settings read
-  // and write.
-  hooks->user_pref_registrations.push_back([](PrefRegistrySimple* registry) { RegisterDanmakuPrefs(registry); });
   hooks->load_resources = &orvelle::LoadProgramResources;
   hooks->global_pref_registrations.push_back(&ThemeService::RegisterProfilePrefs);
   hooks->user_pref_registrations.push_back(&ThemeService::RegisterProfilePrefs);

@@ -3,6 +3,9 @@
 // GTK is initialised here, the one place that owns the toolkit's start.
 #include <gtk/gtk.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "base/bind.h"
 #include "base/command_line.h"
 #include "base/logging.h"
@@ -15,6 +18,7 @@
 #include "orvelle/orvelle/orvelle_main_hooks.h"
 #include "orvelle/orvelle/orvelle_main_parts_impl.h"
 #include "orvelle/orvelle/orvelle_thread_impl.h"
+#include "orvelle/orvelle/result_codes.h"
 #include "orvelle/orvelle/startup_task_runner.h"
 
 namespace {
@@ -63,9 +67,19 @@ void OrvelleMainLoop::EarlyInitialization() {
   parts_->PostEarlyInitialization();
 }
 
-void OrvelleMainLoop::InitializeToolkit() {
-  CHECK(gtk_init_check(nullptr, nullptr)) << "Failed to initialize the toolkit: no display";
+bool OrvelleMainLoop::InitializeToolkit() {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    // The one line a user started from a terminal sees: nothing else of
+    // the program can run.
+    const char* display = getenv("DISPLAY");
+    fprintf(stderr, "orvelle: cannot open the X display%s%s; run it inside an X session or with xvfb-run\n",
+            display && *display ? " " : " (DISPLAY is not set)", display && *display ? display : "");
+    LOG(ERROR) << "Failed to initialize the toolkit: no display";
+    result_code_ = orvelle::RESULT_CODE_NO_DISPLAY;
+    return false;
+  }
   parts_->ToolkitInitialized();
+  return true;
 }
 
 void OrvelleMainLoop::MainMessageLoopStart() {

@@ -31,7 +31,9 @@ class OrvelleMainLoop {
   // The phases, in this order ------------------------------------------------
   void Init();
   void EarlyInitialization();
-  void InitializeToolkit();
+  // False (with the result code RESULT_CODE_NO_DISPLAY) when there is no
+  // display to open: the start ends there.
+  bool InitializeToolkit();
   void MainMessageLoopStart();
   // Runs the start-up tasks synchronously: pre-create-threads, the named
   // threads, threads-started, pre-main-loop.

@@ -27,7 +27,8 @@ class OrvelleMainRunnerImpl : public OrvelleMainRunner {
     main_loop_ = std::make_unique<OrvelleMainLoop>(command_line);
     main_loop_->Init();
     main_loop_->EarlyInitialization();
-    main_loop_->InitializeToolkit();
+    if (!main_loop_->InitializeToolkit())
+      return main_loop_->GetResultCode();
     main_loop_->MainMessageLoopStart();
     main_loop_->CreateStartupTasks();
     return main_loop_->GetResultCode();

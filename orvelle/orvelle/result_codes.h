@@ -9,6 +9,7 @@ enum ResultCode {
   RESULT_CODE_RELOGIN = 1,          // The user logs in again: the program restarts with "relogin".
   RESULT_CODE_LOGIN_FAILED = 2,     // No service core, or no successful login.
   RESULT_CODE_START_REFUSED = 3,    // Installer running, another instance, or first-run tasks failed.
+  RESULT_CODE_NO_DISPLAY = 4,       // The toolkit could not open a display.
 };
 
 }  // namespace orvelle

@@ -9,39 +9,29 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/shell/log_reading.h"
-#include "tests/shell/program_process.h"
-#include "tests/support/site_process.h"
+#include "tests/support/program_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using orvelle_test::Logged;
+using orvelle_test::ProgramProcess;
 using orvelle_test::SiteProcess;
-using shell_test::Logged;
-using shell_test::ProgramHome;
-using shell_test::ProgramProcess;
-using shell_test::WaitFor;
+using orvelle_test::WaitFor;
 using std::chrono::seconds;
 
 bool XdoTool(const std::string& args) {
   return std::system(("timeout 20 xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-class LoginProgramTest : public testing::Test {
+class LoginProgramTest : public orvelle_test::ProgramTest {
  protected:
-  void SetUp() override {
-    if (!getenv("DISPLAY"))
-      GTEST_SKIP() << "needs the test display";
-    ASSERT_TRUE(site_.ok()) << site_.error();
-  }
+  LoginProgramTest() : ProgramTest({.saved_login = false}) {}
 
-  std::unique_ptr<ProgramProcess> Start() {
-    return std::make_unique<ProgramProcess>(home_, std::vector<std::string>{"--v=1"}, fs::path(),
-                                            std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
-  }
+  std::unique_ptr<ProgramProcess> Start() { return StartProgram(); }
 
   bool ProgramLogged(const ProgramProcess& program, const std::string& text, int timeout_s = 30) {
-    return WaitFor([&] { return Logged(home_.ReadLog(), program.pid(), text); }, seconds(timeout_s));
+    return WaitLogged(program, text, seconds(timeout_s));
   }
 
   // Puts the pointer and the keyboard on the program's only visible window.
@@ -51,14 +41,9 @@ class LoginProgramTest : public testing::Test {
   }
 
   void KeepScreenshot(const std::string& name) {
-    const char* build = getenv("ORVELLE_BUILD_DIR");
-    const fs::path dir = fs::path(build ? build : ".") / "test-artifacts";
-    fs::create_directories(dir);
-    EXPECT_EQ(std::system(("import -window root " + (dir / name).string() + " >/dev/null 2>&1").c_str()), 0);
+    EXPECT_EQ(std::system(("import -window root " + (ArtifactsDir() / name).string() + " >/dev/null 2>&1").c_str()), 0);
   }
 
-  SiteProcess site_;
-  ProgramHome home_;
 };
 
 TEST_F(LoginProgramTest, ALoginTypedIntoTheWindowOpensTheMainWindow) {

@@ -204,6 +204,27 @@ TEST_F(LoginWindowTest, TypingTheAccountAndPasswordThenEnterLogsIn) {
   EXPECT_TRUE(std::filesystem::exists(profile_dir_ + "/Login Session"));
 }
 
+// Return logs in whichever control has the focus; only Space toggles a box.
+TEST_F(LoginWindowTest, ReturnOnAFocusedBoxLogsInAndSpaceTogglesIt) {
+  OpenWindow();
+  TypeInto(form()->account_field(), SiteProcess::kDemoUser);
+  TypeInto(form()->password_field(), SiteProcess::kDemoPassword);
+  views::Checkbox* auto_login = form()->auto_login_box();
+  auto_login->RequestFocus();
+  ASSERT_TRUE(RunUntil([&] { return auto_login->HasFocus(); }));
+  Key("space");
+  ASSERT_TRUE(RunUntil([&] { return auto_login->checked(); }));
+  EXPECT_TRUE(form()->remember_box()->checked());
+  Key("space");
+  ASSERT_TRUE(RunUntil([&] { return !auto_login->checked(); }));
+
+  Key("Return");
+  ASSERT_TRUE(RunUntil([&] { return closed_; }, 20000)) << "Return on the box did not log in";
+  view_ = nullptr;
+  EXPECT_EQ(result_, 1);
+  EXPECT_FALSE(core_->account_info().auto_login) << "Return toggled the box";
+}
+
 TEST_F(LoginWindowTest, EachLoginErrorCodeShowsItsTextThenTheFormComesBack) {
   const struct {
     int code;

@@ -13,19 +13,15 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "tests/shell/log_reading.h"
-#include "tests/shell/program_process.h"
-#include "tests/support/ingest_process.h"
-#include "tests/support/site_process.h"
+#include "tests/support/program_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using orvelle_test::Logged;
+using orvelle_test::ProgramProcess;
 using orvelle_test::SiteProcess;
-using shell_test::Logged;
-using shell_test::ProgramHome;
-using shell_test::ProgramProcess;
-using shell_test::WaitFor;
+using orvelle_test::WaitFor;
 using std::chrono::seconds;
 
 // Places inside the main window, from its top-left corner or, for the
@@ -69,22 +65,14 @@ int Shell(const std::string& command, std::string* output = nullptr) {
   return status;
 }
 
-class MainRoadTest : public testing::Test {
+// The login is typed into the login window; the room publishes to the
+// ingest itself, not to a recommended node.
+class MainRoadTest : public orvelle_test::ProgramTest {
  protected:
-  void SetUp() override {
-    if (!getenv("DISPLAY"))
-      GTEST_SKIP() << "needs the test display";
-    ASSERT_TRUE(site_.ok()) << site_.error();
-    ASSERT_TRUE(ingest_.ok()) << ingest_.error();
-    ASSERT_TRUE(site_.SetRtmpUrl(ingest_.rtmp_url()));
-    // The room publishes to the ingest itself, not to a recommended node.
-    ASSERT_EQ(site_.Admin("POST", "/admin/rooms/" + std::to_string(site_.demo_room_id()), {{"cdn", false}}).code(), 0);
-    artifacts_ = fs::path(getenv("ORVELLE_BUILD_DIR") ? getenv("ORVELLE_BUILD_DIR") : ".") / "test-artifacts";
-    fs::create_directories(artifacts_);
-  }
+  MainRoadTest() : ProgramTest({.ingest = true, .saved_login = false}) {}
 
   bool WaitLogged(const std::string& text, seconds timeout = seconds(30)) {
-    return WaitFor([&] { return Logged(home_.ReadLog(), program_->pid(), text); }, timeout);
+    return ProgramTest::WaitLogged(*program_, text, timeout);
   }
 
   std::vector<unsigned long> VisibleWindows() {
@@ -127,16 +115,12 @@ class MainRoadTest : public testing::Test {
     return key;
   }
 
-  SiteProcess site_;
-  orvelle_test::IngestProcess ingest_{site_.base_url()};
-  ProgramHome home_;
   std::unique_ptr<ProgramProcess> program_;
-  fs::path artifacts_;
+  const fs::path artifacts_ = ArtifactsDir();
 };
 
 TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
-  program_ = std::make_unique<ProgramProcess>(home_, std::vector<std::string>{"--v=1"}, fs::path(),
-                                              std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
+  program_ = StartProgram();
   ASSERT_TRUE(WaitLogged("Login window shown", seconds(60))) << home_.ReadLog();
   std::vector<unsigned long> windows;
   ASSERT_TRUE(WaitFor([&] { return !(windows = VisibleWindows()).empty(); }, seconds(10)));
@@ -169,7 +153,7 @@ TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
   Screenshot("mainroad_5_live.png");
   std::string probe;
   EXPECT_EQ(Shell("ffprobe -v error -rw_timeout 10000000 -show_entries stream=codec_name -of csv=p=0 " +
-                      ingest_.rtmp_url() + StreamKey(),
+                      ingest_->rtmp_url() + StreamKey(),
                   &probe),
             0);
   EXPECT_NE(probe.find("h264"), std::string::npos) << probe;

@@ -10,19 +10,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "tests/shell/log_reading.h"
-#include "tests/shell/program_process.h"
 #include "tests/support/child_process.h"
-#include "tests/support/saved_login.h"
-#include "tests/support/site_process.h"
+#include "tests/support/program_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using shell_test::Logged;
-using shell_test::ProgramHome;
-using shell_test::ProgramProcess;
-using shell_test::WaitFor;
+using orvelle_test::Logged;
+using orvelle_test::ProgramProcess;
+using orvelle_test::WaitFor;
 using std::chrono::seconds;
 
 // A display of its own with a screen of |geometry| ("2560x1440"), made the
@@ -61,22 +57,9 @@ class ScreenOfSize {
   bool ok_ = false;
 };
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public orvelle_test::ProgramTest {
  protected:
-  void SetUp() override {
-    if (!getenv("DISPLAY"))
-      GTEST_SKIP() << "needs the test display";
-    ASSERT_TRUE(site_.ok()) << site_.error();
-    SaveLogin();
-  }
-
-  void SaveLogin() {
-    std::string error;
-    uid_ = orvelle_test::SaveDemoLogin(&site_, home_.user_data_dir(), &error);
-    ASSERT_NE(uid_, 0) << error;
-  }
-
-  fs::path PrefsPath() const { return home_.user_data_dir() / std::to_string(uid_) / "Preferences"; }
+  fs::path PrefsPath() const { return profile_dir() / "Preferences"; }
 
   nlohmann::json ReadPrefs() const {
     std::ifstream file(PrefsPath());
@@ -86,27 +69,19 @@ class MainWindowTest : public testing::Test {
   // Starts the program and waits until its main window is on the display
   // and its loop runs.
   std::unique_ptr<ProgramProcess> StartToMainWindow() {
-    auto program = std::make_unique<ProgramProcess>(
-        home_, std::vector<std::string>{"--v=1"}, fs::path(),
-        std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
+    auto program = StartProgram();
     const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(program->pid()) +
                                " >/dev/null 2>&1";
-    EXPECT_TRUE(WaitFor([&] { return Logged(home_.ReadLog(), program->pid(), "Main window shown"); },
-                        seconds(30)))
-        << home_.ReadLog();
+    EXPECT_TRUE(WaitLogged(*program, "Main window shown")) << home_.ReadLog();
     EXPECT_TRUE(WaitFor([&] { return std::system(search.c_str()) == 0; }, seconds(10)))
         << "the main window never mapped";
     // Termination signals are watched once the loop runs.
-    EXPECT_TRUE(WaitFor([&] { return Logged(home_.ReadLog(), program->pid(), "Main message loop running"); },
-                        seconds(30)));
+    EXPECT_TRUE(WaitLogged(*program, "Main message loop running"));
     return program;
   }
 
   void KeepScreenshot(const std::string& name) {
-    const char* build = getenv("ORVELLE_BUILD_DIR");
-    const fs::path dir = fs::path(build ? build : ".") / "test-artifacts";
-    fs::create_directories(dir);
-    const std::string command = "import -window root " + (dir / name).string() + " >/dev/null 2>&1";
+    const std::string command = "import -window root " + (ArtifactsDir() / name).string() + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
   }
 
@@ -117,9 +92,6 @@ class MainWindowTest : public testing::Test {
     return prefs["kessamo"]["lastbounds"];
   }
 
-  orvelle_test::SiteProcess site_;
-  ProgramHome home_;
-  int64_t uid_ = 0;
 };
 
 TEST_F(MainWindowTest, OpensAfterASavedLoginAndKeepsItsBoundsAcrossRuns) {
@@ -153,11 +125,8 @@ TEST_F(MainWindowTest, OpensAfterASavedLoginAndKeepsItsBoundsAcrossRuns) {
 }
 
 TEST_F(MainWindowTest, ATerminationRequestAsSoonAsTheWindowIsShownEndsInOrder) {
-  auto program = std::make_unique<ProgramProcess>(
-      home_, std::vector<std::string>{"--v=1"}, fs::path(),
-      std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
-  ASSERT_TRUE(WaitFor([&] { return Logged(home_.ReadLog(), program->pid(), "Main window shown"); }, seconds(30)))
-      << home_.ReadLog();
+  auto program = StartProgram();
+  ASSERT_TRUE(WaitLogged(*program, "Main window shown")) << home_.ReadLog();
   program->Signal(SIGTERM);
   ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
   EXPECT_TRUE(Logged(home_.ReadLog(), program->pid(), "Main window closed; shutting the application object down"));

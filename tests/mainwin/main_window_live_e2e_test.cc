@@ -16,12 +16,8 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/shell/log_reading.h"
-#include "tests/shell/program_process.h"
 #include "tests/support/child_process.h"
-#include "tests/support/ingest_process.h"
-#include "tests/support/saved_login.h"
-#include "tests/support/site_process.h"
+#include "tests/support/program_test.h"
 
 // Last: X11's macros (None, Status) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -29,10 +25,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using shell_test::Logged;
-using shell_test::ProgramHome;
-using shell_test::ProgramProcess;
-using shell_test::WaitFor;
+using orvelle_test::Logged;
+using orvelle_test::ProgramProcess;
+using orvelle_test::WaitFor;
 using std::chrono::seconds;
 
 // The window's place on the display: without a window manager it lands
@@ -99,32 +94,12 @@ bool RequestClose(unsigned long window) {
   return true;
 }
 
-class MainWindowLiveTest : public testing::Test {
+// The room publishes to the ingest itself, not to a recommended node.
+class MainWindowLiveTest : public orvelle_test::ProgramTest {
  protected:
-  void SetUp() override {
-    if (!getenv("DISPLAY"))
-      GTEST_SKIP() << "needs the test display";
-    ASSERT_TRUE(site_.ok()) << site_.error();
-    ASSERT_TRUE(ingest_.ok()) << ingest_.error();
-    ASSERT_TRUE(site_.SetRtmpUrl(ingest_.rtmp_url()));
-    // The room publishes to the ingest itself, not to a recommended node.
-    ASSERT_EQ(site_.Admin("POST", "/admin/rooms/" + std::to_string(site_.demo_room_id()), {{"cdn", false}}).code(), 0);
-    std::string error;
-    uid_ = orvelle_test::SaveDemoLogin(&site_, home_.user_data_dir(), &error);
-    ASSERT_NE(uid_, 0) << error;
-    profile_dir_ = home_.user_data_dir() / std::to_string(uid_);
-    artifacts_ = fs::path(getenv("ORVELLE_BUILD_DIR") ? getenv("ORVELLE_BUILD_DIR") : ".") / "test-artifacts";
-    fs::create_directories(artifacts_);
-  }
+  MainWindowLiveTest() : ProgramTest({.ingest = true}) {}
 
-  std::unique_ptr<ProgramProcess> Start() {
-    return std::make_unique<ProgramProcess>(home_, std::vector<std::string>{"--v=1"}, fs::path(),
-                                            std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
-  }
-
-  bool WaitLogged(const ProgramProcess& program, const std::string& text, seconds timeout = seconds(30)) {
-    return WaitFor([&] { return Logged(home_.ReadLog(), program.pid(), text); }, timeout);
-  }
+  std::unique_ptr<ProgramProcess> Start() { return StartProgram(); }
 
   // A first run makes and saves the default collection; then a colour
   // source that fills the canvas goes into its current scene, and the
@@ -135,7 +110,7 @@ class MainWindowLiveTest : public testing::Test {
     first->Signal(SIGTERM);
     ASSERT_EQ(first->Wait(seconds(30)), 0) << home_.ReadLog();
 
-    nlohmann::json collection = nlohmann::json::parse(ReadFile(profile_dir_ / "untitled.json"), nullptr, false);
+    nlohmann::json collection = nlohmann::json::parse(ReadFile(profile_dir() / "untitled.json"), nullptr, false);
     ASSERT_TRUE(collection.is_object());
     const std::string current = collection.value("current_scene", "");
     bool added = false;
@@ -150,7 +125,7 @@ class MainWindowLiveTest : public testing::Test {
                                      {"versioned_id", "color_source_v3"},
                                      {"name", "Backdrop"},
                                      {"settings", {{"color", kSourceColorAbgr}, {"width", 1280}, {"height", 720}}}});
-    std::ofstream(profile_dir_ / "untitled.json") << collection.dump();
+    std::ofstream(profile_dir() / "untitled.json") << collection.dump();
 
     EditUserPrefs([](nlohmann::json& prefs) {
       prefs["kessamo"]["lastbounds"] = {
@@ -168,10 +143,10 @@ class MainWindowLiveTest : public testing::Test {
   }
 
   void EditUserPrefs(const std::function<void(nlohmann::json&)>& edit) {
-    nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir_ / "Preferences"), nullptr, false);
+    nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir() / "Preferences"), nullptr, false);
     ASSERT_TRUE(prefs.is_object());
     edit(prefs);
-    std::ofstream(profile_dir_ / "Preferences") << prefs.dump();
+    std::ofstream(profile_dir() / "Preferences") << prefs.dump();
   }
 
   // Whether |area| of the screenshot is one colour throughout.
@@ -253,12 +228,7 @@ class MainWindowLiveTest : public testing::Test {
     return windows;
   }
 
-  orvelle_test::SiteProcess site_;
-  orvelle_test::IngestProcess ingest_{site_.base_url()};
-  ProgramHome home_;
-  int64_t uid_ = 0;
-  fs::path profile_dir_;
-  fs::path artifacts_;
+  const fs::path artifacts_ = ArtifactsDir();
 };
 
 TEST_F(MainWindowLiveTest, LiveButtonStreamsToTheIngestAndClosingAsksBeforeItQuits) {
@@ -286,13 +256,13 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsToTheIngestAndClosingAsksBeforeItQui
   // fresh at start-up) and goes live.
   Click(kLiveButtonX, kLiveButtonY);
   ASSERT_TRUE(WaitLogged(*program, "click start live button.")) << home_.ReadLog();
-  ASSERT_TRUE(WaitFor([&] { return LiveStatus() == 2; }, seconds(40))) << home_.ReadLog() << ReadFile(ingest_.log_path());
+  ASSERT_TRUE(WaitFor([&] { return LiveStatus() == 2; }, seconds(40))) << home_.ReadLog() << ReadFile(ingest_->log_path());
   // The live clock shows at the right of the status bar while live.
   EXPECT_TRUE(WaitFor([&] { return !IsPlain(Screenshot("mainwin_live.png"), kLiveClockArea); }, seconds(10)))
       << "no live clock in the status bar";
   std::string probe;
   EXPECT_EQ(RunCommand({"/usr/bin/ffprobe", "-v", "error", "-rw_timeout", "10000000", "-show_entries", "stream=codec_name",
-                 "-of", "csv=p=0", ingest_.rtmp_url() + StreamKey()},
+                 "-of", "csv=p=0", ingest_->rtmp_url() + StreamKey()},
                 artifacts_, &probe, seconds(40)),
             0);
   EXPECT_NE(probe.find("h264"), std::string::npos) << probe;
@@ -312,7 +282,12 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsToTheIngestAndClosingAsksBeforeItQui
   ASSERT_EQ(program->Wait(seconds(40)), 0) << home_.ReadLog();
   const std::string log = home_.ReadLog();
   EXPECT_TRUE(Logged(log, program->pid(), "Main window closed; shutting the application object down"));
-  const nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir_ / "Preferences"), nullptr, false);
+  // A whole session fails no check and asks the site for nothing it lacks.
+  EXPECT_FALSE(Logged(log, program->pid(), "Check failed")) << log;
+  EXPECT_FALSE(Logged(log, program->pid(), "DownloadData failed")) << log;
+  const std::string site_log = ReadFile(site_.log_path());
+  EXPECT_EQ(site_log.find(" -> 404 "), std::string::npos) << site_log;
+  const nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir() / "Preferences"), nullptr, false);
   EXPECT_EQ(prefs["kessamo"]["lastbounds"]["width"], kWindowWidth) << prefs.dump();
 }
 
@@ -345,7 +320,7 @@ TEST_F(MainWindowLiveTest, SceneHotkeysSwitchScenesFromAnywhere) {
 
   program->Signal(SIGTERM);
   ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
-  const nlohmann::json collection = nlohmann::json::parse(ReadFile(profile_dir_ / "untitled.json"), nullptr, false);
+  const nlohmann::json collection = nlohmann::json::parse(ReadFile(profile_dir() / "untitled.json"), nullptr, false);
   EXPECT_EQ(collection.value("current_scene", ""), "Scene 3");
 }
 

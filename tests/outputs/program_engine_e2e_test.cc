@@ -10,18 +10,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "tests/shell/log_reading.h"
-#include "tests/shell/program_process.h"
-#include "tests/support/saved_login.h"
-#include "tests/support/site_process.h"
+#include "tests/support/program_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using shell_test::Logged;
-using shell_test::ProgramHome;
-using shell_test::ProgramProcess;
-using std::chrono::seconds;
+using orvelle_test::Logged;
 
 nlohmann::json ReadJson(const fs::path& path) {
   std::ifstream file(path);
@@ -38,39 +32,15 @@ std::vector<std::string> FilterIdsOf(const nlohmann::json& collection, const std
   return ids;
 }
 
-class ProgramEngineTest : public testing::Test {
+class ProgramEngineTest : public orvelle_test::ProgramTest {
  protected:
   void SetUp() override {
-    if (!getenv("DISPLAY"))
-      GTEST_SKIP() << "needs the test display";
-    ASSERT_TRUE(site_.ok()) << site_.error();
-    std::string error;
-    uid_ = orvelle_test::SaveDemoLogin(&site_, home_.user_data_dir(), &error);
-    ASSERT_NE(uid_, 0) << error;
-    profile_dir_ = home_.user_data_dir() / std::to_string(uid_);
+    ProgramTest::SetUp();
+    profile_dir_ = profile_dir();
   }
 
-  std::unique_ptr<ProgramProcess> Start() {
-    return std::make_unique<ProgramProcess>(home_, std::vector<std::string>{"--v=1"}, fs::path(),
-                                            std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
-  }
+  int RunOnce() { return ProgramTest::RunOnce(&pid_); }
 
-  // Runs the program until its main loop runs, then ends it as the desktop
-  // would; the exit code.
-  int RunOnce() {
-    auto program = Start();
-    const bool running = shell_test::WaitFor(
-        [&] { return Logged(home_.ReadLog(), program->pid(), "Main message loop running"); }, seconds(60));
-    EXPECT_TRUE(running) << home_.ReadLog();
-    program->Signal(SIGTERM);
-    const std::optional<int> code = program->Wait(seconds(30));
-    pid_ = program->pid();
-    return code.value_or(-1);
-  }
-
-  orvelle_test::SiteProcess site_;
-  ProgramHome home_;
-  int64_t uid_ = 0;
   fs::path profile_dir_;
   pid_t pid_ = 0;
 };

@@ -17,10 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/shell/log_reading.h"
-#include "tests/shell/program_process.h"
-#include "tests/support/saved_login.h"
-#include "tests/support/site_process.h"
+#include "tests/support/program_test.h"
 
 // Last: X11's macros (None, Status) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -29,10 +26,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using shell_test::Logged;
-using shell_test::ProgramHome;
-using shell_test::ProgramProcess;
-using shell_test::WaitFor;
+using orvelle_test::Logged;
+using orvelle_test::ProgramProcess;
+using orvelle_test::WaitFor;
 using std::chrono::seconds;
 
 // A 320x180 box of RGB E0 30 A0 (ABGR in libobs) at (400, 200) of the
@@ -108,30 +104,20 @@ struct Screen {
   }
 };
 
-class PreviewTest : public testing::Test {
+class PreviewTest : public orvelle_test::ProgramTest {
  protected:
   void SetUp() override {
-    if (!getenv("DISPLAY"))
-      GTEST_SKIP() << "needs the test display";
-    ASSERT_TRUE(site_.ok()) << site_.error();
-    std::string error;
-    const int64_t uid = orvelle_test::SaveDemoLogin(&site_, home_.user_data_dir(), &error);
-    ASSERT_NE(uid, 0) << error;
-    profile_dir_ = home_.user_data_dir() / std::to_string(uid);
+    ProgramTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    profile_dir_ = profile_dir();
     const char* artifacts = getenv("ORVELLE_TEST_ARTIFACTS");
     artifacts_ = artifacts && *artifacts ? fs::path(artifacts) : fs::temp_directory_path();
     artifacts_ /= "preview";
     fs::create_directories(artifacts_);
   }
 
-  std::unique_ptr<ProgramProcess> Start() {
-    return std::make_unique<ProgramProcess>(home_, std::vector<std::string>{"--v=1"}, fs::path(),
-                                            std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
-  }
-
-  bool WaitLogged(const ProgramProcess& program, const std::string& text, seconds timeout = seconds(30)) {
-    return WaitFor([&] { return Logged(home_.ReadLog(), program.pid(), text); }, timeout);
-  }
+  std::unique_ptr<ProgramProcess> Start() { return StartProgram(); }
 
   void Stop(ProgramProcess* program) {
     program->Signal(SIGTERM);
@@ -207,8 +193,6 @@ class PreviewTest : public testing::Test {
 
   void Xdo(const std::string& args) { ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args; }
 
-  orvelle_test::SiteProcess site_;
-  ProgramHome home_;
   fs::path profile_dir_;
   fs::path artifacts_;
 };

@@ -1,72 +1,15 @@
-// Runs the real program (the launcher in build/out) as a child process in
-// a private home: its own data, runtime and temporary folders, so that test
-// runs never see each other's instances, locks or logs.
+// The program's process helpers under their earlier names; they live in
+// tests/support/program_process.h.
 #pragma once
 
-#include <sys/types.h>
-
-#include <chrono>
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <vector>
+#include "tests/support/program_process.h"
 
 namespace shell_test {
 
-// The folders one simulated user works in.
-class ProgramHome {
- public:
-  ProgramHome();
-  ~ProgramHome();
-
-  const std::filesystem::path& root() const { return root_; }
-  std::filesystem::path user_data_dir() const;
-  std::filesystem::path log_path() const;
-  std::string ReadLog() const;
-  // Environment for a program run in this home.
-  std::vector<std::string> Environment() const;
-
- private:
-  std::filesystem::path root_;
-};
-
-class ProgramProcess {
- public:
-  // |program| defaults to the launcher in the build's out folder.
-  // |extra_environment| holds "NAME=value" entries added to the home's.
-  explicit ProgramProcess(const ProgramHome& home, std::vector<std::string> arguments = {},
-                          std::filesystem::path program = {}, std::vector<std::string> extra_environment = {});
-  ~ProgramProcess();
-
-  pid_t pid() const { return pid_; }
-
-  // The exit code, or nothing when the process did not end in |timeout|.
-  std::optional<int> Wait(std::chrono::milliseconds timeout);
-  void Signal(int signal_number);
-
-  static std::filesystem::path LauncherPath();
-
- private:
-  pid_t pid_ = -1;
-  std::optional<int> exit_code_;
-};
-
-// Polls |predicate| every 20 ms until it holds or |timeout| passed.
-template <typename Predicate>
-bool WaitFor(Predicate predicate, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!predicate()) {
-    if (std::chrono::steady_clock::now() > deadline)
-      return false;
-    struct timespec pause = {0, 20 * 1000 * 1000};
-    nanosleep(&pause, nullptr);
-  }
-  return true;
-}
-
-// Presses Return in the visible window titled |title|, once it appears.
-bool DismissWindow(const std::string& title);
-// Presses Escape in the visible window of process |pid|, once it appears.
-bool CloseProgramWindow(pid_t pid);
+using orvelle_test::CloseProgramWindow;
+using orvelle_test::DismissWindow;
+using orvelle_test::ProgramHome;
+using orvelle_test::ProgramProcess;
+using orvelle_test::WaitFor;
 
 }  // namespace shell_test

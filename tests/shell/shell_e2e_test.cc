@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/shell/log_reading.h"
 #include "tests/shell/program_process.h"
+#include "tests/support/child_process.h"
+#include "tests/support/site_process.h"
 
 namespace shell_test {
 namespace {
@@ -40,6 +43,33 @@ const std::vector<std::string> kRefusedTrace = {
     "PreEarlyInitialization", "PostEarlyInitialization", "ToolkitInitialized", "PreMainMessageLoopStart",
     "PostMainMessageLoopStart", "PreCreateThreads", "PreMainMessageLoopRun", "MainMessageLoopRun",
     "PostMainMessageLoopRun", "PreShutdown", "PostDestroyThreads"};
+
+// Started from a terminal without a display, the program says so on one
+// line and ends with a code of its own; scripts/run says so before it
+// builds anything.
+TEST_F(ShellEndToEndTest, WithoutADisplayTheProgramAndTheRunScriptSaySoPlainly) {
+  const fs::path said = home_.root() / "stderr.txt";
+  ProgramProcess program(
+      home_, {"-c", "exec env -u DISPLAY \"$0\" --v=1 2>\"$1\"", ProgramProcess::LauncherPath().string(), said.string()},
+      "/bin/sh");
+  ASSERT_EQ(program.Wait(seconds(20)), 4) << home_.ReadLog();
+  const std::string text = orvelle_test::ReadFile(said.string());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("cannot open the X display"), std::string::npos) << text;
+  EXPECT_NE(text.find("xvfb-run"), std::string::npos) << text;
+  EXPECT_TRUE(Logged(home_.ReadLog(), program.pid(), "Failed to initialize the toolkit: no display"));
+
+  const fs::path build = home_.root() / "unbuilt";
+  const fs::path run_said = home_.root() / "run.txt";
+  ProgramProcess run(home_, {"-c", "exec env -u DISPLAY ORVELLE_BUILD_DIR=\"$1\" \"$0\" >\"$2\" 2>&1",
+                             orvelle_test::SourceDir() + "/scripts/run", build.string(), run_said.string()},
+                     "/bin/sh");
+  ASSERT_EQ(run.Wait(seconds(20)), 4);
+  const std::string run_text = orvelle_test::ReadFile(run_said.string());
+  EXPECT_NE(run_text.find("needs an X display"), std::string::npos) << run_text;
+  EXPECT_NE(run_text.find("xvfb-run -a scripts/run"), std::string::npos) << run_text;
+  EXPECT_FALSE(fs::exists(build)) << "scripts/run went on to build";
+}
 
 TEST_F(ShellEndToEndTest, WithoutTheServiceCoreTheStartEndsWithCode2) {
   ProgramProcess program(home_, {"--v=1", "--ignore-update"}, InstallWithoutServiceCore());

@@ -12,8 +12,7 @@
 
 #include "tests/shell/log_reading.h"
 #include "tests/shell/program_process.h"
-#include "tests/support/saved_login.h"
-#include "tests/support/site_process.h"
+#include "tests/support/program_test.h"
 
 namespace shell_test {
 namespace {
@@ -35,21 +34,11 @@ nlohmann::json ReadJson(const fs::path& path) {
   return nlohmann::json::parse(file, nullptr, false);
 }
 
-class ShellWithSiteTest : public testing::Test {
+// Each test leaves the demo user's login where it needs it, as a previous
+// run with "remember" would.
+class ShellWithSiteTest : public orvelle_test::ProgramTest {
  protected:
-  void SetUp() override {
-    if (!getenv("DISPLAY"))
-      GTEST_SKIP() << "needs the test display";
-    ASSERT_TRUE(site_.ok()) << site_.error();
-  }
-
-  // Leaves the demo user's login where the service core keeps it, as a
-  // previous run with "remember" would.
-  void SaveLogin(const ProgramHome& home, int64_t expires_in_override = 0) {
-    std::string error;
-    uid_ = orvelle_test::SaveDemoLogin(&site_, home.user_data_dir(), &error, expires_in_override);
-    ASSERT_NE(uid_, 0) << error;
-  }
+  ShellWithSiteTest() : ProgramTest({.saved_login = false}) {}
 
   // A copy of the program with a "features" file beside the main library.
   fs::path InstallWithFeatures(const ProgramHome& home, const std::string& features) {
@@ -63,8 +52,7 @@ class ShellWithSiteTest : public testing::Test {
   }
 
   std::unique_ptr<ProgramProcess> Start(const ProgramHome& home, const fs::path& program = {}) {
-    return std::make_unique<ProgramProcess>(home, std::vector<std::string>{"--v=1"}, program,
-                                            std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
+    return StartProgram(home, program);
   }
 
   bool WaitForLoop(const ProgramHome& home, const ProgramProcess& program) {
@@ -72,9 +60,6 @@ class ShellWithSiteTest : public testing::Test {
                    seconds(30));
   }
 
-  orvelle_test::SiteProcess site_;
-  ProgramHome home_;
-  int64_t uid_ = 0;
 };
 
 TEST_F(ShellWithSiteTest, ASavedLoginStartsTheProgramAndSigtermEndsItInOrder) {

@@ -375,6 +375,33 @@ TEST_F(SiteApiTest, RoomEntrancesFollowTheRoomSettings) {
   site_->Admin("POST", "/admin/rooms/" + r, {{"battle", true}, {"battle_signed_up", 0}, {"activity", json::object()}});
 }
 
+// Every picture the site's replies name is served, as a PNG; other names
+// under the static folder are not.
+TEST_F(SiteApiTest, ThePicturesTheRepliesNameAreServed) {
+  std::string token = site_->Login();
+  const std::string r = Room(site_->demo_room_id());
+  std::vector<std::string> urls = {
+      site_->Call("GET", "/api/room/lucky-gift?room_id=" + r, nullptr, token).data()["icon"]};
+  auto panel = site_->Call("GET", "/api/battle/panel?uid=1&room_id=" + r, nullptr, token).data();
+  urls.push_back(panel["rank_icon"]);
+  urls.push_back(panel["star_icon"]);
+  auto areas = site_->Call("GET", "/api/room/areas");
+  for (const auto& parent : areas.data()["list"]) {
+    for (const auto& area : parent["list"])
+      urls.push_back(area["pic"]);
+  }
+  ASSERT_GT(urls.size(), 3u);
+  for (const std::string& url : urls) {
+    ASSERT_EQ(url.rfind(site_->base_url(), 0), 0u) << url;
+    auto image = site_->Call("GET", url.substr(site_->base_url().size()));
+    EXPECT_EQ(image.status, 200) << url;
+    EXPECT_EQ(image.headers["content-type"], "image/png") << url;
+    EXPECT_EQ(image.body.substr(0, 8), "\x89PNG\r\n\x1a\n") << url;
+  }
+  EXPECT_EQ(site_->Call("GET", "/static/files/area_x.png").status, 404);
+  EXPECT_EQ(site_->Call("GET", "/static/files/other.png").status, 404);
+}
+
 TEST_F(SiteApiTest, UploadStoresTheBytes) {
   auto upload = [&](const std::string& bytes) {
     return site_->CallRaw("POST", "/api/app/upload?kind=dump&name=a.dmp", "application/octet-stream", bytes);

@@ -23,19 +23,15 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/shell/log_reading.h"
-#include "tests/shell/program_process.h"
-#include "tests/support/saved_login.h"
-#include "tests/support/site_process.h"
+#include "tests/support/program_test.h"
 #include "tests/tabarea/screen_image.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using shell_test::Logged;
-using shell_test::ProgramHome;
-using shell_test::ProgramProcess;
-using shell_test::WaitFor;
+using orvelle_test::Logged;
+using orvelle_test::ProgramProcess;
+using orvelle_test::WaitFor;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 using tabarea_test::Point;
@@ -78,15 +74,12 @@ constexpr unsigned kVkF5 = 0x74;
 constexpr int kTextKind = 3;
 constexpr int kPictureKind = 4;
 
-class TabAreaProgramTest : public testing::Test {
+class TabAreaProgramTest : public orvelle_test::ProgramTest {
  protected:
   void SetUp() override {
-    if (!getenv("DISPLAY"))
-      GTEST_SKIP() << "needs the test display";
-    ASSERT_TRUE(site_.ok()) << site_.error();
-    std::string error;
-    uid_ = orvelle_test::SaveDemoLogin(&site_, home_.user_data_dir(), &error);
-    ASSERT_NE(uid_, 0) << error;
+    ProgramTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
     // The first scene's hotkey, Ctrl+F5, as the settings store it: the
     // modifier flags above the virtual key.
     fs::create_directories(ProfileDir());
@@ -98,12 +91,9 @@ class TabAreaProgramTest : public testing::Test {
       ScreenImage::Keep("tabarea_program_failure");
   }
 
-  void StartProgram() {
-    program_ = std::make_unique<ProgramProcess>(home_, std::vector<std::string>{"--v=1"}, fs::path(),
-                                                std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
-    ASSERT_TRUE(WaitFor([&] { return Logged(home_.ReadLog(), program_->pid(), "Main message loop running"); },
-                        seconds(40)))
-        << home_.ReadLog();
+  void StartToTabArea() {
+    program_ = StartProgram();
+    ASSERT_TRUE(WaitLogged(*program_, "Main message loop running", seconds(40))) << home_.ReadLog();
     ASSERT_TRUE(WaitFor([&] { return FindLayout(); }, seconds(20))) << "no tab area on the screen";
   }
 
@@ -258,18 +248,15 @@ class TabAreaProgramTest : public testing::Test {
   static void Pause(int ms) { std::this_thread::sleep_for(milliseconds(ms)); }
   void Click(Point p) { Xdo("mousemove " + p.Xy() + " click 1", 300); }
 
-  fs::path ProfileDir() const { return home_.user_data_dir() / std::to_string(uid_); }
+  fs::path ProfileDir() const { return profile_dir(); }
   fs::path SavedCollectionPath() const { return ProfileDir() / "untitled.json"; }
 
-  orvelle_test::SiteProcess site_;
-  ProgramHome home_;
-  int64_t uid_ = 0;
   std::unique_ptr<ProgramProcess> program_;
   TabAreaLayout layout_;
 };
 
 TEST_F(TabAreaProgramTest, MaterialsRowsAndSceneSwitchesReachTheSavedCollection) {
-  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ASSERT_NO_FATAL_FAILURE(StartToTabArea());
   ScreenImage::Keep("tabarea_program_start");
 
   // Added top first: each new item lands on top of the list.

@@ -11,19 +11,15 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "tests/shell/log_reading.h"
-#include "tests/shell/program_process.h"
 #include "tests/support/child_process.h"
-#include "tests/support/saved_login.h"
-#include "tests/support/site_process.h"
+#include "tests/support/program_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using shell_test::Logged;
-using shell_test::ProgramHome;
-using shell_test::ProgramProcess;
-using shell_test::WaitFor;
+using orvelle_test::Logged;
+using orvelle_test::ProgramProcess;
+using orvelle_test::WaitFor;
 using std::chrono::seconds;
 
 // Without a window manager the window lands where its stored bounds say.
@@ -43,30 +39,17 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-class TopToolbarProgramTest : public testing::Test {
+class TopToolbarProgramTest : public orvelle_test::ProgramTest {
  protected:
   void SetUp() override {
-    if (!getenv("DISPLAY"))
-      GTEST_SKIP() << "needs the test display";
-    ASSERT_TRUE(site_.ok()) << site_.error();
-    std::string error;
-    uid_ = orvelle_test::SaveDemoLogin(&site_, home_.user_data_dir(), &error);
-    ASSERT_NE(uid_, 0) << error;
+    ProgramTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
     token_ = site_.Login();
     ASSERT_FALSE(token_.empty());
-    profile_dir_ = home_.user_data_dir() / std::to_string(uid_);
-    artifacts_ = fs::path(getenv("ORVELLE_BUILD_DIR") ? getenv("ORVELLE_BUILD_DIR") : ".") / "test-artifacts";
-    fs::create_directories(artifacts_);
   }
 
-  std::unique_ptr<ProgramProcess> Start() {
-    return std::make_unique<ProgramProcess>(home_, std::vector<std::string>{"--v=1"}, fs::path(),
-                                            std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
-  }
-
-  bool WaitLogged(const ProgramProcess& program, const std::string& text, seconds timeout = seconds(30)) {
-    return WaitFor([&] { return Logged(home_.ReadLog(), program.pid(), text); }, timeout);
-  }
+  std::unique_ptr<ProgramProcess> Start() { return StartProgram(); }
 
   int Run(const std::vector<std::string>& argv) {
     orvelle_test::ChildProcess process;
@@ -97,18 +80,14 @@ class TopToolbarProgramTest : public testing::Test {
     ASSERT_TRUE(WaitLogged(*first, "Main message loop running", seconds(60))) << home_.ReadLog();
     first->Signal(SIGTERM);
     ASSERT_EQ(first->Wait(seconds(30)), 0) << home_.ReadLog();
-    nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir_ / "Preferences"), nullptr, false);
+    nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir() / "Preferences"), nullptr, false);
     ASSERT_TRUE(prefs.is_object());
     prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", kWindowWidth}, {"height", kWindowHeight}};
-    std::ofstream(profile_dir_ / "Preferences") << prefs.dump();
+    std::ofstream(profile_dir() / "Preferences") << prefs.dump();
   }
 
-  orvelle_test::SiteProcess site_;
-  ProgramHome home_;
-  int64_t uid_ = 0;
   std::string token_;
-  fs::path profile_dir_;
-  fs::path artifacts_;
+  const fs::path artifacts_ = ArtifactsDir();
 };
 
 TEST_F(TopToolbarProgramTest, ATitleTypedAboveThePreviewReachesTheSiteAndTheHistory) {
@@ -133,7 +112,7 @@ TEST_F(TopToolbarProgramTest, ATitleTypedAboveThePreviewReachesTheSiteAndTheHist
 
   program->Signal(SIGTERM);
   ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
-  const nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir_ / "Preferences"), nullptr, false);
+  const nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir() / "Preferences"), nullptr, false);
   EXPECT_EQ(prefs["kessamo"]["roominfo"]["title_history"], nlohmann::json::array({kNewTitle, kInitialTitle}))
       << prefs.dump();
 }

@@ -1,4 +1,5 @@
 #include "base/time/time.h"
+#include "base/time/time_override_for_testing.h"
 
 #include <cmath>
 
@@ -111,7 +112,23 @@ Time Time::LocalMidnight() const {
   return FromLocalExploded(exploded);
 }
 
+namespace {
+
+struct TestClock {
+  TimeTicks (*now)(void*) = nullptr;
+  void* context = nullptr;
+};
+thread_local TestClock g_test_clock;
+
+}  // namespace
+
+void SetTimeTicksNowForCurrentThreadForTesting(TimeTicks (*now)(void* context), void* context) {
+  g_test_clock = TestClock{now, context};
+}
+
 TimeTicks TimeTicks::Now() {
+  if (g_test_clock.now)
+    return g_test_clock.now(g_test_clock.context);
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return TimeTicks(static_cast<int64_t>(ts.tv_sec) * TimeDelta::kMicrosecondsPerSecond +

@@ -105,7 +105,7 @@ ScopedEngine::ScopedEngine(const EngineOptions &options) : capture_log_(options.
     error_ = "obs_reset_video failed: " + std::to_string(rv);
     return;
   }
-  for (const std::string &name : LoadEngineModules())
+  for (const std::string &name : LoadEngineModules(options.colive_module))
     error_ += (error_.empty() ? "modules failed to load: " : ", ") + name;
 }
 

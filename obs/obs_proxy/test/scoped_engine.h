@@ -42,6 +42,8 @@ struct EngineOptions {
   uint32_t fps = 30;
   // Installs a log handler that keeps every libobs line (see log_lines()).
   bool capture_log = true;
+  // Loads the co-streaming engine module too.
+  bool colive_module = true;
 };
 
 class ScopedEngine {

@@ -45,6 +45,7 @@ const char *const kAllowedSystemModules[10] = {
 };
 
 const char kOwnModuleName[] = "orvelle-sources";
+const char kColiveModuleFileName[] = "pairlink";
 
 std::string SystemModuleDirectory() {
   return ORVELLE_OBS_SYSTEM_PLUGIN_DIR;
@@ -81,7 +82,7 @@ void ShutdownEngine() {
   DisconnectEnginePlatform();
 }
 
-std::vector<std::string> LoadEngineModules() {
+std::vector<std::string> LoadEngineModules(bool with_colive_module) {
   std::vector<std::string> failed;
   for (const char *name : kAllowedSystemModules) {
     if (!LoadModule(std::string(ORVELLE_OBS_SYSTEM_PLUGIN_DIR "/") + name + ".so",
@@ -91,6 +92,8 @@ std::vector<std::string> LoadEngineModules() {
   const std::string own_dir = OwnModuleDirectory();
   if (!LoadModule(own_dir + "/" + kOwnModuleName + ".so", own_dir))
     failed.push_back(kOwnModuleName);
+  if (with_colive_module && !LoadModule(own_dir + "/" + kColiveModuleFileName + ".so", own_dir))
+    failed.push_back(kColiveModuleFileName);
   obs_post_load_modules();
   return failed;
 }

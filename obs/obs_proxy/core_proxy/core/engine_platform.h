@@ -16,6 +16,8 @@ extern const char *const kAllowedSystemModules[10];
 
 // The file name of our own module, found in OwnModuleDirectory().
 extern const char kOwnModuleName[];
+// The co-streaming engine module, beside ours.
+extern const char kColiveModuleFileName[];
 
 // Where the system's plug-in modules (and the ffmpeg muxer helper) live.
 std::string SystemModuleDirectory();
@@ -37,9 +39,10 @@ void DisconnectEnginePlatform();
 // proxy (and with it every output and scene) is gone.
 void ShutdownEngine();
 
-// Loads the allow-list and our module, then finishes module loading. Returns
-// the names of the modules that failed to load (each is also logged).
-std::vector<std::string> LoadEngineModules();
+// Loads the allow-list, our module and (unless told not to) the co-streaming
+// module, then finishes module loading. Returns the names of the modules
+// that failed to load (each is also logged).
+std::vector<std::string> LoadEngineModules(bool with_colive_module = true);
 
 }  // namespace obs_proxy
 

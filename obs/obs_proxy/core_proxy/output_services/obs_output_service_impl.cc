@@ -291,13 +291,24 @@ void OBSOutputServiceImpl::UpdateRecordingSettings() {
   obs_encoder_update(recording_video_encoder_.get(), settings.get());
 }
 
-void OBSOutputServiceImpl::AttachEncoders() {
+void OBSOutputServiceImpl::PrepareStreamingEncoders() {
+  // The other output may run on them already (a recording of the stream's
+  // quality shares them): they are set up and libobs refuses changes.
+  if (obs_encoder_active(streaming_video_encoder_.get()) || obs_encoder_active(streaming_audio_encoder_.get()))
+    return;
+  UpdateStreamingSettings();
   obs_encoder_set_video(streaming_video_encoder_.get(), obs_get_video());
   obs_encoder_set_audio(streaming_audio_encoder_.get(), obs_get_audio());
-  if (recording_has_own_encoders_) {
-    obs_encoder_set_video(recording_video_encoder_.get(), obs_get_video());
-    obs_encoder_set_audio(recording_audio_encoder_.get(), obs_get_audio());
+}
+
+void OBSOutputServiceImpl::PrepareRecordingEncoders() {
+  if (!recording_has_own_encoders_) {
+    PrepareStreamingEncoders();
+    return;
   }
+  UpdateRecordingSettings();
+  obs_encoder_set_video(recording_video_encoder_.get(), obs_get_video());
+  obs_encoder_set_audio(recording_audio_encoder_.get(), obs_get_audio());
 }
 
 // Streaming -------------------------------------------------------------------
@@ -325,8 +336,7 @@ bool OBSOutputServiceImpl::SetupStreamingService(const std::string& server, cons
 }
 
 bool OBSOutputServiceImpl::StartStreaming() {
-  UpdateStreamingSettings();
-  AttachEncoders();
+  PrepareStreamingEncoders();
 
   obs_output_set_video_encoder(stream_output_.get(), streaming_video_encoder_.get());
   obs_output_set_audio_encoder(stream_output_.get(), streaming_audio_encoder_.get(), 0);
@@ -359,10 +369,7 @@ bool OBSOutputServiceImpl::IsStreaming() const {
 // Recording -------------------------------------------------------------------
 
 bool OBSOutputServiceImpl::StartRecording() {
-  if (recording_has_own_encoders_)
-    UpdateRecordingSettings();
-  UpdateStreamingSettings();
-  AttachEncoders();
+  PrepareRecordingEncoders();
   obs_output_set_video_encoder(record_output_.get(), recording_video_encoder_.get());
   obs_output_set_audio_encoder(record_output_.get(), recording_audio_encoder_.get(), 0);
 

@@ -79,7 +79,10 @@ class OBSOutputServiceImpl : public OutputService {
   void CreateRecordingEncoders();
   void UpdateStreamingSettings();
   void UpdateRecordingSettings();
-  void AttachEncoders();
+  // Settings, video and audio of an output's encoders before it starts;
+  // encoders another output runs on are left as they are.
+  void PrepareStreamingEncoders();
+  void PrepareRecordingEncoders();
   void DisconnectAllSignals();
 
   // Signal handlers (libobs threads).

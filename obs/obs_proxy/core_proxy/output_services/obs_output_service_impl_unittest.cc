@@ -217,6 +217,40 @@ TEST_F(OBSOutputServiceTest, RecordsAFileThatPlays) {
   }
 }
 
+// A recording started while live, with the stream's encoders or its own,
+// leaves the running stream's encoders alone; both outputs play.
+TEST_F(OBSOutputServiceTest, RecordingWhileLiveLeavesTheStreamingEncodersAlone) {
+  ASSERT_TRUE(ingest_->Start());
+  ASSERT_TRUE(service_->SetupStreamingService(ingest_->server_url(), kKey));
+  for (const char* quality : {"stream", "high"}) {
+    SCOPED_TRACE(quality);
+    prefs_->Set("core.output.record.video_quality", quality);
+    service_->ResetEncoders();
+    recorder_.events.clear();
+    ASSERT_TRUE(service_->StartStreaming());
+    ASSERT_TRUE(RunUntil([this] { return recorder_.Saw("started"); }, 10));
+    test::ClearCapturedLog();
+    ASSERT_TRUE(service_->StartRecording());
+    ASSERT_TRUE(RunUntil([this] { return recorder_.Saw("recording_started"); }, 10));
+    RunUntil([] { return false; }, 2);
+    EXPECT_FALSE(test::CapturedLogContains("while the encoder is active"));
+
+    nlohmann::json stream = Probe(StreamUrl());
+    bool streamed_video = false;
+    for (const auto& entry : stream["streams"])
+      streamed_video = streamed_video || entry.value("codec_name", "") == "h264";
+    EXPECT_TRUE(streamed_video) << stream.dump();
+    service_->StopRecording();
+    ASSERT_TRUE(RunUntil([this] { return recorder_.Saw("recording_stopped"); }, 10));
+    EXPECT_TRUE(service_->IsStreaming());
+    nlohmann::json recording = Probe(recorder_.recording_path);
+    EXPECT_GT(std::stod(recording["format"].value("duration", "0")), 1.0) << recording.dump();
+
+    service_->StopStreaming();
+    ASSERT_TRUE(RunUntil([this] { return recorder_.Saw("stopped") && !service_->IsActive(); }, 10));
+  }
+}
+
 TEST_F(OBSOutputServiceTest, RecordingFolderThatCannotBeMadeIsNotStarted) {
   std::ofstream(run_dir_ / "plain-file") << "x";
   prefs_->Set("core.output.folder", (run_dir_ / "plain-file" / "sub").string());

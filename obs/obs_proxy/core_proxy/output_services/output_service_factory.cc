@@ -3,20 +3,20 @@
 #include <memory>
 
 #include "obs/obs_proxy/app/obs_access_stub.h"
+#include "obs/obs_proxy/core_proxy/output_services/colive_output_service_impl.h"
 #include "obs/obs_proxy/core_proxy/output_services/obs_output_service_impl.h"
 #include "obs/obs_proxy/public/proxy/obs_proxy.h"
 
 namespace obs_proxy {
 
 void InstallOutputServiceFactory() {
-  // The co-streaming output service comes with the co-streaming engine.
   SetOutputServiceFactories(
       []() -> std::shared_ptr<OutputService> {
         auto service = std::make_shared<OBSOutputServiceImpl>(GetEnginePreferences());
         service->ConnectOutputSignals();
         return service;
       },
-      nullptr);
+      []() -> std::shared_ptr<ColiveOutputService> { return std::make_shared<ColiveOutputServiceImpl>(); });
 }
 
 }  // namespace obs_proxy

@@ -99,7 +99,7 @@ OBSPreview::~OBSPreview() {
 }
 
 void OBSPreview::CreateDisplay() {
-  if (display_)
+  if (display_ || !delegate_->IsReadyForDisplay())
     return;
   InitGeometry();
   if (preview_type_ == PreviewType::PREVIEW_SOURCE) {

@@ -38,6 +38,10 @@ class PreviewControlDelegate {
   // Only the width and height are used.
   virtual PreviewBounds GetBounds() = 0;
   virtual OBSPreview *GetOBSPreview() = 0;
+  // False while the native window has yet to get the size the display is
+  // to be made at; the host then tells the proxy once it has it
+  // (UIProxyImpl::OnPreviewWindowReady).
+  virtual bool IsReadyForDisplay() { return true; }
   // What a source preview shows.
   virtual obs_source *GetSource() { return nullptr; }
 };

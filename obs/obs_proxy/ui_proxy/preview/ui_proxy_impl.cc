@@ -71,17 +71,28 @@ OBSPreview *UIProxyImpl::CreateOBSPreview(PreviewControlDelegate *delegate, Prev
   OBSPreview *result = preview.get();
   if (type == PreviewType::PREVIEW_MAIN) {
     LOG_IF(ERROR, main_obs_preview_ != nullptr) << "Check failed: !main_obs_preview_.get(). ";
-    // The display follows once a collection is attached.
     main_obs_preview_ = std::move(preview);
-    if (is_scene_collection_ready_) {
-      main_obs_preview_->CreateDisplay();
-      UpdateOverlayScene();
-    }
-    return result;
+  } else {
+    obs_previews_.push_back(std::move(preview));
   }
-  obs_previews_.push_back(std::move(preview));
-  result->CreateDisplay();
+  CreateDisplayWhenDue(result);
   return result;
+}
+
+void UIProxyImpl::OnPreviewWindowReady(OBSPreview *preview) {
+  CreateDisplayWhenDue(preview);
+}
+
+void UIProxyImpl::CreateDisplayWhenDue(OBSPreview *preview) {
+  if (preview != main_obs_preview_.get()) {
+    preview->CreateDisplay();
+    return;
+  }
+  // The main display follows once a collection is attached.
+  if (!is_scene_collection_ready_)
+    return;
+  preview->CreateDisplay();
+  UpdateOverlayScene();
 }
 
 void UIProxyImpl::DestroyOBSPreview(PreviewControlDelegate *delegate) {

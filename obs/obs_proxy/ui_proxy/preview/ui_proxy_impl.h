@@ -47,6 +47,10 @@ class UIProxyImpl : public UIProxy {
   OBSPreview *CreateOBSPreview(PreviewControlDelegate *delegate, PreviewType type);
   void DestroyOBSPreview(PreviewControlDelegate *delegate);
   OBSPreview *main_preview() const { return main_obs_preview_.get(); }
+  // The window of |preview|'s host is ready for the display
+  // (PreviewControlDelegate::IsReadyForDisplay): the display is made now,
+  // or for the main preview once a collection is attached.
+  void OnPreviewWindowReady(OBSPreview *preview);
 
   // The engine scene of the collection's current scene, or null before a
   // collection is loaded.
@@ -64,6 +68,7 @@ class UIProxyImpl : public UIProxy {
   void BindCollectionHandlers();
   void AnnounceScene(obs_proxy::Scene *scene);
   void BindSceneHandlers(obs_proxy::Scene *scene);
+  void CreateDisplayWhenDue(OBSPreview *preview);
   // Keeps the main preview's selection overlay on the current scene.
   void UpdateOverlayScene();
 

@@ -19,6 +19,7 @@
 #include "orvelle/orvelle/exit_mode_delegate.h"
 #include "orvelle/orvelle/kessamo/application/kessamo_command_data.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_obs.h"
+#include "orvelle/orvelle/kessamo/obs/log_file_reveal.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
 #include "orvelle/orvelle/kessamo/obs/sources/browser_scene_item_helper.h"
 #include "orvelle/orvelle/kessamo/obs/sources/scene_collection_access.h"
@@ -577,7 +578,7 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
       LogWindowNotInBuild(id, "update window");
       break;
     case IDC_OPEN_LOG_FOLDER:
-      LogWindowNotInBuild(id, "log folder reveal");
+      orvelle::RevealDebugLog();
       break;
     case IDC_SHOW_GIFTBOX:
       LogWindowNotInBuild(id, "gift box window");

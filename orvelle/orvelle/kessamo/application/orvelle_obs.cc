@@ -6,10 +6,12 @@
 #include "base/message_loop/message_loop.h"
 #include "base/prefs/pref_registry_simple.h"
 #include "orvelle/orvelle/command_params.h"
+#include "orvelle/orvelle/global_hotkeys.h"
 #include "orvelle/orvelle/kessamo/animation/orvelle_animation_service.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_command_handler_kessamo.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
+#include "orvelle/orvelle/kessamo/server_broadcast/danmaku_prefs.h"
 #include "orvelle/orvelle/kessamo/user_info/user_info_service.h"
 #include "orvelle/orvelle/profile.h"
 #include "orvelle/orvelle/orvelle_command_controller.h"
@@ -60,6 +62,10 @@ void OrvelleOBS::RegisterProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref("kessamo.novice_guide_show", true);
   registry->RegisterListPref("kessamo.roominfo.title_history");
   OrvelleOBSView::RegisterProfilePrefs(registry);
+  orvelle::RegisterHotkeyPrefs(registry);
+  // The comment display and speech keys, which the overlay settings read
+  // and write.
+  RegisterDanmakuPrefs(registry);
 }
 
 void OrvelleOBS::Init() {

@@ -4,12 +4,15 @@
 #include <gio/gio.h>
 
 #include "base/logging.h"
+#include "base/path_service.h"
+#include "orvelle/common/orvelle_paths.h"
 
 namespace orvelle {
 
 namespace {
 
 constexpr int kFileManagerTimeoutMs = 2000;
+constexpr char kDebugLogName[] = "orvelle_debug.log";
 
 std::string FileUri(const base::FilePath& path) {
   GFile* file = g_file_new_for_path(path.value().c_str());
@@ -50,6 +53,12 @@ void RevealFileInFileManager(const base::FilePath& file) {
     if (error)
       g_error_free(error);
   }
+}
+
+void RevealDebugLog() {
+  base::FilePath logs;
+  if (base::PathService::Get(orvelle::DIR_LOGS, &logs) && !logs.empty())
+    RevealFileInFileManager(logs.Append(kDebugLogName));
 }
 
 }  // namespace orvelle

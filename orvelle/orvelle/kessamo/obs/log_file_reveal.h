@@ -8,6 +8,8 @@
 namespace orvelle {
 
 void RevealFileInFileManager(const base::FilePath& file);
+// Shows the program's debug log (orvelle_debug.log in the logs folder).
+void RevealDebugLog();
 
 }  // namespace orvelle
 

@@ -40,7 +40,6 @@ constexpr int kTextEngineFailed = 33712;
 constexpr int kTextVideoHardwareNotSupported = 33713;
 
 constexpr char kWindowCapturePerformanceMarker[] = "orvelle_window_capture_disable_performance_mode";
-constexpr char kDebugLogName[] = "orvelle_debug.log";
 
 // A shared lock on a file of the runtime folder stands for the named
 // object: the window-capture plug-in only looks whether someone holds it.
@@ -74,17 +73,12 @@ std::u16string ResourceText16(int id) {
   return base::UTF8ToUTF16(ResourceText(id));
 }
 
-void RevealDebugLog() {
-  base::FilePath logs;
-  if (base::PathService::Get(orvelle::DIR_LOGS, &logs) && !logs.empty())
-    orvelle::RevealFileInFileManager(logs.Append(kDebugLogName));
-}
-
 orvelle::OutputControllerBindings MakeOutputControllerBindings(obs_proxy::CoreProxy* core_proxy) {
   OrvelleProcess* process = GetOrvelleProcess();
   PrefService* user_prefs = process->profile()->GetPrefs();
   orvelle::OutputControllerBindings bindings;
   bindings.output_service = core_proxy->GetOBSOutputService();
+  bindings.colive_output_service = core_proxy->GetColiveOutputService();
   bindings.reset_video = base::Bind([](obs_proxy::CoreProxy* core) { return core->ResetVideo(); }, core_proxy);
   bindings.live_room = orvelle::CreateSecretLiveRoomClient(process->secret_core());
   bindings.recording_sync =
@@ -105,7 +99,7 @@ bool OBSProxyMainExtraParts::StartEngine(obs_proxy::CoreProxy* core_proxy) {
     LOG(ERROR) << "Failed to initialize obs core: Hardware not supported!";
   } catch (const obs_proxy::CoreInitError& error) {
     orvelle::ShowWarningMessageBox(ResourceText(kTextEngineFailed), ResourceText(kTextEngineFailedTitle));
-    RevealDebugLog();
+    orvelle::RevealDebugLog();
     LOG(ERROR) << "Failed to initialize obs core: " << error.what();
   }
   return false;

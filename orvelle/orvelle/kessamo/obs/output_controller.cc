@@ -33,6 +33,12 @@ constexpr int kMaxReconnects = 5;
 constexpr int kServerUnreachableCode = std::numeric_limits<int>::min();
 constexpr base::TimeDelta kIgniteInterval = base::TimeDelta::FromSeconds(5);
 constexpr base::TimeDelta kRestartPoll = base::TimeDelta::FromMilliseconds(1500);
+constexpr base::TimeDelta kColiveRestartPoll = base::TimeDelta::FromMilliseconds(500);
+
+// Codes of NOTIFICATION_COLIVE_JOIN_FAILED.
+constexpr int kColiveJoinRefused = 0;
+constexpr int kColiveOutputNotStarted = 1;
+constexpr int kColiveRemoteServiceRefused = 2;
 
 }  // namespace
 
@@ -74,12 +80,29 @@ void OutputController::Initialize(OutputControllerBindings bindings) {
   callbacks.on_streaming_error = base::Bind(&OutputController::OnStreamingError, self);
   callbacks.on_streaming_feedback = base::Bind(&OutputController::OnStreamingFeedback, self);
   callbacks.on_encoded_qp = base::Bind(&OutputController::OnEncodedQPFeedback, self);
+  if (!bindings_.colive_output_service)
+    return;
+  obs_proxy::ColiveOutputCallbacks& colive = bindings_.colive_output_service->callbacks();
+  colive.on_join_channel_success = base::Bind(&OutputController::OnColiveJoinChannelSuccess, self);
+  colive.on_user_joined = base::Bind(&OutputController::OnColiveUserJoined, self);
+  colive.on_user_offline = base::Bind(&OutputController::OnColiveUserOffline, self);
+  colive.on_leave_channel = base::Bind(&OutputController::OnColiveLeaveChannel, self);
+  colive.on_first_remote_video_decoded = base::Bind(&OutputController::OnColiveFirstRemoteVideoDecoded, self);
+  colive.on_connection_interrupted = base::Bind(&OutputController::OnColiveConnectionInterrupted, self);
+  colive.on_connection_lost = base::Bind(&OutputController::OnColiveConnectionLost, self);
+  colive.on_connection_banned = base::Bind(&OutputController::OnColiveConnectionBanned, self);
+  colive.on_stream_published = base::Bind(&OutputController::OnColiveStreamPublished, self);
+  colive.on_colive_output_stopped = base::Bind(&OutputController::OnColiveOutputStopped, self);
+  colive.on_stream_message_error = base::Bind(&OutputController::OnColiveStreamMessageError, self);
+  colive.on_error = base::Bind(&OutputController::OnColiveError, self);
 }
 
 void OutputController::Uninitialize() {
   DCHECK(bindings_.output_service);
   if (bindings_.output_service)
     bindings_.output_service->callbacks() = obs_proxy::OutputServiceCallbacks();
+  if (bindings_.colive_output_service)
+    bindings_.colive_output_service->callbacks() = obs_proxy::ColiveOutputCallbacks();
   weak_factory_.InvalidateWeakPtrs();
   bindings_ = OutputControllerBindings();
 }
@@ -218,7 +241,9 @@ void OutputController::StopStreaming() {
     return;
   }
   streaming_status_ = StreamingState::Stopping;
-  Notify(NOTIFICATION_STREAMING_STOPPING);
+  // The switch to co-streaming stops the plain stream without telling.
+  if (colive_status_ != ColiveState::Switching)
+    Notify(NOTIFICATION_STREAMING_STOPPING);
   bindings_.output_service->StopStreaming();
 }
 
@@ -231,6 +256,11 @@ void OutputController::EndLive() {
 }
 
 void OutputController::OnStreamingStopped(const obs_proxy::StreamingStopDetails& details) {
+  if (colive_status_ == ColiveState::Switching) {
+    streaming_status_ = StreamingState::Ready;
+    OnRestartStepDone();
+    return;
+  }
   if (recording_sync_ && recording_status_ == RecordingState::Recording)
     StopRecording();
   if (restart_mode_.Has(RestartModeSet::kStreaming)) {
@@ -263,6 +293,11 @@ void OutputController::OnStreamingError(StreamingErrorCode code, const obs_proxy
   details.ingest_address = bindings_.output_service->GetStreamAddress();
   details.cdn_line_used = cdn_line_used_ ? 1 : 0;
   details.skip_close_live_room = skip_close_live_room_;
+  if (colive_status_ == ColiveState::Switching) {
+    streaming_status_ = StreamingState::Ready;
+    OnRestartStepDone();
+    return;
+  }
   bool retryable = code == StreamingErrorCode::ConnectFailed || code == StreamingErrorCode::InvalidStream;
   if (retryable && retry_count_ < kMaxReconnects) {
     ++retry_count_;
@@ -441,12 +476,7 @@ void OutputController::CountRestartStepDown() {
     DoRestart();
 }
 
-void OutputController::DoRestart() {
-  if (bindings_.output_service->IsActive()) {
-    ui_task_runner_->PostDelayedTask(FROM_HERE, base::Bind(&OutputController::DoRestart, weak_factory_.GetWeakPtr()),
-                                     kRestartPoll);
-    return;
-  }
+bool OutputController::RecreateStreamingOutputs() {
   if (!bindings_.reset_video.is_null())
     bindings_.reset_video.Run();
   try {
@@ -454,6 +484,39 @@ void OutputController::DoRestart() {
     bindings_.output_service->ResetEncoders();
   } catch (const std::exception& e) {
     LOG(ERROR) << "Failed to re-create the outputs: " << e.what();
+    return false;
+  }
+  return true;
+}
+
+void OutputController::DoRestart() {
+  if (colive_status_ == ColiveState::Switching) {
+    if (bindings_.output_service->IsActive()) {
+      ui_task_runner_->PostDelayedTask(
+          FROM_HERE, base::Bind(&OutputController::DoRestart, weak_factory_.GetWeakPtr()), kColiveRestartPoll);
+      return;
+    }
+    restart_mode_.Clear(RestartModeSet::kRecording);
+    restart_mode_.Clear(RestartModeSet::kStreaming);
+    if (!bindings_.reset_video.is_null())
+      bindings_.reset_video.Run();
+    try {
+      bindings_.colive_output_service->CreateColiveOutput();
+      bindings_.colive_output_service->CreateColiveEncoders();
+    } catch (const std::exception& e) {
+      LOG(ERROR) << "Failed to re-create the co-streaming output: " << e.what();
+      OnColiveStartFailed(kColiveOutputNotStarted);
+      return;
+    }
+    ConnectColive();
+    return;
+  }
+  if (bindings_.output_service->IsActive()) {
+    ui_task_runner_->PostDelayedTask(FROM_HERE, base::Bind(&OutputController::DoRestart, weak_factory_.GetWeakPtr()),
+                                     kRestartPoll);
+    return;
+  }
+  if (!RecreateStreamingOutputs()) {
     restart_mode_ = RestartModeSet();
     return;
   }
@@ -475,26 +538,187 @@ void OutputController::DoRestart() {
 
 // Co-streaming ------------------------------------------------------------------
 
+bool OutputController::IsColiveAvailable() const {
+  return bindings_.colive_output_service && bindings_.colive_output_service->IsColiveAvailable();
+}
+
+void OutputController::InitializeColive() {
+  if (!bindings_.colive_output_service) {
+    OnColiveStartFailed(kColiveJoinRefused);
+    return;
+  }
+  try {
+    bindings_.colive_output_service->InitializeColive();
+  } catch (const std::runtime_error& e) {
+    LOG(ERROR) << "Failed to initialize co-streaming: " << e.what();
+    OnColiveStartFailed(kColiveJoinRefused);
+  }
+}
+
+void OutputController::SetColiveCropRatio(float ratio) {
+  if (bindings_.colive_output_service)
+    bindings_.colive_output_service->SetCropRatio(ratio);
+}
+
 void OutputController::StartColiveStreaming(int self_uid, int remote_uid, const std::string& channel) {
   LOG(INFO) << "Start colive streaming! Recording Status: " << static_cast<int>(recording_status_)
             << " Colive Streaming Status: " << static_cast<int>(colive_status_)
             << " Streaming Status: " << static_cast<int>(streaming_status_);
-  bool idle_or_streaming = streaming_status_ == StreamingState::Ready || streaming_status_ == StreamingState::Streaming;
-  if (recording_status_ != RecordingState::Ready || colive_status_ != ColiveState::Idle || !idle_or_streaming) {
-    LOG(WARNING) << "Co-streaming refused: the outputs are busy";
+  if (recording_status_ != RecordingState::Ready || colive_status_ != ColiveState::Idle) {
+    DCHECK(false);
     return;
   }
-  LOG(WARNING) << "Co-streaming refused: no co-streaming engine";
-  int code = 2;
+  if (!bindings_.colive_output_service) {
+    LOG(WARNING) << "Co-streaming refused: no co-streaming output";
+    OnColiveStartFailed(kColiveJoinRefused);
+    return;
+  }
+  // While a stream is being opened or started nothing would carry the switch
+  // on; refuse instead of leaving the request hanging.
+  if (streaming_status_ != StreamingState::Ready && streaming_status_ != StreamingState::Streaming) {
+    LOG(WARNING) << "Co-streaming refused: the stream is starting (state " << static_cast<int>(streaming_status_)
+                 << ")";
+    return;
+  }
+  colive_self_uid_ = self_uid;
+  colive_remote_uid_ = remote_uid;
+  colive_channel_ = channel;
+  colive_status_ = ColiveState::Switching;
+  if (streaming_status_ == StreamingState::Ready) {
+    DoRestart();
+    return;
+  }
+  RestartModeSet modes;
+  modes.AddStreaming();
+  Restart(modes);
+}
+
+void OutputController::ConnectColive() {
+  obs_proxy::ColiveOutputService* colive = bindings_.colive_output_service;
+  bool service_ready = cdn_query_.empty() ? colive->SetupRemoteService(room_server_address_, room_stream_key_)
+                                          : colive->SetupRemoteService(cdn_query_, std::string());
+  if (!service_ready) {
+    OnColiveStartFailed(kColiveRemoteServiceRefused);
+    return;
+  }
+  if (colive->StartColive(colive_self_uid_, colive_remote_uid_, colive_channel_))
+    colive_status_ = ColiveState::Joining;
+  else
+    OnColiveStartFailed(kColiveJoinRefused);
+}
+
+void OutputController::OnColiveStartFailed(int code) {
+  colive_status_ = ColiveState::Idle;
   Notify(NOTIFICATION_COLIVE_JOIN_FAILED, &code);
+}
+
+void OutputController::OnColiveJoinChannelSuccess() {
+  if (!bindings_.colive_output_service->StartColiveOutput()) {
+    OnColiveStartFailed(kColiveOutputNotStarted);
+    return;
+  }
+  colive_status_ = ColiveState::Joined;
+  Notify(NOTIFICATION_COLIVE_JOIN_CHANNEL_SUCCESS);
+}
+
+void OutputController::OnColiveStreamPublished(const std::string& url, int error) {
+  if (colive_status_ == ColiveState::Stopping) {
+    // A stop asked for while joining is carried out now.
+    bindings_.colive_output_service->StopColiveOutput();
+    return;
+  }
+  colive_status_ = ColiveState::Publishing;
+  NotifyColiveEvent(NOTIFICATION_COLIVE_STREAM_PUBLISHED, error, 0, url);
+}
+
+void OutputController::OnColiveOutputStopped() {
+  bindings_.colive_output_service->LeaveColive();
+}
+
+void OutputController::OnColiveLeaveChannel() {
+  if (colive_status_ == ColiveState::Idle)
+    return;
+  colive_status_ = ColiveState::Idle;
+  Notify(NOTIFICATION_COLIVE_STREAMING_STOPPED);
+}
+
+void OutputController::OnColiveUserJoined(uint32_t uid) {
+  NotifyColiveEvent(NOTIFICATION_COLIVE_USER_JOINED, 0, static_cast<int>(uid), std::string());
+}
+
+void OutputController::OnColiveUserOffline(uint32_t uid) {
+  NotifyColiveEvent(NOTIFICATION_COLIVE_USER_OFFLINE, 0, static_cast<int>(uid), std::string());
+}
+
+void OutputController::OnColiveFirstRemoteVideoDecoded() {
+  Notify(NOTIFICATION_COLIVE_FIRST_REMOTE_VIDEO);
+}
+
+void OutputController::OnColiveConnectionInterrupted() {
+  Notify(NOTIFICATION_COLIVE_CONNECTION_INTERRUPTED);
+}
+
+void OutputController::OnColiveConnectionLost() {
+  Notify(NOTIFICATION_COLIVE_CONNECTION_LOST);
+}
+
+void OutputController::OnColiveConnectionBanned() {
+  Notify(NOTIFICATION_COLIVE_CONNECTION_BANNED);
+}
+
+void OutputController::OnColiveStreamMessageError(uint32_t uid, int code) {
+  NotifyColiveEvent(NOTIFICATION_COLIVE_STREAM_MESSAGE_ERROR, code, static_cast<int>(uid), std::string());
+}
+
+void OutputController::OnColiveError(int code) {
+  NotifyColiveEvent(NOTIFICATION_COLIVE_ERROR, code, 0, std::string());
+}
+
+void OutputController::NotifyColiveEvent(int type, int code, int uid, const std::string& url) {
+  ColiveEventDetails details{code, uid, url};
+  Notify(type, &details);
 }
 
 void OutputController::StopColiveStreaming() {
   LOG(INFO) << "Stop colive streaming! Recording Status:" << static_cast<int>(recording_status_)
             << " Colive Streaming Status: " << static_cast<int>(colive_status_)
             << " Streaming Status: " << static_cast<int>(streaming_status_);
-  if (colive_status_ == ColiveState::Idle)
-    Notify(NOTIFICATION_COLIVE_STREAMING_STOPPED);
+  switch (colive_status_) {
+    case ColiveState::Stopping:
+      return;
+    case ColiveState::Switching:
+      colive_status_ = ColiveState::Idle;
+      Notify(NOTIFICATION_COLIVE_STREAMING_STOPPED);
+      return;
+    case ColiveState::Idle:
+      Notify(NOTIFICATION_COLIVE_STREAMING_STOPPED);
+      return;
+    case ColiveState::Joining:
+      bindings_.colive_output_service->LeaveColive();
+      colive_status_ = ColiveState::Stopping;
+      return;
+    case ColiveState::Joined:
+      // Carried out when the publish result arrives.
+      colive_status_ = ColiveState::Stopping;
+      return;
+    case ColiveState::Publishing:
+      colive_status_ = ColiveState::Stopping;
+      bindings_.colive_output_service->StopColiveOutput();
+      return;
+  }
+  DCHECK(false);
+}
+
+void OutputController::TransToLiveStreaming() {
+  LOG(INFO) << "Trans to live streaming!" << " Colive Streaming Status: " << static_cast<int>(colive_status_)
+            << " Streaming Status: " << static_cast<int>(streaming_status_);
+  if (colive_status_ != ColiveState::Idle || streaming_status_ != StreamingState::Ready) {
+    DCHECK(false);
+    return;
+  }
+  if (!RecreateStreamingOutputs())
+    return;
+  RestartStreaming(true);
 }
 
 }  // namespace orvelle

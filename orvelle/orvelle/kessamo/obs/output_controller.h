@@ -10,6 +10,7 @@
 #include "base/memory/ref_counted.h"
 #include "base/memory/weak_ptr.h"
 #include "base/time/time.h"
+#include "obs/obs_proxy/core_proxy/output_services/colive_output_service.h"
 #include "obs/obs_proxy/core_proxy/output_services/output_service.h"
 #include "orvelle/orvelle/kessamo/obs/live_room_client.h"
 #include "secret/public/live_streaming_service.h"
@@ -50,6 +51,8 @@ class RestartModeSet {
 // notification service and |file_task_runner| is the FILE thread.
 struct OutputControllerBindings {
   obs_proxy::OutputService* output_service = nullptr;
+  // Null when the engine has no co-streaming output service.
+  obs_proxy::ColiveOutputService* colive_output_service = nullptr;
   // The engine's video reset before outputs are re-created.
   base::Callback<bool()> reset_video;
   std::unique_ptr<LiveRoomClient> live_room;
@@ -107,13 +110,20 @@ class OutputController {
   void Restart(RestartModeSet modes);
   bool IsIgniteIntervalElapsed() const;
 
-  // Co-streaming: the co-streaming engine is not part of this build, so a
-  // request is refused with NOTIFICATION_COLIVE_JOIN_FAILED.
+  // Co-streaming: moves the stream of the open live room to the co-streaming
+  // output and back.
+  bool IsColiveAvailable() const;
+  // Creates the co-streaming engine's parts on first use; a failure is
+  // logged and reported as NOTIFICATION_COLIVE_JOIN_FAILED with code 0.
+  void InitializeColive();
+  void SetColiveCropRatio(float ratio);
   void StartColiveStreaming(int self_uid, int remote_uid, const std::string& channel);
   void StopColiveStreaming();
+  void TransToLiveStreaming();
 
   StreamingState streaming_status() const { return streaming_status_; }
   RecordingState recording_status() const { return recording_status_; }
+  ColiveState colive_status() const { return colive_status_; }
 
  private:
   // Live room (FILE thread).
@@ -144,6 +154,24 @@ class OutputController {
   void OnStreamingFeedback(const obs_proxy::StreamingFeedbackMetrics& metrics);
   void OnEncodedQPFeedback(int qp);
 
+  // Co-streaming output callbacks and steps.
+  void ConnectColive();
+  void OnColiveStartFailed(int code);
+  void OnColiveJoinChannelSuccess();
+  void OnColiveUserJoined(uint32_t uid);
+  void OnColiveUserOffline(uint32_t uid);
+  void OnColiveLeaveChannel();
+  void OnColiveFirstRemoteVideoDecoded();
+  void OnColiveConnectionInterrupted();
+  void OnColiveConnectionLost();
+  void OnColiveConnectionBanned();
+  void OnColiveStreamPublished(const std::string& url, int error);
+  void OnColiveOutputStopped();
+  void OnColiveStreamMessageError(uint32_t uid, int code);
+  void OnColiveError(int code);
+  void NotifyColiveEvent(int type, int code, int uid, const std::string& url);
+  bool RecreateStreamingOutputs();
+
   void OnRestartStepDone();
   void CountRestartStepDown();
   void DoRestart();
@@ -165,6 +193,9 @@ class OutputController {
   bool cdn_line_used_ = false;
   int retry_count_ = 0;
   bool skip_close_live_room_ = false;
+  int colive_self_uid_ = 0;
+  int colive_remote_uid_ = 0;
+  std::string colive_channel_;
   std::string server_address_;
   std::string stream_key_;
   std::string room_server_address_;

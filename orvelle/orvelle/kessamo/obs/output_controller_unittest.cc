@@ -385,9 +385,10 @@ TEST_F(OutputControllerTest, SettingsChangeWhileLiveRestartsBothOutputs) {
   EXPECT_EQ(1, room_->start_calls);
 }
 
+// These bindings have no co-streaming output service.
 TEST_F(OutputControllerTest, CoStreamingIsRefusedCleanly) {
   controller_.StartColiveStreaming(1, 2, "77");
-  EXPECT_EQ(2, Last(NOTIFICATION_COLIVE_JOIN_FAILED).value);
+  EXPECT_EQ(0, Last(NOTIFICATION_COLIVE_JOIN_FAILED).value);
   sent_.clear();
   controller_.StartRecording();
   controller_.StartColiveStreaming(1, 2, "77");

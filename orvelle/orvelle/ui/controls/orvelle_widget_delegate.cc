@@ -155,6 +155,10 @@ void OrvelleWidgetDelegate::ShowModalWindow(OrvelleWidgetDelegate* delegate,
   }
   if (!callback.is_null())
     delegate->SetClosingCallback(callback, callback_data);
+  // A dialog that names no bounds of its own goes over the middle of its
+  // parent, whether or not a window manager would place it.
+  if (params.bounds.IsEmpty())
+    delegate->centre_on_parent_ = true;
   ShowWindow(delegate, widget, modal_params, false, false);
   widget->Show();
 }

@@ -40,6 +40,7 @@ class TestWindow : public OrvelleWidgetDelegate {
   int presses() const { return presses_; }
 
   ui::ModalType GetModalType() const override { return modal_type_; }
+  gfx::Size GetPreferredSize() override { return gfx::Size(240, 160); }
   bool OnMousePressed(const ui::MouseEvent& event) override {
     ++presses_;
     return true;
@@ -140,6 +141,26 @@ TEST_F(WindowBaseTest, ModalWindowBlocksItsOwnerAndFlashesOnAClick) {
   ClickAt(200, 250);
   ASSERT_TRUE(RunUntil([main] { return main->presses() == 1; }));
   main->RemoveEnabledObserver(&log);
+}
+
+// Without a window manager a dialog lands exactly where the program puts
+// it: one that names no bounds goes over the middle of its owner.
+TEST_F(WindowBaseTest, ADialogWithoutBoundsIsCentredOverItsOwner) {
+  TestWindow* main = ShowMain(gfx::Rect(100, 80, 600, 500));
+  TestWindow* dialog = ShowModal(main, gfx::Rect());
+  RunFor(100);
+  const gfx::Rect owner = main->GetWidget()->GetWindowBoundsInScreen();
+  const gfx::Rect placed = dialog->GetWidget()->GetWindowBoundsInScreen();
+  ASSERT_FALSE(placed.IsEmpty());
+  EXPECT_EQ(placed.x(), owner.x() + (owner.width() - placed.width()) / 2) << placed.ToString();
+  EXPECT_EQ(placed.y(), owner.y() + (owner.height() - placed.height()) / 2) << placed.ToString();
+  // Where the X server has it, too.
+  gint x = 0, y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(dialog->GetWidget()->GetNativeWindow())), &x, &y);
+  EXPECT_EQ(gfx::Point(x, y), placed.origin());
+  dialog->GetWidget()->Close();
+  main->GetWidget()->Close();
+  RunFor(50);
 }
 
 TEST_F(WindowBaseTest, ResultCodeReachesTheClosingCallbackAfterTheWindowIsGone) {

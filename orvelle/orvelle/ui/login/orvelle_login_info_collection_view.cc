@@ -61,8 +61,27 @@ views::LabelButton* CreateLink(views::ButtonListener* listener, int text_id) {
   return link;
 }
 
-views::Checkbox* CreateBox(views::ButtonListener* listener, int text_id) {
-  auto* box = new views::Checkbox(GetLocalizedString(text_id));
+// Return in the form logs in, whichever control has the focus; Space
+// toggles the box.
+class LoginCheckbox : public views::Checkbox {
+ public:
+  LoginCheckbox(const base::string16& text, OrvelleLoginInfoCollectionView::Delegate* delegate)
+      : views::Checkbox(text), delegate_(delegate) {}
+
+  bool OnKeyPressed(const ui::KeyEvent& event) override {
+    if (event.key_code() != ui::VKEY_RETURN)
+      return views::Checkbox::OnKeyPressed(event);
+    delegate_->OnLoginPressed();
+    return true;
+  }
+
+ private:
+  OrvelleLoginInfoCollectionView::Delegate* delegate_;
+};
+
+views::Checkbox* CreateBox(views::ButtonListener* listener, OrvelleLoginInfoCollectionView::Delegate* delegate,
+                           int text_id) {
+  auto* box = new LoginCheckbox(GetLocalizedString(text_id), delegate);
   box->set_listener(listener);
   box->SetFont(kFontPx12);
   for (int state = views::CustomButton::STATE_NORMAL; state < views::CustomButton::STATE_DISABLED; ++state)
@@ -94,8 +113,8 @@ OrvelleLoginInfoCollectionView::OrvelleLoginInfoCollectionView(Delegate* delegat
     password_field_->set_obscured_character(mask[0]);
   register_link_ = CreateLink(this, IDS_LOGIN_REGISTER);
   reset_link_ = CreateLink(this, IDS_LOGIN_RESET_PASSWORD);
-  remember_box_ = CreateBox(this, IDS_LOGIN_REMEMBER);
-  auto_login_box_ = CreateBox(this, IDS_LOGIN_AUTO_LOGIN);
+  remember_box_ = CreateBox(this, delegate_, IDS_LOGIN_REMEMBER);
+  auto_login_box_ = CreateBox(this, delegate_, IDS_LOGIN_AUTO_LOGIN);
   login_button_ = CreateLoginButton(this, GetLocalizedString(IDS_LOGIN_BUTTON));
   BuildLayout();
 }

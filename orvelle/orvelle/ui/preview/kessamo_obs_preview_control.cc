@@ -106,17 +106,21 @@ void KessamoOBSPreviewControl::CreatePreview() {
     LOG(ERROR) << "The preview has no native window to draw into";
     return;
   }
-  // The engine sizes its drawing surface from the X window as it is when
-  // the display is made, and only follows later size changes: wait until
-  // the window has the view's size.
-  if (!HasViewSize()) {
-    if (!allocate_handler_)
-      allocate_handler_ = g_signal_connect(control, "size-allocate", G_CALLBACK(&KessamoOBSPreviewControl::OnAllocate), this);
+  // The preview is the proxy's at once (the main one before the collection
+  // is attached); its display waits until the window has the view's size
+  // (IsReadyForDisplay).
+  obs_preview_ = Proxy()->CreateOBSPreview(this, preview_type_);
+  if (HasViewSize()) {
+    obs_preview_->OnResize();
     return;
   }
-  DisconnectAllocateHandler();
-  obs_preview_ = Proxy()->CreateOBSPreview(this, preview_type_);
-  obs_preview_->OnResize();
+  allocate_handler_ = g_signal_connect(control, "size-allocate", G_CALLBACK(&KessamoOBSPreviewControl::OnAllocate), this);
+}
+
+bool KessamoOBSPreviewControl::IsReadyForDisplay() {
+  // The engine sizes its drawing surface from the X window as it is when
+  // the display is made, and only follows later size changes.
+  return HasViewSize();
 }
 
 bool KessamoOBSPreviewControl::HasViewSize() {
@@ -137,12 +141,15 @@ void KessamoOBSPreviewControl::DisconnectAllocateHandler() {
 void KessamoOBSPreviewControl::OnAllocate(void *widget, void *allocation, KessamoOBSPreviewControl *self) {
   // Made outside GTK's layout pass.
   base::MessageLoop::current()->PostTask(
-      FROM_HERE, base::Bind(&KessamoOBSPreviewControl::CreatePendingPreview, self->weak_factory_.GetWeakPtr()));
+      FROM_HERE, base::Bind(&KessamoOBSPreviewControl::CreatePendingDisplay, self->weak_factory_.GetWeakPtr()));
 }
 
-void KessamoOBSPreviewControl::CreatePendingPreview() {
-  if (!obs_preview_ && allocate_handler_ && GetWidget())
-    CreatePreview();
+void KessamoOBSPreviewControl::CreatePendingDisplay() {
+  if (!obs_preview_ || !allocate_handler_ || !GetWidget() || !HasViewSize() || !Proxy())
+    return;
+  DisconnectAllocateHandler();
+  Proxy()->OnPreviewWindowReady(obs_preview_);
+  obs_preview_->OnResize();
 }
 
 void KessamoOBSPreviewControl::DestroyPreview() {

@@ -36,6 +36,7 @@ class KessamoOBSPreviewControl : public views::NativeControl, public obs_proxy_u
   obs_proxy_ui::NativePreviewWindow GetNativeWindow() override;
   obs_proxy_ui::PreviewBounds GetBounds() override;
   obs_proxy_ui::OBSPreview *GetOBSPreview() override { return obs_preview_; }
+  bool IsReadyForDisplay() override;
 
   // views::View:
   gfx::NativeCursor GetCursor(const ui::MouseEvent &event) override;
@@ -59,7 +60,7 @@ class KessamoOBSPreviewControl : public views::NativeControl, public obs_proxy_u
   // True when the native window has the view's size.
   bool HasViewSize();
   void DisconnectAllocateHandler();
-  void CreatePendingPreview();
+  void CreatePendingDisplay();
   static void OnAllocate(void *widget, void *allocation, KessamoOBSPreviewControl *self);
   void UpdateNativeCursor(const gfx::Point &location);
 

@@ -111,7 +111,7 @@ void DanmakuSettingsView::set_preview_counter(int kind) {
 
 std::vector<DanmakuPreviewSample> DanmakuSettingsView::PreviewSamples(int kind) {
   DanmakuPreviewSample s;
-  const std::pair<int, base::string16> vip_flag{5, Text(IDS_SETTINGS_SAMPLE_FLAG_VIP)};
+  const std::pair<int, base::string16> vip_flag{5, Text(IDS_DANMAKU_FLAG_MEMBER)};
   switch (kind) {
     case 0:
     case 6:
@@ -140,31 +140,31 @@ std::vector<DanmakuPreviewSample> DanmakuSettingsView::PreviewSamples(int kind) 
       s.value = 1000;
       s.super_gift_count = 10;
       s.gift_name = Text(IDS_SETTINGS_SAMPLE_GIFT_1);
-      s.action = Text(IDS_SETTINGS_SAMPLE_ACTION_FEED);
+      s.action = Text(IDS_DANMAKU_ACTION_COMBO_END);
       s.is_gold = 0;
       break;
     case 4:
       s.type = 5;
-      s.title = Text(IDS_SETTINGS_SAMPLE_TITLE_GUARD);
+      s.title = Text(IDS_DANMAKU_GUARD_TITLE_3);
       s.user_name = Text(IDS_SETTINGS_SAMPLE_USER_2);
       s.text = Text(IDS_SETTINGS_SAMPLE_GUARD_BUY);
       s.guard_level = 3;
-      s.action = Text(IDS_SETTINGS_SAMPLE_ACTION_BUY);
+      s.action = Text(IDS_DANMAKU_ACTION_GUARD_BUY);
       s.count = 12;
       s.value = 2376000;
       s.time = 0;
       break;
     case 5:
       s.type = 4;
-      s.title = Text(IDS_SETTINGS_SAMPLE_TITLE_GUARD);
+      s.title = Text(IDS_DANMAKU_GUARD_TITLE_3);
       s.user_name = Text(IDS_SETTINGS_SAMPLE_USER_2);
       s.text = Text(IDS_SETTINGS_SAMPLE_GUARD_ENTER);
-      s.action = Text(IDS_SETTINGS_SAMPLE_ACTION_ENTER);
+      s.action = Text(IDS_DANMAKU_ACTION_WELCOME);
       s.guard_level = 3;
       break;
     case 7:
       s.type = 0;
-      s.flags = {{3, Text(IDS_SETTINGS_SAMPLE_FLAG_GUARD)}};
+      s.flags = {{3, Text(IDS_DANMAKU_FLAG_GUARD_3)}};
       s.user_name = Text(IDS_SETTINGS_SAMPLE_USER_2);
       s.text = Text(IDS_SETTINGS_SAMPLE_TEXT_7);
       s.is_vip = false;
@@ -172,17 +172,17 @@ std::vector<DanmakuPreviewSample> DanmakuSettingsView::PreviewSamples(int kind) 
       break;
     case 8:
       s.type = 3;
-      s.title = Text(IDS_SETTINGS_SAMPLE_TITLE_VIP);
+      s.title = Text(IDS_DANMAKU_TITLE_YEARLY_MEMBER);
       s.flags = {vip_flag};
       s.user_name = Text(IDS_SETTINGS_SAMPLE_USER_3);
       s.text = Text(IDS_SETTINGS_SAMPLE_WELCOME);
-      s.action = Text(IDS_SETTINGS_SAMPLE_ACTION_ENTER);
+      s.action = Text(IDS_DANMAKU_ACTION_WELCOME);
       s.is_vip = false;
       s.is_svip = true;
       break;
     case 9:
       s.type = 0;
-      s.flags = {vip_flag, {6, Text(IDS_SETTINGS_SAMPLE_FLAG_SVIP)}};
+      s.flags = {vip_flag, {6, Text(IDS_DANMAKU_FLAG_ADMIN)}};
       s.user_name = Text(IDS_SETTINGS_SAMPLE_USER_3);
       s.text = Text(IDS_SETTINGS_SAMPLE_TEXT_9);
       s.is_vip = false;
@@ -201,7 +201,7 @@ std::vector<DanmakuPreviewSample> DanmakuSettingsView::PreviewSamples(int kind) 
       s.time = 0;
       s.is_gold = 1;
       s.gift_name = Text(IDS_SETTINGS_SAMPLE_GIFT_2);
-      s.action = Text(IDS_SETTINGS_SAMPLE_ACTION_FEED);
+      s.action = Text(IDS_DANMAKU_ACTION_COMBO_END);
       DanmakuPreviewSample combo;
       combo.type = 7;
       combo.user_name = Text(IDS_SETTINGS_SAMPLE_USER_3);
@@ -210,7 +210,7 @@ std::vector<DanmakuPreviewSample> DanmakuSettingsView::PreviewSamples(int kind) 
       combo.value = 990000;
       combo.time = 0;
       combo.gift_name = Text(IDS_SETTINGS_SAMPLE_GIFT_2);
-      combo.action = Text(IDS_SETTINGS_SAMPLE_ACTION_FEED);
+      combo.action = Text(IDS_DANMAKU_ACTION_COMBO_END);
       return {s, combo};
     }
     default:

@@ -1,9 +1,9 @@
-#include "tests/shell/log_reading.h"
+#include "tests/support/log_reading.h"
 
 #include <regex>
 #include <sstream>
 
-namespace shell_test {
+namespace orvelle_test {
 
 std::vector<std::string> LinesOf(const std::string& log, pid_t pid) {
   std::vector<std::string> entries;
@@ -46,4 +46,4 @@ bool Logged(const std::string& log, pid_t pid, const std::string& text) {
   return Count(log, pid, text) > 0;
 }
 
-}  // namespace shell_test
+}  // namespace orvelle_test

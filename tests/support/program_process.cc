@@ -1,4 +1,4 @@
-#include "tests/shell/program_process.h"
+#include "tests/support/program_process.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace shell_test {
+namespace orvelle_test {
 
 namespace fs = std::filesystem;
 
@@ -128,4 +128,4 @@ bool CloseProgramWindow(pid_t pid) {
   return system(command.c_str()) == 0;
 }
 
-}  // namespace shell_test
+}  // namespace orvelle_test

@@ -1,0 +1,407 @@
+// The output controller's switch between the plain stream and the
+// co-streaming output, on an output service and a co-streaming service that
+// record what they are asked and answer as the engine does.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/thread_task_runner_handle.h"
+#include "orvelle/orvelle/kessamo/obs/output_controller.h"
+#include "orvelle/orvelle/orvelle_notification_details.h"
+
+namespace orvelle {
+namespace {
+
+using State = OutputController::ColiveState;
+
+void Post(const base::Closure& task) {
+  base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, task);
+}
+
+// Starts and stops at once and reports the outcome a task later.
+class FakeOutputService : public obs_proxy::OutputService {
+ public:
+  obs_proxy::OutputServiceCallbacks& callbacks() override { return callbacks_; }
+  bool SetupStreamingService(const std::string& server, const std::string& key) override {
+    servers.push_back(server + "|" + key);
+    return true;
+  }
+  bool StartStreaming() override {
+    streaming = true;
+    Post(callbacks_.on_streaming_started);
+    return true;
+  }
+  void StopStreaming() override {
+    streaming = false;
+    Post(base::Bind(callbacks_.on_streaming_stopped, obs_proxy::StreamingStopDetails()));
+  }
+  void ForceStopStreaming() override { StopStreaming(); }
+  bool IsStreaming() const override { return streaming; }
+  bool StartRecording() override {
+    recording = true;
+    Post(callbacks_.on_recording_started);
+    return true;
+  }
+  void StopRecording() override {
+    recording = false;
+    Post(base::Bind(callbacks_.on_recording_stopped, std::string("/tmp/r.flv")));
+  }
+  bool IsRecording() const override { return recording; }
+  bool IsActive() const override { return streaming || recording; }
+  void ResetEncoders() override { ++resets; }
+  void RecreateOutputs() override { ++recreates; }
+  std::string GetStreamAddress() const override { return "127.0.0.1"; }
+  int GetLeastAddressUseCount() const override { return 0; }
+
+  obs_proxy::OutputServiceCallbacks callbacks_;
+  bool streaming = false;
+  bool recording = false;
+  int resets = 0;
+  int recreates = 0;
+  std::vector<std::string> servers;
+};
+
+// Records every call; joining and publishing are answered by the test.
+class RecordingColiveService : public obs_proxy::ColiveOutputService {
+ public:
+  void InitializeColive() override {
+    calls.push_back("InitializeColive");
+    if (init_throws)
+      throw std::runtime_error("Failed: colive_controller_ != nullptr");
+  }
+  obs_proxy::ColiveOutputCallbacks& callbacks() override { return callbacks_; }
+  void SetCropRatio(float ratio) override { calls.push_back("SetCropRatio " + std::to_string(ratio)); }
+  bool SetupRemoteService(const std::string& server, const std::string& key) override {
+    calls.push_back("SetupRemoteService " + server + "|" + key);
+    return setup_ok && !(server.empty() && key.empty());
+  }
+  bool StartColive(int32_t first, int32_t second, const std::string& channel) override {
+    calls.push_back("StartColive " + std::to_string(first) + " " + std::to_string(second) + " " + channel);
+    return join_ok;
+  }
+  void LeaveColive() override {
+    calls.push_back("LeaveColive");
+    Post(callbacks_.on_leave_channel);
+  }
+  bool StartColiveOutput() override {
+    calls.push_back("StartColiveOutput");
+    active = output_ok;
+    return output_ok;
+  }
+  void StopColiveOutput() override {
+    calls.push_back("StopColiveOutput");
+    active = false;
+    callbacks_.on_colive_output_stopped.Run();
+  }
+  bool IsColiveOutputActive() const override { return active; }
+  bool IsColiveAvailable() const override { return true; }
+  void CreateColiveEncoders() override { calls.push_back("CreateColiveEncoders"); }
+  void CreateColiveOutput() override { calls.push_back("CreateColiveOutput"); }
+
+  obs_proxy::ColiveOutputCallbacks callbacks_;
+  std::vector<std::string> calls;
+  bool init_throws = false;
+  bool setup_ok = true;
+  bool join_ok = true;
+  bool output_ok = true;
+  bool active = false;
+};
+
+class InstantLiveRoom : public LiveRoomClient {
+ public:
+  explicit InstantLiveRoom(std::string cdn_query) : cdn_query_(std::move(cdn_query)) {}
+  int64_t room_id() const override { return 7734001; }
+  int64_t area_id() const override { return 33; }
+  int cdn_line() const override { return 0; }
+  int cdn_line_flag() const override { return 0; }
+  void set_cdn_line_flag(int) override {}
+  void StartLive(int64_t, int64_t, int, int, const StartLiveCallback& callback) override {
+    ++*start_calls;
+    secret::LiveStreamingService::StartLiveInfo info;
+    info.live_kind = 1;
+    info.stream_key = "room-key";
+    info.server_address = "rtmp://127.0.0.1:1935/live";
+    info.cdn_query = cdn_query_;
+    Post(base::Bind(callback, true, 0, std::string(), info));
+  }
+  bool QueryRecommendedCdnNodeSync(const std::string&, std::string*) override { return false; }
+  void CloseLiveRoom(int64_t, const StatusCallback& callback) override {
+    ++*close_calls;
+    Post(base::Bind(callback, true, 0, std::string()));
+  }
+
+  int* start_calls = nullptr;
+  int* close_calls = nullptr;
+
+ private:
+  std::string cdn_query_;
+};
+
+struct Sent {
+  int type;
+  int value = 0;
+  ColiveEventDetails event;
+};
+
+class OutputControllerColiveTest : public testing::Test {
+ protected:
+  void Init(const std::string& cdn_query = std::string()) {
+    auto room = std::make_unique<InstantLiveRoom>(cdn_query);
+    room->start_calls = &start_calls_;
+    room->close_calls = &close_calls_;
+    OutputControllerBindings bindings;
+    bindings.output_service = &output_;
+    bindings.colive_output_service = &colive_;
+    bindings.reset_video = base::Bind([](int* n) { return ++*n > 0; }, &video_resets_);
+    bindings.live_room = std::move(room);
+    bindings.file_task_runner = base::ThreadTaskRunnerHandle::Get();
+    bindings.recording_sync = base::Bind([] { return false; });
+    bindings.notify = base::Bind(&OutputControllerColiveTest::Record, base::Unretained(this));
+    bindings.text = base::Bind([](int id) { return base::UTF8ToUTF16(std::to_string(id)); });
+    controller_.Initialize(std::move(bindings));
+  }
+  void TearDown() override { controller_.Uninitialize(); }
+
+  void Record(int type, const void* details) {
+    Sent sent{type};
+    if (type == NOTIFICATION_COLIVE_JOIN_FAILED)
+      sent.value = *static_cast<const int*>(details);
+    if (type == NOTIFICATION_STREAMING_IGNITING || type == NOTIFICATION_STREAMING_STARTED)
+      sent.value = *static_cast<const bool*>(details);
+    if (type == NOTIFICATION_COLIVE_STREAM_PUBLISHED || type == NOTIFICATION_COLIVE_USER_JOINED ||
+        type == NOTIFICATION_COLIVE_ERROR || type == NOTIFICATION_COLIVE_STREAM_MESSAGE_ERROR)
+      sent.event = *static_cast<const ColiveEventDetails*>(details);
+    sent_.push_back(sent);
+  }
+  std::vector<int> Types() const {
+    std::vector<int> types;
+    for (const Sent& sent : sent_)
+      types.push_back(sent.type);
+    return types;
+  }
+  void Run() { base::RunLoop().RunUntilIdle(); }
+
+  void GoLive() {
+    controller_.StartLiveStreaming();
+    Run();
+    ASSERT_TRUE(controller_.IsStreaming());
+    sent_.clear();
+  }
+  // Plain stream → joining the channel.
+  void SwitchToJoining() {
+    GoLive();
+    controller_.StartColiveStreaming(7734001, 7734002, "9001");
+    Run();
+    ASSERT_EQ(controller_.colive_status(), State::Joining);
+  }
+  void SwitchToPublishing() {
+    SwitchToJoining();
+    colive_.callbacks_.on_join_channel_success.Run();
+    colive_.callbacks_.on_stream_published.Run("rtmp://127.0.0.1:1935/live", 0);
+    ASSERT_EQ(controller_.colive_status(), State::Publishing);
+  }
+
+  base::MessageLoopForUI loop_;
+  FakeOutputService output_;
+  RecordingColiveService colive_;
+  OutputController controller_;
+  std::vector<Sent> sent_;
+  int start_calls_ = 0;
+  int close_calls_ = 0;
+  int video_resets_ = 0;
+};
+
+TEST_F(OutputControllerColiveTest, PlainToColiveAndBackOnTheSameLiveRoom) {
+  Init();
+  SwitchToJoining();
+  // The plain stream stopped quietly; the live room stays open.
+  EXPECT_EQ(Types(), std::vector<int>{});
+  EXPECT_EQ(close_calls_, 0);
+  EXPECT_EQ(controller_.streaming_status(), OutputController::StreamingState::Ready);
+  EXPECT_EQ(colive_.calls, (std::vector<std::string>{"CreateColiveOutput", "CreateColiveEncoders",
+                                                     "SetupRemoteService rtmp://127.0.0.1:1935/live|room-key",
+                                                     "StartColive 7734001 7734002 9001"}));
+
+  colive_.callbacks_.on_join_channel_success.Run();
+  EXPECT_EQ(controller_.colive_status(), State::Joined);
+  colive_.callbacks_.on_stream_published.Run("rtmp://127.0.0.1:1935/live", 0);
+  colive_.callbacks_.on_user_joined.Run(7734002);
+  colive_.callbacks_.on_first_remote_video_decoded.Run();
+  EXPECT_EQ(controller_.colive_status(), State::Publishing);
+  EXPECT_EQ(Types(), (std::vector<int>{NOTIFICATION_COLIVE_JOIN_CHANNEL_SUCCESS, NOTIFICATION_COLIVE_STREAM_PUBLISHED,
+                                       NOTIFICATION_COLIVE_USER_JOINED, NOTIFICATION_COLIVE_FIRST_REMOTE_VIDEO}));
+  EXPECT_EQ(sent_[1].event.url, "rtmp://127.0.0.1:1935/live");
+  EXPECT_EQ(sent_[2].event.uid, 7734002);
+
+  sent_.clear();
+  controller_.StopColiveStreaming();
+  Run();
+  EXPECT_EQ(Types(), std::vector<int>{NOTIFICATION_COLIVE_STREAMING_STOPPED});
+  EXPECT_EQ(controller_.colive_status(), State::Idle);
+
+  sent_.clear();
+  controller_.TransToLiveStreaming();
+  Run();
+  EXPECT_EQ(Types(), (std::vector<int>{NOTIFICATION_STREAMING_IGNITING, NOTIFICATION_STREAMING_STARTING,
+                                       NOTIFICATION_STREAMING_STARTED}));
+  EXPECT_EQ(sent_[0].value, 1);
+  EXPECT_EQ(sent_[2].value, 1);
+  EXPECT_TRUE(controller_.IsStreaming());
+  EXPECT_EQ(output_.servers.back(), "rtmp://127.0.0.1:1935/live|room-key");
+  EXPECT_EQ(start_calls_, 1);
+  EXPECT_EQ(close_calls_, 0);
+}
+
+TEST_F(OutputControllerColiveTest, ConnectTakesTheCdnQueryWhenThereIsOne) {
+  Init("rtmp://cdn.local/live?token=1");
+  SwitchToJoining();
+  EXPECT_EQ(colive_.calls[2], "SetupRemoteService rtmp://cdn.local/live?token=1|");
+}
+
+TEST_F(OutputControllerColiveTest, StartRefusedWithoutALiveRoomWhileRecordingOrWhileTheStreamStarts) {
+  Init();
+  // From streaming 0 there is no room to publish to: set-up refused.
+  controller_.StartColiveStreaming(1, 2, "3");
+  Run();
+  ASSERT_EQ(Types(), std::vector<int>{NOTIFICATION_COLIVE_JOIN_FAILED});
+  EXPECT_EQ(sent_[0].value, 2);
+  EXPECT_EQ(controller_.colive_status(), State::Idle);
+
+  sent_.clear();
+  controller_.StartRecording();
+  Run();
+  controller_.StartColiveStreaming(1, 2, "3");
+  Run();
+  EXPECT_EQ(controller_.colive_status(), State::Idle);
+  EXPECT_EQ(Types(), (std::vector<int>{NOTIFICATION_RECORDING_STARTING, NOTIFICATION_RECORDING_STARTED}));
+  controller_.StopRecording();
+  Run();
+
+  // A stream still opening: refused, nothing left hanging.
+  controller_.StartLiveStreaming();
+  controller_.StartColiveStreaming(1, 2, "3");
+  EXPECT_EQ(controller_.colive_status(), State::Idle);
+  Run();
+  EXPECT_TRUE(controller_.IsStreaming());
+}
+
+TEST_F(OutputControllerColiveTest, StartFailuresReportTheirCode) {
+  struct Case {
+    const char* name;
+    bool setup_ok, join_ok, output_ok;
+    int code;
+  } cases[] = {
+      {"join refused", true, false, true, 0},
+      {"output did not start", true, true, false, 1},
+      {"remote service refused", false, true, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    output_ = FakeOutputService();
+    colive_ = RecordingColiveService();
+    sent_.clear();
+    Init();
+    colive_.setup_ok = c.setup_ok;
+    colive_.join_ok = c.join_ok;
+    colive_.output_ok = c.output_ok;
+    GoLive();
+    controller_.StartColiveStreaming(1, 2, "3");
+    Run();
+    if (controller_.colive_status() == State::Joining)
+      colive_.callbacks_.on_join_channel_success.Run();
+    EXPECT_EQ(controller_.colive_status(), State::Idle);
+    ASSERT_FALSE(sent_.empty());
+    EXPECT_EQ(sent_.back().type, NOTIFICATION_COLIVE_JOIN_FAILED);
+    EXPECT_EQ(sent_.back().value, c.code);
+    controller_.TransToLiveStreaming();
+    Run();
+    EXPECT_TRUE(controller_.IsStreaming());
+  }
+}
+
+TEST_F(OutputControllerColiveTest, InitializeFailureIsReportedNotThrown) {
+  Init();
+  colive_.init_throws = true;
+  controller_.InitializeColive();
+  ASSERT_EQ(Types(), std::vector<int>{NOTIFICATION_COLIVE_JOIN_FAILED});
+  EXPECT_EQ(sent_[0].value, 0);
+}
+
+TEST_F(OutputControllerColiveTest, StopInEveryState) {
+  Init();
+  // 0: only the stopped notice.
+  controller_.StopColiveStreaming();
+  EXPECT_EQ(Types(), std::vector<int>{NOTIFICATION_COLIVE_STREAMING_STOPPED});
+
+  // 1: the switch is called off and the plain stream comes back.
+  GoLive();
+  controller_.StartColiveStreaming(1, 2, "3");
+  EXPECT_EQ(controller_.colive_status(), State::Switching);
+  controller_.StopColiveStreaming();
+  EXPECT_EQ(controller_.colive_status(), State::Idle);
+  Run();
+  EXPECT_EQ(sent_[0].type, NOTIFICATION_COLIVE_STREAMING_STOPPED);
+  EXPECT_TRUE(controller_.IsStreaming());
+
+  // 2: leaves, and the leave ends it.
+  sent_.clear();
+  controller_.StopStreaming();
+  Run();
+  SwitchToJoining();
+  controller_.StopColiveStreaming();
+  EXPECT_EQ(controller_.colive_status(), State::Stopping);
+  EXPECT_EQ(colive_.calls.back(), "LeaveColive");
+  Run();
+  EXPECT_EQ(controller_.colive_status(), State::Idle);
+  EXPECT_EQ(Types(), std::vector<int>{NOTIFICATION_COLIVE_STREAMING_STOPPED});
+}
+
+TEST_F(OutputControllerColiveTest, StopWhileJoinedWaitsForThePublishResult) {
+  Init();
+  SwitchToJoining();
+  colive_.callbacks_.on_join_channel_success.Run();
+  sent_.clear();
+  controller_.StopColiveStreaming();
+  EXPECT_EQ(controller_.colive_status(), State::Stopping);
+  controller_.StopColiveStreaming();  // a second stop does nothing
+  colive_.callbacks_.on_stream_published.Run("rtmp://127.0.0.1:1935/live", 0);
+  Run();
+  EXPECT_EQ(Types(), std::vector<int>{NOTIFICATION_COLIVE_STREAMING_STOPPED});
+  EXPECT_EQ(std::vector<std::string>(colive_.calls.end() - 2, colive_.calls.end()),
+            (std::vector<std::string>{"StopColiveOutput", "LeaveColive"}));
+}
+
+TEST_F(OutputControllerColiveTest, StopWhilePublishingAndEventsBecomeNotifications) {
+  Init();
+  SwitchToPublishing();
+  sent_.clear();
+  colive_.callbacks_.on_user_offline.Run(2);
+  colive_.callbacks_.on_connection_interrupted.Run();
+  colive_.callbacks_.on_connection_lost.Run();
+  colive_.callbacks_.on_connection_banned.Run();
+  colive_.callbacks_.on_stream_message_error.Run(2, 7);
+  colive_.callbacks_.on_error.Run(17);
+  EXPECT_EQ(Types(), (std::vector<int>{NOTIFICATION_COLIVE_USER_OFFLINE, NOTIFICATION_COLIVE_CONNECTION_INTERRUPTED,
+                                       NOTIFICATION_COLIVE_CONNECTION_LOST, NOTIFICATION_COLIVE_CONNECTION_BANNED,
+                                       NOTIFICATION_COLIVE_STREAM_MESSAGE_ERROR, NOTIFICATION_COLIVE_ERROR}));
+  EXPECT_EQ(sent_[4].event.code, 7);
+  EXPECT_EQ(sent_[4].event.uid, 2);
+  EXPECT_EQ(sent_[5].event.code, 17);
+
+  sent_.clear();
+  controller_.StopColiveStreaming();
+  EXPECT_EQ(controller_.colive_status(), State::Stopping);
+  Run();
+  EXPECT_EQ(Types(), std::vector<int>{NOTIFICATION_COLIVE_STREAMING_STOPPED});
+  EXPECT_EQ(controller_.colive_status(), State::Idle);
+}
+
+}  // namespace
+}  // namespace orvelle

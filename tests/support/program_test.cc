@@ -1,0 +1,64 @@
+#include "tests/support/program_test.h"
+
+#include <signal.h>
+
+#include <cstdlib>
+
+#include "tests/support/saved_login.h"
+
+namespace orvelle_test {
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+
+ProgramTest::ProgramTest() : ProgramTest(Options()) {}
+
+ProgramTest::ProgramTest(const Options& options) : options_(options) {}
+
+void ProgramTest::SetUp() {
+  if (!getenv("DISPLAY"))
+    GTEST_SKIP() << "needs the test display";
+  ASSERT_TRUE(site_.ok()) << site_.error();
+  if (options_.ingest) {
+    ingest_ = std::make_unique<IngestProcess>(site_.base_url());
+    ASSERT_TRUE(ingest_->ok()) << ingest_->error();
+    ASSERT_TRUE(site_.SetRtmpUrl(ingest_->rtmp_url()));
+    ASSERT_EQ(site_.Admin("POST", "/admin/rooms/" + std::to_string(site_.demo_room_id()), {{"cdn", false}}).code(),
+              0);
+  }
+  if (options_.saved_login)
+    SaveLogin(home_);
+}
+
+void ProgramTest::SaveLogin(const ProgramHome& home, int64_t expires_in_override) {
+  std::string error;
+  uid_ = SaveDemoLogin(&site_, home.user_data_dir(), &error, expires_in_override);
+  ASSERT_NE(uid_, 0) << error;
+}
+
+std::unique_ptr<ProgramProcess> ProgramTest::StartProgram(const ProgramHome& home, const fs::path& program) const {
+  return std::make_unique<ProgramProcess>(home, std::vector<std::string>{"--v=1"}, program,
+                                          std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
+}
+
+bool ProgramTest::WaitLogged(const ProgramProcess& program, const std::string& text, seconds timeout) const {
+  return WaitFor([&] { return Logged(home_.ReadLog(), program.pid(), text); }, timeout);
+}
+
+int ProgramTest::RunOnce(pid_t* pid) {
+  auto program = StartProgram();
+  if (pid)
+    *pid = program->pid();
+  EXPECT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
+  program->Signal(SIGTERM);
+  return program->Wait(seconds(30)).value_or(-1);
+}
+
+fs::path ProgramTest::ArtifactsDir() {
+  const char* build = getenv("ORVELLE_BUILD_DIR");
+  const fs::path dir = fs::path(build ? build : ".") / "test-artifacts";
+  fs::create_directories(dir);
+  return dir;
+}
+
+}  // namespace orvelle_test

@@ -1,0 +1,71 @@
+// The start-up every end-to-end test of the whole program shares: the local
+// site (and, when asked, the RTMP ingest the site's rooms publish to), a
+// private home with the demo user's login saved in it, and the program
+// started against that site.
+//
+//   class MyTest : public orvelle_test::ProgramTest {};
+//   TEST_F(MyTest, Runs) {
+//     auto program = StartProgram();
+//     ASSERT_TRUE(WaitLogged(*program, "Main message loop running")) << home_.ReadLog();
+//   }
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/ingest_process.h"
+#include "tests/support/log_reading.h"
+#include "tests/support/program_process.h"
+#include "tests/support/site_process.h"
+
+namespace orvelle_test {
+
+class ProgramTest : public testing::Test {
+ protected:
+  struct Options {
+    // Starts the ingest and points the demo room at it, without a
+    // recommended node in between.
+    bool ingest = false;
+    // false: the program starts at its login window.
+    bool saved_login = true;
+  };
+
+  ProgramTest();
+  explicit ProgramTest(const Options& options);
+
+  // Skips the test without a display; fails when a service does not start.
+  void SetUp() override;
+
+  // The program at the build's launcher, logging at verbose level 1,
+  // against the local site.
+  std::unique_ptr<ProgramProcess> StartProgram(const ProgramHome& home,
+                                               const std::filesystem::path& program = {}) const;
+  std::unique_ptr<ProgramProcess> StartProgram() const { return StartProgram(home_); }
+  // Whether |program| logs |text| within |timeout|.
+  bool WaitLogged(const ProgramProcess& program, const std::string& text,
+                  std::chrono::seconds timeout = std::chrono::seconds(30)) const;
+  // Runs the program until its main loop runs, then ends it as the desktop
+  // would (SIGTERM); its exit code, or -1 when it did not end.
+  int RunOnce(pid_t* pid = nullptr);
+
+  // Saves the demo login into |home| (SetUp does so for home_).
+  void SaveLogin(const ProgramHome& home, int64_t expires_in_override = 0);
+
+  std::filesystem::path profile_dir() const { return home_.user_data_dir() / std::to_string(uid_); }
+  // build/test-artifacts, where screenshots are kept.
+  static std::filesystem::path ArtifactsDir();
+
+  const Options options_;
+  SiteProcess site_;
+  std::unique_ptr<IngestProcess> ingest_;
+  ProgramHome home_;
+  int64_t uid_ = 0;
+};
+
+}  // namespace orvelle_test
