@@ -13,19 +13,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "tests/shell/log_reading.h"
-#include "tests/shell/program_process.h"
-#include "tests/support/ingest_process.h"
-#include "tests/support/saved_login.h"
-#include "tests/support/site_process.h"
+#include "tests/support/program_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using shell_test::Logged;
-using shell_test::ProgramHome;
-using shell_test::ProgramProcess;
-using shell_test::WaitFor;
+using orvelle_test::ProgramProcess;
+using orvelle_test::WaitFor;
 using std::chrono::seconds;
 
 // The main window's place: without a window manager it lands exactly there.
@@ -72,31 +66,21 @@ int Shell(const std::string& command, std::string* output = nullptr) {
   return status;
 }
 
-class SettingsProgramTest : public testing::Test {
+// The room publishes to the ingest itself, not to a recommended node.
+class SettingsProgramTest : public orvelle_test::ProgramTest {
  protected:
+  SettingsProgramTest() : ProgramTest({.ingest = true}) {}
+
   void SetUp() override {
-    if (!getenv("DISPLAY"))
-      GTEST_SKIP() << "needs the test display";
-    ASSERT_TRUE(site_.ok()) << site_.error();
-    ASSERT_TRUE(ingest_.ok()) << ingest_.error();
-    ASSERT_TRUE(site_.SetRtmpUrl(ingest_.rtmp_url()));
-    // The room publishes to the ingest itself, not to a recommended node.
-    ASSERT_EQ(site_.Admin("POST", "/admin/rooms/" + std::to_string(site_.demo_room_id()), {{"cdn", false}}).code(), 0);
-    std::string error;
-    const int64_t uid = orvelle_test::SaveDemoLogin(&site_, home_.user_data_dir(), &error);
-    ASSERT_NE(uid, 0) << error;
-    profile_dir_ = home_.user_data_dir() / std::to_string(uid);
-    artifacts_ = fs::path(getenv("ORVELLE_BUILD_DIR") ? getenv("ORVELLE_BUILD_DIR") : ".") / "test-artifacts";
-    fs::create_directories(artifacts_);
+    ProgramTest::SetUp();
+    profile_dir_ = profile_dir();
+    artifacts_ = ArtifactsDir();
   }
 
-  void Start() {
-    program_ = std::make_unique<ProgramProcess>(home_, std::vector<std::string>{"--v=1"}, fs::path(),
-                                                std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
-  }
+  void Start() { program_ = StartProgram(); }
 
   bool WaitLogged(const std::string& text, seconds timeout = seconds(30)) {
-    return WaitFor([&] { return Logged(home_.ReadLog(), program_->pid(), text); }, timeout);
+    return ProgramTest::WaitLogged(*program_, text, timeout);
   }
 
   // A first run makes the profile and its collection; a colour source then
@@ -173,7 +157,7 @@ class SettingsProgramTest : public testing::Test {
   int ProbedBitRate() {
     std::string probe;
     Shell("ffprobe -v error -rw_timeout 10000000 -select_streams v:0 -show_entries stream=bit_rate -of csv=p=0 " +
-              ingest_.rtmp_url() + StreamKey(),
+              ingest_->rtmp_url() + StreamKey(),
           &probe);
     const long long bits = std::atoll(probe.c_str());
     // The stream's metadata holds the rate in kbit/s; a reader scales it by
@@ -224,9 +208,6 @@ class SettingsProgramTest : public testing::Test {
 
   int SettingsReports() { return std::atoi(Query("SELECT COUNT(*) FROM events WHERE event_id=3").c_str()); }
 
-  orvelle_test::SiteProcess site_;
-  orvelle_test::IngestProcess ingest_{site_.base_url()};
-  ProgramHome home_;
   std::unique_ptr<ProgramProcess> program_;
   fs::path profile_dir_;
   fs::path artifacts_;
