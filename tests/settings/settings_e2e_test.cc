@@ -106,6 +106,8 @@ class SettingsProgramTest : public orvelle_test::ProgramTest {
     nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir_ / "Preferences"), nullptr, false);
     ASSERT_TRUE(prefs.is_object());
     prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", kWindowWidth}, {"height", kWindowHeight}};
+    // The comment overlay stays closed, so the main window is the only one.
+    prefs["danmaku"]["show"] = false;
     std::ofstream(profile_dir_ / "Preferences") << prefs.dump();
   }
 
