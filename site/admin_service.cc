@@ -44,6 +44,19 @@ void AdminService::RegisterRoutes(SiteServer* server) {
   server->AddRoute("POST", "/admin/users/", Access::kLoopback, bind(&AdminService::User));
   server->AddRoute("", "/admin/faults", Access::kLoopback, bind(&AdminService::Faults));
   server->AddRoute("POST", "/admin/settings", Access::kLoopback, bind(&AdminService::Settings));
+  server->AddRoute("GET", "/admin/events", Access::kLoopback, bind(&AdminService::Events));
+}
+
+void AdminService::Events(const HttpRequest& request, Respond respond) {
+  std::optional<int64_t> event_id = request.QueryInt("event_id");
+  if (!event_id)
+    return respond(HttpReply::BadRequest("event_id is required"));
+  nlohmann::json events = nlohmann::json::array();
+  for (const EventRecord& event : context_->store->ListEvents(*event_id)) {
+    events.push_back(
+        {{"event_id", event.event_id}, {"uid", event.uid}, {"text", event.text}, {"created_at", event.created_at}});
+  }
+  respond(HttpReply::Ok({{"events", events}}));
 }
 
 void AdminService::Room(const HttpRequest& request, Respond respond) {

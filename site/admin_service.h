@@ -27,6 +27,7 @@ class AdminService {
   void User(const HttpRequest& request, Respond respond);
   void Faults(const HttpRequest& request, Respond respond);
   void Settings(const HttpRequest& request, Respond respond);
+  void Events(const HttpRequest& request, Respond respond);
 
   SiteContext* context_;
   CommentHub* hub_;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -67,6 +68,10 @@ int main(int argc, char** argv) {
     fprintf(stderr, "orvelle-site: %s\n%s", error.c_str(), site::SiteUsage());
     return 2;
   }
+  // The environment keeps the password out of the process list.
+  if (const char* password = getenv("ORVELLE_SITE_DEMO_PASSWORD"); password && *password && !options->demo_password)
+    options->demo_password = password;
+  unsetenv("ORVELLE_SITE_DEMO_PASSWORD");
   if (!site::InitCrypto()) {
     fprintf(stderr, "orvelle-site: libsodium failed to initialise\n");
     return 1;

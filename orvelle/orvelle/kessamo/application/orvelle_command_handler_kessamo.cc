@@ -37,6 +37,7 @@
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_view.h"
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
 #include "orvelle/orvelle/ui/kessamo/settings/settings_frame_view.h"
+#include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_window.h"
 #include "orvelle/orvelle/ui/kessamo/volume/volume_window_view.h"
 #include "resources/orvelle_resource_ids.h"
 #include "secret/public/room_info_store.h"
@@ -380,7 +381,18 @@ void OnNewSourceConfirmed(const std::string& scene_name, const std::string& item
     item->SetVisible(true);
 }
 
-void AddSource(const SourceCreateParams* create) {
+// A new item's window closed: on OK the item (perhaps renamed) is kept,
+// shown and selected, otherwise it goes.
+void OnNewSourceWindowClosed(const std::string& scene_name, obs_proxy::SceneItem* item,
+                             const std::string& item_name, int result) {
+  OnNewSourceConfirmed(scene_name, result == 1 ? item->name() : item_name, result);
+}
+
+void AllowSceneSwitch(int) {
+  g_state.scene_switch_allowed = true;
+}
+
+void AddSource(OrvelleCommandOwner* obs, const SourceCreateParams* create) {
   if (!create)
     return;
   obs_proxy::SceneCollection* collection = GetCurrentSceneCollection();
@@ -398,8 +410,13 @@ void AddSource(const SourceCreateParams* create) {
   if (item->type() == obs_proxy::SceneItemType::MediaSource ||
       item->type() == obs_proxy::SceneItemType::ReceiverSource)
     item->SetVisible(true);
-  // Until the property dialogs are in the build a new item is taken as
-  // confirmed, as with a dialog closed on OK.
+  if (HasSourcePropertyWindow(item->type())) {
+    ShowSourcePropertyWindow(item->type(), MainWindow(obs), item, 0,
+                             base::Bind(&OnNewSourceWindowClosed, scene_name, item, item_name));
+    return;
+  }
+  // Kinds whose editor is not in the build yet: a new item is taken as
+  // confirmed, as with a window closed on OK.
   LogWindowNotInBuild(IDC_ADD_SOURCE, "source property window");
   OnNewSourceConfirmed(scene_name, item_name, 1);
 }
@@ -691,7 +708,7 @@ void ExecuteKessamoCommand(OrvelleCommandOwner* obs, int id, CommandParams* para
       RoomInfoUpdateFailed(obs, params);
       return;
     case IDC_ADD_SOURCE:
-      AddSource(CommandData<SourceCreateParams>(params));
+      AddSource(obs, CommandData<SourceCreateParams>(params));
       return;
     case IDC_ADD_ALBUM:
     case IDC_ADD_IMAGE:
@@ -725,8 +742,14 @@ void ExecuteKessamoCommand(OrvelleCommandOwner* obs, int id, CommandParams* para
       DCHECK(scene);
       obs_proxy::SceneItem* scene_item = scene ? scene->GetItem(base::WideToUTF8(item->item_name)) : nullptr;
       DCHECK(scene_item);
-      if (scene_item)
-        LogWindowNotInBuild(id, id == IDC_SCENEITEM_INTERACT ? "interaction window" : "source property window");
+      if (!scene_item)
+        return;
+      if (id == IDC_SCENEITEM_PROPERTIES && HasSourcePropertyWindow(scene_item->type())) {
+        g_state.scene_switch_allowed = false;
+        ShowSourcePropertyWindow(scene_item->type(), MainWindow(obs), scene_item, 1, base::Bind(&AllowSceneSwitch));
+        return;
+      }
+      LogWindowNotInBuild(id, id == IDC_SCENEITEM_INTERACT ? "interaction window" : "source property window");
       return;
     }
     case IDC_SCENEITEM_DELETE: {
