@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   site::ColiveRelay relay(&context);
   site::IngestCallbacks ingest(&context, &relay);
   site::AdminService admin(&context, &hub, &passport, &faults);
-  site::SitePages pages(&passport);
+  site::SitePages pages(&context, &passport);
   hub.Attach(server.soup(), "/sub");
   relay.Attach(server.soup(), "/colive");
   server.AddHandshakeFaults("/sub");

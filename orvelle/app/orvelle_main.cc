@@ -15,6 +15,7 @@
 #include "orvelle/common/orvelle_context.h"
 #include "orvelle/common/orvelle_logging.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_obs.h"
+#include "orvelle/orvelle/kessamo/cef/velum_wrapper.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_hooks.h"
 #include "orvelle/orvelle/orvelle_main_hooks.h"
 #include "orvelle/orvelle/orvelle_main_runner.h"
@@ -80,6 +81,8 @@ void InstallMainHooks() {
   hooks->user_pref_registrations.push_back(&OrvelleOBS::RegisterProfilePrefs);
   hooks->start_kessamo_application = &StartKessamoApplication;
   hooks->close_application = &CloseKessamoApplication;
+  hooks->load_browser_bridge = [] { VelumWrapper::GetInstance()->LoadVelumCore(); };
+  hooks->shutdown_browser_bridge = [] { VelumWrapper::GetInstance()->Shutdown(); };
 }
 
 void LaunchCrashHandler() {

@@ -76,15 +76,7 @@ class MainRoadTest : public orvelle_test::ProgramTest {
     return ProgramTest::WaitLogged(*program_, text, timeout);
   }
 
-  std::vector<unsigned long> VisibleWindows() {
-    std::string out;
-    Shell("xdotool search --onlyvisible --pid " + std::to_string(program_->pid()), &out);
-    std::vector<unsigned long> windows;
-    std::istringstream lines(out);
-    for (unsigned long id; lines >> id;)
-      windows.push_back(id);
-    return windows;
-  }
+  std::vector<unsigned long> VisibleWindows() { return orvelle_test::VisibleProgramWindows(program_->pid()); }
 
   Geometry GeometryOf(unsigned long window) {
     std::string out;

@@ -214,14 +214,8 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
   // The program's mapped windows (menus and boxes are windows of their own).
   std::vector<std::string> VisibleWindows() {
     std::vector<std::string> ids;
-    const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(program_->pid()) + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-      return ids;
-    char line[64];
-    while (fgets(line, sizeof line, pipe))
-      ids.emplace_back(line, strcspn(line, "\n"));
-    pclose(pipe);
+    for (unsigned long id : orvelle_test::VisibleProgramWindows(program_->pid()))
+      ids.push_back(std::to_string(id));
     return ids;
   }
 

@@ -13,6 +13,7 @@
 #include "base/timer/timer.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
 #include "obs/obs_proxy/public/proxy/ui_proxy.h"
+#include "orvelle/common/site_urls.h"
 #include "orvelle/orvelle/command_ids.h"
 #include "orvelle/orvelle/command_params.h"
 #include "orvelle/orvelle/kessamo/application/application_commands.h"
@@ -39,6 +40,7 @@
 #include "orvelle/orvelle/ui/kessamo/settings/settings_frame_view.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_window.h"
 #include "orvelle/orvelle/ui/kessamo/volume/volume_window_view.h"
+#include "orvelle/orvelle/ui/kessamo/web_dialog/web_page_dialog.h"
 #include "resources/orvelle_resource_ids.h"
 #include "secret/public/room_info_store.h"
 #include "secret/public/secret_core.h"
@@ -580,8 +582,14 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
       break;
     case IDC_SHOW_WEB_DIALOG: {
       const WebPageRequest* request = CommandData<WebPageRequest>(params);
-      if (request && !request->url.empty())
-        LogWindowNotInBuild(id, "web page dialog");
+      if (!request || request->url.empty())
+        break;
+      // Only the site's own pages open in the signed-in browser.
+      if (!orvelle::IsPageOfSite(request->url, orvelle::GetSiteUrl())) {
+        LOG(WARNING) << "Web page dialog refused a page outside the site";
+        break;
+      }
+      ShowWebDialog(window, request->url, request->flag != 0);
       break;
     }
     case IDC_SHOW_LUCKY_GIFT: {
