@@ -24,6 +24,7 @@
 #include "site/site_pages.h"
 #include "site/site_server.h"
 #include "site/site_store.h"
+#include "site/upload_service.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
   site::IngestCallbacks ingest(&context, &relay);
   site::AdminService admin(&context, &hub, &passport, &faults);
   site::SitePages pages(&context, &passport);
+  site::UploadService uploads(&context);
   hub.Attach(server.soup(), "/sub");
   relay.Attach(server.soup(), "/colive");
   server.AddHandshakeFaults("/sub");
@@ -114,6 +116,7 @@ int main(int argc, char** argv) {
   admin.RegisterRoutes(&server);
   relay.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);
+  uploads.RegisterRoutes(&server);
 
   if (!server.Listen(options->port, options->ws_port, &error)) {
     fprintf(stderr, "orvelle-site: %s\n", error.c_str());
