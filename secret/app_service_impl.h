@@ -11,8 +11,8 @@
 
 namespace secret {
 
-// The application's services: crash-dump upload and usage events. Both send
-// the signed-in account's token when there is one.
+// The application's services: crash-dump upload, client updates and usage
+// events. All send the signed-in account's token when there is one.
 class AppServiceImpl : public AppService, public EventTrackingService {
  public:
   AppServiceImpl(std::shared_ptr<SiteChannel> channel, std::function<std::string()> token);
@@ -24,6 +24,10 @@ class AppServiceImpl : public AppService, public EventTrackingService {
                   const std::string& name,
                   const std::string& bytes,
                   const UploadCallback& callback) override;
+  void SetClientVersion(const std::string& version) override;
+  void CheckUpdate(RequestHandle* request, const CheckUpdateCallback& callback) override;
+  void DownloadUpdate(RequestHandle* request, const DownloadUpdateCallback& callback) override;
+  void GetUpgradeInfo(RequestHandle* request, const UpgradeInfoCallback& callback) override;
 
   // EventTrackingService:
   void ReportEvent(RequestHandle* request,
@@ -35,6 +39,7 @@ class AppServiceImpl : public AppService, public EventTrackingService {
  private:
   std::shared_ptr<SiteChannel> channel_;
   std::function<std::string()> token_;
+  std::string client_version_;
 };
 
 }  // namespace secret

@@ -24,6 +24,7 @@
 #include "site/site_pages.h"
 #include "site/site_server.h"
 #include "site/site_store.h"
+#include "site/update_service.h"
 
 namespace {
 
@@ -105,8 +106,10 @@ int main(int argc, char** argv) {
   site::IngestCallbacks ingest(&context, &relay);
   site::AdminService admin(&context, &hub, &passport, &faults);
   site::SitePages pages(&context, &passport);
+  site::UpdateService updates(&context);
   hub.Attach(server.soup(), "/sub");
   relay.Attach(server.soup(), "/colive");
+  updates.Attach(server.soup());
   server.AddHandshakeFaults("/sub");
   passport.RegisterRoutes(&server);
   rooms.RegisterRoutes(&server);
@@ -114,6 +117,7 @@ int main(int argc, char** argv) {
   admin.RegisterRoutes(&server);
   relay.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);
+  updates.RegisterRoutes(&server);
 
   if (!server.Listen(options->port, options->ws_port, &error)) {
     fprintf(stderr, "orvelle-site: %s\n", error.c_str());
