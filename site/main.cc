@@ -14,6 +14,7 @@
 #include "site/admin_service.h"
 #include "site/colive_relay.h"
 #include "site/comment_hub.h"
+#include "site/room_moderation.h"
 #include "site/crypto_util.h"
 #include "site/fault_table.h"
 #include "site/ingest_callbacks.h"
@@ -104,7 +105,8 @@ int main(int argc, char** argv) {
   site::RoomService rooms(&context, &hub);
   site::ColiveRelay relay(&context);
   site::IngestCallbacks ingest(&context, &relay);
-  site::AdminService admin(&context, &hub, &passport, &faults);
+  site::RoomModeration moderation(&context);
+  site::AdminService admin(&context, &hub, &passport, &faults, &moderation);
   site::SitePages pages(&context, &passport);
   site::UpdateService updates(&context);
   hub.Attach(server.soup(), "/sub");
@@ -115,6 +117,7 @@ int main(int argc, char** argv) {
   rooms.RegisterRoutes(&server);
   ingest.RegisterRoutes(&server);
   admin.RegisterRoutes(&server);
+  moderation.RegisterRoutes(&server);
   relay.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);
   updates.RegisterRoutes(&server);
