@@ -70,6 +70,11 @@ inline constexpr OperationSpec kReportEvent{"ReportEvent", "POST", "/api/app/eve
 inline constexpr OperationSpec kCheckUpdate{"CheckUpdate", "GET", "/api/app/check-update"};
 inline constexpr OperationSpec kDownloadUpdate{"DownloadUpdate", "GET", "/api/app/download-update"};
 inline constexpr OperationSpec kGetUpgradeInfo{"GetUpgradeInfo", "GET", "/api/app/upgrade-info"};
+inline constexpr OperationSpec kReportStartup{"ReportStartup", "POST", "/api/app/startup"};
+inline constexpr OperationSpec kReportUploadEvent{"ReportUploadEvent", "POST", "/api/app/upload-event"};
+// Posted to the complete address the site gave for one upload; the path is
+// the site's (API.md, video uploads).
+inline constexpr OperationSpec kCompleteUpload{"CompleteUpload", "POST", ""};
 
 // A reply without data the program reads.
 struct Empty {};

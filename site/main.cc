@@ -26,6 +26,7 @@
 #include "site/site_server.h"
 #include "site/site_store.h"
 #include "site/update_service.h"
+#include "site/upload_service.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
   site::AdminService admin(&context, &hub, &passport, &faults, &moderation);
   site::SitePages pages(&context, &passport);
   site::UpdateService updates(&context);
+  site::UploadService uploads(&context);
   hub.Attach(server.soup(), "/sub");
   relay.Attach(server.soup(), "/colive");
   updates.Attach(server.soup());
@@ -121,6 +123,7 @@ int main(int argc, char** argv) {
   relay.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);
   updates.RegisterRoutes(&server);
+  uploads.RegisterRoutes(&server);
 
   if (!server.Listen(options->port, options->ws_port, &error)) {
     fprintf(stderr, "orvelle-site: %s\n", error.c_str());
