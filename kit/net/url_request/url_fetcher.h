@@ -8,27 +8,11 @@
 #include <string>
 
 #include "base/memory/ref_counted.h"
-#include "net/url_fetcher_delegate.h"
-#include "net/url_request_context_getter.h"
+#include "net/url_request/url_fetcher_delegate.h"
+#include "net/url_request/url_request_status.h"
+#include "net/url_request/url_request_context_getter.h"
 
 namespace net {
-
-// How a fetch ended; error() is a net::Error when it failed.
-class URLRequestStatus {
- public:
-  enum Status { SUCCESS, IO_PENDING, CANCELED, FAILED };
-
-  URLRequestStatus() = default;
-  URLRequestStatus(Status status, int error) : status_(status), error_(error) {}
-
-  Status status() const { return status_; }
-  int error() const { return error_; }
-  bool is_success() const { return status_ == SUCCESS; }
-
- private:
-  Status status_ = IO_PENDING;
-  int error_ = 0;
-};
 
 class URLFetcher {
  public:

@@ -1,4 +1,4 @@
-// Network error codes of a fetch (negative, 0 for none) and their names.
+// Network error codes (negative) and their names.
 #pragma once
 
 #include <string>
@@ -7,6 +7,7 @@ namespace net {
 
 enum Error {
   OK = 0,
+  ERR_IO_PENDING = -1,
   ERR_FAILED = -2,
   ERR_ABORTED = -3,
   ERR_INVALID_ARGUMENT = -4,
@@ -16,7 +17,8 @@ enum Error {
   ERR_CONNECTION_REFUSED = -102,
   ERR_NAME_NOT_RESOLVED = -105,
   ERR_INVALID_URL = -300,
-  ERR_EMPTY_RESPONSE = -324,
+  ERR_INVALID_RESPONSE = -320,
+  ERR_CONTENT_LENGTH_MISMATCH = -354,
 };
 
 // "net::ERR_CONNECTION_REFUSED" and the like.

@@ -1,4 +1,4 @@
-#include "net/url_request_context_getter.h"
+#include "net/url_request/url_request_context_getter.h"
 
 namespace net {
 

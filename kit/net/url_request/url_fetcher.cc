@@ -1,8 +1,8 @@
-#include "net/url_fetcher.h"
+#include "net/url_request/url_fetcher.h"
 
 #include "base/logging.h"
-#include "net/load_flags.h"
-#include "net/net_errors.h"
+#include "net/base/load_flags.h"
+#include "net/base/net_errors.h"
 
 namespace net {
 

@@ -1,10 +1,11 @@
-#include "net/net_errors.h"
+#include "net/base/net_errors.h"
 
 namespace net {
 
 std::string ErrorToString(int error) {
   switch (error) {
     case OK: return "net::OK";
+    case ERR_IO_PENDING: return "net::ERR_IO_PENDING";
     case ERR_FAILED: return "net::ERR_FAILED";
     case ERR_ABORTED: return "net::ERR_ABORTED";
     case ERR_INVALID_ARGUMENT: return "net::ERR_INVALID_ARGUMENT";
@@ -14,9 +15,10 @@ std::string ErrorToString(int error) {
     case ERR_CONNECTION_REFUSED: return "net::ERR_CONNECTION_REFUSED";
     case ERR_NAME_NOT_RESOLVED: return "net::ERR_NAME_NOT_RESOLVED";
     case ERR_INVALID_URL: return "net::ERR_INVALID_URL";
-    case ERR_EMPTY_RESPONSE: return "net::ERR_EMPTY_RESPONSE";
+    case ERR_INVALID_RESPONSE: return "net::ERR_INVALID_RESPONSE";
+    case ERR_CONTENT_LENGTH_MISMATCH: return "net::ERR_CONTENT_LENGTH_MISMATCH";
+    default: return "net::<unknown " + std::to_string(error) + ">";
   }
-  return "net::ERR_" + std::to_string(-error);
 }
 
 }  // namespace net
