@@ -8,8 +8,8 @@
 #include "base/logging.h"
 #include "base/strings/stringprintf.h"
 #include "base/values.h"
-#include "net/net_errors.h"
-#include "net/url_fetcher.h"
+#include "net/base/net_errors.h"
+#include "net/url_request/url_fetcher.h"
 
 namespace orvelle {
 

@@ -337,18 +337,48 @@ TEST_F(VideoUploadSiteTest, InterruptedUploadResumesAtTheStoredChunk) {
 }
 
 TEST_F(VideoUploadSiteTest, StoppingARunningTaskReportsTheStop) {
-  VideoUploadTaskInfo row = MakeRow(60, MakeVideo("five.mp4", 5 * 1024 * 1024), 0, 3);
-  site_->SetFault({{"path", "/ugc/chunk"}, {"delay_ms", 3000}, {"times", 1}});
-  const size_t events_before = UploadEvents().size();
-  StartManager({row});
-  ASSERT_TRUE(orvelle_test::RunMessageLoopUntil([&] { return !recorder_.started.empty(); }, kWaitMs));
-  manager_->FindTask(60)->Stop();
-  EXPECT_FALSE(manager_->FindTask(60)->IsRunning());
-  ASSERT_TRUE(orvelle_test::RunMessageLoopUntil([&] { return !recorder_.stopped.empty(); }, kWaitMs));
-  EXPECT_TRUE(recorder_.ended() == false);
-  ASSERT_EQ(WaitUploadEvents(events_before + 1).size(), events_before + 1);
-  EXPECT_EQ(UploadEvents().back()["kind"], 4);
-  EXPECT_EQ(UploadEvents().back()["fields"]["progress"], "0");
+  // Stopped while a chunk is on its way, and while the completion call
+  // waits for the site: neither keeps the stop waiting.
+  struct Case {
+    const char* name;
+    size_t size;
+    int64_t total;
+    nlohmann::json fault;
+    const char* progress;
+  } cases[] = {
+      {"chunk in flight", 5 * 1024 * 1024, 3, {{"chunk", 0}, {"reply", "hold"}, {"delay_ms", 60000}}, "0"},
+      {"completion waiting", 1000, 1, {{"complete", true}, {"reply", "hold"}, {"delay_ms", 60000}}, "100"},
+  };
+  int task_id = 60;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder_ = Recorder();
+    VideoUploadTaskInfo row = MakeRow(++task_id, MakeVideo("video.mp4", c.size), 0, c.total);
+    SetChunkFault(task_id, c.fault);
+    const size_t events_before = UploadEvents().size();
+    StartManager({row});
+    ASSERT_TRUE(orvelle_test::RunMessageLoopUntil(
+        [&] {
+          nlohmann::json state = UploadState(task_id);
+          return !state["posts"].empty() || state["complete_calls"] > 0;
+        },
+        kWaitMs));
+    if (c.total == 1) {
+      ASSERT_TRUE(orvelle_test::RunMessageLoopUntil([&] { return UploadState(task_id)["complete_calls"] == 1; },
+                                                    kWaitMs));
+    }
+    // The stop returns with the task idle: its thread let go at once instead
+    // of waiting for the held reply.
+    manager_->FindTask(task_id)->Stop();
+    EXPECT_TRUE(manager_->FindTask(task_id)->IsIdle());
+    ASSERT_TRUE(orvelle_test::RunMessageLoopUntil([&] { return !recorder_.stopped.empty(); }, kWaitMs));
+    EXPECT_FALSE(recorder_.ended());
+    ASSERT_EQ(WaitUploadEvents(events_before + 1).size(), events_before + 1);
+    EXPECT_EQ(UploadEvents().back()["kind"], 4);
+    EXPECT_EQ(UploadEvents().back()["fields"]["progress"], c.progress);
+    CloseDatabase();
+    std::filesystem::remove_all(profile_dir());
+  }
 }
 
 TEST_F(VideoUploadSiteTest, ReportsForUnknownTasksChangeNothing) {

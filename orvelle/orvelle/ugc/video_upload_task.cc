@@ -11,7 +11,7 @@
 #include "base/logging.h"
 #include "base/strings/stringprintf.h"
 #include "base/thread_task_runner_handle.h"
-#include "net/load_flags.h"
+#include "net/base/load_flags.h"
 #include "orvelle/common/orvelle_context.h"
 #include "orvelle/orvelle/ugc/ugc_task_thread_pool.h"
 #include "orvelle/orvelle/ugc/video_upload_form.h"
@@ -114,6 +114,11 @@ bool VideoUploadTask::Start() {
 bool VideoUploadTask::IsRunning() {
   base::AutoLock hold(lock_);
   return state_ == 1;
+}
+
+bool VideoUploadTask::IsIdle() {
+  base::AutoLock hold(lock_);
+  return state_ == 0;
 }
 
 bool VideoUploadTask::stop_requested() {

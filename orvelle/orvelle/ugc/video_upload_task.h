@@ -24,9 +24,9 @@
 #include "base/single_thread_task_runner.h"
 #include "base/synchronization/condition_variable.h"
 #include "base/synchronization/lock.h"
-#include "net/url_fetcher.h"
-#include "net/url_fetcher_delegate.h"
-#include "net/url_request_context_getter.h"
+#include "net/url_request/url_fetcher.h"
+#include "net/url_request/url_fetcher_delegate.h"
+#include "net/url_request/url_request_context_getter.h"
 
 namespace secret {
 class SecretCore;
@@ -76,6 +76,8 @@ class VideoUploadTask : public net::URLFetcherDelegate, public base::RefCountedT
   // kStopWaitMs for the task thread; a task not running returns at once.
   void Stop();
   bool IsRunning();
+  // Neither running nor stopping.
+  bool IsIdle();
 
   int task_id() const { return task_id_; }
 
