@@ -146,6 +146,25 @@ bool ParseAvailable(const nlohmann::json& data, bool* available) {
   return JsonFields(data).Required("available", available).ok();
 }
 
+bool ParseCdnLines(const nlohmann::json& data, LiveStreamingService::CdnLinesInfo* lines) {
+  auto list = data.find("list");
+  if (!JsonFields(data).Optional("text", &lines->text).ok() || list == data.end() || !list->is_array())
+    return false;
+  for (const nlohmann::json& entry : *list) {
+    LiveStreamingService::LiveRoomCdnLineInfo line;
+    bool ok = JsonFields(entry)
+                  .Required("id", &line.id)
+                  .Optional("name", &line.name)
+                  .Optional("src", &line.src)
+                  .Optional("checked", &line.checked)
+                  .ok();
+    if (!ok)
+      return false;
+    lines->list.push_back(std::move(line));
+  }
+  return true;
+}
+
 bool ParseLuckyGift(const nlohmann::json& data, LiveStreamingService::LuckyGiftInfo* r) {
   return JsonFields(data)
       .Required("status", &r->status)
@@ -285,6 +304,30 @@ bool ParseGiftConfig(const nlohmann::json& data,
 
 bool ParseUpload(const nlohmann::json& data, AppService::UploadInfo* r) {
   return JsonFields(data).Required("file_id", &r->url).Optional("size", &r->size).ok();
+}
+
+bool ParseUpdateOffer(const nlohmann::json& data, UpdateOffer* r) {
+  JsonFields fields(data);
+  fields.Required("result", &r->result);
+  if (r->result != AppService::kNewerVersion)
+    return fields.ok();
+  return fields.Required("build", &r->info.build)
+      .Required("version", &r->info.version)
+      .Required("url", &r->info.url)
+      .Required("size", &r->info.size)
+      .Required("md5", &r->info.md5)
+      .Optional("notes", &r->info.notes)
+      .ok();
+}
+
+AppService::UpdateResult OfferResult(const SiteReply& reply, const UpdateOffer& offer) {
+  if (!reply.ok || reply.code != 0)
+    return AppService::kCheckFailed;
+  return static_cast<AppService::UpdateResult>(offer.result);
+}
+
+bool ParseUpgradeInfo(const nlohmann::json& data, AppService::UpgradeInfo* r) {
+  return JsonFields(data).Required("forced", &r->forced).ok();
 }
 
 }  // namespace secret::ops

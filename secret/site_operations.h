@@ -11,6 +11,7 @@
 #include "secret/public/live_streaming_service.h"
 #include "secret/public/user_account_service.h"
 #include "secret/site_channel.h"
+#include "secret/site_reply.h"
 
 // The site's operations: where each one goes and how its reply's "data"
 // becomes the record the program sees. Everything the client assumes about
@@ -39,6 +40,7 @@ inline constexpr OperationSpec kUpdateRoomInfo{"UpdateRoomInfo", "POST", "/api/r
 inline constexpr OperationSpec kStartLive{"StartLive", "POST", "/api/live/start"};
 inline constexpr OperationSpec kQueryRecommendedCdnNode{"QueryRecommendedCdnNode", "POST",
                                                         "/api/live/cdn-node"};
+inline constexpr OperationSpec kGetCdnLines{"GetCdnLines", "GET", "/api/live/cdn-lines"};
 inline constexpr OperationSpec kCloseLiveRoom{"CloseLiveRoom", "POST", "/api/live/stop"};
 
 // Room features.
@@ -69,6 +71,14 @@ inline constexpr OperationSpec kGetGiftList{"GetGiftList", "GET", "/api/gift/lis
 inline constexpr OperationSpec kGetGiftConfig{"GetGiftConfig", "GET", "/api/gift/config"};
 inline constexpr OperationSpec kUploadFile{"UploadFile", "POST", "/api/app/upload"};
 inline constexpr OperationSpec kReportEvent{"ReportEvent", "POST", "/api/app/event"};
+inline constexpr OperationSpec kCheckUpdate{"CheckUpdate", "GET", "/api/app/check-update"};
+inline constexpr OperationSpec kDownloadUpdate{"DownloadUpdate", "GET", "/api/app/download-update"};
+inline constexpr OperationSpec kGetUpgradeInfo{"GetUpgradeInfo", "GET", "/api/app/upgrade-info"};
+inline constexpr OperationSpec kReportStartup{"ReportStartup", "POST", "/api/app/startup"};
+inline constexpr OperationSpec kReportUploadEvent{"ReportUploadEvent", "POST", "/api/app/upload-event"};
+// Posted to the complete address the site gave for one upload; the path is
+// the site's (API.md, video uploads).
+inline constexpr OperationSpec kCompleteUpload{"CompleteUpload", "POST", ""};
 
 // A reply without data the program reads.
 struct Empty {};
@@ -107,6 +117,7 @@ bool ParseMyChooseArea(const nlohmann::json& data,
 bool ParseStartLive(const nlohmann::json& data, LiveStreamingService::StartLiveInfo* record);
 bool ParseCdnNode(const nlohmann::json& data, std::string* url);
 bool ParseAvailable(const nlohmann::json& data, bool* available);
+bool ParseCdnLines(const nlohmann::json& data, LiveStreamingService::CdnLinesInfo* lines);
 bool ParseLuckyGift(const nlohmann::json& data, LiveStreamingService::LuckyGiftInfo* record);
 bool ParseBattleStart(const nlohmann::json& data, LiveStreamingService::BattleStartInfo* record);
 bool ParseBattlePanelEntry(const nlohmann::json& data,
@@ -117,6 +128,17 @@ bool ParseGiftList(const nlohmann::json& data,
 bool ParseGiftConfig(const nlohmann::json& data,
                      std::vector<DanmakuQinaService::GiftConfigEntry>* rows);
 bool ParseUpload(const nlohmann::json& data, AppService::UploadInfo* record);
+
+// The reply of CheckUpdate and DownloadUpdate: "result" and, for a newer
+// version, the offer.
+struct UpdateOffer {
+  int result = AppService::kCheckFailed;
+  AppService::AppUpdateInfo info;
+};
+bool ParseUpdateOffer(const nlohmann::json& data, UpdateOffer* record);
+// kCheckFailed for a failed request or an application error.
+AppService::UpdateResult OfferResult(const SiteReply& reply, const UpdateOffer& offer);
+bool ParseUpgradeInfo(const nlohmann::json& data, AppService::UpgradeInfo* record);
 
 }  // namespace secret::ops
 
