@@ -31,6 +31,7 @@
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/profile.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_bridge.h"
 #include "orvelle/orvelle/ui/kessamo/hotkey_notice/hotkey_notify_view.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/exit_confirm_view.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_view.h"
@@ -586,7 +587,8 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
       LogWindowNotInBuild(id, "battle panel");
       break;
     case IDC_CLEAR_DANMAKU_TTS_QUEUE:
-      LogWindowNotInBuild(id, "danmaku overlay");
+      if (DmkqinaBridge* bridge = Application(obs)->dmkqina_bridge())
+        bridge->ClearTTSQueue();
       ShowNotice(obs, kNoticeSpeechQueueCleared);
       break;
   }

@@ -15,7 +15,10 @@
 #include "orvelle/orvelle/profile.h"
 #include "orvelle/orvelle/orvelle_command_controller.h"
 #include "orvelle/orvelle/orvelle_process.h"
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_bridge.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_view.h"
+#include "secret/public/secret_core.h"
+#include "secret/public/user_context.h"
 #include "ui/views/widget/widget.h"
 
 namespace {
@@ -77,6 +80,21 @@ void OrvelleOBS::Init() {
   user_info_service_->RequestRoomState();
   OrvelleAnimationService::GetInstance()->Initialize();
   LOG(INFO) << "Main window shown";
+  CreateDmkqinaBridge();
+}
+
+void OrvelleOBS::CreateDmkqinaBridge() {
+  OrvelleProcess* process = GetOrvelleProcess();
+  secret::SecretCore* core = process->secret_core();
+  const int64_t uid = core ? core->account_info().uid : 0;
+  const int room_id = core && core->user_context() ? static_cast<int>(core->user_context()->room_id()) : 0;
+  // Gift images come with the image fetcher; until then items show without them.
+  dmkqina_bridge_ = std::make_unique<DmkqinaBridge>(process->profile()->GetPrefs(), nullptr, uid, room_id,
+                                                    DmkqinaBridge::Listening());
+}
+
+DmkqinaBridge* OrvelleOBS::dmkqina_bridge() {
+  return dmkqina_bridge_.get();
 }
 
 void OrvelleOBS::CreateUserInfoService() {
@@ -102,6 +120,7 @@ void OrvelleOBS::Shutdown() {
   shut_down_ = true;
   LOG(INFO) << "Main window closed; shutting the application object down";
   OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
+  dmkqina_bridge_.reset();
   OrvelleAnimationService::GetInstance()->Uninitialize();
   obs_view_ = nullptr;
   if (OBSProxyService* service = OBSProxyService::GetInstance())

@@ -12,6 +12,7 @@
 
 #include "orvelle/orvelle/orvelle_command_owner.h"
 
+class DmkqinaBridge;
 class OrvelleOBSView;
 class UserInfoService;
 class PrefRegistrySimple;
@@ -34,6 +35,8 @@ class OrvelleOBS : public OrvelleCommandOwner {
   void Shutdown();
 
   OrvelleOBSView* obs_view();
+  // The comment overlay's holder; null outside Init..Shutdown.
+  DmkqinaBridge* dmkqina_bridge();
   UserInfoService* user_info_service();
 
  private:
@@ -41,8 +44,10 @@ class OrvelleOBS : public OrvelleCommandOwner {
 
   void ReleaseModule();
   void CreateUserInfoService();
+  void CreateDmkqinaBridge();
 
   OrvelleOBSView* obs_view_ = nullptr;
   std::unique_ptr<UserInfoService> user_info_service_;
+  std::unique_ptr<DmkqinaBridge> dmkqina_bridge_;
   bool shut_down_ = false;
 };

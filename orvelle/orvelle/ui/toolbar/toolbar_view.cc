@@ -28,6 +28,7 @@
 #include "orvelle/orvelle/ui/toolbar/toolbar_record_live_button.h"
 #include "orvelle/orvelle/ui/toolbar/toolbar_usage_reports.h"
 #include "orvelle/orvelle/ui/toolbar/volume/toolbar_volume_ctrl.h"
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_bridge.h"
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/gfx/canvas.h"
@@ -516,7 +517,8 @@ void ToolBarView::ButtonPressed(views::Button* sender, const ui::Event& event) {
         if (prefs->FindPreference(kDanmakuShowPref))
           prefs->SetBoolean(kDanmakuShowPref, !overlay_shown_);
       }
-      LOG(INFO) << "The danmaku overlay is not part of this build; only its preference changed";
+      if (DmkqinaBridge* bridge = DmkqinaBridge::Current())
+        overlay_shown_ ? bridge->Hide() : bridge->Show();
       break;
     case kTagSettings: {
       int page = 3;

@@ -46,6 +46,10 @@ class DanmakuStamp : public base::RefCountedThreadSafe<DanmakuStamp> {
   int height() const { return height_; }
   int y() const { return y_; }
   void set_y(int y) { y_ = y; }
+  void set_height_for_testing(int height) {
+    height_ = height;
+    laid_out_ = true;
+  }
   bool hardware() const { return hardware_; }
   const DanmakuStampData& data() const { return data_; }
   const SurfaceRef& bitmap() const { return bitmap_; }

@@ -8,6 +8,7 @@
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_menu_item_view.h"
 #include "orvelle/orvelle/ui/status_icons/status_icon.h"
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_bridge.h"
 #include "orvelle/orvelle/ui/status_icons/status_tray.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/views/widget/widget.h"
@@ -68,7 +69,8 @@ void MainViewTray::ToggleOverlay() {
   if (!prefs || !prefs->FindPreference(kDanmakuShowPref))
     return;
   const bool shown = prefs->GetBoolean(kDanmakuShowPref);
-  LOG(INFO) << "The comment overlay is not part of this build; it would be " << (shown ? "hidden" : "shown");
+  if (DmkqinaBridge* bridge = DmkqinaBridge::Current())
+    shown ? bridge->Hide() : bridge->Show();
   prefs->SetBoolean(kDanmakuShowPref, !shown);
 }
 

@@ -1,0 +1,2 @@
+add_executable(overlay_bench ${CMAKE_CURRENT_LIST_DIR}/overlay_bench.cc)
+target_link_libraries(overlay_bench PRIVATE orvelle_danmaku_qina orvelle_danmaku_qina_test_support)

@@ -1,0 +1,172 @@
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmaku_scroll_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "base/message_loop/message_loop.h"
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_gift_combo_strip.h"
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_gift_effect.h"
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/testing/fake_gift_effect_clock.h"
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/testing/fake_image_fetcher.h"
+
+namespace {
+
+// The board's work on the test thread: ticks are called by hand.
+class ScrollBoardTest : public testing::Test {
+ protected:
+  ScrollBoardTest() : board_(0, &fetcher_, [this](int, SurfaceRef bitmap, bool) { frames_.push_back(bitmap); }) {
+    board_.InitForTesting(800, 1.0f, &clock_);
+  }
+
+  scoped_refptr<DanmakuStamp> Item(int height, int type = 8) {
+    DanmakuStampData data;
+    data.type = type;
+    data.text = u"一条消息";
+    scoped_refptr<DanmakuStamp> item = new DanmakuStamp(data, 200, &fetcher_);
+    item->BuildLayouts(true);
+    item->SetFontSize(14);
+    item->Render(255, 0, false);
+    item->set_height_for_testing(height);
+    return item;
+  }
+
+  // Ticks until the timer stops (at most `limit` ticks).
+  int RunTicks(int limit = 1000) {
+    int ticks = 0;
+    while (board_.timer_running() && ticks < limit) {
+      board_.ScrollTick();
+      ++ticks;
+    }
+    return ticks;
+  }
+
+  int Sum(size_t from) const {
+    const auto& steps = board_.steps_for_testing();
+    return std::accumulate(steps.begin() + from, steps.end(), 0);
+  }
+
+  base::MessageLoop loop_;
+  FakeGiftEffectClock clock_;
+  FakeImageFetcher fetcher_;
+  std::vector<SurfaceRef> frames_;
+  DanmakuScrollThread board_;
+};
+
+TEST_F(ScrollBoardTest, AFullBoardScrollsBySteps) {
+  for (int i = 0; i < 3; ++i)
+    board_.AddDanmakuRaw(Item(100), 300);
+  RunTicks();
+  ASSERT_EQ(3u, board_.board().size());
+  EXPECT_EQ(0, board_.board().front()->y());
+  const size_t before = board_.steps_for_testing().size();
+  board_.AddDanmakuRaw(Item(100), 300);
+  EXPECT_TRUE(board_.timer_running());
+  RunTicks();
+  EXPECT_FALSE(board_.timer_running());
+  EXPECT_GT(board_.steps_for_testing().size() - before, 1u);  // eased, not one jump
+  EXPECT_EQ(100, Sum(before));
+  EXPECT_EQ(300, board_.board().back()->y() + board_.board().back()->height());
+  EXPECT_FALSE(frames_.empty());
+  EXPECT_TRUE(frames_.back());
+}
+
+TEST_F(ScrollBoardTest, ShortContentRisesToTheTop) {
+  board_.RefreshDanmakuBoardRaw(300);
+  board_.AddDanmakuRaw(Item(50), 300);
+  board_.AddDanmakuRaw(Item(70), 300);
+  RunTicks();
+  EXPECT_EQ(0, board_.board().front()->y());
+  EXPECT_EQ(50, board_.board().back()->y());
+}
+
+TEST_F(ScrollBoardTest, PausedBoardsKeepTheNewestPendingItems) {
+  board_.RefreshDanmakuBoardRaw(300);
+  board_.SetSuspended(true);
+  std::vector<DanmakuStamp*> added;
+  for (int i = 0; i < 600; ++i) {
+    scoped_refptr<DanmakuStamp> item = Item(10);
+    added.push_back(item.get());
+    board_.AddDanmakuRaw(item, 300);
+  }
+  board_.ScrollTick();
+  EXPECT_TRUE(board_.board().empty());
+  ASSERT_EQ(DanmakuScrollThread::kMaxPendingItems, board_.pending().size());
+  EXPECT_EQ(added[100], board_.pending().front().get());
+  board_.SetSuspended(false);
+  board_.ScrollTick();
+  EXPECT_EQ(500u, board_.board().size());
+  EXPECT_EQ(added[599], board_.board().back().get());
+}
+
+TEST_F(ScrollBoardTest, TheBoardHoldsAtMost5000Items) {
+  board_.RefreshDanmakuBoardRaw(300);
+  scoped_refptr<DanmakuStamp> first = Item(1);
+  board_.AddDanmakuRaw(first, 300);
+  board_.ScrollTick();
+  for (int batch = 0; batch < 10; ++batch) {
+    for (int i = 0; i < 500; ++i)
+      board_.AddDanmakuRaw(Item(0), 300);
+    board_.ScrollTick();
+  }
+  EXPECT_EQ(DanmakuScrollThread::kMaxBoardItems, board_.board().size());
+  EXPECT_NE(first.get(), board_.board().front().get());
+}
+
+TEST_F(ScrollBoardTest, FramesPerSecondSetTheTickInterval) {
+  struct Case {
+    int fps, interval;
+  } cases[] = {{30, 33}, {40, 25}, {25, 40}, {35, 28}, {60, 16}};
+  for (const Case& c : cases) {
+    board_.SetScrollingFpsRaw(c.fps);
+    EXPECT_EQ(c.interval, board_.interval_ms()) << c.fps;
+  }
+  board_.AddDanmakuRaw(Item(10), 300);
+  ASSERT_TRUE(board_.timer_running());
+  board_.SetScrollingFpsRaw(60);  // the same rate: the timer is not restarted
+  EXPECT_TRUE(board_.timer_running());
+  board_.SetScrollingFpsRaw(0);
+  EXPECT_EQ(16, board_.interval_ms());
+}
+
+TEST_F(ScrollBoardTest, ARedrawRestacksBelowTheOldest) {
+  board_.RefreshDanmakuBoardRaw(2000);
+  for (int i = 0; i < 4; ++i)
+    board_.AddDanmakuRaw(Item(40, 1), 2000);
+  RunTicks();
+  const int oldest_y = board_.board().front()->y();
+  OverlayRenderSettings settings;
+  settings.font_size = 20;
+  board_.RedrawAll(settings, false);
+  const auto& items = board_.board();
+  EXPECT_EQ(oldest_y, items.front()->y());
+  for (size_t i = 1; i < items.size(); ++i)
+    EXPECT_EQ(items[i - 1]->y() + items[i - 1]->height(), items[i]->y());
+  EXPECT_NE(40, items.front()->height());  // laid out again at the new size
+}
+
+TEST_F(ScrollBoardTest, GiftItemsFeedTheGiftEffects) {
+  DanmakuStampData gift;
+  gift.type = 2;
+  gift.uid = 6000000000LL;
+  gift.gift_id = 4;
+  gift.count = 2;
+  gift.value = 300;
+  gift.super_gift_count = 7;
+  board_.AddGiftEffectRaw(gift, 360);
+  ASSERT_NE(nullptr, board_.gift_effects());
+  ASSERT_EQ(1u, board_.gift_effects()->strips().size());
+  const GiftComboInfo& info = board_.gift_effects()->strips()[0]->info();
+  EXPECT_EQ(6000000000LL, info.uid);
+  EXPECT_EQ(7, info.count);
+  EXPECT_EQ(150, info.unit_price);
+  DanmakuStampData comment;
+  comment.type = 0;
+  board_.AddGiftEffectRaw(comment, 360);
+  EXPECT_EQ(1u, board_.gift_effects()->strips().size());
+  board_.RemoveAllGiftEffectsRaw();
+  clock_.AdvanceMs(600);
+  EXPECT_TRUE(board_.gift_effects()->strips().empty());
+}
+
+}  // namespace
