@@ -154,7 +154,8 @@ void ColiveRelay::Join(SoupWebsocketConnection* ws, const nlohmann::json& join) 
     Send(ws, {{"cmd", "refused"}, {"code", code}});
     soup_websocket_connection_close(ws, SOUP_WEBSOCKET_CLOSE_NORMAL, "refused");
   };
-  std::string id = join.value("channel", "");
+  std::string id;
+  ReadString(join, "channel", &id);  // a channel of the wrong type is no channel
   int64_t room_id = join.contains("room_id") && join["room_id"].is_number_integer() ? join["room_id"].get<int64_t>() : 0;
   int64_t peer_id =
       join.contains("peer_room_id") && join["peer_room_id"].is_number_integer() ? join["peer_room_id"].get<int64_t>() : 0;
@@ -250,7 +251,8 @@ bool ColiveRelay::InjectFault(const std::string& id, int64_t room_id, const nloh
     return false;
   }
   Member& member = it->second.members[room_id];
-  const std::string kind = fault.value("kind", "");
+  std::string kind;
+  ReadString(fault, "kind", &kind);
   const int code = fault.contains("code") && fault["code"].is_number_integer() ? fault["code"].get<int>() : 0;
   if (kind == "join_refused") {
     member.refuse_join = true;

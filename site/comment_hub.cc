@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "site/crypto_util.h"
+#include "site/http_types.h"
 #include "site/site_log.h"
 
 namespace site {
@@ -122,11 +123,13 @@ void CommentHub::OnMessage(Connection* connection, const std::string& text) {
     return;
   const std::string op = frame["op"];
   if (op == "auth" && !connection->authed) {
-    auto grant = frame.contains("token") && frame["token"].is_string()
-                     ? grants_.find(frame["token"].get<std::string>())
-                     : grants_.end();
-    bool ok = grant != grants_.end() && grant->second.expires > NowS() && frame.value("uid", int64_t{-1}) == grant->second.uid &&
-              frame.value("room_id", int64_t{-1}) == grant->second.room_id;
+    // A field of the wrong type is a failed handshake like a wrong value.
+    std::string token;
+    int64_t uid = -1;
+    int64_t room_id = -1;
+    auto grant = ReadString(frame, "token", &token) ? grants_.find(token) : grants_.end();
+    bool ok = grant != grants_.end() && grant->second.expires > NowS() && ReadInt(frame, "uid", &uid) &&
+              uid == grant->second.uid && ReadInt(frame, "room_id", &room_id) && room_id == grant->second.room_id;
     if (!ok) {
       Send(connection, nlohmann::json{{"op", "auth_reply"}, {"code", -101}, {"message", "token invalid"}}.dump());
       soup_websocket_connection_close(connection->ws, kCloseAuthFailed, "auth failed");

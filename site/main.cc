@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "site/admin_service.h"
 #include "site/colive_relay.h"
 #include "site/comment_hub.h"
+#include "site/room_moderation.h"
 #include "site/crypto_util.h"
 #include "site/fault_table.h"
 #include "site/ingest_callbacks.h"
@@ -67,6 +69,10 @@ int main(int argc, char** argv) {
     fprintf(stderr, "orvelle-site: %s\n%s", error.c_str(), site::SiteUsage());
     return 2;
   }
+  // The environment keeps the password out of the process list.
+  if (const char* password = getenv("ORVELLE_SITE_DEMO_PASSWORD"); password && *password && !options->demo_password)
+    options->demo_password = password;
+  unsetenv("ORVELLE_SITE_DEMO_PASSWORD");
   if (!site::InitCrypto()) {
     fprintf(stderr, "orvelle-site: libsodium failed to initialise\n");
     return 1;
@@ -98,8 +104,9 @@ int main(int argc, char** argv) {
   site::RoomService rooms(&context, &hub);
   site::ColiveRelay relay(&context);
   site::IngestCallbacks ingest(&context, &relay);
-  site::AdminService admin(&context, &hub, &passport, &faults);
-  site::SitePages pages(&passport);
+  site::RoomModeration moderation(&context);
+  site::AdminService admin(&context, &hub, &passport, &faults, &moderation);
+  site::SitePages pages(&context, &passport);
   hub.Attach(server.soup(), "/sub");
   relay.Attach(server.soup(), "/colive");
   server.AddHandshakeFaults("/sub");
@@ -107,6 +114,7 @@ int main(int argc, char** argv) {
   rooms.RegisterRoutes(&server);
   ingest.RegisterRoutes(&server);
   admin.RegisterRoutes(&server);
+  moderation.RegisterRoutes(&server);
   relay.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);
 

@@ -10,6 +10,14 @@
 namespace site {
 namespace {
 
+// "http://127.0.0.1:2280" -> "127.0.0.1".
+std::string SiteHost(const std::string& base_url) {
+  size_t start = base_url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  const size_t end = base_url.find_first_of(":/", start);
+  return base_url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 constexpr int kBadArgument = -2;
 constexpr int kNotLoggedIn = -101;
 constexpr int kCaptchaRequired = -105;
@@ -258,10 +266,11 @@ nlohmann::json PassportService::LoginResponse(int64_t uid, const std::string& ac
   int64_t expires_in = 0;
   if (!access.empty()) {
     auto expires = static_cast<double>(refresh_expires);
-    cookies.push_back({{"name", "orvelle_session"}, {"value", access}, {"http_only", true}, {"expires", expires}});
+    cookies.push_back({{"name", "orvelle_session"}, {"value", access}, {"http_only", 1}, {"expires", expires}});
     cookies.push_back(
-        {{"name", "orvelle_uid"}, {"value", std::to_string(uid)}, {"http_only", false}, {"expires", expires}});
-    cookie_urls.push_back(context_->base_url + "/");
+        {{"name", "orvelle_uid"}, {"value", std::to_string(uid)}, {"http_only", 0}, {"expires", expires}});
+    // The browser writes each cookie for each of these domains.
+    cookie_urls.push_back(SiteHost(context_->base_url));
     expires_in = access_expires - now;
   }
   return {{"status", 0},

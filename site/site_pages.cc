@@ -1,9 +1,13 @@
 #include "site/site_pages.h"
 
 #include <string>
+#include <vector>
 
+#include "site/crypto_util.h"
 #include "site/passport_service.h"
+#include "site/site_context.h"
 #include "site/site_server.h"
+#include "site/site_store.h"
 
 namespace site {
 namespace {
@@ -36,17 +40,126 @@ HttpReply Expired() {
   return Page("已失效", "<p>页面已失效，请关闭后重试。</p>", 404);
 }
 
+constexpr size_t kRememberedRequests = 100;
+
+// The value of cookie |name| in a Cookie header, or empty.
+std::string CookieValue(const std::string& header, const std::string& name) {
+  size_t at = 0;
+  while (at < header.size()) {
+    size_t end = header.find(';', at);
+    if (end == std::string::npos)
+      end = header.size();
+    std::string pair = header.substr(at, end - at);
+    const size_t first = pair.find_first_not_of(' ');
+    pair = first == std::string::npos ? "" : pair.substr(first);
+    if (pair.compare(0, name.size() + 1, name + "=") == 0)
+      return pair.substr(name.size() + 1);
+    at = end + 1;
+  }
+  return std::string();
+}
+
+// Six hexadecimal digits of pc_ui's colour, or white.
+std::string PageColour(const std::string& pc_ui) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t comma = pc_ui.find(','); comma != std::string::npos; comma = pc_ui.find(',', start)) {
+    parts.push_back(pc_ui.substr(start, comma - start));
+    start = comma + 1;
+  }
+  parts.push_back(pc_ui.substr(start));
+  if (parts.size() < 3 || parts[2].size() != 6 ||
+      parts[2].find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    return "ffffff";
+  return parts[2];
+}
+
 }  // namespace
 
+void SitePages::AddPage(SiteServer* server, const std::string& path, RouteHandler handler) {
+  server->AddRoute("GET", path, Access::kPublic, [this, handler](const HttpRequest& r, Respond respond) {
+    Remember(r);
+    handler(r, std::move(respond));
+  });
+}
+
+void SitePages::Remember(const HttpRequest& request) {
+  PageRequest entry;
+  entry.path = request.path;
+  const std::string session = CookieValue(request.Header("cookie"), "orvelle_session");
+  if (!session.empty()) {
+    auto record = context_->store->FindSessionByAccess(TokenDigest(session));
+    if (record && record->access_expires > NowSeconds())
+      entry.uid = record->uid;
+  }
+  if (request.path == "/page/test/cookie-report") {
+    auto seen = request.query.find("seen");
+    entry.cookie_seen = seen == request.query.end() ? "" : seen->second;
+  }
+  requests_.push_back(entry);
+  if (requests_.size() > kRememberedRequests)
+    requests_.pop_front();
+}
+
+void SitePages::PageRequests(const HttpRequest&, Respond respond) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const PageRequest& entry : requests_)
+    list.push_back({{"path", entry.path}, {"uid", entry.uid}, {"cookie_seen", entry.cookie_seen}});
+  respond(HttpReply::Ok({{"requests", list}}));
+}
+
+void SitePages::Activity(const HttpRequest& request, Respond respond) {
+  auto pc_ui = request.query.find("pc_ui");
+  const std::string colour = PageColour(pc_ui == request.query.end() ? "" : pc_ui->second);
+  respond(Page("赛季活动",
+               "<style>body{background:#" + colour + ";margin:0;padding:16px}</style>"
+               "<h2>赛季活动</h2><p>本周开播满三天，领取限定头像框。</p>"
+               "<button id=\"close\">关闭</button><script>"
+               "function post(m){if(window.tarkInject)tarkInject.postMessage("
+               "JSON.stringify({method:m,data:'{}'}));}"
+               "window.addEventListener('load',function(){post('live_ui_half.pageFinished');});"
+               "document.getElementById('close').onclick=function(){post('live_location_half.closeWindow');};"
+               "</script>"));
+}
+
 void SitePages::RegisterRoutes(SiteServer* server) {
-  server->AddRoute("GET", "/page/captcha", Access::kPublic,
-                   [this](const HttpRequest& r, Respond respond) { Captcha(r, std::move(respond)); });
-  server->AddRoute("GET", "/page/verify", Access::kPublic,
-                   [this](const HttpRequest& r, Respond respond) { Verify(r, std::move(respond)); });
-  auto plain = [server](const char* path, std::string title, std::string body) {
-    server->AddRoute("GET", path, Access::kPublic,
-                     [title, body](const HttpRequest&, Respond respond) { respond(Page(title, body)); });
+  AddPage(server, "/page/captcha", [this](const HttpRequest& r, Respond respond) { Captcha(r, std::move(respond)); });
+  AddPage(server, "/page/verify", [this](const HttpRequest& r, Respond respond) { Verify(r, std::move(respond)); });
+  AddPage(server, "/page/activity",
+          [this](const HttpRequest& r, Respond respond) { Activity(r, std::move(respond)); });
+  server->AddRoute("GET", "/admin/page-requests", Access::kLoopback,
+                   [this](const HttpRequest& r, Respond respond) { PageRequests(r, std::move(respond)); });
+  auto plain = [this, server](const char* path, std::string title, std::string body, int status = 200) {
+    AddPage(server, path, [title, body, status](const HttpRequest&, Respond respond) {
+      respond(Page(title, body, status));
+    });
   };
+  // The account pages a sign-in verification ends on.
+  plain("/account/mobile/security/setpassword/phone/result", "密码已修改", "<p>密码修改成功。</p>");
+  plain("/login", "登录", "<p>请在客户端重新登录。</p>");
+  // Pages that tests of the embedded browser load.
+  plain("/page/test/missing", "不存在", "<p>页面不存在。</p>", 404);
+  plain("/page/test/inner", "内页", "<p>inner</p>");
+  plain("/page/test/frame", "外页", "<p>outer</p><iframe src=\"/page/test/inner\"></iframe>");
+  plain("/page/test/popup", "弹窗",
+        "<a id=\"blank\" href=\"/page/test/inner\" target=\"_blank\">new</a><script>"
+        "window.addEventListener('load',function(){window.open('/page/test/inner');"
+        "document.getElementById('blank').click();});</script>");
+  plain("/page/test/cookie-probe", "探针",
+        "<script>var i=new Image();i.src='/page/test/cookie-report?seen='+encodeURIComponent(document.cookie);"
+        "</script>");
+  plain("/page/test/cookie-report", "报告", "");
+  plain("/page/test/bridge", "桥",
+        "<input id=\"text\"><input id=\"other\"><button id=\"button\">b</button><script>"
+        "function f(){window.__args=Array.prototype.map.call(arguments,function(a){"
+        "return a instanceof ArrayBuffer?'bytes:'+Array.prototype.join.call(new Uint8Array(a),','):a;});}"
+        "window.addEventListener('load',function(){if(window.tarkInject)tarkInject.postMessage("
+        "JSON.stringify({method:'live_ui_half.pageFinished',data:{}}));});</script>");
+  AddPage(server, "/page/test/title", [](const HttpRequest& r, Respond respond) {
+    auto title = r.query.find("title");
+    respond(Page("", "<script>document.title=" + ScriptValue(title == r.query.end() ? "" : title->second) +
+                         ";</script>"));
+  });
   plain("/page/register", "注册", "<h2>注册账号</h2><p>本地站点只提供演示账号，测试账号由管理接口创建。</p>");
   plain("/page/reset-password", "找回密码", "<h2>找回密码</h2><p>请联系管理员重置密码。</p>");
   plain("/page/verify-done", "验证完成", "<p>验证完成。</p>");

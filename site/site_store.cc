@@ -372,4 +372,13 @@ int64_t SiteStore::CountEvents(int64_t event_id) {
   return s.Int(0);
 }
 
+std::vector<EventRecord> SiteStore::ListEvents(int64_t event_id) {
+  SqlStatement s(db_, "SELECT event_id,uid,text,created_at FROM events WHERE event_id=? ORDER BY rowid");
+  s.Bind(1, event_id);
+  std::vector<EventRecord> events;
+  while (s.Step())
+    events.push_back({s.Int(0), s.Int(1), s.Text(2), s.Int(3)});
+  return events;
+}
+
 }  // namespace site

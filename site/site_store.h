@@ -64,6 +64,13 @@ struct SessionRecord {
   int64_t refresh_expires = 0;
 };
 
+struct EventRecord {
+  int64_t event_id = 0;
+  int64_t uid = 0;
+  std::string text;
+  int64_t created_at = 0;
+};
+
 class SiteStore {
  public:
   static constexpr int64_t kFirstUid = 3000000001;
@@ -120,6 +127,8 @@ class SiteStore {
                  int64_t size, int64_t now);
   void AddEvent(int64_t event_id, int64_t uid, const std::string& text, int64_t now);
   int64_t CountEvents(int64_t event_id);
+  // The events of |event_id| in the order they arrived.
+  std::vector<EventRecord> ListEvents(int64_t event_id);
 
  private:
   explicit SiteStore(sqlite3* db) : db_(db) {}

@@ -21,5 +21,6 @@ bool obs_module_load(void) {
   orvelle_sources::RegisterReverbFilter();
   orvelle_sources::RegisterBeautyFilter();
   orvelle_sources::RegisterMeshModelFilter();
+  orvelle_sources::RegisterBrowserSource();
   return true;
 }

@@ -13,6 +13,7 @@ void RegisterForceMonoFilter();
 void RegisterReverbFilter();
 void RegisterBeautyFilter();
 void RegisterMeshModelFilter();
+void RegisterBrowserSource();
 
 }  // namespace orvelle_sources
 

@@ -15,12 +15,14 @@
 #include "orvelle/common/orvelle_context.h"
 #include "orvelle/common/orvelle_logging.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_obs.h"
+#include "orvelle/orvelle/kessamo/cef/velum_wrapper.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_hooks.h"
 #include "orvelle/orvelle/orvelle_main_hooks.h"
 #include "orvelle/orvelle/orvelle_main_runner.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/relogin_launcher.h"
 #include "orvelle/orvelle/result_codes.h"
+#include "orvelle/orvelle/text_to_speech/tts_helper.h"
 #include "orvelle/orvelle/themes/theme_service.h"
 #include "orvelle/orvelle/ui/controls/program_resources.h"
 #include "orvelle/orvelle/ui/kessamo/controls/process_image_downloads.h"
@@ -80,6 +82,9 @@ void InstallMainHooks() {
   hooks->user_pref_registrations.push_back(&OrvelleOBS::RegisterProfilePrefs);
   hooks->start_kessamo_application = &StartKessamoApplication;
   hooks->close_application = &CloseKessamoApplication;
+  hooks->init_danmaku_tts = &orvelle::InitializeTTSEngine;
+  hooks->load_browser_bridge = [] { VelumWrapper::GetInstance()->LoadVelumCore(); };
+  hooks->shutdown_browser_bridge = [] { VelumWrapper::GetInstance()->Shutdown(); };
 }
 
 void LaunchCrashHandler() {

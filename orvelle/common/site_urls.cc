@@ -22,4 +22,19 @@ std::string GetSiteUrl() {
   return GetUrlSetting("ORVELLE_SITE_URL", kDefaultSiteUrl);
 }
 
+bool IsPageOfSite(const std::string& url, const std::string& site_url) {
+  std::string origin = site_url;
+  while (!origin.empty() && origin.back() == '/')
+    origin.pop_back();
+  const bool web = origin.rfind("http://", 0) == 0 || origin.rfind("https://", 0) == 0;
+  if (!web || origin.find('/', origin.find("://") + 3) != std::string::npos)
+    return false;
+  if (url.size() < origin.size() || url.compare(0, origin.size(), origin) != 0)
+    return false;
+  // The origin must end where the URL's authority ends ("host:port.evil",
+  // "host:port@evil" and "host:port0" are other hosts).
+  return url.size() == origin.size() || url[origin.size()] == '/' || url[origin.size()] == '?' ||
+         url[origin.size()] == '#';
+}
+
 }  // namespace orvelle

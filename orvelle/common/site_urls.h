@@ -14,4 +14,8 @@ std::string GetUrlSetting(const char* name, const std::string& fallback);
 // The site's address: ORVELLE_SITE_URL, by default the local site.
 std::string GetSiteUrl();
 
+// Whether |url| is an http(s) page of the origin of |site_url| (scheme,
+// host and port as given there; the path, query and fragment free).
+bool IsPageOfSite(const std::string& url, const std::string& site_url);
+
 }  // namespace orvelle

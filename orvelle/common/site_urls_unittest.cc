@@ -39,5 +39,27 @@ TEST(SiteUrlsTest, TheSiteDefaultsToTheLocalSite) {
   unsetenv("ORVELLE_SITE_URL");
 }
 
+TEST(SiteUrlsTest, OnlyPagesOfTheSitesOriginCount) {
+  const std::string site = "http://127.0.0.1:2280";
+  const struct {
+    const char* url;
+    bool expected;
+  } kCases[] = {
+      {"http://127.0.0.1:2280/page/activity?pc_ui=400,300,ffffff,1", true},
+      {"http://127.0.0.1:2280", true},
+      {"http://127.0.0.1:2280?x=1", true},
+      {"http://127.0.0.1:22800/page", false},
+      {"http://127.0.0.1:2280.evil.test/page", false},
+      {"http://127.0.0.1:2280@evil.test/page", false},
+      {"https://127.0.0.1:2280/page", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"", false},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(IsPageOfSite(c.url, site), c.expected) << c.url;
+  EXPECT_FALSE(IsPageOfSite("file:///x", "file://"));
+}
+
 }  // namespace
 }  // namespace orvelle

@@ -1,6 +1,7 @@
 // The main road as a streamer walks it, with the real program, site and
 // RTMP ingest: the login typed into the login window opens the main window;
-// a colour from the materials view's picture menu joins the scene; the live
+// a colour from the materials view's picture menu joins the scene once its
+// property window is confirmed; the live
 // button streams to the ingest and stops again; closing the window asks,
 // and choosing "quit" ends the program in order.
 
@@ -75,15 +76,7 @@ class MainRoadTest : public orvelle_test::ProgramTest {
     return ProgramTest::WaitLogged(*program_, text, timeout);
   }
 
-  std::vector<unsigned long> VisibleWindows() {
-    std::string out;
-    Shell("xdotool search --onlyvisible --pid " + std::to_string(program_->pid()), &out);
-    std::vector<unsigned long> windows;
-    std::istringstream lines(out);
-    for (unsigned long id; lines >> id;)
-      windows.push_back(id);
-    return windows;
-  }
+  std::vector<unsigned long> VisibleWindows() { return orvelle_test::VisibleProgramWindows(program_->pid()); }
 
   Geometry GeometryOf(unsigned long window) {
     std::string out;
@@ -142,7 +135,13 @@ TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
   ASSERT_TRUE(WaitFor([&] { return VisibleWindows().size() == 2; }, seconds(10))) << "the picture menu did not open";
   Screenshot("mainroad_3_picture_menu.png");
   Click(picture_x + kColourItemDx, picture_y + kColourItemDy);
-  ASSERT_TRUE(WaitLogged("IDC_ADD_SOURCE")) << home_.ReadLog();
+  // The new colour's property window; Return presses its default button, OK.
+  ASSERT_TRUE(WaitFor([&] { return (windows = VisibleWindows()).size() == 2; }, seconds(10)))
+      << "no property window";
+  const unsigned long properties = windows.front() == main_window ? windows.back() : windows.front();
+  Screenshot("mainroad_4_colour_properties.png");
+  ASSERT_EQ(Shell("xdotool windowfocus --sync " + std::to_string(properties) + " key --clearmodifiers Return"), 0);
+  ASSERT_TRUE(WaitFor([&] { return VisibleWindows().size() == 1; }, seconds(10))) << "the property window stayed";
   Screenshot("mainroad_4_colour_added.png");
 
   const int live_x = main.x + main.width - kLiveButtonFromRight;

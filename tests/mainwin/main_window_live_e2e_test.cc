@@ -130,6 +130,8 @@ class MainWindowLiveTest : public orvelle_test::ProgramTest {
     EditUserPrefs([](nlohmann::json& prefs) {
       prefs["kessamo"]["lastbounds"] = {
           {"x", kWindowX}, {"y", kWindowY}, {"width", kWindowWidth}, {"height", kWindowHeight}};
+      // The comment overlay would float over the title bar this test reads.
+      prefs["danmaku"]["show"] = false;
     });
 
     // Closing asks, with "quit" chosen from the last time.
@@ -218,15 +220,7 @@ class MainWindowLiveTest : public orvelle_test::ProgramTest {
     return key;
   }
 
-  std::vector<unsigned long> VisibleWindows(pid_t pid) {
-    std::string out;
-    RunCommand({"/usr/bin/xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}, artifacts_, &out);
-    std::vector<unsigned long> windows;
-    std::istringstream lines(out);
-    for (unsigned long id; lines >> id;)
-      windows.push_back(id);
-    return windows;
-  }
+  std::vector<unsigned long> VisibleWindows(pid_t pid) { return orvelle_test::VisibleProgramWindows(pid); }
 
   const fs::path artifacts_ = ArtifactsDir();
 };

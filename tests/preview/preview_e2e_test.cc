@@ -170,6 +170,8 @@ class PreviewTest : public orvelle_test::ProgramTest {
     nlohmann::json prefs = ReadJson(profile_dir_ / "Preferences");
     ASSERT_TRUE(prefs.is_object());
     prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", 1280}, {"height", 780}};
+    // The comment overlay would float over the preview this test measures.
+    prefs["danmaku"]["show"] = false;
     std::ofstream(profile_dir_ / "Preferences") << prefs.dump();
   }
 

@@ -63,8 +63,9 @@ TEST_F(SiteApiTest, PasswordLoginGivesTokensCookiesAnd64BitUid) {
   for (const json& cookie : cookies) {
     for (const char* key : {"name", "value", "http_only", "expires"})
       EXPECT_TRUE(cookie.contains(key)) << key;
+    EXPECT_TRUE(cookie["http_only"].is_number_integer());
   }
-  EXPECT_EQ(json::parse(data["cookie_urls"].get<std::string>()), json::array({site_->base_url() + "/"}));
+  EXPECT_EQ(json::parse(data["cookie_urls"].get<std::string>()), json::array({"127.0.0.1"}));
 }
 
 TEST_F(SiteApiTest, LoginErrorsCarryTheirCodes) {

@@ -93,6 +93,50 @@ TEST_F(SiteCommentsTest, HandshakeRefusesABadToken) {
   }
 }
 
+TEST_F(SiteCommentsTest, WrongTypedFieldsAreRefusedAndTheSiteStaysUp) {
+  const json right = {{"op", "auth"}, {"uid", site_.demo_uid()}, {"room_id", room_}, {"token", ws_token_}};
+  struct Case {
+    const char* field;
+    json value;
+  };
+  const Case cases[] = {
+      {"uid", std::to_string(site_.demo_uid())},
+      {"uid", nullptr},
+      {"uid", json::array({site_.demo_uid()})},
+      {"uid", {{"uid", site_.demo_uid()}}},
+      {"uid", static_cast<double>(site_.demo_uid()) + 0.5},
+      {"uid", true},
+      {"room_id", std::to_string(room_)},
+      {"room_id", nullptr},
+      {"room_id", json::array()},
+      {"token", 5},
+      {"token", nullptr},
+      {"token", json::array({ws_token_})},
+  };
+  for (const Case& c : cases) {
+    json frame = right;
+    frame[c.field] = c.value;
+    CommentClient client;
+    ASSERT_TRUE(client.Connect(site_.ws_port())) << frame.dump();
+    client.Send(frame);
+    ASSERT_TRUE(client.WaitFor([&] { return client.closed(); })) << frame.dump();
+    EXPECT_EQ(client.close_code(), 4001) << frame.dump();
+    ASSERT_FALSE(client.frames().empty()) << frame.dump();
+    EXPECT_EQ(client.frames()[0]["code"], -101) << frame.dump();
+  }
+  // A co-streaming join naming its channel with the wrong type is no channel.
+  CommentClient relay;
+  ASSERT_TRUE(relay.Connect(site_.port(), "/colive"));
+  relay.Send({{"cmd", "join"}, {"channel", 9001}, {"room_id", room_}, {"peer_room_id", room_ + 1}, {"key", "k"}});
+  ASSERT_TRUE(relay.WaitFor([&] { return relay.closed(); }));
+  ASSERT_FALSE(relay.frames().empty());
+  EXPECT_EQ(relay.frames()[0]["cmd"], "refused");
+  EXPECT_EQ(relay.frames()[0]["code"], 1);
+
+  CommentClient after;
+  EXPECT_TRUE(Join(&after)) << "the site is still up";
+}
+
 TEST_F(SiteCommentsTest, PopularityHeartbeatAndDrop) {
   CommentClient client;
   ASSERT_TRUE(Join(&client));

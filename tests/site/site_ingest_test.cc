@@ -134,11 +134,16 @@ TEST(SiteIngestTest, ScriptsStartAndStopCleanly) {
 
   std::string site_run = MakeTempDir("site-script");
   std::string site_port = std::to_string(PickFreePort());
+  const std::string password = "script-pass-4471";
   ASSERT_EQ(RunCommand({"/bin/bash", SourceDir() + "/scripts/site", "start", site_run, site_port}, site_run, &output,
-                       {{"ORVELLE_SITE_WS_PORT", "0"}}),
+                       {{"ORVELLE_SITE_WS_PORT", "0"}, {"ORVELLE_SITE_DEMO_PASSWORD", password}}),
             0)
       << ReadFile(site_run + "/cmd.err");
-  EXPECT_NE(output.find("demo account"), std::string::npos);
+  EXPECT_NE(output.find("demo account: user \"demo\" password \"" + password + "\""), std::string::npos) << output;
+  // The password reached the site, but not through its command line.
+  std::string cmdline = ReadFile("/proc/" + std::to_string(std::stoi(ReadFile(site_run + "/site.pid"))) + "/cmdline");
+  EXPECT_NE(cmdline.find("orvelle-site"), std::string::npos);
+  EXPECT_EQ(cmdline.find(password), std::string::npos) << cmdline;
   EXPECT_NE(output.find("http://127.0.0.1:" + site_port), std::string::npos);
   EXPECT_TRUE(PortAccepts(std::stoi(site_port)));
   ASSERT_EQ(RunCommand({"/bin/bash", SourceDir() + "/scripts/site", "stop", site_run}, site_run), 0);

@@ -23,9 +23,9 @@ CommentClient::~CommentClient() {
   g_main_context_unref(context_);
 }
 
-bool CommentClient::Connect(int port) {
+bool CommentClient::Connect(int port, const std::string& path) {
   g_main_context_push_thread_default(context_);
-  SoupMessage* msg = soup_message_new("GET", ("ws://127.0.0.1:" + std::to_string(port) + "/sub").c_str());
+  SoupMessage* msg = soup_message_new("GET", ("ws://127.0.0.1:" + std::to_string(port) + path).c_str());
   bool finished = false;
   struct State {
     CommentClient* self;

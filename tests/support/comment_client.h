@@ -19,7 +19,8 @@ class CommentClient {
   CommentClient(const CommentClient&) = delete;
   CommentClient& operator=(const CommentClient&) = delete;
 
-  bool Connect(int port);
+  // |path|: "/sub" for comments, "/colive" for the co-streaming relay.
+  bool Connect(int port, const std::string& path = "/sub");
   void Send(const nlohmann::json& frame);
   // Connects and authenticates; true on auth_reply code 0.
   bool Join(int port, int64_t uid, int64_t room_id, const std::string& token);

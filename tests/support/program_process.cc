@@ -1,5 +1,7 @@
 #include "tests/support/program_process.h"
 
+#include <sstream>
+
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -9,6 +11,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 extern char** environ;
 
@@ -121,11 +124,43 @@ bool DismissWindow(const std::string& title) {
   return system(command.c_str()) == 0;
 }
 
+namespace {
+
+std::string ReadCommand(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe)
+    return out;
+  char buffer[256];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+    out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+}  // namespace
+
 bool CloseProgramWindow(pid_t pid) {
-  const std::string command = "timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
-                              " . mousemove --window %1 20 20 windowfocus --sync %1 key --clearmodifiers Escape"
-                              " >/dev/null 2>&1";
+  std::vector<unsigned long> windows;
+  if (!WaitFor([&] { return !(windows = VisibleProgramWindows(pid)).empty(); }, std::chrono::seconds(20)))
+    return false;
+  const std::string window = std::to_string(windows.front());
+  const std::string command = "timeout 20 xdotool mousemove --window " + window + " 20 20 windowfocus --sync " +
+                              window + " key --clearmodifiers Escape >/dev/null 2>&1";
   return system(command.c_str()) == 0;
+}
+
+std::vector<unsigned long> VisibleProgramWindows(pid_t pid) {
+  std::vector<unsigned long> windows;
+  std::istringstream lines(ReadCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
+  for (unsigned long id; lines >> id;) {
+    std::string name = ReadCommand("xdotool getwindowname " + std::to_string(id) + " 2>/dev/null");
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+      name.pop_back();
+    if (name != kOverlayWindowTitle)
+      windows.push_back(id);
+  }
+  return windows;
 }
 
 }  // namespace orvelle_test

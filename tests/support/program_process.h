@@ -69,4 +69,12 @@ bool DismissWindow(const std::string& title);
 // Presses Escape in the visible window of process |pid|, once it appears.
 bool CloseProgramWindow(pid_t pid);
 
+// The title of the floating comment overlay, which shows beside the main
+// window whenever its preference is on.
+inline constexpr char kOverlayWindowTitle[] = "Orvelle DanmakuQina";
+
+// The visible windows of process |pid| but the comment overlay, in the
+// order xdotool lists them.
+std::vector<unsigned long> VisibleProgramWindows(pid_t pid);
+
 }  // namespace orvelle_test

@@ -173,6 +173,33 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
     Pause(300);
   }
 
+  // The property window of an item just added, known by its caption:
+  // focused, Return presses its OK.
+  void ConfirmPropertyWindow(const std::string& caption) {
+    std::string window;
+    ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(caption)).empty(); }, seconds(5)))
+        << "no property window " << caption;
+    Pause(300);
+    Xdo("windowfocus --sync " + window + " key Return");
+    ASSERT_TRUE(WaitFor([&] { return !Contains(VisibleWindows(), window); }, seconds(5))) << "the window stayed";
+    Pause(300);
+  }
+
+  // The program's visible window of that exact name, or empty.
+  std::string WindowNamed(const std::string& name) {
+    for (const std::string& id : VisibleWindows()) {
+      FILE* pipe = popen(("xdotool getwindowname " + id + " 2>/dev/null").c_str(), "r");
+      if (!pipe)
+        continue;
+      char line[256] = {};
+      const bool read = fgets(line, sizeof line, pipe) != nullptr;
+      pclose(pipe);
+      if (read && std::string(line, strcspn(line, "\n")) == name)
+        return id;
+    }
+    return std::string();
+  }
+
   std::string NewWindow(const std::vector<std::string>& before) {
     for (const std::string& id : VisibleWindows()) {
       if (!Contains(before, id))
@@ -187,14 +214,8 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
   // The program's mapped windows (menus and boxes are windows of their own).
   std::vector<std::string> VisibleWindows() {
     std::vector<std::string> ids;
-    const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(program_->pid()) + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-      return ids;
-    char line[64];
-    while (fgets(line, sizeof line, pipe))
-      ids.emplace_back(line, strcspn(line, "\n"));
-    pclose(pipe);
+    for (unsigned long id : orvelle_test::VisibleProgramWindows(program_->pid()))
+      ids.push_back(std::to_string(id));
     return ids;
   }
 
@@ -259,10 +280,13 @@ TEST_F(TabAreaProgramTest, MaterialsRowsAndSceneSwitchesReachTheSavedCollection)
   ASSERT_NO_FATAL_FAILURE(StartToTabArea());
   ScreenImage::Keep("tabarea_program_start");
 
-  // Added top first: each new item lands on top of the list.
+  // Added top first: each new item lands on top of the list. The colour
+  // and the image open their property windows, confirmed with Return.
   ASSERT_NO_FATAL_FAILURE(PickPictureMenuItem(3));  // colour
+  ASSERT_NO_FATAL_FAILURE(ConfirmPropertyWindow("颜色源"));
   Click(layout_.Material(kTextKind));
   ASSERT_NO_FATAL_FAILURE(PickPictureMenuItem(2));  // image
+  ASSERT_NO_FATAL_FAILURE(ConfirmPropertyWindow("图片"));
   ASSERT_TRUE(WaitFor([&] { return RowShown(2); }, seconds(5))) << "three rows expected";
   ScreenImage::Keep("tabarea_program_added");
 

@@ -117,14 +117,13 @@ TEST_F(SceneCollectionTest, ItemsOfEveryKindAndTheirTransforms) {
       {SceneItemType::AudioInputCapture, "mic 2"},
       {SceneItemType::AudioOutputCapture, "speaker 2"},
       {SceneItemType::ColorSource, "colour"},
+      {SceneItemType::BrowserSource, "web"},
   };
   for (const auto &[kind, name] : kinds) {
     SceneItem *item = scene->AddItem(kind, name, true);
     ASSERT_NE(item, nullptr) << name;
     EXPECT_EQ(item->type(), kind);
   }
-  // Kinds whose engine ids later work registers are refused cleanly.
-  EXPECT_EQ(scene->AddItem(SceneItemType::BrowserSource, "web", true), nullptr);
   EXPECT_EQ(scene->GetItems().size(), kinds.size());
 
   std::string default_text;

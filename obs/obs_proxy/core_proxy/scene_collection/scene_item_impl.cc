@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "base/logging.h"
+#include "obs/obs_proxy/public/proxy/source_names.h"
 #include "obs/obs_proxy/core_proxy/core/ensure_failure.h"
 #include "obs/obs_proxy/core_proxy/scene_collection/source_type_tables.h"
 #include "obs/obs_proxy/public/proxy/core_proxy_errors.h"
@@ -405,11 +406,17 @@ void SceneItemImpl::ClearBounds() {
   obs_sceneitem_set_bounds_type(scene_item_, OBS_BOUNDS_NONE);
 }
 
-bool SceneItemImpl::Rename(const std::string &new_name) {
-  if (obs_source_t *existing = obs_get_source_by_name(new_name.c_str())) {
-    obs_source_release(existing);
+bool SourceNameExists(const std::string &name) {
+  obs_source_t *existing = obs_get_source_by_name(name.c_str());
+  if (!existing)
     return false;
-  }
+  obs_source_release(existing);
+  return true;
+}
+
+bool SceneItemImpl::Rename(const std::string &new_name) {
+  if (SourceNameExists(new_name))
+    return false;
   name_ = new_name;
   obs_source_set_name(GetSource(), new_name.c_str());
   return true;

@@ -3,6 +3,7 @@
 #include <obs-data.h>
 
 #include "base/logging.h"
+#include "obs/obs_proxy/public/proxy/source_names.h"
 
 namespace obs_proxy {
 
@@ -75,6 +76,10 @@ OBS_PROXY_GETTER(GetInt, int64_t, obs_data_get_int, obs_data_get_default_int)
 OBS_PROXY_GETTER(GetBool, bool, obs_data_get_bool, obs_data_get_default_bool)
 
 #undef OBS_PROXY_GETTER
+
+bool HasUserValue(const SourcePropertyValues &values, const std::string &key) {
+  return values.data() && obs_data_has_user_value(values.data(), key.c_str());
+}
 
 void SourcePropertyValues::UnsetUserValue(const std::string &key) {
   obs_data_unset_user_value(data(), key.c_str());

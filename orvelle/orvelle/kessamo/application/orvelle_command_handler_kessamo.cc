@@ -13,6 +13,7 @@
 #include "base/timer/timer.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
 #include "obs/obs_proxy/public/proxy/ui_proxy.h"
+#include "orvelle/common/site_urls.h"
 #include "orvelle/orvelle/command_ids.h"
 #include "orvelle/orvelle/command_params.h"
 #include "orvelle/orvelle/kessamo/application/application_commands.h"
@@ -36,7 +37,9 @@
 #include "orvelle/orvelle/ui/kessamo/main_view/exit_confirm_view.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_view.h"
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
+#include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_window.h"
 #include "orvelle/orvelle/ui/kessamo/volume/volume_window_view.h"
+#include "orvelle/orvelle/ui/kessamo/web_dialog/web_page_dialog.h"
 #include "resources/orvelle_resource_ids.h"
 #include "secret/public/room_info_store.h"
 #include "secret/public/secret_core.h"
@@ -379,7 +382,18 @@ void OnNewSourceConfirmed(const std::string& scene_name, const std::string& item
     item->SetVisible(true);
 }
 
-void AddSource(const SourceCreateParams* create) {
+// A new item's window closed: on OK the item (perhaps renamed) is kept,
+// shown and selected, otherwise it goes.
+void OnNewSourceWindowClosed(const std::string& scene_name, obs_proxy::SceneItem* item,
+                             const std::string& item_name, int result) {
+  OnNewSourceConfirmed(scene_name, result == 1 ? item->name() : item_name, result);
+}
+
+void AllowSceneSwitch(int) {
+  g_state.scene_switch_allowed = true;
+}
+
+void AddSource(OrvelleCommandOwner* obs, const SourceCreateParams* create) {
   if (!create)
     return;
   obs_proxy::SceneCollection* collection = GetCurrentSceneCollection();
@@ -397,8 +411,13 @@ void AddSource(const SourceCreateParams* create) {
   if (item->type() == obs_proxy::SceneItemType::MediaSource ||
       item->type() == obs_proxy::SceneItemType::ReceiverSource)
     item->SetVisible(true);
-  // Until the property dialogs are in the build a new item is taken as
-  // confirmed, as with a dialog closed on OK.
+  if (HasSourcePropertyWindow(item->type())) {
+    ShowSourcePropertyWindow(item->type(), MainWindow(obs), item, 0,
+                             base::Bind(&OnNewSourceWindowClosed, scene_name, item, item_name));
+    return;
+  }
+  // Kinds whose editor is not in the build yet: a new item is taken as
+  // confirmed, as with a window closed on OK.
   LogWindowNotInBuild(IDC_ADD_SOURCE, "source property window");
   OnNewSourceConfirmed(scene_name, item_name, 1);
 }
@@ -559,8 +578,14 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
       break;
     case IDC_SHOW_WEB_DIALOG: {
       const WebPageRequest* request = CommandData<WebPageRequest>(params);
-      if (request && !request->url.empty())
-        LogWindowNotInBuild(id, "web page dialog");
+      if (!request || request->url.empty())
+        break;
+      // Only the site's own pages open in the signed-in browser.
+      if (!orvelle::IsPageOfSite(request->url, orvelle::GetSiteUrl())) {
+        LOG(WARNING) << "Web page dialog refused a page outside the site";
+        break;
+      }
+      ShowWebDialog(window, request->url, request->flag != 0);
       break;
     }
     case IDC_SHOW_LUCKY_GIFT: {
@@ -687,7 +712,7 @@ void ExecuteKessamoCommand(OrvelleCommandOwner* obs, int id, CommandParams* para
       RoomInfoUpdateFailed(obs, params);
       return;
     case IDC_ADD_SOURCE:
-      AddSource(CommandData<SourceCreateParams>(params));
+      AddSource(obs, CommandData<SourceCreateParams>(params));
       return;
     case IDC_ADD_ALBUM:
     case IDC_ADD_IMAGE:
@@ -721,8 +746,14 @@ void ExecuteKessamoCommand(OrvelleCommandOwner* obs, int id, CommandParams* para
       DCHECK(scene);
       obs_proxy::SceneItem* scene_item = scene ? scene->GetItem(base::WideToUTF8(item->item_name)) : nullptr;
       DCHECK(scene_item);
-      if (scene_item)
-        LogWindowNotInBuild(id, id == IDC_SCENEITEM_INTERACT ? "interaction window" : "source property window");
+      if (!scene_item)
+        return;
+      if (id == IDC_SCENEITEM_PROPERTIES && HasSourcePropertyWindow(scene_item->type())) {
+        g_state.scene_switch_allowed = false;
+        ShowSourcePropertyWindow(scene_item->type(), MainWindow(obs), scene_item, 1, base::Bind(&AllowSceneSwitch));
+        return;
+      }
+      LogWindowNotInBuild(id, id == IDC_SCENEITEM_INTERACT ? "interaction window" : "source property window");
       return;
     }
     case IDC_SCENEITEM_DELETE: {

@@ -5,6 +5,7 @@
 #include "ext/count_down_latch.h"
 #include "orvelle/common/desktop_browser.h"
 #include "orvelle/common/site_urls.h"
+#include "orvelle/orvelle/kessamo/cef/velum_wrapper.h"
 #include "orvelle/orvelle/ui/login/login_record_store.h"
 #include "orvelle/orvelle/ui/login/login_view.h"
 #include "secret/public/secret_core.h"
@@ -132,6 +133,8 @@ void LoginPresenterImpl::RefreshToken(const secret::LoginRecord& record) {
 
 void LoginPresenterImpl::SaveLoginRecord(const secret::LoginRecord& record, bool remember) {
   orvelle::StoreLogin(secret_core_.get(), record, remember);
+  // The embedded pages of the site are signed in as this account.
+  VelumWrapper::GetInstance()->SetTarkamiTokenCookies();
 }
 
 void LoginPresenterImpl::Login(const std::string& user_name,

@@ -2,6 +2,6 @@
 
 #include "orvelle/orvelle/orvelle_process.h"
 
-void ReportUsageEvent(int event_id) {
-  ReportUsageEvent(GetOrvelleProcess()->secret_core(), event_id);
+void ReportUsageEvent(int event_id, const std::string& text) {
+  ReportUsageEvent(GetOrvelleProcess()->secret_core(), event_id, text);
 }

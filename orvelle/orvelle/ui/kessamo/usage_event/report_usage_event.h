@@ -5,12 +5,15 @@
 // network thread).
 #pragma once
 
+#include <string>
+
 namespace secret {
 class SecretCore;
 }
 
-// Through the process object's service core.
-void ReportUsageEvent(int event_id);
+// Through the process object's service core; |text| says more about the
+// action where the event has a text ("type:Image").
+void ReportUsageEvent(int event_id, const std::string& text = std::string());
 
 // Through |secret_core|; nothing happens without one.
-void ReportUsageEvent(secret::SecretCore* secret_core, int event_id);
+void ReportUsageEvent(secret::SecretCore* secret_core, int event_id, const std::string& text = std::string());

@@ -1,0 +1,415 @@
+// "browser_source": a web page as a scene source. The page renders in a
+// WebKitWebView inside a GtkOffscreenWindow of the source's width and
+// height, transparent where the page is, with software rendering; a timer
+// on GTK's main loop copies what it drew into libobs as async video.
+// Every libobs callback only posts its work to GTK's main loop, so none
+// blocks the graphics thread; the frames go out under a lock that the
+// destroy callback takes before the source goes away.
+#include <gtk/gtk.h>
+#include <obs-module.h>
+#include <util/platform.h>
+#include <webkit2/webkit2.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "obs/plugins/plugin_registry.h"
+
+namespace orvelle_sources {
+namespace {
+
+constexpr int kDefaultWidth = 800;
+constexpr int kDefaultHeight = 600;
+constexpr guint kFrameIntervalMs = 33;
+
+struct PageSettings {
+  std::string url;
+  std::string css;
+  int width = kDefaultWidth;
+  int height = kDefaultHeight;
+  bool shutdown = false;
+};
+
+PageSettings ReadSettings(obs_data_t *settings) {
+  PageSettings page;
+  page.url = obs_data_get_string(settings, "url");
+  page.css = obs_data_get_string(settings, "css");
+  page.width = static_cast<int>(obs_data_get_int(settings, "width"));
+  page.height = static_cast<int>(obs_data_get_int(settings, "height"));
+  if (page.width <= 0)
+    page.width = kDefaultWidth;
+  if (page.height <= 0)
+    page.height = kDefaultHeight;
+  page.shutdown = obs_data_get_bool(settings, "shutdown");
+  return page;
+}
+
+// Runs |task| on GTK's main loop, never on the calling thread.
+void PostToGtk(std::function<void()> task) {
+  auto *owned = new std::function<void()>(std::move(task));
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()> *>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      owned, [](gpointer data) { delete static_cast<std::function<void()> *>(data); });
+}
+
+// The GTK side of one source; lives on GTK's main thread only.
+class BrowserPage {
+ public:
+  BrowserPage() = default;
+  ~BrowserPage() { Destroy(); }
+
+  // The libobs side: frames go out only while |source| is set.
+  std::mutex lock;
+  obs_source_t *source = nullptr;
+
+  void Apply(const PageSettings &settings) {
+    const bool url_changed = settings.url != settings_.url;
+    const bool css_changed = settings.css != settings_.css;
+    settings_ = settings;
+    if (!EnsureView())
+      return;
+    gtk_widget_set_size_request(GTK_WIDGET(view_), settings_.width, settings_.height);
+    gtk_window_resize(GTK_WINDOW(window_), settings_.width, settings_.height);
+    if (css_changed)
+      ApplyCss();
+    if (url_changed || !loaded_)
+      Load();
+  }
+
+  void SetShowing(bool showing) {
+    showing_ = showing;
+    if (!settings_.shutdown || !view_)
+      return;
+    // A page that may shut down is unloaded while not shown.
+    if (!showing) {
+      webkit_web_view_load_uri(view_, "about:blank");
+      loaded_ = false;
+    } else if (!loaded_) {
+      Load();
+    }
+  }
+
+  void RefreshNoCache() {
+    if (view_)
+      webkit_web_view_reload_bypass_cache(view_);
+  }
+
+  // Input from the interaction window, in page pixels.
+  void SendButton(int x, int y, int button, bool up, int clicks, uint32_t modifiers) {
+    GdkEvent *event = NewEvent(up ? GDK_BUTTON_RELEASE : clicks == 2 ? GDK_2BUTTON_PRESS : GDK_BUTTON_PRESS, Pointer());
+    if (!event)
+      return;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.button = button;
+    event->button.state = modifiers;
+    Dispatch(event);
+  }
+
+  void SendMove(int x, int y, bool leave, uint32_t modifiers) {
+    GdkEvent *event = leave ? nullptr : NewEvent(GDK_MOTION_NOTIFY, Pointer());
+    if (!event)
+      return;
+    event->motion.x = x;
+    event->motion.y = y;
+    event->motion.state = modifiers;
+    Dispatch(event);
+  }
+
+  void SendWheel(int x, int y, int x_delta, int y_delta) {
+    GdkEvent *event = NewEvent(GDK_SCROLL, Pointer());
+    if (!event)
+      return;
+    event->scroll.x = x;
+    event->scroll.y = y;
+    event->scroll.direction = GDK_SCROLL_SMOOTH;
+    event->scroll.delta_x = -x_delta / 120.0;
+    event->scroll.delta_y = -y_delta / 120.0;
+    Dispatch(event);
+  }
+
+  void SendKey(uint32_t native_vkey, const std::string &text, bool up, uint32_t modifiers) {
+    GdkEvent *event = NewEvent(up ? GDK_KEY_RELEASE : GDK_KEY_PRESS, Keyboard());
+    if (!event)
+      return;
+    gtk_widget_grab_focus(GTK_WIDGET(view_));
+    guint keyval = native_vkey;
+    if (!keyval && !text.empty())
+      keyval = gdk_unicode_to_keyval(g_utf8_get_char(text.c_str()));
+    event->key.keyval = keyval;
+    event->key.state = modifiers;
+    Dispatch(event);
+  }
+
+  void Focus(bool focus) {
+    if (view_ && focus)
+      gtk_widget_grab_focus(GTK_WIDGET(view_));
+  }
+
+  void Destroy() {
+    if (timer_)
+      g_source_remove(timer_);
+    timer_ = 0;
+    if (window_)
+      gtk_widget_destroy(window_);
+    window_ = nullptr;
+    view_ = nullptr;
+  }
+
+ private:
+  bool EnsureView() {
+    if (view_)
+      return true;
+    // Without a display (an engine without GTK) there is nothing to draw on.
+    if (!gdk_display_get_default())
+      return false;
+    window_ = gtk_offscreen_window_new();
+    GdkScreen *screen = gtk_widget_get_screen(window_);
+    if (GdkVisual *rgba = gdk_screen_get_rgba_visual(screen))
+      gtk_widget_set_visual(window_, rgba);
+    WebKitSettings *settings = webkit_settings_new();
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+    content_ = webkit_user_content_manager_new();
+    view_ = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings, "user-content-manager", content_, nullptr));
+    g_object_unref(settings);
+    g_object_unref(content_);
+    const GdkRGBA transparent = {0, 0, 0, 0};
+    webkit_web_view_set_background_color(view_, &transparent);
+    g_signal_connect(view_, "create", G_CALLBACK(+[](WebKitWebView *, WebKitNavigationAction *, gpointer) -> GtkWidget * {
+                       return nullptr;
+                     }),
+                     nullptr);
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+    gtk_widget_show_all(window_);
+    timer_ = g_timeout_add(kFrameIntervalMs, &BrowserPage::OnFrameTimer, this);
+    return true;
+  }
+
+  void Load() {
+    if (!view_)
+      return;
+    loaded_ = !settings_.url.empty() && (showing_ || !settings_.shutdown);
+    if (loaded_)
+      webkit_web_view_load_uri(view_, settings_.url.c_str());
+  }
+
+  void ApplyCss() {
+    webkit_user_content_manager_remove_all_style_sheets(content_);
+    if (settings_.css.empty())
+      return;
+    WebKitUserStyleSheet *sheet =
+        webkit_user_style_sheet_new(settings_.css.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(content_, sheet);
+    webkit_user_style_sheet_unref(sheet);
+    // Style sheets apply to documents loaded from now on.
+    if (loaded_)
+      webkit_web_view_reload(view_);
+  }
+
+  // An event for the view's window, or null without a view.
+  GdkEvent *NewEvent(GdkEventType type, GdkDevice *device) const {
+    GdkWindow *target = view_ ? gtk_widget_get_window(GTK_WIDGET(view_)) : nullptr;
+    if (!target)
+      return nullptr;
+    GdkEvent *event = gdk_event_new(type);
+    event->any.window = GDK_WINDOW(g_object_ref(target));
+    gdk_event_set_device(event, device);
+    return event;
+  }
+
+  void Dispatch(GdkEvent *event) {
+    gtk_widget_event(GTK_WIDGET(view_), event);
+    gdk_event_free(event);
+  }
+
+  static GdkDevice *Pointer() {
+    GdkSeat *seat = gdk_display_get_default_seat(gdk_display_get_default());
+    return seat ? gdk_seat_get_pointer(seat) : nullptr;
+  }
+  static GdkDevice *Keyboard() {
+    GdkSeat *seat = gdk_display_get_default_seat(gdk_display_get_default());
+    return seat ? gdk_seat_get_keyboard(seat) : nullptr;
+  }
+
+  static gboolean OnFrameTimer(gpointer data) {
+    static_cast<BrowserPage *>(data)->OutputFrame();
+    return G_SOURCE_CONTINUE;
+  }
+
+  void OutputFrame() {
+    if (!window_)
+      return;
+    cairo_surface_t *drawn = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(window_));
+    if (!drawn)
+      return;
+    const int width = settings_.width;
+    const int height = settings_.height;
+    if (static_cast<int>(pixels_.size()) != width * height * 4)
+      pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
+    cairo_surface_t *image =
+        cairo_image_surface_create_for_data(pixels_.data(), CAIRO_FORMAT_ARGB32, width, height, width * 4);
+    cairo_t *cr = cairo_create(image);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, drawn, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(image);
+    cairo_surface_destroy(image);
+
+    obs_source_frame frame = {};
+    frame.data[0] = pixels_.data();
+    frame.linesize[0] = static_cast<uint32_t>(width * 4);
+    frame.width = static_cast<uint32_t>(width);
+    frame.height = static_cast<uint32_t>(height);
+    frame.format = VIDEO_FORMAT_BGRA;
+    frame.timestamp = os_gettime_ns();
+    frame.full_range = true;
+    std::lock_guard<std::mutex> hold(lock);
+    if (source)
+      obs_source_output_video(source, &frame);
+  }
+
+  PageSettings settings_;
+  GtkWidget *window_ = nullptr;
+  WebKitWebView *view_ = nullptr;
+  WebKitUserContentManager *content_ = nullptr;
+  guint timer_ = 0;
+  bool loaded_ = false;
+  bool showing_ = false;
+  std::vector<uint8_t> pixels_;
+};
+
+// The libobs side: a handle on the page that GTK's loop owns.
+struct BrowserSource {
+  std::shared_ptr<BrowserPage> page;
+};
+
+void Post(void *data, std::function<void(BrowserPage *)> work) {
+  std::shared_ptr<BrowserPage> page = static_cast<BrowserSource *>(data)->page;
+  PostToGtk([page, work] { work(page.get()); });
+}
+
+const char *GetName(void *) {
+  return "Browser";
+}
+
+void *Create(obs_data_t *settings, obs_source_t *source) {
+  auto *browser = new BrowserSource{std::make_shared<BrowserPage>()};
+  browser->page->source = source;
+  const PageSettings page = ReadSettings(settings);
+  Post(browser, [page](BrowserPage *p) { p->Apply(page); });
+  return browser;
+}
+
+void Destroy(void *data) {
+  auto *browser = static_cast<BrowserSource *>(data);
+  {
+    std::lock_guard<std::mutex> hold(browser->page->lock);
+    browser->page->source = nullptr;
+  }
+  Post(browser, [](BrowserPage *p) { p->Destroy(); });
+  delete browser;
+}
+
+void Update(void *data, obs_data_t *settings) {
+  const PageSettings page = ReadSettings(settings);
+  Post(data, [page](BrowserPage *p) { p->Apply(page); });
+}
+
+void GetDefaults(obs_data_t *settings) {
+  obs_data_set_default_string(settings, "url", "");
+  obs_data_set_default_string(settings, "css", "");
+  obs_data_set_default_int(settings, "width", kDefaultWidth);
+  obs_data_set_default_int(settings, "height", kDefaultHeight);
+  obs_data_set_default_bool(settings, "shutdown", false);
+}
+
+obs_properties_t *GetProperties(void *data) {
+  obs_properties_t *props = obs_properties_create();
+  obs_properties_add_text(props, "url", "URL", OBS_TEXT_DEFAULT);
+  obs_properties_add_int(props, "width", "Width", 1, 4096, 1);
+  obs_properties_add_int(props, "height", "Height", 1, 4096, 1);
+  obs_properties_add_text(props, "css", "Custom CSS", OBS_TEXT_MULTILINE);
+  obs_properties_add_bool(props, "shutdown", "Shut down the page while it is not shown");
+  obs_properties_add_button(props, "refreshnocache", "Refresh the page without its cache",
+                            [](obs_properties_t *, obs_property_t *, void *source) {
+                              Post(source, [](BrowserPage *p) { p->RefreshNoCache(); });
+                              return false;
+                            });
+  obs_properties_set_param(props, data, nullptr);
+  return props;
+}
+
+void Show(void *data) {
+  Post(data, [](BrowserPage *p) { p->SetShowing(true); });
+}
+
+void Hide(void *data) {
+  Post(data, [](BrowserPage *p) { p->SetShowing(false); });
+}
+
+void MouseClick(void *data, const obs_mouse_event *event, int32_t type, bool mouse_up, uint32_t click_count) {
+  const int x = event->x, y = event->y;
+  const uint32_t modifiers = event->modifiers;
+  // libobs numbers the buttons left 0, middle 1, right 2.
+  const int button = type == MOUSE_MIDDLE ? 2 : type == MOUSE_RIGHT ? 3 : 1;
+  Post(data, [=](BrowserPage *p) { p->SendButton(x, y, button, mouse_up, static_cast<int>(click_count), modifiers); });
+}
+
+void MouseMove(void *data, const obs_mouse_event *event, bool mouse_leave) {
+  const int x = event->x, y = event->y;
+  const uint32_t modifiers = event->modifiers;
+  Post(data, [=](BrowserPage *p) { p->SendMove(x, y, mouse_leave, modifiers); });
+}
+
+void MouseWheel(void *data, const obs_mouse_event *event, int x_delta, int y_delta) {
+  const int x = event->x, y = event->y;
+  Post(data, [=](BrowserPage *p) { p->SendWheel(x, y, x_delta, y_delta); });
+}
+
+void FocusChanged(void *data, bool focus) {
+  Post(data, [focus](BrowserPage *p) { p->Focus(focus); });
+}
+
+void KeyClick(void *data, const obs_key_event *event, bool key_up) {
+  const uint32_t vkey = event->native_vkey;
+  const std::string text = event->text ? event->text : "";
+  const uint32_t modifiers = event->modifiers;
+  Post(data, [=](BrowserPage *p) { p->SendKey(vkey, text, key_up, modifiers); });
+}
+
+}  // namespace
+
+void RegisterBrowserSource() {
+  obs_source_info info = {};
+  info.id = "browser_source";
+  info.type = OBS_SOURCE_TYPE_INPUT;
+  info.output_flags = OBS_SOURCE_ASYNC_VIDEO | OBS_SOURCE_INTERACTION | OBS_SOURCE_DO_NOT_DUPLICATE;
+  info.get_name = GetName;
+  info.create = Create;
+  info.destroy = Destroy;
+  info.update = Update;
+  info.get_defaults = GetDefaults;
+  info.get_properties = GetProperties;
+  info.show = Show;
+  info.hide = Hide;
+  info.mouse_click = MouseClick;
+  info.mouse_move = MouseMove;
+  info.mouse_wheel = MouseWheel;
+  info.focus = FocusChanged;
+  info.key_click = KeyClick;
+  obs_register_source(&info);
+}
+
+}  // namespace orvelle_sources

@@ -1,0 +1,47 @@
+// The one grid of every property editor form: a 21 px margin, the label
+// column, a 12 px gap, the control column and a 21 px margin, with 12 px
+// between rows; and the small pieces the forms share. UI thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/strings/string16.h"
+#include "ui/gfx/image/image_skia.h"
+#include "ui/views/layout/grid_layout.h"
+
+class KessamoSlider;
+class OrvelleLabel;
+class SelectFileDialog;
+
+namespace views {
+class View;
+}
+
+namespace property_form {
+
+// Column set |id|: margin, label column of |label_width|, gap, a control
+// column that stretches (|stretch|) or keeps its preferred width, margin.
+views::ColumnSet* AddFormColumnSet(views::GridLayout* layout, int id, int label_width, bool stretch);
+
+// The caption image |image_id|, empty when the packs lack it.
+gfx::ImageSkia CaptionImage(int image_id);
+
+// A row label: dark normal style, aligned right.
+OrvelleLabel* CreateRowLabel(int text_id);
+
+// The slider with its value label 12 px to its right, the label column as
+// wide as |widest| in the primary font.
+views::View* CreateSliderRow(KessamoSlider* slider, OrvelleLabel* value_label, const base::string16& widest);
+
+// A value label: normal style, initial text |text|.
+OrvelleLabel* CreateValueLabel(const base::string16& text);
+
+// The dialog's one filter: |text_id| and the extensions.
+void SetFileFilter(SelectFileDialog* dialog, int text_id, const std::vector<std::string>& extensions);
+
+// A text of decimal digits only as an int; digits beyond what an int holds
+// read as INT_MAX. False for an empty text or any other character.
+bool ReadDecimal(const base::string16& text, int* value);
+
+}  // namespace property_form

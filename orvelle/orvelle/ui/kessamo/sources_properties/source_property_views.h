@@ -1,0 +1,18 @@
+// The content view of each source kind's property window, by the item's
+// type. Views are not thread safe: use them on the UI thread only.
+#pragma once
+
+#include "obs/obs_proxy/public/proxy/scene_collection.h"
+
+class SourcePropertyContentView;
+
+SourcePropertyContentView* CreateColorPropertyView(obs_proxy::SceneItem* item);
+SourcePropertyContentView* CreateImagePropertyView(obs_proxy::SceneItem* item);
+SourcePropertyContentView* CreateMediaPropertyView(obs_proxy::SceneItem* item);
+SourcePropertyContentView* CreateAlbumPropertyView(obs_proxy::SceneItem* item);
+
+// Whether |type| has a content view in this build.
+bool HasSourcePropertyView(obs_proxy::SceneItemType type);
+// The new, unowned content view for |item|, or null for a type without one.
+SourcePropertyContentView* CreateSourcePropertyView(obs_proxy::SceneItemType type, obs_proxy::SceneItem* item,
+                                                    int mode);

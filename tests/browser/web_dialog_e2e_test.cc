@@ -1,0 +1,201 @@
+// The web page dialog in the real program: the site gives the room an
+// activity whose page asks for a 400 x 300 white window; a click on the
+// toolbar's activity button opens it signed in. A page that fails shows
+// the failure notice; the close button and Esc close the window.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "tests/shell/log_reading.h"
+#include "tests/shell/program_process.h"
+#include "tests/support/child_process.h"
+#include "tests/support/saved_login.h"
+#include "tests/support/site_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell_test::Logged;
+using shell_test::ProgramHome;
+using shell_test::ProgramProcess;
+using shell_test::WaitFor;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class WebDialogProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!getenv("DISPLAY"))
+      GTEST_SKIP() << "needs the test display";
+    ASSERT_TRUE(site_.ok()) << site_.error();
+    std::string error;
+    uid_ = orvelle_test::SaveDemoLogin(&site_, home_.user_data_dir(), &error);
+    ASSERT_NE(uid_, 0) << error;
+    artifacts_ = fs::path(getenv("ORVELLE_BUILD_DIR") ? getenv("ORVELLE_BUILD_DIR") : ".") / "test-artifacts";
+    fs::create_directories(artifacts_);
+  }
+
+  std::string RunOutput(const std::vector<std::string>& argv) {
+    const std::string out = (artifacts_ / "web_dialog_cmd.out").string();
+    std::error_code ignored;
+    fs::remove(out, ignored);
+    orvelle_test::ChildProcess process;
+    if (!process.Start(argv, {}, out, (artifacts_ / "web_dialog_cmd.err").string()))
+      return "";
+    const auto deadline = std::chrono::steady_clock::now() + seconds(30);
+    while (process.IsRunning() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(milliseconds(20));
+    process.Stop();
+    return orvelle_test::ReadFile(out);
+  }
+
+  void Screenshot(const std::string& name) { RunOutput({"/usr/bin/import", "-window", "root", (artifacts_ / name).string()}); }
+
+  void XdoTool(std::vector<std::string> args) {
+    args.insert(args.begin(), "/usr/bin/xdotool");
+    RunOutput(args);
+  }
+
+  // The centre of the magenta icon on the screen, once it shows.
+  std::optional<std::pair<int, int>> FindMagenta() {
+    const std::string shot = (artifacts_ / "web_dialog_find.png").string();
+    Screenshot("web_dialog_find.png");
+    const std::string size = RunOutput({"/usr/bin/identify", "-format", "%w %h", shot});
+    int width = 0, height = 0;
+    std::istringstream(size) >> width >> height;
+    const std::string raw = (artifacts_ / "web_dialog_find.rgb").string();
+    RunOutput({"/usr/bin/convert", shot, "-depth", "8", "rgb:" + raw});
+    const std::string bytes = orvelle_test::ReadFile(raw);
+    if (width <= 0 || bytes.size() < static_cast<size_t>(width) * height * 3)
+      return std::nullopt;
+    long sum_x = 0, sum_y = 0, count = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + (static_cast<size_t>(y) * width + x) * 3;
+        if (p[0] > 240 && p[1] < 20 && p[2] > 240) {
+          sum_x += x;
+          sum_y += y;
+          ++count;
+        }
+      }
+    }
+    if (count < 100)
+      return std::nullopt;
+    return std::make_pair(static_cast<int>(sum_x / count), static_cast<int>(sum_y / count));
+  }
+
+  // The top-level windows whose client area is |width| x |height| (inside
+  // the frame's border of at most one pixel), as that client area.
+  std::vector<Rect> WindowsOfSize(int width, int height) {
+    std::vector<Rect> found;
+    std::istringstream ids(RunOutput({"/usr/bin/xdotool", "search", "--onlyvisible", "--class", "Tarkami_Kessamo"}));
+    for (std::string id; ids >> id;) {
+      const std::string info = RunOutput({"/usr/bin/xwininfo", "-id", id});
+      std::smatch m;
+      Rect r;
+      if (std::regex_search(info, m, std::regex(R"(Absolute upper-left X:\s+(-?\d+))")))
+        r.x = std::stoi(m[1]);
+      if (std::regex_search(info, m, std::regex(R"(Absolute upper-left Y:\s+(-?\d+))")))
+        r.y = std::stoi(m[1]);
+      if (std::regex_search(info, m, std::regex(R"(Width:\s+(\d+))")))
+        r.width = std::stoi(m[1]);
+      if (std::regex_search(info, m, std::regex(R"(Height:\s+(\d+))")))
+        r.height = std::stoi(m[1]);
+      const int border_x = (r.width - width) / 2;
+      const int border_y = (r.height - height) / 2;
+      if (border_x >= 0 && border_x <= 1 && border_y >= 0 && border_y <= 1 && r.width - 2 * border_x == width &&
+          r.height - 2 * border_y == height)
+        found.push_back(Rect{r.x + border_x, r.y + border_y, width, height});
+    }
+    return found;
+  }
+
+  bool SiteSawSignedInActivity(size_t after) {
+    auto reply = site_.Admin("GET", "/admin/page-requests");
+    const nlohmann::json& requests = reply.data()["requests"];
+    for (size_t i = after; i < requests.size(); ++i) {
+      if (requests[i]["path"] == "/page/activity" && requests[i]["uid"] == uid_)
+        return true;
+    }
+    return false;
+  }
+
+  size_t PageRequestCount() { return site_.Admin("GET", "/admin/page-requests").data()["requests"].size(); }
+
+  orvelle_test::SiteProcess site_;
+  ProgramHome home_;
+  int64_t uid_ = 0;
+  fs::path artifacts_;
+};
+
+TEST_F(WebDialogProgramTest, TheActivityButtonOpensTheSignedInPageAndAFailureShowsItsNotice) {
+  const std::string icon = (fs::path(site_.data_dir()) / "static" / "activity_probe.png").string();
+  fs::create_directories(fs::path(icon).parent_path());
+  RunOutput({"/usr/bin/convert", "-size", "32x32", "xc:#ff00ff", icon});
+  const std::string room = std::to_string(site_.demo_room_id());
+  const std::string page = site_.base_url() + "/page/activity?room_id=" + room + "&pc_ui=400,300,ffffff,1";
+  auto settings = site_.Admin("POST", "/admin/rooms/" + room,
+                              {{"lucky_gift", {{"status", 0}}},
+                               {"battle", false},
+                               {"activity", {{"status", 1}, {"url", page}, {"title", "赛季活动"},
+                                             {"icon", site_.base_url() + "/static/files/activity_probe.png"}}}});
+  ASSERT_EQ(settings.code(), 0) << settings.body;
+
+  ProgramProcess program(home_, {"--v=1"}, fs::path(), {"ORVELLE_SITE_URL=" + site_.base_url()});
+  ASSERT_TRUE(WaitFor([&] { return Logged(home_.ReadLog(), program.pid(), "Main message loop running"); }, seconds(90)))
+      << home_.ReadLog();
+  std::optional<std::pair<int, int>> button;
+  ASSERT_TRUE(WaitFor([&] { return (button = FindMagenta()).has_value(); }, seconds(60)))
+      << "the activity button never showed its icon";
+
+  // First a page the site cannot serve: the notice says so.
+  auto fault = site_.Admin("POST", "/admin/faults", {{"path", "/page/activity"}, {"status", 404}, {"times", 1}});
+  ASSERT_EQ(fault.code(), 0) << fault.body;
+  XdoTool({"mousemove", "--sync", std::to_string(button->first), std::to_string(button->second), "click", "1"});
+  ASSERT_TRUE(WaitFor([&] { return Logged(home_.ReadLog(), program.pid(), "Web page dialog: the page could not be loaded (404)"); },
+                      seconds(60)))
+      << home_.ReadLog();
+  std::vector<Rect> dialogs;
+  ASSERT_TRUE(WaitFor([&] { return !(dialogs = WindowsOfSize(400, 300)).empty(); }, seconds(10)));
+  std::this_thread::sleep_for(milliseconds(500));
+  Screenshot("web_dialog_failed.png");
+  // The close button in the top-right corner.
+  XdoTool({"mousemove", "--sync", std::to_string(dialogs[0].x + 400 - 16), std::to_string(dialogs[0].y + 16), "click", "1"});
+  EXPECT_TRUE(WaitFor([&] { return WindowsOfSize(400, 300).empty(); }, seconds(10))) << "the close button closes it";
+
+  // Then the page itself, with the session of the program's login.
+  const size_t before = PageRequestCount();
+  XdoTool({"mousemove", "--sync", std::to_string(button->first), std::to_string(button->second), "click", "1"});
+  EXPECT_TRUE(WaitFor([&] { return SiteSawSignedInActivity(before); }, seconds(60))) << "the site saw no session";
+  ASSERT_TRUE(WaitFor([&] { return !(dialogs = WindowsOfSize(400, 300)).empty(); }, seconds(10)));
+  std::this_thread::sleep_for(seconds(2));
+  Screenshot("web_dialog_activity.png");
+  const std::string pixel = RunOutput({"/usr/bin/convert", (artifacts_ / "web_dialog_activity.png").string(), "-crop",
+                                       "1x1+" + std::to_string(dialogs[0].x + 200) + "+" + std::to_string(dialogs[0].y + 280),
+                                       "-depth", "8", "txt:-"});
+  EXPECT_NE(pixel.find("#FFFFFF"), std::string::npos) << "a white page: " << pixel;
+  EXPECT_FALSE(Logged(home_.ReadLog(), program.pid(), "Web page dialog: the page could not be loaded (200)"));
+
+  // Esc in the page (the pointer over it gives it the keyboard) closes it.
+  XdoTool({"mousemove", "--sync", std::to_string(dialogs[0].x + 100), std::to_string(dialogs[0].y + 200), "click", "1"});
+  std::this_thread::sleep_for(milliseconds(300));
+  XdoTool({"key", "Escape"});
+  EXPECT_TRUE(WaitFor([&] { return WindowsOfSize(400, 300).empty(); }, seconds(10))) << "Esc closes it";
+
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.Wait(seconds(30)), 0) << home_.ReadLog();
+}
+
+}  // namespace
