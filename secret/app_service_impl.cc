@@ -32,4 +32,37 @@ void AppServiceImpl::ReportEvent(RequestHandle* request,
       EnvelopeReply(ops::kReportEvent, &ops::ParseEmpty, ToStatusCallback(callback)));
 }
 
+
+void AppServiceImpl::ReportStartup(RequestHandle* request,
+                                   int kind,
+                                   const std::string& text,
+                                   const ReportCallback& callback) {
+  *request = channel_->NewRequest(
+      ops::kReportStartup, {{"kind", kind}, {"text", text}}, token_(),
+      EnvelopeReply(ops::kReportStartup, &ops::ParseEmpty, ToStatusCallback(callback)));
+}
+
+void AppServiceImpl::ReportUploadEvent(RequestHandle* request,
+                                       int kind,
+                                       const std::map<std::string, std::string>& fields,
+                                       const ReportCallback& callback) {
+  nlohmann::json args = {{"kind", kind}, {"fields", fields}};
+  *request = channel_->NewRequest(
+      ops::kReportUploadEvent, args, token_(),
+      EnvelopeReply(ops::kReportUploadEvent, &ops::ParseEmpty, ToStatusCallback(callback)));
+}
+
+void AppServiceImpl::CompleteUpload(RequestHandle* request,
+                                    const std::string& complete_url,
+                                    const std::string& filename,
+                                    int64_t chunks,
+                                    int64_t file_size,
+                                    const std::string& md5,
+                                    const CompleteCallback& callback) {
+  nlohmann::json args = {{"filename", filename}, {"chunks", chunks}, {"filesize", file_size}, {"md5", md5}};
+  *request = channel_->NewUrlRequest(
+      ops::kCompleteUpload, complete_url, args,
+      EnvelopeReply(ops::kCompleteUpload, &ops::ParseEmpty, ToStatusCallback(callback)));
+}
+
 }  // namespace secret

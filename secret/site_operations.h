@@ -66,6 +66,11 @@ inline constexpr OperationSpec kReportDanmaku{"ReportDanmaku", "POST", "/api/dan
 inline constexpr OperationSpec kGetDanmakuConfig{"GetDanmakuConfig", "GET", "/api/danmaku/config"};
 inline constexpr OperationSpec kUploadFile{"UploadFile", "POST", "/api/app/upload"};
 inline constexpr OperationSpec kReportEvent{"ReportEvent", "POST", "/api/app/event"};
+inline constexpr OperationSpec kReportStartup{"ReportStartup", "POST", "/api/app/startup"};
+inline constexpr OperationSpec kReportUploadEvent{"ReportUploadEvent", "POST", "/api/app/upload-event"};
+// Posted to the complete address the site gave for one upload; the path is
+// the site's (API.md, video uploads).
+inline constexpr OperationSpec kCompleteUpload{"CompleteUpload", "POST", ""};
 
 // A reply without data the program reads.
 struct Empty {};

@@ -25,6 +25,7 @@
 #include "site/site_pages.h"
 #include "site/site_server.h"
 #include "site/site_store.h"
+#include "site/upload_service.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
   site::RoomModeration moderation(&context);
   site::AdminService admin(&context, &hub, &passport, &faults, &moderation);
   site::SitePages pages(&context, &passport);
+  site::UploadService uploads(&context);
   hub.Attach(server.soup(), "/sub");
   relay.Attach(server.soup(), "/colive");
   server.AddHandshakeFaults("/sub");
@@ -117,6 +119,7 @@ int main(int argc, char** argv) {
   moderation.RegisterRoutes(&server);
   relay.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);
+  uploads.RegisterRoutes(&server);
 
   if (!server.Listen(options->port, options->ws_port, &error)) {
     fprintf(stderr, "orvelle-site: %s\n", error.c_str());
