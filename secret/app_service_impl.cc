@@ -21,6 +21,39 @@ void AppServiceImpl::UploadFile(RequestHandle* request,
       bytes, EnvelopeReply(ops::kUploadFile, &ops::ParseUpload, ToCodeCallback(callback)));
 }
 
+void AppServiceImpl::SetClientVersion(const std::string& version) {
+  client_version_ = version;
+}
+
+void AppServiceImpl::CheckUpdate(RequestHandle* request, const CheckUpdateCallback& callback) {
+  *request = channel_->NewRequest(
+      ops::kCheckUpdate, {{"version", client_version_}}, token_(),
+      EnvelopeReply(ops::kCheckUpdate, &ops::ParseUpdateOffer,
+                    [callback](const SiteReply& reply, const ops::UpdateOffer& offer) {
+                      if (!callback.is_null())
+                        callback.Run(ops::OfferResult(reply, offer), offer.info);
+                    }));
+}
+
+void AppServiceImpl::DownloadUpdate(RequestHandle* request, const DownloadUpdateCallback& callback) {
+  *request = channel_->NewRequest(
+      ops::kDownloadUpdate, {{"version", client_version_}}, token_(),
+      EnvelopeReply(ops::kDownloadUpdate, &ops::ParseUpdateOffer,
+                    [callback](const SiteReply& reply, const ops::UpdateOffer& offer) {
+                      if (callback.is_null())
+                        return;
+                      const AppUpdateInfo& from = offer.info;
+                      DownloadInfo info{from.version, from.build, from.url, from.size, from.md5, from.notes};
+                      callback.Run(ops::OfferResult(reply, offer), info);
+                    }));
+}
+
+void AppServiceImpl::GetUpgradeInfo(RequestHandle* request, const UpgradeInfoCallback& callback) {
+  *request = channel_->NewRequest(ops::kGetUpgradeInfo, nlohmann::json::object(), token_(),
+                                  EnvelopeReply(ops::kGetUpgradeInfo, &ops::ParseUpgradeInfo,
+                                                ToCodeCallback(callback)));
+}
+
 void AppServiceImpl::ReportEvent(RequestHandle* request,
                                  int event_id,
                                  int64_t uid,

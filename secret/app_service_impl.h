@@ -12,10 +12,10 @@
 
 namespace secret {
 
-// The application's services: crash-dump upload, usage and upload events,
-// and the end of a video upload. All but the last send the signed-in
-// account's token when there is one; the complete address of an upload is
-// the site's own credential and gets none.
+// The application's services: crash-dump upload, client updates, usage and
+// upload events, and the end of a video upload. All but the last send the
+// signed-in account's token when there is one; the complete address of an
+// upload is the site's own credential and gets none.
 class AppServiceImpl : public AppService, public EventTrackingService, public VideoUploadService {
  public:
   AppServiceImpl(std::shared_ptr<SiteChannel> channel, std::function<std::string()> token);
@@ -27,6 +27,10 @@ class AppServiceImpl : public AppService, public EventTrackingService, public Vi
                   const std::string& name,
                   const std::string& bytes,
                   const UploadCallback& callback) override;
+  void SetClientVersion(const std::string& version) override;
+  void CheckUpdate(RequestHandle* request, const CheckUpdateCallback& callback) override;
+  void DownloadUpdate(RequestHandle* request, const DownloadUpdateCallback& callback) override;
+  void GetUpgradeInfo(RequestHandle* request, const UpgradeInfoCallback& callback) override;
 
   // EventTrackingService:
   void ReportEvent(RequestHandle* request,
@@ -55,6 +59,7 @@ class AppServiceImpl : public AppService, public EventTrackingService, public Vi
  private:
   std::shared_ptr<SiteChannel> channel_;
   std::function<std::string()> token_;
+  std::string client_version_;
 };
 
 }  // namespace secret

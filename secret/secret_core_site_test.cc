@@ -716,5 +716,62 @@ TEST_F(SecretCoreSiteTest, TokensAndPasswordsNeverReachTheLog) {
   EXPECT_TRUE(saved.access_token.empty());
 }
 
+TEST_F(SecretCoreSiteTest, UpdateChecksAnswerWhatTheSitePublished) {
+  const std::string package = profile_dir_ + "/package.tar.gz";
+  ASSERT_EQ(RunCommand({"sh", "-c", "head -c 5000 /dev/urandom > '" + package + "'"}), 0);
+  auto check = [&](const std::string& client_version) {
+    core_->app_service()->SetClientVersion(client_version);
+    ReplyCapture<AppService::UpdateResult, const AppService::AppUpdateInfo&> checked;
+    RequestHandle request;
+    core_->app_service()->CheckUpdate(&request, checked.callback());
+    return StartAndWait(request, &checked);
+  };
+  auto reply = check("1.0.0.1");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(std::get<0>(*reply), AppService::kNoNewerVersion) << "nothing is published yet";
+
+  nlohmann::json published = site_->Call("POST", "/admin/update/package",
+                                         {{"file", package}, {"version", "linux-x64-1.0.0.2"}, {"build", 1500},
+                                          {"notes", "修复"}, {"forced", true}});
+  ASSERT_EQ(published.value("code", -1), 0) << published.dump();
+  reply = check("1.0.0.1");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(std::get<0>(*reply), AppService::kNewerVersion);
+  const AppService::AppUpdateInfo& info = std::get<1>(*reply);
+  EXPECT_EQ(info.build, 1500);
+  EXPECT_EQ(info.version, "linux-x64-1.0.0.2");
+  EXPECT_EQ(info.size, 5000);
+  EXPECT_EQ(info.md5, published["data"]["md5"]);
+  EXPECT_EQ(info.notes, "修复");
+  EXPECT_EQ(info.url, published["data"]["url"]);
+
+  reply = check("1.0.0.2");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(std::get<0>(*reply), AppService::kNoNewerVersion) << "the running version is the offered one";
+
+  core_->app_service()->SetClientVersion("1.0");
+  ReplyCapture<AppService::DownloadResult, const AppService::DownloadInfo&> manual;
+  RequestHandle request;
+  core_->app_service()->DownloadUpdate(&request, manual.callback());
+  auto manual_reply = StartAndWait(request, &manual);
+  ASSERT_TRUE(manual_reply);
+  EXPECT_EQ(std::get<0>(*manual_reply), AppService::kNewerVersion);
+  EXPECT_EQ(std::get<1>(*manual_reply).build, 1500);
+  EXPECT_EQ(std::get<1>(*manual_reply).size, 5000);
+
+  ReplyCapture<bool, int, const AppService::UpgradeInfo&> upgrade;
+  core_->app_service()->GetUpgradeInfo(&request, upgrade.callback());
+  auto upgrade_reply = StartAndWait(request, &upgrade);
+  ASSERT_TRUE(upgrade_reply);
+  EXPECT_TRUE(std::get<0>(*upgrade_reply) && std::get<1>(*upgrade_reply) == 0);
+  EXPECT_EQ(std::get<2>(*upgrade_reply).forced, "1");
+
+  site_->SetFault({{"path", "/api/app/check-update"}, {"code", 500}});
+  reply = check("1.0.0.1");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(std::get<0>(*reply), AppService::kCheckFailed) << "an application error is a failed check";
+  site_->Call("DELETE", "/admin/update/package");
+}
+
 }  // namespace
 }  // namespace secret

@@ -25,6 +25,7 @@
 #include "site/site_pages.h"
 #include "site/site_server.h"
 #include "site/site_store.h"
+#include "site/update_service.h"
 #include "site/upload_service.h"
 
 namespace {
@@ -108,9 +109,11 @@ int main(int argc, char** argv) {
   site::RoomModeration moderation(&context);
   site::AdminService admin(&context, &hub, &passport, &faults, &moderation);
   site::SitePages pages(&context, &passport);
+  site::UpdateService updates(&context);
   site::UploadService uploads(&context);
   hub.Attach(server.soup(), "/sub");
   relay.Attach(server.soup(), "/colive");
+  updates.Attach(server.soup());
   server.AddHandshakeFaults("/sub");
   passport.RegisterRoutes(&server);
   rooms.RegisterRoutes(&server);
@@ -119,6 +122,7 @@ int main(int argc, char** argv) {
   moderation.RegisterRoutes(&server);
   relay.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);
+  updates.RegisterRoutes(&server);
   uploads.RegisterRoutes(&server);
 
   if (!server.Listen(options->port, options->ws_port, &error)) {
