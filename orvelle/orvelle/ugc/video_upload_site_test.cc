@@ -310,6 +310,24 @@ TEST_F(VideoUploadSiteTest, RowsThatDoNotFitTheirFileFailWithoutAPost) {
   }
 }
 
+TEST_F(VideoUploadSiteTest, FileCutShortDuringTheUploadFailsWithoutAShortPost) {
+  const auto video = MakeVideo("five.mp4", 5 * 1024 * 1024);
+  VideoUploadTaskInfo row = MakeRow(70, video, 0, 3);
+  // Chunk 1's first post is held, then refused for a retry; meanwhile the
+  // file loses its tail, so the retry finds only part of chunk 1.
+  SetChunkFault(70, {{"chunk", 1}, {"reply", "hold"}, {"delay_ms", 3000}});
+  StartManager({row});
+  ASSERT_TRUE(orvelle_test::RunMessageLoopUntil(
+      [&] { return UploadState(70)["posts"] == nlohmann::json::array({0, 1}); }, kWaitMs));
+  std::filesystem::resize_file(video, 2 * 1024 * 1024 + 10);
+  ASSERT_TRUE(WaitEnded());
+  ASSERT_EQ(recorder_.failed.size(), 1u);
+  EXPECT_FALSE(recorder_.failed[0].second);
+  nlohmann::json state = UploadState(70);
+  EXPECT_EQ(state["posts"], nlohmann::json::array({0, 1}));
+  EXPECT_EQ(state["chunks"].size(), 1u);
+}
+
 TEST_F(VideoUploadSiteTest, InterruptedUploadResumesAtTheStoredChunk) {
   const auto video = MakeVideo("five.mp4", 5 * 1024 * 1024);
   VideoUploadTaskInfo row = MakeRow(7, video, 0, 3);
