@@ -83,8 +83,6 @@ class TopToolbarProgramTest : public orvelle_test::ProgramTest {
     nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir() / "Preferences"), nullptr, false);
     ASSERT_TRUE(prefs.is_object());
     prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", kWindowWidth}, {"height", kWindowHeight}};
-    // The comment overlay would float over the toolbar this test types into.
-    prefs["danmaku"]["show"] = false;
     std::ofstream(profile_dir() / "Preferences") << prefs.dump();
   }
 
