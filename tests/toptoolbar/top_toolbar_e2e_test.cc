@@ -13,6 +13,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/program_test.h"
+#include "tests/support/x_keymap.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ class TopToolbarProgramTest : public orvelle_test::ProgramTest {
       return;
     token_ = site_.Login();
     ASSERT_FALSE(token_.empty());
+    ASSERT_TRUE(orvelle_test::BindCharactersToKeys(kNewTitle)) << "the test display's keymap is full";
   }
 
   std::unique_ptr<ProgramProcess> Start() { return StartProgram(); }
