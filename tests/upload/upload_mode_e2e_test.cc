@@ -1,10 +1,12 @@
 // The real program in the upload mode: two stored rows upload their files
 // to the local site; the program is killed in the middle of one file and
 // started again, and the upload goes on at the stored chunk and completes.
+// Meanwhile it holds logind's sleep lock (a stand-in on a private bus).
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include "orvelle/orvelle/ugc/testing/fake_logind.h"
 #include "orvelle/orvelle/ugc/testing/upload_rows.h"
 #include "tests/support/program_test.h"
 
@@ -16,10 +18,13 @@ using std::chrono::seconds;
 class UploadModeTest : public ProgramTest {
  protected:
   std::unique_ptr<ProgramProcess> StartUploadMode() {
-    return std::make_unique<ProgramProcess>(home_, std::vector<std::string>{"--v=1", "--upload-mode"},
-                                            std::filesystem::path(),
-                                            std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
+    return std::make_unique<ProgramProcess>(
+        home_, std::vector<std::string>{"--v=1", "--upload-mode"}, std::filesystem::path(),
+        std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url(),
+                                 "DBUS_SYSTEM_BUS_ADDRESS=" + logind_.address()});
   }
+
+  FakeLogind logind_;
 
   // A file of |size| random bytes and its MD5.
   std::pair<std::filesystem::path, std::string> MakeVideo(const std::string& name, size_t size) {
@@ -45,6 +50,7 @@ class UploadModeTest : public ProgramTest {
 };
 
 TEST_F(UploadModeTest, StoredUploadsResumeAfterAKillAndComplete) {
+  ASSERT_TRUE(logind_.ready());
   const auto [five, five_md5] = MakeVideo("five.mp4", 5 * 1024 * 1024);
   const auto [three, three_md5] = MakeVideo("three.mp4", 3 * 1024 * 1024);
   int64_t five_id = 0;
@@ -75,15 +81,11 @@ TEST_F(UploadModeTest, StoredUploadsResumeAfterAKillAndComplete) {
       },
       std::chrono::seconds(60)))
       << home_.ReadLog();
-  // Held through logind where the machine has it; elsewhere a warning says so.
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        const std::string log = home_.ReadLog();
-        return Logged(log, first->pid(), "Sleep is inhibited") ||
-               Logged(log, first->pid(), "Failed to set thread execution state!");
-      },
-      std::chrono::seconds(30)))
-      << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*first, "Sleep is inhibited")) << home_.ReadLog();
+  ASSERT_EQ(logind_.calls().size(), 1u);
+  EXPECT_EQ(logind_.calls()[0][0], "sleep:idle");
+  EXPECT_EQ(logind_.calls()[0][3], "block");
+  EXPECT_FALSE(logind_.LockReleased(0));
   first->Signal(SIGKILL);
   first->Wait(std::chrono::seconds(30));
   EXPECT_FALSE(Upload(five_id)["completed"]);
@@ -97,9 +99,16 @@ TEST_F(UploadModeTest, StoredUploadsResumeAfterAKillAndComplete) {
   EXPECT_EQ(Upload(five_id)["md5"], five_md5);
   EXPECT_EQ(Upload(three_id)["md5"], three_md5);
   ASSERT_TRUE(WaitLogged(*second, "Task 1 upload success!")) << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*second, "Sleep is inhibited")) << home_.ReadLog();
+  // The killed run's lock went with its process; the second run holds its
+  // own until it shuts down.
+  EXPECT_TRUE(logind_.LockReleased(0));
+  ASSERT_EQ(logind_.calls().size(), 2u);
+  EXPECT_FALSE(logind_.LockReleased(1));
 
   second->Signal(SIGTERM);
   EXPECT_EQ(second->Wait(std::chrono::seconds(60)), 0) << home_.ReadLog();
+  EXPECT_TRUE(logind_.LockReleased(1));
   for (int task_id : {1, 2}) {
     const VideoUploadTaskInfo row = row_of(task_id);
     EXPECT_TRUE(row.Completed) << task_id;
