@@ -78,6 +78,8 @@ void OrvelleOBS::RegisterProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterListPref("kessamo.roominfo.title_history");
   OrvelleOBSView::RegisterProfilePrefs(registry);
   orvelle::RegisterHotkeyPrefs(registry);
+  // The comment display and speech keys, which the overlay settings read
+  // and write.
   RegisterDanmakuPrefs(registry);
 }
 
