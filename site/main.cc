@@ -18,6 +18,7 @@
 #include "site/fault_table.h"
 #include "site/ingest_callbacks.h"
 #include "site/passport_service.h"
+#include "site/pk_service.h"
 #include "site/room_service.h"
 #include "site/site_context.h"
 #include "site/site_log.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
   site::RoomService rooms(&context, &hub);
   site::ColiveRelay relay(&context);
   site::IngestCallbacks ingest(&context, &relay);
+  site::PkService pk(&context, &hub, &relay);
   site::AdminService admin(&context, &hub, &passport, &faults);
   site::SitePages pages(&context, &passport);
   hub.Attach(server.soup(), "/sub");
@@ -113,6 +115,7 @@ int main(int argc, char** argv) {
   ingest.RegisterRoutes(&server);
   admin.RegisterRoutes(&server);
   relay.RegisterRoutes(&server);
+  pk.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);
 
   if (!server.Listen(options->port, options->ws_port, &error)) {
