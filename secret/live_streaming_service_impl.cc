@@ -132,6 +132,7 @@ void LiveStreamingServiceImpl::GetBattlePanelEntry(
                   &ops::ParseBattlePanelEntry, callback);
 }
 
+<<<<<<< HEAD
 void LiveStreamingServiceImpl::GetPKInviteResult(RequestHandle* request,
                                                  int64_t room_id,
                                                  int64_t target_room_id,
@@ -251,6 +252,92 @@ void LiveStreamingServiceImpl::GetInviteConfig(RequestHandle* request,
                                                int64_t room_id,
                                                const ResultCallback<InviteConfigInfo>& callback) {
   *request = Call(ops::kGetInviteConfig, {{"room_id", room_id}}, &ops::ParseInviteConfig, callback);
+=======
+RequestHandle LiveStreamingServiceImpl::Status(const OperationSpec& spec,
+                                               const nlohmann::json& args,
+                                               const StatusCallback& callback) {
+  return channel_->NewRequest(spec, args, token_(),
+                              EnvelopeReply(spec, &ops::ParseEmpty, ToStatusCallback(callback)));
+}
+
+void LiveStreamingServiceImpl::GetRoomBanned(RequestHandle* request,
+                                             int64_t room_id,
+                                             const RoomBannedCallback& callback) {
+  *request = channel_->NewRequest(ops::kGetRoomBanned, {{"room_id", room_id}}, token_(),
+                                  EnvelopeReply(ops::kGetRoomBanned, &ops::ParseRoomBanned,
+                                                ToCodeCallback(callback)));
+}
+
+void LiveStreamingServiceImpl::SetRoomBanned(RequestHandle* request,
+                                             int minutes,
+                                             int64_t room_id,
+                                             const std::string& type,
+                                             int level,
+                                             const StatusCallback& callback) {
+  *request = Status(ops::kSetRoomBanned,
+                    {{"room_id", room_id}, {"minute", minutes}, {"type", type}, {"level", level}}, callback);
+}
+
+void LiveStreamingServiceImpl::GetBlockedUsers(RequestHandle* request,
+                                               int64_t room_id,
+                                               int page,
+                                               const BlockedUsersCallback& callback) {
+  *request = channel_->NewRequest(ops::kGetBlockedUsers, {{"room_id", room_id}, {"page", page}}, token_(),
+                                  EnvelopeReply(ops::kGetBlockedUsers, &ops::ParseBlockedUsers,
+                                                ToCodeCallback(callback)));
+}
+
+void LiveStreamingServiceImpl::AddBlockedUser(RequestHandle* request,
+                                              int64_t room_id,
+                                              const std::string& user_name,
+                                              int type,
+                                              int hours,
+                                              const StatusCallback& callback) {
+  *request = Status(ops::kAddBlockedUser,
+                    {{"room_id", room_id}, {"uname", user_name}, {"type", type}, {"hours", hours}}, callback);
+}
+
+void LiveStreamingServiceImpl::RemoveBlockedUser(RequestHandle* request,
+                                                 int64_t room_id,
+                                                 int64_t entry_id,
+                                                 const StatusCallback& callback) {
+  *request = Status(ops::kRemoveBlockedUser, {{"room_id", room_id}, {"id", entry_id}}, callback);
+}
+
+void LiveStreamingServiceImpl::GetRoomAdmins(RequestHandle* request,
+                                             int page,
+                                             const RoomAdminsCallback& callback) {
+  auto deliver = [callback](const SiteReply& reply, const ops::RoomAdminPage& record) {
+    if (!callback.is_null())
+      callback.Run(reply.ok, reply.code, reply.message, record.page, record.admins);
+  };
+  *request = channel_->NewRequest(ops::kGetRoomAdmins, {{"page", page}}, token_(),
+                                  EnvelopeReply(ops::kGetRoomAdmins, &ops::ParseRoomAdmins, std::move(deliver)));
+}
+
+void LiveStreamingServiceImpl::AppointRoomAdmin(RequestHandle* request,
+                                                int64_t uid,
+                                                int64_t own_uid,
+                                                const StatusCallback& callback) {
+  *request = Status(ops::kAppointRoomAdmin, {{"uid", uid}, {"anchor_uid", own_uid}}, callback);
+}
+
+void LiveStreamingServiceImpl::DismissRoomAdmin(RequestHandle* request,
+                                                int64_t uid,
+                                                int64_t own_uid,
+                                                const StatusCallback& callback) {
+  *request = Status(ops::kDismissRoomAdmin, {{"uid", uid}, {"anchor_uid", own_uid}}, callback);
+}
+
+void LiveStreamingServiceImpl::ReportDanmaku(RequestHandle* request,
+                                             int64_t room_id,
+                                             int64_t uid,
+                                             const std::string& comment,
+                                             const std::string& reason,
+                                             const StatusCallback& callback) {
+  *request = Status(ops::kReportDanmaku,
+                    {{"room_id", room_id}, {"uid", uid}, {"comment", comment}, {"reason", reason}}, callback);
+>>>>>>> main
 }
 
 }  // namespace secret

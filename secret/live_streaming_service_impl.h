@@ -61,6 +61,7 @@ class LiveStreamingServiceImpl : public LiveStreamingService {
                            int64_t uid,
                            int64_t room_id,
                            const ResultCallback<BattlePanelEntryInfo>& callback) override;
+<<<<<<< HEAD
   void GetPKInviteResult(RequestHandle* request, int64_t room_id, int64_t target_room_id,
                                  const ResultCallback<PKInviteResultInfo>& callback) override;
   void AcceptPKInvite(RequestHandle* request, int invite_id, const StatusCallback& callback) override;
@@ -88,8 +89,49 @@ class LiveStreamingServiceImpl : public LiveStreamingService {
                                const StatusCallback& callback) override;
   void GetInviteConfig(RequestHandle* request, int64_t room_id,
                                const ResultCallback<InviteConfigInfo>& callback) override;
+=======
+  void GetRoomBanned(RequestHandle* request, int64_t room_id, const RoomBannedCallback& callback) override;
+  void SetRoomBanned(RequestHandle* request,
+                     int minutes,
+                     int64_t room_id,
+                     const std::string& type,
+                     int level,
+                     const StatusCallback& callback) override;
+  void GetBlockedUsers(RequestHandle* request,
+                       int64_t room_id,
+                       int page,
+                       const BlockedUsersCallback& callback) override;
+  void AddBlockedUser(RequestHandle* request,
+                      int64_t room_id,
+                      const std::string& user_name,
+                      int type,
+                      int hours,
+                      const StatusCallback& callback) override;
+  void RemoveBlockedUser(RequestHandle* request,
+                         int64_t room_id,
+                         int64_t entry_id,
+                         const StatusCallback& callback) override;
+  void GetRoomAdmins(RequestHandle* request, int page, const RoomAdminsCallback& callback) override;
+  void AppointRoomAdmin(RequestHandle* request,
+                        int64_t uid,
+                        int64_t own_uid,
+                        const StatusCallback& callback) override;
+  void DismissRoomAdmin(RequestHandle* request,
+                        int64_t uid,
+                        int64_t own_uid,
+                        const StatusCallback& callback) override;
+  void ReportDanmaku(RequestHandle* request,
+                     int64_t room_id,
+                     int64_t uid,
+                     const std::string& comment,
+                     const std::string& reason,
+                     const StatusCallback& callback) override;
+>>>>>>> main
 
  private:
+  // An authenticated request whose reply is (ok, code, message).
+  RequestHandle Status(const OperationSpec& spec, const nlohmann::json& args, const StatusCallback& callback);
+
   // An authenticated request whose reply is (ok, code, message, record).
   template <typename Record, typename Callback>
   RequestHandle Call(const OperationSpec& spec,

@@ -123,6 +123,51 @@ bool ParseLuckyGift(const nlohmann::json& data, LiveStreamingService::LuckyGiftI
       .ok();
 }
 
+bool ParseRoomBanned(const nlohmann::json& data, int* seconds) {
+  return JsonFields(data).Required("seconds", seconds).ok();
+}
+
+bool ParseBlockedUsers(const nlohmann::json& data, std::vector<LiveStreamingService::BlockedUserItem>* items) {
+  auto list = data.find("list");
+  if (list == data.end() || !list->is_array())
+    return false;
+  for (const nlohmann::json& entry : *list) {
+    LiveStreamingService::BlockedUserItem item;
+    if (!JsonFields(entry)
+             .Required("id", &item.id)
+             .Optional("ctime", &item.date)
+             .Required("uname", &item.user_name)
+             .Optional("uid", &item.uid)
+             .Optional("until", &item.until)
+             .ok()) {
+      return false;
+    }
+    items->push_back(std::move(item));
+  }
+  return true;
+}
+
+bool ParseRoomAdmins(const nlohmann::json& data, RoomAdminPage* record) {
+  auto page = data.find("page");
+  auto list = data.find("list");
+  if (page == data.end() || !page->is_object() || list == data.end() || !list->is_array())
+    return false;
+  if (!JsonFields(*page).Required("page", &record->page.page).Required("total_page", &record->page.total_pages).ok())
+    return false;
+  for (const nlohmann::json& entry : *list) {
+    LiveStreamingService::RoomAdminInfo admin;
+    if (!JsonFields(entry)
+             .Required("uid", &admin.uid)
+             .Required("uname", &admin.user_name)
+             .Optional("ctime", &admin.date)
+             .ok()) {
+      return false;
+    }
+    record->admins.push_back(std::move(admin));
+  }
+  return true;
+}
+
 bool ParseBattleStart(const nlohmann::json& data, LiveStreamingService::BattleStartInfo* r) {
   return JsonFields(data)
       .Required("signed_up", &r->signed_up)

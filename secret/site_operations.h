@@ -51,6 +51,7 @@ inline constexpr OperationSpec kStartBattle{"StartBattle", "POST", "/api/battle/
 inline constexpr OperationSpec kGetBattlePanelEntry{"GetBattlePanelEntry", "GET",
                                                     "/api/battle/panel"};
 
+<<<<<<< HEAD
 // PK and co-streaming.
 inline constexpr OperationSpec kGetPKInviteResult{"GetPKInviteResult", "POST", "/api/pk/invite"};
 inline constexpr OperationSpec kAcceptPKInvite{"AcceptPKInvite", "POST", "/api/pk/invite/accept"};
@@ -69,6 +70,18 @@ inline constexpr OperationSpec kSendPeerRoomRequest{"SendPeerRoomRequest", "POST
 inline constexpr OperationSpec kSetInviteSwitch{"SetInviteSwitch", "POST", "/api/pk/invite/switch"};
 inline constexpr OperationSpec kSetInviteConfig{"SetInviteConfig", "POST", "/api/pk/invite/config"};
 inline constexpr OperationSpec kGetInviteConfig{"GetInviteConfig", "GET", "/api/pk/invite/config"};
+=======
+// Room moderation.
+inline constexpr OperationSpec kGetRoomBanned{"GetRoomBanned", "GET", "/api/room/banned"};
+inline constexpr OperationSpec kSetRoomBanned{"SetRoomBanned", "POST", "/api/room/banned"};
+inline constexpr OperationSpec kGetBlockedUsers{"GetBlockedUsers", "GET", "/api/room/blacklist"};
+inline constexpr OperationSpec kAddBlockedUser{"AddBlockedUser", "POST", "/api/room/blacklist/add"};
+inline constexpr OperationSpec kRemoveBlockedUser{"RemoveBlockedUser", "POST", "/api/room/blacklist/remove"};
+inline constexpr OperationSpec kGetRoomAdmins{"GetRoomAdmins", "GET", "/api/room/admins"};
+inline constexpr OperationSpec kAppointRoomAdmin{"AppointRoomAdmin", "POST", "/api/room/admins/appoint"};
+inline constexpr OperationSpec kDismissRoomAdmin{"DismissRoomAdmin", "POST", "/api/room/admins/dismiss"};
+inline constexpr OperationSpec kReportDanmaku{"ReportDanmaku", "POST", "/api/danmaku/report"};
+>>>>>>> main
 
 // Comments and the application.
 inline constexpr OperationSpec kGetDanmakuConfig{"GetDanmakuConfig", "GET", "/api/danmaku/config"};
@@ -97,6 +110,14 @@ bool ParseTokenLogin(const nlohmann::json& data, TokenLogin* record);
 bool ParseUserInfo(const nlohmann::json& data, UserAccountService::UserInfoData* record);
 bool ParseRoomInfo(const nlohmann::json& data, LiveStreamingService::RoomInfo* record);
 bool ParseRoomState(const nlohmann::json& data, int* state);
+bool ParseRoomBanned(const nlohmann::json& data, int* seconds);
+bool ParseBlockedUsers(const nlohmann::json& data, std::vector<LiveStreamingService::BlockedUserItem>* items);
+
+struct RoomAdminPage {
+  LiveStreamingService::PageInfo page;
+  std::vector<LiveStreamingService::RoomAdminInfo> admins;
+};
+bool ParseRoomAdmins(const nlohmann::json& data, RoomAdminPage* record);
 bool ParseAreaList(const nlohmann::json& data,
                    std::vector<LiveStreamingService::AreaListInfo>* areas);
 bool ParseStartLive(const nlohmann::json& data, LiveStreamingService::StartLiveInfo* record);

@@ -8,6 +8,7 @@
 #include "site/crypto_util.h"
 #include "site/fault_table.h"
 #include "site/passport_service.h"
+#include "site/room_moderation.h"
 #include "site/site_context.h"
 #include "site/site_log.h"
 #include "site/site_server.h"
@@ -77,6 +78,8 @@ void AdminService::Room(const HttpRequest& request, Respond respond) {
                                   {"burst_sent", hub_->burst_sent(room_id)},
                                   {"publishes", room->publishes}}));
   }
+  if (request.method == "GET" && action == "reports")
+    return Reports(room_id, std::move(respond));
   if (request.method != "POST")
     return respond(HttpReply::Envelope(405, -405, "method not allowed", nlohmann::json::object()));
   if (action == "drop")
@@ -92,6 +95,8 @@ void AdminService::Room(const HttpRequest& request, Respond respond) {
   }
   if (action == "command")
     return respond(HttpReply::Ok({{"delivered", hub_->Push(room_id, *body)}}));
+  if (action == "comment")
+    return Comment(room_id, *body, std::move(respond));
   if (action == "popularity") {
     int64_t popularity = 0;
     if (!ReadInt(*body, "popularity", &popularity))
@@ -110,6 +115,33 @@ void AdminService::Room(const HttpRequest& request, Respond respond) {
     return respond(HttpReply::Ok({{"total", total}}));
   }
   respond(NotFound());
+}
+
+void AdminService::Comment(int64_t room_id, const nlohmann::json& body, Respond respond) {
+  int64_t uid = 0, level = 1, guard = 0, timestamp = NowSeconds();
+  std::string uname, text;
+  if (!ReadInt(body, "uid", &uid) || !ReadString(body, "uname", &uname) || !ReadString(body, "text", &text))
+    return respond(HttpReply::BadRequest("uid, uname and text are required"));
+  ReadInt(body, "level", &level);
+  ReadInt(body, "guard_level", &guard);
+  ReadInt(body, "timestamp", &timestamp);
+  std::string why;
+  if (!moderation_->MayComment(room_id, uid, uname, static_cast<int>(level), &why))
+    return respond(HttpReply::Ok({{"delivered", 0}, {"refused", why}}));
+  nlohmann::json command = {
+      {"cmd", "DANMU_MSG"},
+      {"info",
+       {{0, 1, 25, 16777215, timestamp}, text, {uid, uname, 0, 0, 0}, nlohmann::json::array(), {level}, {}, 0, guard}}};
+  respond(HttpReply::Ok({{"delivered", hub_->Push(room_id, command)}, {"refused", ""}}));
+}
+
+void AdminService::Reports(int64_t room_id, Respond respond) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const RoomModeration::Report& report : moderation_->reports()) {
+    if (report.room_id == room_id)
+      list.push_back({{"uid", report.uid}, {"comment", report.comment}, {"reason", report.reason}});
+  }
+  respond(HttpReply::Ok({{"list", list}}));
 }
 
 void AdminService::LoginChallenge(const HttpRequest& request, Respond respond) {

@@ -10,13 +10,15 @@ namespace site {
 class CommentHub;
 class FaultTable;
 class PassportService;
+class RoomModeration;
 class SiteServer;
 struct SiteContext;
 
 class AdminService {
  public:
-  AdminService(SiteContext* context, CommentHub* hub, PassportService* passport, FaultTable* faults)
-      : context_(context), hub_(hub), passport_(passport), faults_(faults) {}
+  AdminService(SiteContext* context, CommentHub* hub, PassportService* passport, FaultTable* faults,
+               RoomModeration* moderation)
+      : context_(context), hub_(hub), passport_(passport), faults_(faults), moderation_(moderation) {}
 
   void RegisterRoutes(SiteServer* server);
 
@@ -27,12 +29,16 @@ class AdminService {
   void User(const HttpRequest& request, Respond respond);
   void Faults(const HttpRequest& request, Respond respond);
   void Settings(const HttpRequest& request, Respond respond);
+  // A viewer's comment, pushed unless the room's moderation refuses it.
+  void Comment(int64_t room_id, const nlohmann::json& body, Respond respond);
+  void Reports(int64_t room_id, Respond respond);
   void Events(const HttpRequest& request, Respond respond);
 
   SiteContext* context_;
   CommentHub* hub_;
   PassportService* passport_;
   FaultTable* faults_;
+  RoomModeration* moderation_;
 };
 
 }  // namespace site

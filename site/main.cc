@@ -14,6 +14,7 @@
 #include "site/admin_service.h"
 #include "site/colive_relay.h"
 #include "site/comment_hub.h"
+#include "site/room_moderation.h"
 #include "site/crypto_util.h"
 #include "site/fault_table.h"
 #include "site/ingest_callbacks.h"
@@ -105,7 +106,8 @@ int main(int argc, char** argv) {
   site::ColiveRelay relay(&context);
   site::IngestCallbacks ingest(&context, &relay);
   site::PkService pk(&context, &hub, &relay);
-  site::AdminService admin(&context, &hub, &passport, &faults);
+  site::RoomModeration moderation(&context);
+  site::AdminService admin(&context, &hub, &passport, &faults, &moderation);
   site::SitePages pages(&context, &passport);
   hub.Attach(server.soup(), "/sub");
   relay.Attach(server.soup(), "/colive");
@@ -114,6 +116,7 @@ int main(int argc, char** argv) {
   rooms.RegisterRoutes(&server);
   ingest.RegisterRoutes(&server);
   admin.RegisterRoutes(&server);
+  moderation.RegisterRoutes(&server);
   relay.RegisterRoutes(&server);
   pk.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);

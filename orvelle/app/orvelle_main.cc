@@ -22,6 +22,7 @@
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/relogin_launcher.h"
 #include "orvelle/orvelle/result_codes.h"
+#include "orvelle/orvelle/text_to_speech/tts_helper.h"
 #include "orvelle/orvelle/themes/theme_service.h"
 #include "orvelle/orvelle/ui/controls/program_resources.h"
 #include "orvelle/orvelle/ui/kessamo/controls/process_image_downloads.h"
@@ -81,6 +82,7 @@ void InstallMainHooks() {
   hooks->user_pref_registrations.push_back(&OrvelleOBS::RegisterProfilePrefs);
   hooks->start_kessamo_application = &StartKessamoApplication;
   hooks->close_application = &CloseKessamoApplication;
+  hooks->init_danmaku_tts = &orvelle::InitializeTTSEngine;
   hooks->load_browser_bridge = [] { VelumWrapper::GetInstance()->LoadVelumCore(); };
   hooks->shutdown_browser_bridge = [] { VelumWrapper::GetInstance()->Shutdown(); };
 }

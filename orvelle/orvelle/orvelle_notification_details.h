@@ -73,16 +73,23 @@ struct ColiveEventDetails {
 
 // A user added to the room's blacklist (59).
 struct BlacklistUserDetails {
-  int uid = 0;
+  int64_t uid = 0;
   int hours = 0;
   std::string user_name;
 };
 
 // A comment reported to the site (61).
 struct DanmakuReportDetails {
-  int uid = 0;
+  int64_t uid = 0;
   std::string comment;
   std::string reason;
+};
+
+// A search of the comment history (65): the key and the time range
+// (0 all, 1 the last 7 days, 2 the last 30, 3 the last 90).
+struct DanmakuSearchDetails {
+  std::string key;  // UTF-8
+  int range = 0;
 };
 
 // A scene-item command seen by the scene list (62). |params| belongs to
@@ -152,7 +159,7 @@ ORVELLE_NOTIFICATION_DETAILS(NOTIFICATION_DANMAKU_TAB_EVENT_61, DanmakuReportDet
 ORVELLE_NOTIFICATION_DETAILS(NOTIFICATION_SCENEITEM_COMMAND, SceneItemCommandDetails);
 ORVELLE_NOTIFICATION_DETAILS(NOTIFICATION_DANMAKU_QINA_SETTINGS_CHANGED, NoDetails);
 ORVELLE_NOTIFICATION_DETAILS(NOTIFICATION_DANMAKU_QINA_RENDER_ERROR, NoDetails);
-ORVELLE_NOTIFICATION_DETAILS(NOTIFICATION_DANMAKU_TAB_EVENT_65, std::u16string);
+ORVELLE_NOTIFICATION_DETAILS(NOTIFICATION_DANMAKU_TAB_EVENT_65, DanmakuSearchDetails);
 ORVELLE_NOTIFICATION_DETAILS(NOTIFICATION_DANMAKU_TAB_EVENT_67, NoDetails);
 ORVELLE_NOTIFICATION_DETAILS(NOTIFICATION_GIFTBOX_SHOWN, NoDetails);
 ORVELLE_NOTIFICATION_DETAILS(NOTIFICATION_GIFTBOX_CLOSED, NoDetails);

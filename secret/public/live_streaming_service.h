@@ -94,6 +94,7 @@ class LiveStreamingService {
     int match_state = 0;        // 0 idle, 1 matching, 2 in battle
   };
 
+<<<<<<< HEAD
   // PK and co-streaming (API.md 4.5). Room ids are the rooms of the two
   // hosts; the site's times are seconds on its PK clock.
   struct PKInviteResultInfo {
@@ -161,6 +162,27 @@ class LiveStreamingService {
     int enabled = 0;
     int value = 0;
     int mode = 0;
+=======
+  // One entry of the room's blacklist.
+  struct BlockedUserItem {
+    int64_t id = 0;     // the entry, for RemoveBlockedUser
+    std::string date;   // when it was added, "YYYY-MM-DD hh:mm:ss"
+    std::string user_name;
+    int64_t uid = 0;
+    std::string until;  // when it ends, same form
+  };
+
+  struct PageInfo {
+    int page = 0;
+    int total_pages = 0;
+  };
+
+  // One room admin of the caller's room.
+  struct RoomAdminInfo {
+    int64_t uid = 0;
+    std::string user_name;
+    std::string date;  // when appointed, "YYYY-MM-DD hh:mm:ss"
+>>>>>>> main
   };
 
   template <typename Result>
@@ -169,6 +191,12 @@ class LiveStreamingService {
   using StatusCallback = base::Callback<void(bool ok, int code, const std::string& message)>;
   using RoomStateCallback = base::Callback<void(bool ok, int state)>;
   using AreaListCallback = base::Callback<void(bool ok, const std::vector<AreaListInfo>& areas)>;
+  // |seconds|: 0 not muted, -1 muted until the live ends, else what is left.
+  using RoomBannedCallback = base::Callback<void(bool ok, int code, int seconds)>;
+  using BlockedUsersCallback =
+      base::Callback<void(bool ok, int code, const std::vector<BlockedUserItem>& items)>;
+  using RoomAdminsCallback = base::Callback<void(bool ok, int code, const std::string& message,
+                                                 const PageInfo& page, const std::vector<RoomAdminInfo>& admins)>;
 
   virtual void GetRoomInfo(RequestHandle* request,
                            int64_t uid,
@@ -215,6 +243,7 @@ class LiveStreamingService {
                                    int64_t room_id,
                                    const ResultCallback<BattlePanelEntryInfo>& callback) = 0;
 
+<<<<<<< HEAD
 
   virtual void GetPKInviteResult(RequestHandle* request, int64_t room_id, int64_t target_room_id,
                                  const ResultCallback<PKInviteResultInfo>& callback) = 0;
@@ -248,6 +277,54 @@ class LiveStreamingService {
                                const StatusCallback& callback) = 0;
   virtual void GetInviteConfig(RequestHandle* request, int64_t room_id,
                                const ResultCallback<InviteConfigInfo>& callback) = 0;
+=======
+  // Room mute: |type| "member" (every viewer), "level" (viewers below
+  // |level|, 1..60) or "off" (ends it); |minutes| 0 lasts until the live
+  // ends.
+  virtual void GetRoomBanned(RequestHandle* request, int64_t room_id, const RoomBannedCallback& callback) = 0;
+  virtual void SetRoomBanned(RequestHandle* request,
+                             int minutes,
+                             int64_t room_id,
+                             const std::string& type,
+                             int level,
+                             const StatusCallback& callback) = 0;
+
+  // The room's blacklist, in pages of 10 counted from 1; a user is blocked
+  // by name for |hours| (1..720).
+  virtual void GetBlockedUsers(RequestHandle* request,
+                               int64_t room_id,
+                               int page,
+                               const BlockedUsersCallback& callback) = 0;
+  virtual void AddBlockedUser(RequestHandle* request,
+                              int64_t room_id,
+                              const std::string& user_name,
+                              int type,
+                              int hours,
+                              const StatusCallback& callback) = 0;
+  virtual void RemoveBlockedUser(RequestHandle* request,
+                                 int64_t room_id,
+                                 int64_t entry_id,
+                                 const StatusCallback& callback) = 0;
+
+  // The admins of the caller's room, in pages counted from 1.
+  virtual void GetRoomAdmins(RequestHandle* request, int page, const RoomAdminsCallback& callback) = 0;
+  virtual void AppointRoomAdmin(RequestHandle* request,
+                                int64_t uid,
+                                int64_t own_uid,
+                                const StatusCallback& callback) = 0;
+  virtual void DismissRoomAdmin(RequestHandle* request,
+                                int64_t uid,
+                                int64_t own_uid,
+                                const StatusCallback& callback) = 0;
+
+  // Reports a comment of |uid| with a reason of at most 100 characters.
+  virtual void ReportDanmaku(RequestHandle* request,
+                             int64_t room_id,
+                             int64_t uid,
+                             const std::string& comment,
+                             const std::string& reason,
+                             const StatusCallback& callback) = 0;
+>>>>>>> main
 
  protected:
   virtual ~LiveStreamingService() = default;

@@ -64,6 +64,7 @@ constexpr char kInsertGift[] =
 constexpr char kInsertDanmaku[] =
     "INSERT INTO danmaku_ex (uid,uname,text,stime,manager,vip,svip,barrage,type) VALUES (?,?,?,?,?,?,?,?,?)";
 constexpr char kCountDanmaku[] = "SELECT count(id) FROM danmaku_ex";
+constexpr char kDanmakuPosition[] = "SELECT count(id) FROM danmaku_ex WHERE id < ?";
 constexpr char kLoadDanmaku[] =
     "SELECT uid,uname,text,stime,manager,vip,svip,barrage,type FROM danmaku_ex ORDER BY id LIMIT ?,?";
 // The key is matched literally: its "%", "_" and "\" are escaped.
@@ -299,6 +300,15 @@ int OrvelleDatabase::GetDanmakuCount() {
   if (!is_open() || !db_conn_.DoesTableExist("danmaku_ex"))
     return 0;
   sql::Statement stmt = db_conn_.GetCachedStatement(SQL_FROM_HERE, kCountDanmaku);
+  return stmt.Step() ? stmt.ColumnInt(0) : 0;
+}
+
+int OrvelleDatabase::GetDanmakuPosition(int row_id) {
+  if (!is_open() || !db_conn_.DoesTableExist("danmaku_ex"))
+    return 0;
+  sql::Statement stmt = db_conn_.GetCachedStatement(SQL_FROM_HERE, kDanmakuPosition);
+  if (!stmt.BindInt(0, row_id))
+    return 0;
   return stmt.Step() ? stmt.ColumnInt(0) : 0;
 }
 

@@ -43,6 +43,9 @@ class OrvelleDatabase {
   // Stores one record; a gift (kind 2) with its gift columns.
   bool InsertDanmaku(const DanmakuData& danmaku);
   int GetDanmakuCount();
+  // The 0-based place of row |row_id| in id order: the number of rows with
+  // a smaller id (ids may have gaps).
+  int GetDanmakuPosition(int row_id);
   // Appends rows offset..offset+count-1 in id order.
   bool LoadDanmaku(int offset, int count, std::vector<std::unique_ptr<DanmakuData>>* danmakus);
   // Appends rows whose sender name or text holds |key| (literally: "%" and

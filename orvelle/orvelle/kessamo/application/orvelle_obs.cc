@@ -11,6 +11,7 @@
 #include "orvelle/orvelle/kessamo/application/orvelle_command_handler_kessamo.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
+#include "orvelle/orvelle/kessamo/server_broadcast/broadcast_service.h"
 #include "orvelle/orvelle/kessamo/server_broadcast/danmaku_prefs.h"
 #include "orvelle/orvelle/kessamo/user_info/user_info_service.h"
 #include "orvelle/orvelle/profile.h"
@@ -26,6 +27,12 @@ namespace {
 
 void ExecuteOnApplication(OrvelleOBS* obs, int id, CommandParams* params) {
   orvelle::ExecuteCommandWithParams(obs, id, params);
+}
+
+// The history writes run on the DB thread; the database lives from the
+// login until shutdown.
+OrvelleDatabase* ProcessDatabase() {
+  return GetOrvelleProcess()->database();
 }
 
 void SetCameraFramesHidden(bool hidden) {
@@ -70,7 +77,9 @@ void OrvelleOBS::RegisterProfilePrefs(PrefRegistrySimple* registry) {
 }
 
 void OrvelleOBS::Init() {
-  LOG(INFO) << "Room message service and update presenter are not in this build; skipped";
+  broadcast_service_ =
+      std::make_unique<OrvelleBroadcastService>(GetOrvelleProcess()->secret_core(), &ProcessDatabase);
+  LOG(INFO) << "Room message service created";
   CreateUserInfoService();
   obs_view_ = OrvelleOBSView::CreateAndShow();
   OrvelleWidgetDelegate::SetMainWindowProvider([this]() -> gfx::NativeWindow {
@@ -90,9 +99,17 @@ void OrvelleOBS::CreateDmkqinaBridge() {
   secret::SecretCore* core = process->secret_core();
   const int64_t uid = core ? core->account_info().uid : 0;
   const int room_id = core && core->user_context() ? static_cast<int>(core->user_context()->room_id()) : 0;
+  // The overlay hears the room through the room message service, which
+  // outlives it (both are the application object's; the holder goes first).
+  DmkqinaBridge::Listening listening;
+  OrvelleBroadcastService* service = broadcast_service_.get();
+  listening.add = [service](BroadcastServiceObserver* observer) { service->observer_list().AddObserver(observer); };
+  listening.remove = [service](BroadcastServiceObserver* observer) {
+    service->observer_list().RemoveObserver(observer);
+  };
   // Gift images come with the image fetcher; until then items show without them.
   dmkqina_bridge_ = std::make_unique<DmkqinaBridge>(process->profile()->GetPrefs(), nullptr, uid, room_id,
-                                                    DmkqinaBridge::Listening());
+                                                    std::move(listening));
 }
 
 DmkqinaBridge* OrvelleOBS::dmkqina_bridge() {
@@ -111,6 +128,11 @@ void OrvelleOBS::CreateUserInfoService() {
                                                          process->profile()->GetPath(), std::move(bindings));
 }
 
+OrvelleBroadcastService* OrvelleOBS::broadcast_service() {
+  DCHECK(broadcast_service_);
+  return broadcast_service_.get();
+}
+
 UserInfoService* OrvelleOBS::user_info_service() {
   DCHECK(user_info_service_);
   return user_info_service_.get();
@@ -127,6 +149,8 @@ void OrvelleOBS::Shutdown() {
   obs_view_ = nullptr;
   if (OBSProxyService* service = OBSProxyService::GetInstance())
     service->set_main_view(nullptr);
+  if (broadcast_service_)
+    broadcast_service_->StopListening();
   // Released from a task so that the window finishes closing before the
   // loop is asked to quit.
   base::MessageLoop::current()->PostTask(FROM_HERE_WITH_EXPLICIT_FUNCTION("OrvelleOBS::Shutdown"),

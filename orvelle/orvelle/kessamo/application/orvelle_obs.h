@@ -13,6 +13,7 @@
 #include "orvelle/orvelle/orvelle_command_owner.h"
 
 class DmkqinaBridge;
+class OrvelleBroadcastService;
 class OrvelleOBSView;
 class UserInfoService;
 class PrefRegistrySimple;
@@ -34,6 +35,7 @@ class OrvelleOBS : public OrvelleCommandOwner {
   void Init();
   void Shutdown();
 
+  OrvelleBroadcastService* broadcast_service();
   OrvelleOBSView* obs_view();
   // The comment overlay's holder; null outside Init..Shutdown.
   DmkqinaBridge* dmkqina_bridge();
@@ -47,6 +49,7 @@ class OrvelleOBS : public OrvelleCommandOwner {
   void CreateDmkqinaBridge();
 
   OrvelleOBSView* obs_view_ = nullptr;
+  std::unique_ptr<OrvelleBroadcastService> broadcast_service_;
   std::unique_ptr<UserInfoService> user_info_service_;
   std::unique_ptr<DmkqinaBridge> dmkqina_bridge_;
   bool shut_down_ = false;

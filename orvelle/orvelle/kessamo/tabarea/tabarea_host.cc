@@ -1,6 +1,7 @@
 #include "orvelle/orvelle/kessamo/tabarea/tabarea_host.h"
 
 #include "orvelle/orvelle/command_params.h"
+#include "orvelle/orvelle/kessamo/obs/output_controller.h"
 #include "orvelle/orvelle/orvelle_command_controller.h"
 #include "orvelle/orvelle/orvelle_command_owner.h"
 #include "orvelle/orvelle/orvelle_process.h"
@@ -25,6 +26,17 @@ class ProcessTabAreaHost : public TabAreaHost {
   PrefService* GetUserPrefs() override {
     Profile* profile = GetOrvelleProcess()->profile();
     return profile ? profile->GetPrefs() : nullptr;
+  }
+
+  secret::SecretCore* GetSecretCore() override { return GetOrvelleProcess()->secret_core(); }
+
+  bool IsStreaming() override {
+    orvelle::OutputController* outputs = orvelle::OutputController::GetInstance();
+    return outputs && outputs->IsStreaming();
+  }
+
+  DatabaseGetter GetHistoryDatabase() override {
+    return [] { return GetOrvelleProcess()->database(); };
   }
 };
 

@@ -6,7 +6,12 @@
 #pragma once
 
 struct CommandParams;
+class OrvelleDatabase;
 class PrefService;
+
+namespace secret {
+class SecretCore;
+}
 
 namespace tabarea {
 
@@ -21,6 +26,14 @@ class TabAreaHost {
   virtual void ReportUsageEvent(int event_id) = 0;
   // The user profile's preferences, or null before the login.
   virtual PrefService* GetUserPrefs() = 0;
+  // The service core for the comment tab's site requests; null: none.
+  virtual secret::SecretCore* GetSecretCore() { return nullptr; }
+  // Answers the comment history's database on the DB thread (null when
+  // there is none); null: the tab has no history.
+  using DatabaseGetter = OrvelleDatabase* (*)();
+  virtual DatabaseGetter GetHistoryDatabase() { return nullptr; }
+  // Whether the program is streaming now (a room mute needs it).
+  virtual bool IsStreaming() { return false; }
 };
 
 TabAreaHost* GetTabAreaHost();

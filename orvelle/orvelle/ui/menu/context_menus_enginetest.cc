@@ -14,6 +14,9 @@
 #include "orvelle/orvelle/ui/tabarea/tabarea_engine_test.h"
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "ui/views/widget/widget_delegate.h"
+#include "orvelle/orvelle/ui/menu/danmaku_author_dialogs.h"
+#include "ui/views/widget/widget.h"
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -79,6 +82,19 @@ class AuthorNotifications : public NotificationObserver {
   NotificationRegistrar registrar_;
 };
 
+// The windows open now whose contents are a blacklist dialog.
+std::vector<views::Widget*> OpenBlacklistDialogs() {
+  std::vector<views::Widget*> dialogs;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* l = toplevels; l; l = l->next) {
+    views::Widget* widget = views::Widget::GetWidgetForNativeWindow(GTK_WINDOW(l->data));
+    if (widget && dynamic_cast<BlacklistAddDialog*>(widget->widget_delegate()))
+      dialogs.push_back(widget);
+  }
+  g_list_free(toplevels);
+  return dialogs;
+}
+
 TEST_F(MenusTest, TheAuthorMenuCarriesTheLastAuthorGiven) {
   AuthorNotifications notifications;
   DanmakuUserContextMenu menu(contents_);
@@ -90,7 +106,12 @@ TEST_F(MenusTest, TheAuthorMenuCarriesTheLastAuthorGiven) {
   EXPECT_EQ(notifications.received[0].user_id, 4242);
   EXPECT_EQ(notifications.received[0].user_name, "观众");
   EXPECT_EQ(notifications.received[0].text, "你好");
+  // The blacklist item opens its dialog over the owner's window.
   menu.ExecuteCommand(IDC_DANMAKU_USER_BLACKLIST);
+  std::vector<views::Widget*> dialogs = OpenBlacklistDialogs();
+  EXPECT_EQ(dialogs.size(), 1u);
+  for (views::Widget* dialog : dialogs)
+    dialog->CloseNow();
   menu.ExecuteCommand(IDC_SCENEITEM_DELETE);
   EXPECT_EQ(host_.usage_events(),
             (std::vector<int>{orvelle::USAGE_EVENT_USER_MENU_SELECT, orvelle::USAGE_EVENT_USER_MENU_BLACKLIST}));

@@ -11,6 +11,7 @@
 #include "orvelle/orvelle/orvelle_notifications.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_menu_item_view.h"
+#include "orvelle/orvelle/ui/menu/danmaku_author_dialogs.h"
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/views/controls/menu/menu_item_view.h"
@@ -83,11 +84,11 @@ void DanmakuUserContextMenu::ExecuteCommand(int id) {
       break;
     case IDC_DANMAKU_USER_MUTE:
       tabarea::ReportUsageEvent(orvelle::USAGE_EVENT_USER_MENU_MUTE);
-      LOG(WARNING) << "The comment report dialog is not part of this build";
+      DanmakuReportDialog::ShowDialog(owner_->GetWidget(), user_info_.user_name, user_info_.user_id, user_info_.text);
       break;
     case IDC_DANMAKU_USER_BLACKLIST:
       tabarea::ReportUsageEvent(orvelle::USAGE_EVENT_USER_MENU_BLACKLIST);
-      LOG(WARNING) << "The blacklist dialog is not part of this build";
+      BlacklistAddDialog::ShowDialog(owner_->GetWidget(), user_info_.user_name, user_info_.user_id);
       break;
     case IDC_DANMAKU_USER_NOTIFY:
       tabarea::ReportUsageEvent(orvelle::USAGE_EVENT_USER_MENU_SELECT);

@@ -5,6 +5,7 @@
 #include "base/logging.h"
 #include "orvelle/orvelle/orvelle_notifications.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/tabarea/danmaku/tabarea_danmaku_view.h"
 #include "orvelle/orvelle/ui/tabarea/tabarea_materials_view.h"
 #include "orvelle/orvelle/ui/tabarea/tabarea_scene_content_view.h"
 #include "ui/views/layout/fill_layout.h"
@@ -74,8 +75,7 @@ TabAreaView* TabAreaView::current() {
 
 gfx::Rect TabAreaView::GetPaneBounds() const {
   gfx::Rect bounds = GetContentsBounds();
-  // The comment tab has no bottom bar of its own yet.
-  bounds.Inset(0, HeaderHeight(), 0, 0);
+  bounds.Inset(0, HeaderHeight(), 0, danmaku_view_ ? danmaku_view_->GetBottomBarHeight() : 0);
   return bounds;
 }
 
@@ -109,7 +109,7 @@ void TabAreaView::Build() {
   navigation_bar_ = new NavigationBar(this, NavigationBar::kStripTop, true);
   navigation_bar_->SetBarColor(0);
   scenes_view_ = new TabAreaScenesView;
-  danmaku_view_ = new views::View;
+  danmaku_view_ = new TabAreaDanmakuView;
   scenes_header_ = new TabAreaTabStripView(TabAreaTabStripView::kScenes, scenes_view_);
   danmaku_header_ = new TabAreaTabStripView(TabAreaTabStripView::kDanmaku, nullptr);
   // The bar selects the first tab it is given.
@@ -119,8 +119,10 @@ void TabAreaView::Build() {
 }
 
 void TabAreaView::OnTabSelected(int tab_id) {
-  if (tab_id == danmaku_tab_id_)
+  if (tab_id == danmaku_tab_id_) {
+    danmaku_view_->InitHistory();
     return;
+  }
   // Every open bottom-bar popup of the comment tab closes.
   const int close = 1;
   orvelle::Notify<orvelle::NOTIFICATION_DANMAKU_TAB_EVENT_54>(&close);

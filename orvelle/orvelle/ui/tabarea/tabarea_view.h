@@ -13,6 +13,7 @@
 #include "ui/gfx/rect.h"
 #include "ui/views/view.h"
 
+class TabAreaDanmakuView;
 class TabAreaMaterialsView;
 class TabAreaSceneContentView;
 
@@ -55,7 +56,7 @@ class TabAreaView : public views::View, public NavigationBarDelegate {
 
   // Null until the tab area joined a window.
   TabAreaScenesView* scenes_view() const { return scenes_view_; }
-  views::View* danmaku_view() const { return danmaku_view_; }
+  TabAreaDanmakuView* danmaku_view() const { return danmaku_view_; }
   TabAreaTabStripView* scenes_header() const { return scenes_header_; }
   TabAreaTabStripView* danmaku_header() const { return danmaku_header_; }
   NavigationBar* navigation_bar() const { return navigation_bar_; }
@@ -78,7 +79,7 @@ class TabAreaView : public views::View, public NavigationBarDelegate {
 
   NavigationBar* navigation_bar_ = nullptr;
   TabAreaScenesView* scenes_view_ = nullptr;
-  views::View* danmaku_view_ = nullptr;
+  TabAreaDanmakuView* danmaku_view_ = nullptr;
   TabAreaTabStripView* scenes_header_ = nullptr;
   TabAreaTabStripView* danmaku_header_ = nullptr;
   int danmaku_tab_id_ = -1;

@@ -1,0 +1,2 @@
+add_executable(history_bench ${CMAKE_CURRENT_LIST_DIR}/history_bench.cc)
+target_link_libraries(history_bench PRIVATE orvelle_danmaku_history orvelle_database)

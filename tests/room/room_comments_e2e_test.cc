@@ -1,0 +1,243 @@
+// The room's comments in the real program: after the login the program
+// listens to its room; comments and gifts pushed through the site's admin
+// API reach the comment tab in order and the history (which outlives a
+// restart), the search popup finds one of them, and a room lock pushed
+// while live stops the stream.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "tests/shell/log_reading.h"
+#include "tests/shell/program_process.h"
+#include "tests/support/child_process.h"
+#include "tests/support/ingest_process.h"
+#include "tests/support/saved_login.h"
+#include "tests/support/site_process.h"
+#include "tests/tabarea/screen_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell_test::Logged;
+using shell_test::ProgramHome;
+using shell_test::ProgramProcess;
+using shell_test::WaitFor;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using tabarea_test::Point;
+using tabarea_test::ScreenImage;
+
+// Where the program puts its window: without a window manager exactly
+// there, frameless.
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 780;
+constexpr int kStatusBarHeight = 30;
+// The toolbar's live button, 100 x 40, 21 from the right edge and 12 above
+// the status bar.
+constexpr Point kLiveButton = {kWindowWidth - 21 - 50, kWindowHeight - kStatusBarHeight - 12 - 20};
+constexpr int kComments = 50;
+constexpr int kGifts = 3;
+constexpr int64_t kFirstViewer = 4000000001;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class RoomCommentsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!getenv("DISPLAY"))
+      GTEST_SKIP() << "needs the test display";
+    ASSERT_TRUE(site_.ok()) << site_.error();
+    ASSERT_TRUE(ingest_.ok()) << ingest_.error();
+    ASSERT_TRUE(site_.SetRtmpUrl(ingest_.rtmp_url()));
+    ASSERT_EQ(site_.Admin("POST", RoomPath(), {{"cdn", false}}).code(), 0);
+    std::string error;
+    uid_ = orvelle_test::SaveDemoLogin(&site_, home_.user_data_dir(), &error);
+    ASSERT_NE(uid_, 0) << error;
+    fs::create_directories(ProfileDir());
+    std::ofstream(ProfileDir() / "Preferences") << nlohmann::json{
+        {"kessamo", {{"lastbounds", {{"x", 0}, {"y", 0}, {"width", kWindowWidth}, {"height", kWindowHeight}}}}}};
+  }
+
+  void TearDown() override {
+    if (HasFailure())
+      ScreenImage::Keep("room_comments_failure");
+  }
+
+  std::string RoomPath() const { return "/admin/rooms/" + std::to_string(site_.demo_room_id()); }
+  fs::path ProfileDir() const { return home_.user_data_dir() / std::to_string(uid_); }
+
+  void StartProgram() {
+    program_ = std::make_unique<ProgramProcess>(home_, std::vector<std::string>{"--v=1"}, fs::path(),
+                                                std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
+    ASSERT_TRUE(WaitLogged("Main message loop running", seconds(60))) << home_.ReadLog();
+    // The title bar starts listening once the room's information is in.
+    ASSERT_TRUE(WaitFor([&] { return site_.Admin("GET", RoomPath()).data().value("connections", 0) >= 1; },
+                        seconds(30)))
+        << home_.ReadLog();
+    ASSERT_TRUE(WaitFor([&] { return FindTabArea(); }, seconds(20))) << "no tab area on the screen";
+  }
+
+  void StopProgram() {
+    program_->Signal(SIGTERM);
+    ASSERT_EQ(program_->Wait(seconds(40)), 0) << home_.ReadLog();
+  }
+
+  bool WaitLogged(const std::string& text, seconds timeout = seconds(30)) {
+    return WaitFor([&] { return Logged(home_.ReadLog(), program_->pid(), text); }, timeout);
+  }
+
+  // The scenes tab's header shows a white underline under its half of the
+  // column; the comment tab's header is the other half.
+  bool FindTabArea() {
+    ScreenImage screen;
+    if (!screen.Capture())
+      return false;
+    for (int y = 2; y < screen.height() / 2; ++y) {
+      for (int x = 0; x < screen.width() / 3; ++x) {
+        if (!screen.IsWhite(x, y) || screen.IsWhite(x, y - 2))
+          continue;
+        int end = x;
+        while (end < screen.width() && screen.IsWhite(end, y))
+          ++end;
+        if (end - x < 100 || end - x > 200 || screen.IsWhite(end + 20, y)) {
+          x = end;
+          continue;
+        }
+        tab_left_ = x;
+        tab_width_ = 2 * (end - x);
+        header_y_ = y - 12;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  Point DanmakuHeader() const { return {tab_left_ + tab_width_ * 3 / 4, header_y_}; }
+  // The bar under the comment list: four buttons spread across, 21 from the
+  // column's edges, 12 + 20 / 2 above the status bar... at the bottom of the
+  // tab area.
+  Point BarButton(int index) const {
+    const int inner = tab_width_ - 2 * 21 - 20;
+    return {tab_left_ + 21 + 10 + inner * index / 3, kWindowHeight - kStatusBarHeight - 12 - 10};
+  }
+
+  void Xdo(const std::string& args, int settle_ms = 200) {
+    ASSERT_EQ(std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()), 0) << args;
+    std::this_thread::sleep_for(milliseconds(settle_ms));
+  }
+  void Click(Point p) { Xdo("mousemove " + p.Xy() + " click 1", 300); }
+
+  // Rows of the program's history, read from its database file.
+  int HistoryRows(const std::string& where = "") {
+    orvelle_test::ChildProcess sqlite;
+    const fs::path out = home_.root() / "sqlite.out";
+    fs::remove(out);
+    if (!sqlite.Start({"/usr/bin/sqlite3", (ProfileDir() / "orvelle.db").string(),
+                       "SELECT count(id) FROM danmaku_ex" + where},
+                      {}, out.string(), (home_.root() / "sqlite.err").string()))
+      return -1;
+    WaitFor([&] { return !sqlite.IsRunning(); }, seconds(10));
+    sqlite.Stop();
+    const std::string text = ReadFile(out);
+    return text.empty() ? -1 : std::atoi(text.c_str());
+  }
+
+  void PushRoomTraffic() {
+    for (int i = 0; i < kComments; ++i) {
+      auto reply = site_.Admin("POST", RoomPath() + "/comment",
+                               {{"uid", kFirstViewer + i},
+                                {"uname", "viewer-" + std::to_string(i)},
+                                {"text", "comment " + std::to_string(i)}});
+      ASSERT_EQ(reply.data().value("refused", "?"), "") << reply.body;
+    }
+    for (int i = 0; i < kGifts; ++i) {
+      nlohmann::json gift = {{"cmd", "SEND_GIFT"},
+                             {"data",
+                              {{"action", "投喂"}, {"uid", kFirstViewer + i}, {"uname", "viewer-" + std::to_string(i)},
+                               {"giftId", 20000 + i}, {"giftName", "小花"}, {"num", 1}, {"timestamp", time(nullptr)},
+                               {"super_gift_num", 0}, {"price", 100}, {"total_coin", 100}, {"coin_type", "gold"}}}};
+      ASSERT_EQ(site_.Admin("POST", RoomPath() + "/command", gift).code(), 0);
+    }
+    nlohmann::json guard = {{"cmd", "GUARD_BUY"},
+                            {"data",
+                             {{"uid", kFirstViewer}, {"username", "viewer-0"}, {"guard_level", 3}, {"num", 1},
+                              {"price", 198000}, {"gift_id", 10003}, {"gift_name", "舰长"},
+                              {"start_time", time(nullptr)}, {"end_time", time(nullptr)}}}};
+    ASSERT_EQ(site_.Admin("POST", RoomPath() + "/command", guard).code(), 0);
+  }
+
+  orvelle_test::SiteProcess site_;
+  orvelle_test::IngestProcess ingest_{site_.base_url()};
+  ProgramHome home_;
+  int64_t uid_ = 0;
+  std::unique_ptr<ProgramProcess> program_;
+  int tab_left_ = 0;
+  int tab_width_ = 0;
+  int header_y_ = 0;
+};
+
+TEST_F(RoomCommentsTest, CommentsReachTheTabAndTheHistoryAndALockStopsTheStream) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  EXPECT_TRUE(WaitLogged("Room message service created"));
+  EXPECT_FALSE(Logged(home_.ReadLog(), program_->pid(), "not in this build; skipped"));
+
+  ASSERT_NO_FATAL_FAILURE(PushRoomTraffic());
+  ASSERT_TRUE(WaitFor([&] { return HistoryRows() == kComments + kGifts; }, seconds(20))) << HistoryRows();
+
+  // The tab shows the newest 50 rows in their order: the last gift last.
+  Click(DanmakuHeader());
+  ASSERT_TRUE(WaitLogged("Comment tab shows 50 rows, the last \"viewer-2 ")) << home_.ReadLog();
+  ScreenImage::Keep("room_comments_tab");
+
+  // A comment while the tab shows the newest rows joins them.
+  site_.Admin("POST", RoomPath() + "/comment", {{"uid", kFirstViewer}, {"uname", "viewer-0"}, {"text", "one more"}});
+  EXPECT_TRUE(WaitLogged("Comment tab shows 50 rows, the last \"one more\"")) << home_.ReadLog();
+
+  // The search popup finds the one comment.
+  Click(BarButton(2));
+  std::this_thread::sleep_for(milliseconds(500));
+  Xdo("type --delay 40 'comment 7'");
+  Xdo("key Return");
+  EXPECT_TRUE(WaitLogged("History search found 1 comments")) << home_.ReadLog();
+  ScreenImage::Keep("room_comments_search");
+  Xdo("key Escape");
+
+  // Live; a room lock pushed by the site stops the stream.
+  Click(kLiveButton);
+  // The empty scene asks first; OK goes live.
+  std::this_thread::sleep_for(milliseconds(1500));
+  Xdo("key Return");
+  ASSERT_TRUE(WaitFor([&] { return site_.Admin("GET", RoomPath()).data().value("live_status", -1) == 2; },
+                      seconds(40)))
+      << home_.ReadLog();
+  ASSERT_EQ(site_.Admin("POST", RoomPath() + "/command", {{"cmd", "ROOM_LOCK"}}).code(), 0);
+  EXPECT_TRUE(WaitLogged("live room is locked")) << home_.ReadLog();
+  // The prompt says so; its OK stops the stream.
+  std::this_thread::sleep_for(seconds(1));
+  ScreenImage::Keep("room_comments_locked");
+  Xdo("key Return");
+  EXPECT_TRUE(WaitFor([&] { return site_.Admin("GET", RoomPath()).data().value("live_status", -1) != 2; },
+                      seconds(30)))
+      << home_.ReadLog();
+
+  ASSERT_NO_FATAL_FAILURE(StopProgram());
+  // The history outlives the program.
+  EXPECT_EQ(kComments + kGifts + 1, HistoryRows());
+  EXPECT_EQ(kGifts, HistoryRows(" WHERE type = 2"));
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  Click(DanmakuHeader());
+  EXPECT_TRUE(WaitLogged("Comment tab shows 50 rows, the last \"one more\"")) << home_.ReadLog();
+  ASSERT_NO_FATAL_FAILURE(StopProgram());
+}
+
+}  // namespace
