@@ -20,13 +20,6 @@ RequestHandle LiveStreamingServiceImpl::Call(const OperationSpec& spec,
                               EnvelopeReply(spec, parse, ToResultCallback(callback)));
 }
 
-RequestHandle LiveStreamingServiceImpl::CallStatus(const OperationSpec& spec,
-                                                   const nlohmann::json& args,
-                                                   const StatusCallback& callback) {
-  return channel_->NewRequest(spec, args, token_(),
-                              EnvelopeReply(spec, &ops::ParseEmpty, ToStatusCallback(callback)));
-}
-
 void LiveStreamingServiceImpl::GetRoomInfo(RequestHandle* request,
                                            int64_t uid,
                                            const ResultCallback<RoomInfo>& callback) {
@@ -132,7 +125,6 @@ void LiveStreamingServiceImpl::GetBattlePanelEntry(
                   &ops::ParseBattlePanelEntry, callback);
 }
 
-<<<<<<< HEAD
 void LiveStreamingServiceImpl::GetPKInviteResult(RequestHandle* request,
                                                  int64_t room_id,
                                                  int64_t target_room_id,
@@ -144,20 +136,20 @@ void LiveStreamingServiceImpl::GetPKInviteResult(RequestHandle* request,
 void LiveStreamingServiceImpl::AcceptPKInvite(RequestHandle* request,
                                               int invite_id,
                                               const StatusCallback& callback) {
-  *request = CallStatus(ops::kAcceptPKInvite, {{"invite_id", invite_id}}, callback);
+  *request = Status(ops::kAcceptPKInvite, {{"invite_id", invite_id}}, callback);
 }
 
 void LiveStreamingServiceImpl::CancelPKInvite(RequestHandle* request,
                                               int invite_id,
                                               const StatusCallback& callback) {
-  *request = CallStatus(ops::kCancelPKInvite, {{"invite_id", invite_id}}, callback);
+  *request = Status(ops::kCancelPKInvite, {{"invite_id", invite_id}}, callback);
 }
 
 void LiveStreamingServiceImpl::RefusePKInvite(RequestHandle* request,
                                               int invite_id,
                                               int type,
                                               const StatusCallback& callback) {
-  *request = CallStatus(ops::kRefusePKInvite, {{"invite_id", invite_id}, {"type", type}}, callback);
+  *request = Status(ops::kRefusePKInvite, {{"invite_id", invite_id}, {"type", type}}, callback);
 }
 
 void LiveStreamingServiceImpl::SendPKInvite(RequestHandle* request,
@@ -169,13 +161,13 @@ void LiveStreamingServiceImpl::SendPKInvite(RequestHandle* request,
 void LiveStreamingServiceImpl::StartPKMatching(RequestHandle* request,
                                                int64_t room_id,
                                                const StatusCallback& callback) {
-  *request = CallStatus(ops::kStartPKMatching, {{"room_id", room_id}}, callback);
+  *request = Status(ops::kStartPKMatching, {{"room_id", room_id}}, callback);
 }
 
 void LiveStreamingServiceImpl::CancelPKMatching(RequestHandle* request,
                                                 int64_t room_id,
                                                 const StatusCallback& callback) {
-  *request = CallStatus(ops::kCancelPKMatching, {{"room_id", room_id}}, callback);
+  *request = Status(ops::kCancelPKMatching, {{"room_id", room_id}}, callback);
 }
 
 void LiveStreamingServiceImpl::GetPKInfo(RequestHandle* request,
@@ -201,7 +193,7 @@ void LiveStreamingServiceImpl::GetPKStatus(RequestHandle* request,
 void LiveStreamingServiceImpl::EscapePK(RequestHandle* request,
                                         int64_t room_id,
                                         const StatusCallback& callback) {
-  *request = CallStatus(ops::kEscapePK, {{"room_id", room_id}}, callback);
+  *request = Status(ops::kEscapePK, {{"room_id", room_id}}, callback);
 }
 
 void LiveStreamingServiceImpl::GetPKResult(RequestHandle* request,
@@ -214,7 +206,7 @@ void LiveStreamingServiceImpl::RequestPKEncore(RequestHandle* request,
                                                int64_t room_id,
                                                int pk_id,
                                                const StatusCallback& callback) {
-  *request = CallStatus(ops::kRequestPKEncore, {{"room_id", room_id}, {"pk_id", pk_id}}, callback);
+  *request = Status(ops::kRequestPKEncore, {{"room_id", room_id}, {"pk_id", pk_id}}, callback);
 }
 
 void LiveStreamingServiceImpl::SetPKBlacklist(RequestHandle* request,
@@ -222,21 +214,21 @@ void LiveStreamingServiceImpl::SetPKBlacklist(RequestHandle* request,
                                               bool on,
                                               int64_t target_uid,
                                               const StatusCallback& callback) {
-  *request = CallStatus(ops::kSetPKBlacklist, {{"uid", uid}, {"on", on ? 1 : 0}, {"target_uid", target_uid}},
-                        callback);
+  *request = Status(ops::kSetPKBlacklist, {{"uid", uid}, {"on", on ? 1 : 0}, {"target_uid", target_uid}},
+                    callback);
 }
 
 void LiveStreamingServiceImpl::SendPeerRoomRequest(RequestHandle* request,
                                                    int64_t room_id,
                                                    const StatusCallback& callback) {
-  *request = CallStatus(ops::kSendPeerRoomRequest, {{"room_id", room_id}}, callback);
+  *request = Status(ops::kSendPeerRoomRequest, {{"room_id", room_id}}, callback);
 }
 
 void LiveStreamingServiceImpl::SetInviteSwitch(RequestHandle* request,
                                                int64_t room_id,
                                                const std::string& on_off,
                                                const StatusCallback& callback) {
-  *request = CallStatus(ops::kSetInviteSwitch, {{"room_id", room_id}, {"switch", on_off}}, callback);
+  *request = Status(ops::kSetInviteSwitch, {{"room_id", room_id}, {"switch", on_off}}, callback);
 }
 
 void LiveStreamingServiceImpl::SetInviteConfig(RequestHandle* request,
@@ -244,7 +236,7 @@ void LiveStreamingServiceImpl::SetInviteConfig(RequestHandle* request,
                                                int value,
                                                int mode,
                                                const StatusCallback& callback) {
-  *request = CallStatus(ops::kSetInviteConfig, {{"room_id", room_id}, {"value", value}, {"mode", mode}},
+  *request = Status(ops::kSetInviteConfig, {{"room_id", room_id}, {"value", value}, {"mode", mode}},
                         callback);
 }
 
@@ -252,7 +244,8 @@ void LiveStreamingServiceImpl::GetInviteConfig(RequestHandle* request,
                                                int64_t room_id,
                                                const ResultCallback<InviteConfigInfo>& callback) {
   *request = Call(ops::kGetInviteConfig, {{"room_id", room_id}}, &ops::ParseInviteConfig, callback);
-=======
+}
+
 RequestHandle LiveStreamingServiceImpl::Status(const OperationSpec& spec,
                                                const nlohmann::json& args,
                                                const StatusCallback& callback) {
@@ -337,7 +330,6 @@ void LiveStreamingServiceImpl::ReportDanmaku(RequestHandle* request,
                                              const StatusCallback& callback) {
   *request = Status(ops::kReportDanmaku,
                     {{"room_id", room_id}, {"uid", uid}, {"comment", comment}, {"reason", reason}}, callback);
->>>>>>> main
 }
 
 }  // namespace secret

@@ -61,7 +61,6 @@ class LiveStreamingServiceImpl : public LiveStreamingService {
                            int64_t uid,
                            int64_t room_id,
                            const ResultCallback<BattlePanelEntryInfo>& callback) override;
-<<<<<<< HEAD
   void GetPKInviteResult(RequestHandle* request, int64_t room_id, int64_t target_room_id,
                                  const ResultCallback<PKInviteResultInfo>& callback) override;
   void AcceptPKInvite(RequestHandle* request, int invite_id, const StatusCallback& callback) override;
@@ -89,7 +88,6 @@ class LiveStreamingServiceImpl : public LiveStreamingService {
                                const StatusCallback& callback) override;
   void GetInviteConfig(RequestHandle* request, int64_t room_id,
                                const ResultCallback<InviteConfigInfo>& callback) override;
-=======
   void GetRoomBanned(RequestHandle* request, int64_t room_id, const RoomBannedCallback& callback) override;
   void SetRoomBanned(RequestHandle* request,
                      int minutes,
@@ -126,7 +124,6 @@ class LiveStreamingServiceImpl : public LiveStreamingService {
                      const std::string& comment,
                      const std::string& reason,
                      const StatusCallback& callback) override;
->>>>>>> main
 
  private:
   // An authenticated request whose reply is (ok, code, message).
@@ -138,8 +135,6 @@ class LiveStreamingServiceImpl : public LiveStreamingService {
                      const nlohmann::json& args,
                      bool (*parse)(const nlohmann::json&, Record*),
                      const Callback& callback);
-  // An authenticated request whose reply is (ok, code, message).
-  RequestHandle CallStatus(const OperationSpec& spec, const nlohmann::json& args, const StatusCallback& callback);
 
   std::shared_ptr<SiteChannel> channel_;
   std::function<std::string()> token_;

@@ -51,7 +51,6 @@ inline constexpr OperationSpec kStartBattle{"StartBattle", "POST", "/api/battle/
 inline constexpr OperationSpec kGetBattlePanelEntry{"GetBattlePanelEntry", "GET",
                                                     "/api/battle/panel"};
 
-<<<<<<< HEAD
 // PK and co-streaming.
 inline constexpr OperationSpec kGetPKInviteResult{"GetPKInviteResult", "POST", "/api/pk/invite"};
 inline constexpr OperationSpec kAcceptPKInvite{"AcceptPKInvite", "POST", "/api/pk/invite/accept"};
@@ -70,7 +69,6 @@ inline constexpr OperationSpec kSendPeerRoomRequest{"SendPeerRoomRequest", "POST
 inline constexpr OperationSpec kSetInviteSwitch{"SetInviteSwitch", "POST", "/api/pk/invite/switch"};
 inline constexpr OperationSpec kSetInviteConfig{"SetInviteConfig", "POST", "/api/pk/invite/config"};
 inline constexpr OperationSpec kGetInviteConfig{"GetInviteConfig", "GET", "/api/pk/invite/config"};
-=======
 // Room moderation.
 inline constexpr OperationSpec kGetRoomBanned{"GetRoomBanned", "GET", "/api/room/banned"};
 inline constexpr OperationSpec kSetRoomBanned{"SetRoomBanned", "POST", "/api/room/banned"};
@@ -81,7 +79,6 @@ inline constexpr OperationSpec kGetRoomAdmins{"GetRoomAdmins", "GET", "/api/room
 inline constexpr OperationSpec kAppointRoomAdmin{"AppointRoomAdmin", "POST", "/api/room/admins/appoint"};
 inline constexpr OperationSpec kDismissRoomAdmin{"DismissRoomAdmin", "POST", "/api/room/admins/dismiss"};
 inline constexpr OperationSpec kReportDanmaku{"ReportDanmaku", "POST", "/api/danmaku/report"};
->>>>>>> main
 
 // Comments and the application.
 inline constexpr OperationSpec kGetDanmakuConfig{"GetDanmakuConfig", "GET", "/api/danmaku/config"};

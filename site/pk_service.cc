@@ -311,6 +311,12 @@ void PkService::AdminAct(int64_t room_id, const json& body, Respond respond) {
   }
   if (action == "switch")
     return done(SetInviteSwitch(room_id, IntArg(body, "on") != 0));
+  if (action == "state") {
+    Pk* pk = ActivePk(room_id);
+    Invite* invite = OpenInvite(room_id);
+    return done(std::nullopt, {{"pk_id", pk ? pk->id : 0}, {"invite_id", invite ? invite->id : 0},
+                               {"queued", std::find(queue_.begin(), queue_.end(), room_id) != queue_.end()}});
+  }
   respond(HttpReply::BadRequest("unknown action"));
 }
 

@@ -94,7 +94,6 @@ class LiveStreamingService {
     int match_state = 0;        // 0 idle, 1 matching, 2 in battle
   };
 
-<<<<<<< HEAD
   // PK and co-streaming (API.md 4.5). Room ids are the rooms of the two
   // hosts; the site's times are seconds on its PK clock.
   struct PKInviteResultInfo {
@@ -162,7 +161,8 @@ class LiveStreamingService {
     int enabled = 0;
     int value = 0;
     int mode = 0;
-=======
+  };
+
   // One entry of the room's blacklist.
   struct BlockedUserItem {
     int64_t id = 0;     // the entry, for RemoveBlockedUser
@@ -182,7 +182,6 @@ class LiveStreamingService {
     int64_t uid = 0;
     std::string user_name;
     std::string date;  // when appointed, "YYYY-MM-DD hh:mm:ss"
->>>>>>> main
   };
 
   template <typename Result>
@@ -243,7 +242,6 @@ class LiveStreamingService {
                                    int64_t room_id,
                                    const ResultCallback<BattlePanelEntryInfo>& callback) = 0;
 
-<<<<<<< HEAD
 
   virtual void GetPKInviteResult(RequestHandle* request, int64_t room_id, int64_t target_room_id,
                                  const ResultCallback<PKInviteResultInfo>& callback) = 0;
@@ -277,7 +275,6 @@ class LiveStreamingService {
                                const StatusCallback& callback) = 0;
   virtual void GetInviteConfig(RequestHandle* request, int64_t room_id,
                                const ResultCallback<InviteConfigInfo>& callback) = 0;
-=======
   // Room mute: |type| "member" (every viewer), "level" (viewers below
   // |level|, 1..60) or "off" (ends it); |minutes| 0 lasts until the live
   // ends.
@@ -324,7 +321,6 @@ class LiveStreamingService {
                              const std::string& comment,
                              const std::string& reason,
                              const StatusCallback& callback) = 0;
->>>>>>> main
 
  protected:
   virtual ~LiveStreamingService() = default;
