@@ -130,6 +130,10 @@ EventTrackingService* SecretCoreImpl::event_tracking_service() {
   return &app_service_;
 }
 
+VideoUploadService* SecretCoreImpl::video_upload_service() {
+  return &app_service_;
+}
+
 void SecretCoreImpl::JoinProgramLog(const std::string& global_profile_dir) {
   // The program's log lies in the user data folder, above the global
   // profile; lines are appended under a lock, so both can write it.

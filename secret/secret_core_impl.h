@@ -60,6 +60,7 @@ class SecretCoreImpl : public SecretCore {
   BroadcastConnection* broadcast_connection() override;
   AppService* app_service() override;
   EventTrackingService* event_tracking_service() override;
+  VideoUploadService* video_upload_service() override;
 
  private:
   ~SecretCoreImpl() override;

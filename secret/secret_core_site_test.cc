@@ -26,6 +26,7 @@
 #include "secret/public/live_streaming_service.h"
 #include "secret/public/secret_errors.h"
 #include "secret/public/user_account_service.h"
+#include "secret/public/video_upload_service.h"
 #include "secret/secret_core_impl.h"
 #include "secret/testing/reply_capture.h"
 #include "secret/testing/site_instance.h"
@@ -417,6 +418,62 @@ TEST_F(SecretCoreSiteTest, CrashDumpUploadAndUsageEventsReachTheSite) {
   orvelle::StartSecretRequest(&request);
 }
 
+TEST_F(SecretCoreSiteTest, UploadReportsAndCompleteCallsReachTheSite) {
+  using Status = std::tuple<bool, int, std::string>;
+  // One capture per reply: a capture keeps the first reply it saw.
+  auto run = [](auto start) -> std::optional<Status> {
+    ReplyCapture<bool, int, const std::string&> reported;
+    RequestHandle request;
+    start(&request, reported.callback());
+    return StartAndWait(request, &reported);
+  };
+  auto startup = run([&](RequestHandle* request, auto callback) {
+    core_->event_tracking_service()->ReportStartup(request, 0, "0", callback);
+  });
+  ASSERT_TRUE(startup);
+  EXPECT_TRUE(std::get<0>(*startup) && std::get<1>(*startup) == 0);
+  const std::map<std::string, std::string> fields = {
+      {"progress", "33"}, {"filename", "a \"b\".mp4"}, {"filesize", "5"}, {"cdn", "http://127.0.0.1/x"}};
+  auto event = run([&](RequestHandle* request, auto callback) {
+    core_->event_tracking_service()->ReportUploadEvent(request, 3, fields, callback);
+  });
+  ASSERT_TRUE(event);
+  EXPECT_TRUE(std::get<0>(*event) && std::get<1>(*event) == 0);
+  nlohmann::json events = site_->Call("GET", "/admin/upload-events")["data"];
+  ASSERT_EQ(events["startups"].size(), 1u);
+  EXPECT_EQ(events["startups"][0]["text"], "0");
+  ASSERT_EQ(events["events"].size(), 1u);
+  EXPECT_EQ(events["events"][0]["kind"], 3);
+  EXPECT_EQ(events["events"][0]["fields"], nlohmann::json(fields));
+
+  // Completing an upload whose chunks never came is refused for good, as is
+  // an address with a wrong key; an address that is not http fails locally.
+  nlohmann::json upload = site_->Call("POST", "/admin/uploads", {{"filename", "a.mp4"}})["data"];
+  const std::string complete_url = upload["complete_url"];
+  struct Case {
+    const char* name;
+    std::string url;
+    bool ok;
+    int code;
+  } cases[] = {
+      {"no chunks", complete_url, true, -2},
+      {"wrong key", complete_url.substr(0, complete_url.find("key=")) + "key=wrong", true, -2},
+      {"not http", "file:///etc/passwd", false, kErrorBadArgument},
+  };
+  for (const Case& c : cases) {
+    auto reply = run([&](RequestHandle* request, auto callback) {
+      core_->video_upload_service()->CompleteUpload(request, c.url, "a.mp4", 1, 5,
+                                                    "5d41402abc4b2a76b9719d911017c592", callback);
+    });
+    ASSERT_TRUE(reply) << c.name;
+    EXPECT_EQ(std::get<0>(*reply), c.ok) << c.name;
+    EXPECT_EQ(std::get<1>(*reply), c.code) << c.name;
+  }
+  EXPECT_EQ(site_->Call("GET", "/admin/uploads/" + std::to_string(upload["upload_id"].get<int64_t>()))["data"]
+                ["complete_calls"],
+            1);
+}
+
 // Serves one HTTP request on loopback with a body shorter than announced.
 class ShortBodyServer {
  public:
@@ -657,6 +714,63 @@ TEST_F(SecretCoreSiteTest, TokensAndPasswordsNeverReachTheLog) {
   LoginRecord saved = LoginStore(path).Load();
   EXPECT_EQ(saved.user_name, SiteInstance::kDemoUser);
   EXPECT_TRUE(saved.access_token.empty());
+}
+
+TEST_F(SecretCoreSiteTest, UpdateChecksAnswerWhatTheSitePublished) {
+  const std::string package = profile_dir_ + "/package.tar.gz";
+  ASSERT_EQ(RunCommand({"sh", "-c", "head -c 5000 /dev/urandom > '" + package + "'"}), 0);
+  auto check = [&](const std::string& client_version) {
+    core_->app_service()->SetClientVersion(client_version);
+    ReplyCapture<AppService::UpdateResult, const AppService::AppUpdateInfo&> checked;
+    RequestHandle request;
+    core_->app_service()->CheckUpdate(&request, checked.callback());
+    return StartAndWait(request, &checked);
+  };
+  auto reply = check("1.0.0.1");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(std::get<0>(*reply), AppService::kNoNewerVersion) << "nothing is published yet";
+
+  nlohmann::json published = site_->Call("POST", "/admin/update/package",
+                                         {{"file", package}, {"version", "linux-x64-1.0.0.2"}, {"build", 1500},
+                                          {"notes", "修复"}, {"forced", true}});
+  ASSERT_EQ(published.value("code", -1), 0) << published.dump();
+  reply = check("1.0.0.1");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(std::get<0>(*reply), AppService::kNewerVersion);
+  const AppService::AppUpdateInfo& info = std::get<1>(*reply);
+  EXPECT_EQ(info.build, 1500);
+  EXPECT_EQ(info.version, "linux-x64-1.0.0.2");
+  EXPECT_EQ(info.size, 5000);
+  EXPECT_EQ(info.md5, published["data"]["md5"]);
+  EXPECT_EQ(info.notes, "修复");
+  EXPECT_EQ(info.url, published["data"]["url"]);
+
+  reply = check("1.0.0.2");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(std::get<0>(*reply), AppService::kNoNewerVersion) << "the running version is the offered one";
+
+  core_->app_service()->SetClientVersion("1.0");
+  ReplyCapture<AppService::DownloadResult, const AppService::DownloadInfo&> manual;
+  RequestHandle request;
+  core_->app_service()->DownloadUpdate(&request, manual.callback());
+  auto manual_reply = StartAndWait(request, &manual);
+  ASSERT_TRUE(manual_reply);
+  EXPECT_EQ(std::get<0>(*manual_reply), AppService::kNewerVersion);
+  EXPECT_EQ(std::get<1>(*manual_reply).build, 1500);
+  EXPECT_EQ(std::get<1>(*manual_reply).size, 5000);
+
+  ReplyCapture<bool, int, const AppService::UpgradeInfo&> upgrade;
+  core_->app_service()->GetUpgradeInfo(&request, upgrade.callback());
+  auto upgrade_reply = StartAndWait(request, &upgrade);
+  ASSERT_TRUE(upgrade_reply);
+  EXPECT_TRUE(std::get<0>(*upgrade_reply) && std::get<1>(*upgrade_reply) == 0);
+  EXPECT_EQ(std::get<2>(*upgrade_reply).forced, "1");
+
+  site_->SetFault({{"path", "/api/app/check-update"}, {"code", 500}});
+  reply = check("1.0.0.1");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(std::get<0>(*reply), AppService::kCheckFailed) << "an application error is a failed check";
+  site_->Call("DELETE", "/admin/update/package");
 }
 
 }  // namespace

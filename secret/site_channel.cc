@@ -101,6 +101,18 @@ RequestHandle SiteChannel::NewUploadRequest(const OperationSpec& spec,
   return new SiteRequest(shared_from_this(), spec.name, std::move(call), std::move(maker));
 }
 
+RequestHandle SiteChannel::NewUrlRequest(const OperationSpec& spec,
+                                         const std::string& url,
+                                         const nlohmann::json& args,
+                                         ReplyMaker maker) {
+  HttpCall call;
+  call.method = spec.method;
+  call.url = IsHttpUrl(url) ? url : std::string();
+  call.content_type = "application/json";
+  call.body = args.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return new SiteRequest(shared_from_this(), spec.name, std::move(call), std::move(maker));
+}
+
 RequestHandle SiteChannel::NewResourceRequest(const std::string& url,
                                               const std::string& if_none_match,
                                               size_t max_body_bytes,

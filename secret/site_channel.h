@@ -55,6 +55,12 @@ class SiteChannel : public std::enable_shared_from_this<SiteChannel> {
                                  const std::string& content_type,
                                  const std::string& body,
                                  ReplyMaker maker);
+  // A POST of `args` as JSON to an absolute http(s) URL the site handed out,
+  // without the account's token: such an address carries its own key.
+  RequestHandle NewUrlRequest(const OperationSpec& spec,
+                              const std::string& url,
+                              const nlohmann::json& args,
+                              ReplyMaker maker);
   // A plain GET of an absolute http(s) URL, without any credential; a body
   // over `max_body_bytes` fails with kErrorReplyTooLarge.
   RequestHandle NewResourceRequest(const std::string& url,

@@ -316,4 +316,28 @@ bool ParseUpload(const nlohmann::json& data, AppService::UploadInfo* r) {
   return JsonFields(data).Required("file_id", &r->url).Optional("size", &r->size).ok();
 }
 
+bool ParseUpdateOffer(const nlohmann::json& data, UpdateOffer* r) {
+  JsonFields fields(data);
+  fields.Required("result", &r->result);
+  if (r->result != AppService::kNewerVersion)
+    return fields.ok();
+  return fields.Required("build", &r->info.build)
+      .Required("version", &r->info.version)
+      .Required("url", &r->info.url)
+      .Required("size", &r->info.size)
+      .Required("md5", &r->info.md5)
+      .Optional("notes", &r->info.notes)
+      .ok();
+}
+
+AppService::UpdateResult OfferResult(const SiteReply& reply, const UpdateOffer& offer) {
+  if (!reply.ok || reply.code != 0)
+    return AppService::kCheckFailed;
+  return static_cast<AppService::UpdateResult>(offer.result);
+}
+
+bool ParseUpgradeInfo(const nlohmann::json& data, AppService::UpgradeInfo* r) {
+  return JsonFields(data).Required("forced", &r->forced).ok();
+}
+
 }  // namespace secret::ops

@@ -11,6 +11,7 @@
 #include "secret/public/live_streaming_service.h"
 #include "secret/public/user_account_service.h"
 #include "secret/site_channel.h"
+#include "secret/site_reply.h"
 
 // The site's operations: where each one goes and how its reply's "data"
 // becomes the record the program sees. Everything the client assumes about
@@ -84,6 +85,14 @@ inline constexpr OperationSpec kReportDanmaku{"ReportDanmaku", "POST", "/api/dan
 inline constexpr OperationSpec kGetDanmakuConfig{"GetDanmakuConfig", "GET", "/api/danmaku/config"};
 inline constexpr OperationSpec kUploadFile{"UploadFile", "POST", "/api/app/upload"};
 inline constexpr OperationSpec kReportEvent{"ReportEvent", "POST", "/api/app/event"};
+inline constexpr OperationSpec kCheckUpdate{"CheckUpdate", "GET", "/api/app/check-update"};
+inline constexpr OperationSpec kDownloadUpdate{"DownloadUpdate", "GET", "/api/app/download-update"};
+inline constexpr OperationSpec kGetUpgradeInfo{"GetUpgradeInfo", "GET", "/api/app/upgrade-info"};
+inline constexpr OperationSpec kReportStartup{"ReportStartup", "POST", "/api/app/startup"};
+inline constexpr OperationSpec kReportUploadEvent{"ReportUploadEvent", "POST", "/api/app/upload-event"};
+// Posted to the complete address the site gave for one upload; the path is
+// the site's (API.md, video uploads).
+inline constexpr OperationSpec kCompleteUpload{"CompleteUpload", "POST", ""};
 
 // A reply without data the program reads.
 struct Empty {};
@@ -132,6 +141,17 @@ bool ParsePKStatus(const nlohmann::json& data, LiveStreamingService::PKStatusInf
 bool ParseInviteConfig(const nlohmann::json& data, LiveStreamingService::InviteConfigInfo* record);
 bool ParseDanmakuConfig(const nlohmann::json& data, DanmakuQinaService::DanmakuConfig* record);
 bool ParseUpload(const nlohmann::json& data, AppService::UploadInfo* record);
+
+// The reply of CheckUpdate and DownloadUpdate: "result" and, for a newer
+// version, the offer.
+struct UpdateOffer {
+  int result = AppService::kCheckFailed;
+  AppService::AppUpdateInfo info;
+};
+bool ParseUpdateOffer(const nlohmann::json& data, UpdateOffer* record);
+// kCheckFailed for a failed request or an application error.
+AppService::UpdateResult OfferResult(const SiteReply& reply, const UpdateOffer& offer);
+bool ParseUpgradeInfo(const nlohmann::json& data, AppService::UpgradeInfo* record);
 
 }  // namespace secret::ops
 

@@ -43,6 +43,8 @@ struct HttpReply {
   std::string content_type = "application/json";
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
+  // Closes the connection without any reply (a fault a handler plays).
+  bool drop = false;
 
   static HttpReply Envelope(int status, int code, const std::string& message, const nlohmann::json& data);
   static HttpReply Ok(const nlohmann::json& data = nlohmann::json::object()) { return Envelope(200, 0, "", data); }

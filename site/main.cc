@@ -26,6 +26,8 @@
 #include "site/site_pages.h"
 #include "site/site_server.h"
 #include "site/site_store.h"
+#include "site/update_service.h"
+#include "site/upload_service.h"
 
 namespace {
 
@@ -109,8 +111,11 @@ int main(int argc, char** argv) {
   site::RoomModeration moderation(&context);
   site::AdminService admin(&context, &hub, &passport, &faults, &moderation);
   site::SitePages pages(&context, &passport);
+  site::UpdateService updates(&context);
+  site::UploadService uploads(&context);
   hub.Attach(server.soup(), "/sub");
   relay.Attach(server.soup(), "/colive");
+  updates.Attach(server.soup());
   server.AddHandshakeFaults("/sub");
   passport.RegisterRoutes(&server);
   rooms.RegisterRoutes(&server);
@@ -120,6 +125,8 @@ int main(int argc, char** argv) {
   relay.RegisterRoutes(&server);
   pk.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);
+  updates.RegisterRoutes(&server);
+  uploads.RegisterRoutes(&server);
 
   if (!server.Listen(options->port, options->ws_port, &error)) {
     fprintf(stderr, "orvelle-site: %s\n", error.c_str());

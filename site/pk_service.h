@@ -3,7 +3,7 @@
 // end time), votes from gifts, the result, further rounds, escapes and the
 // co-streaming channel of each PK. Every change reaches both rooms as room
 // commands. Tests drive the other room and the clock through the admin API
-// (API.md 8.13). State is kept in memory. Runs on the server loop.
+// (API.md 8.15). State is kept in memory. Runs on the server loop.
 #pragma once
 
 #include <glib.h>
@@ -98,7 +98,7 @@ class PkService {
   // The site API (API.md 4.5). Every call goes to the request log first.
   void Api(const HttpRequest& request, Respond respond, const std::string& op);
   void ApiCall(const std::string& op, const RoomRecord& caller, const nlohmann::json& args, Respond respond);
-  // The admin API (API.md 8.13).
+  // The admin API (API.md 8.15).
   void Admin(const HttpRequest& request, Respond respond);
   void AdminAct(int64_t room_id, const nlohmann::json& body, Respond respond);
   void AdminPk(int pk_id, const std::string& action, const nlohmann::json& body, Respond respond);

@@ -328,6 +328,12 @@ void SiteServer::Dispatch(Pending* raw) {
   auto finish = [pending](HttpReply reply) {
     if (pending->gone)
       return;
+    if (reply.drop) {
+      LogInfo("%s %s -> connection dropped", pending->request.method.c_str(), pending->request.path.c_str());
+      pending->gone = true;
+      DropConnection(pending->msg);
+      return;
+    }
     WriteReply(pending->msg, reply);
     if (pending->paused)
       soup_server_message_unpause(pending->msg);

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include "base/base_paths.h"
+#include "base/file_util.h"
+#include "base/json/json_reader.h"
 #include "base/logging.h"
 #include "base/path_service.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/values.h"
 #include "base/version.h"
 #include "orvelle_version.h"
 
@@ -21,6 +24,20 @@ bool CanOpenForReading(const base::FilePath& path) {
   return true;
 }
 
+// The version an update package recorded in the manifest beside the
+// program when it installed it; empty for a program run from its build.
+std::string InstalledManifestVersion(const base::FilePath& exe_dir) {
+  std::string text;
+  if (!base::ReadFileToString(exe_dir.Append("manifest.json"), &text, 1 << 20))
+    return std::string();
+  std::unique_ptr<base::Value> root = base::JSONReader::Read(text);
+  const base::DictionaryValue* manifest = nullptr;
+  std::string version;
+  if (root && root->GetAsDictionary(&manifest))
+    manifest->GetString("version", &version);
+  return version;
+}
+
 }  // namespace
 
 OrvelleContext* OrvelleContext::Current() {
@@ -31,8 +48,10 @@ OrvelleContext* OrvelleContext::Current() {
 void OrvelleContext::Init() {
   base::FilePath exe_path;
   base::PathService::Get(base::FILE_EXE, &exe_path);
-  // The launcher is built with the program, so its version is the build's.
-  InitForTesting(exe_path, ORVELLE_VERSION);
+  // The launcher is built with the program, so its version is the build's,
+  // unless the package it was installed from gave it another.
+  const std::string installed = InstalledManifestVersion(exe_path.DirName());
+  InitForTesting(exe_path, base::Version(installed).IsValid() ? installed : std::string(ORVELLE_VERSION));
 }
 
 void OrvelleContext::InitForTesting(const base::FilePath& exe_path, const std::string& exe_version) {

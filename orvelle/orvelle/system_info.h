@@ -30,4 +30,10 @@ std::string SystemInfoLogText(const SystemInfo& info, const std::string& app_ver
 // included, is followed by ";".
 std::string SystemInfoEventText(const SystemInfo& info);
 
+// Whether the system is the Windows 10 build 10240 or 10586 whose overlay
+// needs hardware acceleration; never on Linux.
+inline bool IsWindows10Build10240Or10586() {
+  return false;
+}
+
 }  // namespace orvelle

@@ -20,6 +20,7 @@ class LiveStreamingService;
 class RoomInfoStore;
 class UserAccountService;
 class UserContext;
+class VideoUploadService;
 
 // What the service core asks of the program that loaded it.
 class SecretCoreHost {
@@ -105,6 +106,7 @@ class SecretCore : public base::RefCountedThreadSafe<SecretCore> {
   virtual BroadcastConnection* broadcast_connection() = 0;
   virtual AppService* app_service() = 0;
   virtual EventTrackingService* event_tracking_service() = 0;
+  virtual VideoUploadService* video_upload_service() = 0;
 
  protected:
   friend class base::RefCountedThreadSafe<SecretCore>;
