@@ -33,6 +33,7 @@
 namespace {
 
 constexpr char kDebugConsoleSwitch[] = "debug-console";
+constexpr char kUploadModeSwitch[] = "upload-mode";
 
 // The process's arguments, as the kernel has them: OrvelleMain takes none.
 std::vector<std::string> ProcessArguments() {
@@ -103,6 +104,8 @@ extern "C" __attribute__((visibility("default"))) int OrvelleMain() {
   const base::CommandLine& command_line = *base::CommandLine::ForCurrentProcess();
   orvelle::InitLogging(command_line.HasSwitch(kDebugConsoleSwitch));
   OrvelleContext::Current()->Init();
+  if (command_line.HasSwitch(kUploadModeSwitch))
+    OrvelleContext::Current()->SetApplicationMode(ApplicationMode::OrvelleUGC);
   LOG(INFO) << "--- Application Startup ---";
   LaunchCrashHandler();
   InstallMainHooks();
