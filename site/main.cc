@@ -20,6 +20,7 @@
 #include "site/gift_service.h"
 #include "site/ingest_callbacks.h"
 #include "site/passport_service.h"
+#include "site/pk_service.h"
 #include "site/room_service.h"
 #include "site/site_context.h"
 #include "site/site_log.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
   site::RoomService rooms(&context, &hub);
   site::ColiveRelay relay(&context);
   site::IngestCallbacks ingest(&context, &relay);
+  site::PkService pk(&context, &hub, &relay);
   site::RoomModeration moderation(&context);
   site::AdminService admin(&context, &hub, &passport, &faults, &moderation);
   site::SitePages pages(&context, &passport);
@@ -123,6 +125,7 @@ int main(int argc, char** argv) {
   admin.RegisterRoutes(&server);
   moderation.RegisterRoutes(&server);
   relay.RegisterRoutes(&server);
+  pk.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);
   gifts.RegisterRoutes(&server);
   updates.RegisterRoutes(&server);

@@ -10,6 +10,11 @@ namespace orvelle {
 
 namespace {
 
+base::Callback<bool()>& ColiveIdleQuery() {
+  static base::Callback<bool()> query;
+  return query;
+}
+
 base::Callback<void(int, CommandParams*)>& TestRunner() {
   static base::Callback<void(int, CommandParams*)> runner;
   return runner;
@@ -18,7 +23,11 @@ base::Callback<void(int, CommandParams*)>& TestRunner() {
 }  // namespace
 
 bool IsColiveIdle() {
-  return true;
+  return ColiveIdleQuery().is_null() || ColiveIdleQuery().Run();
+}
+
+void SetColiveIdleQuery(base::Callback<bool()> query) {
+  ColiveIdleQuery() = query;
 }
 
 bool ExecuteApplicationCommand(int id, CommandParams* params) {

@@ -23,10 +23,10 @@ bool ExecuteApplicationCommand(int id, CommandParams* params = nullptr);
 // restores the application object.
 void SetApplicationCommandRunnerForTesting(base::Callback<void(int id, CommandParams* params)> runner);
 
-// Whether no co-streaming session is running. Co-streaming is not in the
-// program yet, so this is the one place that answers "idle" until its
-// presenter does.
+// Whether no co-streaming session is running: the application object's
+// answer, idle while it has none.
 bool IsColiveIdle();
+void SetColiveIdleQuery(base::Callback<bool()> query);
 
 PrefService* GetUserPrefs();
 PrefService* GetGlobalPrefs();

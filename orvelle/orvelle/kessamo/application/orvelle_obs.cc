@@ -10,9 +10,12 @@
 #include "orvelle/orvelle/command_params.h"
 #include "orvelle/orvelle/global_hotkeys.h"
 #include "orvelle/orvelle/kessamo/animation/orvelle_animation_service.h"
+#include "orvelle/orvelle/kessamo/application/application_commands.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_command_handler_kessamo.h"
 #include "orvelle/orvelle/kessamo/gift_image/image_fetcher.h"
 #include "orvelle/orvelle/kessamo/giftbox/giftbox_presenter.h"
+#include "orvelle/orvelle/kessamo/colive/colive_controller.h"
+#include "obs/obs_proxy/public/proxy/obs_proxy.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
 #include "orvelle/orvelle/kessamo/server_broadcast/broadcast_service.h"
@@ -43,6 +46,12 @@ void SetCameraFramesHidden(bool hidden) {
   OBSProxyService* service = OBSProxyService::GetInstance();
   if (obs_proxy::CoreProxy* core = service ? service->GetCoreProxy() : nullptr)
     core->SetCameraFrameHidden(hidden ? 1 : 0);
+}
+
+obs_proxy::SceneCollection* CurrentSceneCollection() {
+  OBSProxyService* service = OBSProxyService::GetInstance();
+  obs_proxy::CoreProxy* core = service ? service->GetCoreProxy() : nullptr;
+  return core ? core->GetSceneCollection() : nullptr;
 }
 
 }  // namespace
@@ -89,6 +98,11 @@ void OrvelleOBS::Init() {
   broadcast_service_ =
       std::make_unique<OrvelleBroadcastService>(GetOrvelleProcess()->secret_core(), &ProcessDatabase);
   LOG(INFO) << "Room message service created";
+  CreateColiveController();
+  // The live area chooser asks through orvelle::IsColiveIdle.
+  orvelle::SetColiveIdleQuery(base::Bind(
+      [](OrvelleOBS* obs) { return !obs->colive_controller_ || obs->colive_controller_->IsColiveIdle(); },
+      base::Unretained(this)));
   CreateUserInfoService();
   obs_view_ = OrvelleOBSView::CreateAndShow();
   OrvelleWidgetDelegate::SetMainWindowProvider([this]() -> gfx::NativeWindow {
@@ -120,6 +134,21 @@ void OrvelleOBS::CreateDmkqinaBridge() {
   dmkqina_bridge_ = std::make_unique<DmkqinaBridge>(process->profile()->GetPrefs(), ImageFetcher::GetInstance(), uid,
                                                     room_id,
                                                     std::move(listening));
+}
+
+// The co-streaming window's presenter fills the callback table when it
+// comes; until then the session runs without one.
+void OrvelleOBS::CreateColiveController() {
+  orvelle::ColiveController::Bindings bindings;
+  bindings.core = GetOrvelleProcess()->secret_core();
+  bindings.broadcast_observers = &broadcast_service_->observer_list();
+  bindings.output = orvelle::OutputController::GetInstance();
+  bindings.scene_collection = base::Bind(&CurrentSceneCollection);
+  colive_controller_ = std::make_unique<orvelle::ColiveController>(std::move(bindings));
+}
+
+orvelle::ColiveController* OrvelleOBS::colive_controller() {
+  return colive_controller_.get();
 }
 
 DmkqinaBridge* OrvelleOBS::dmkqina_bridge() {
@@ -155,6 +184,8 @@ void OrvelleOBS::Shutdown() {
   LOG(INFO) << "Main window closed; shutting the application object down";
   OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
   dmkqina_bridge_.reset();
+  orvelle::SetColiveIdleQuery(base::Callback<bool()>());
+  colive_controller_.reset();
   OrvelleAnimationService::GetInstance()->Uninitialize();
   GiftboxPresenter::Shutdown();
   obs_view_ = nullptr;
