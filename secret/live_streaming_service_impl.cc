@@ -48,6 +48,36 @@ void LiveStreamingServiceImpl::GetAreaList(RequestHandle* request,
                                                 std::move(deliver)));
 }
 
+void LiveStreamingServiceImpl::GetLuckyGiftAwards(RequestHandle* request,
+                                                  int64_t room_id,
+                                                  const LuckyGiftAwardsCallback& callback) {
+  auto deliver = [callback](const SiteReply& reply, const ops::LuckyGiftAwards& awards) {
+    if (!callback.is_null())
+      callback.Run(reply.ok, reply.code, reply.message, awards.big, awards.normal);
+  };
+  *request = channel_->NewRequest(ops::kGetLuckyGiftAwards, {{"room_id", room_id}}, token_(),
+                                  EnvelopeReply(ops::kGetLuckyGiftAwards, &ops::ParseLuckyGiftAwards,
+                                                std::move(deliver)));
+}
+
+void LiveStreamingServiceImpl::GetBigAwards(RequestHandle* request,
+                                            int64_t room_id,
+                                            const ResultCallback<std::vector<BigAward>>& callback) {
+  *request = Call(ops::kGetBigAwards, {{"room_id", room_id}}, &ops::ParseBigAwards, callback);
+}
+
+void LiveStreamingServiceImpl::GetAwardList(RequestHandle* request,
+                                            const std::string& kind,
+                                            int page,
+                                            const AwardListCallback& callback) {
+  auto deliver = [callback](const SiteReply& reply, const ops::AwardList& list) {
+    if (!callback.is_null())
+      callback.Run(reply.ok, reply.code, reply.message, list.total_page, list.awards);
+  };
+  *request = channel_->NewRequest(ops::kGetAwardList, {{"kind", kind}, {"page", page}}, token_(),
+                                  EnvelopeReply(ops::kGetAwardList, &ops::ParseAwardList, std::move(deliver)));
+}
+
 void LiveStreamingServiceImpl::GetMyChooseArea(RequestHandle* request,
                                                int64_t room_id,
                                                const MyChooseAreaCallback& callback) {

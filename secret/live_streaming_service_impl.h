@@ -25,6 +25,16 @@ class LiveStreamingServiceImpl : public LiveStreamingService {
                     int64_t uid,
                     const RoomStateCallback& callback) override;
   void GetAreaList(RequestHandle* request, const AreaListCallback& callback) override;
+  void GetLuckyGiftAwards(RequestHandle* request,
+                          int64_t room_id,
+                          const LuckyGiftAwardsCallback& callback) override;
+  void GetBigAwards(RequestHandle* request,
+                    int64_t room_id,
+                    const ResultCallback<std::vector<BigAward>>& callback) override;
+  void GetAwardList(RequestHandle* request,
+                    const std::string& kind,
+                    int page,
+                    const AwardListCallback& callback) override;
   void GetMyChooseArea(RequestHandle* request,
                        int64_t room_id,
                        const MyChooseAreaCallback& callback) override;

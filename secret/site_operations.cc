@@ -21,6 +21,36 @@ bool ParseList(const nlohmann::json& data, std::vector<Record>* records, ParseOn
   return true;
 }
 
+bool ParseBigAward(const nlohmann::json& entry, LiveStreamingService::BigAward* r) {
+  return JsonFields(entry)
+      .Required("type", &r->type)
+      .Optional("img", &r->image_url)
+      .Optional("value_1", &r->value_1)
+      .Optional("value_2", &r->value_2)
+      .Optional("value_3", &r->value_3)
+      .Optional("value_4", &r->value_4)
+      .Optional("reserved", &r->reserved)
+      .Optional("time", &r->award_time)
+      .ok();
+}
+
+bool ParseNormalAward(const nlohmann::json& entry, LiveStreamingService::NormalAward* r) {
+  return JsonFields(entry).Optional("text", &r->text).Optional("amount", &r->amount).Optional("uname", &r->user_name).ok();
+}
+
+bool ParseAwardInfo(const nlohmann::json& entry, LiveStreamingService::AwardInfo* r) {
+  return JsonFields(entry)
+      .Required("type", &r->type)
+      .Optional("time", &r->award_time)
+      .Optional("gift_id", &r->gift_id)
+      .Optional("count", &r->count)
+      .Optional("user_value", &r->user_value)
+      .Optional("anchor_value", &r->anchor_value)
+      .Optional("uname", &r->user_name)
+      .Optional("anchor_name", &r->anchor_name)
+      .ok();
+}
+
 }  // namespace
 
 bool ParseEmpty(const nlohmann::json& data, Empty* record) {
@@ -384,6 +414,23 @@ bool ParseGiftConfig(const nlohmann::json& data,
         .Optional("coin_type", &r->coin_type)
         .ok();
   });
+}
+
+bool ParseLuckyGiftAwards(const nlohmann::json& data, LuckyGiftAwards* r) {
+  auto big = data.find("big");
+  auto normal = data.find("normal");
+  if (big == data.end() || normal == data.end())
+    return false;
+  return ParseList(nlohmann::json{{"list", *big}}, &r->big, &ParseBigAward) &&
+         ParseList(nlohmann::json{{"list", *normal}}, &r->normal, &ParseNormalAward);
+}
+
+bool ParseBigAwards(const nlohmann::json& data, std::vector<LiveStreamingService::BigAward>* awards) {
+  return ParseList(data, awards, &ParseBigAward);
+}
+
+bool ParseAwardList(const nlohmann::json& data, AwardList* r) {
+  return JsonFields(data).Required("total_page", &r->total_page).ok() && ParseList(data, &r->awards, &ParseAwardInfo);
 }
 
 bool ParseUpload(const nlohmann::json& data, AppService::UploadInfo* r) {

@@ -50,6 +50,9 @@ inline constexpr OperationSpec kGetBattleEntrance{"GetBattleEntrance", "GET",
                                                   "/api/room/battle-entrance"};
 inline constexpr OperationSpec kGetLuckyGiftInfo{"GetLuckyGiftInfo", "GET", "/api/room/lucky-gift"};
 inline constexpr OperationSpec kGetActivityInfo{"GetActivityInfo", "GET", "/api/room/activity"};
+inline constexpr OperationSpec kGetLuckyGiftAwards{"GetLuckyGiftAwards", "GET", "/api/lucky-gift/awards"};
+inline constexpr OperationSpec kGetBigAwards{"GetBigAwards", "GET", "/api/lucky-gift/big-awards"};
+inline constexpr OperationSpec kGetAwardList{"GetAwardList", "GET", "/api/lucky-gift/award-list"};
 inline constexpr OperationSpec kStartBattle{"StartBattle", "POST", "/api/battle/start"};
 inline constexpr OperationSpec kGetBattlePanelEntry{"GetBattlePanelEntry", "GET",
                                                     "/api/battle/panel"};
@@ -137,6 +140,17 @@ bool ParseCdnNode(const nlohmann::json& data, std::string* url);
 bool ParseAvailable(const nlohmann::json& data, bool* available);
 bool ParseCdnLines(const nlohmann::json& data, LiveStreamingService::CdnLinesInfo* lines);
 bool ParseLuckyGift(const nlohmann::json& data, LiveStreamingService::LuckyGiftInfo* record);
+struct LuckyGiftAwards {
+  std::vector<LiveStreamingService::BigAward> big;
+  std::vector<LiveStreamingService::NormalAward> normal;
+};
+bool ParseLuckyGiftAwards(const nlohmann::json& data, LuckyGiftAwards* record);
+bool ParseBigAwards(const nlohmann::json& data, std::vector<LiveStreamingService::BigAward>* awards);
+struct AwardList {
+  int total_page = 0;
+  std::vector<LiveStreamingService::AwardInfo> awards;
+};
+bool ParseAwardList(const nlohmann::json& data, AwardList* record);
 bool ParseBattleStart(const nlohmann::json& data, LiveStreamingService::BattleStartInfo* record);
 bool ParseBattlePanelEntry(const nlohmann::json& data,
                            LiveStreamingService::BattlePanelEntryInfo* record);

@@ -18,6 +18,7 @@
 #include "site/crypto_util.h"
 #include "site/fault_table.h"
 #include "site/gift_service.h"
+#include "site/lucky_gift_service.h"
 #include "site/ingest_callbacks.h"
 #include "site/passport_service.h"
 #include "site/pk_service.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
   site::AdminService admin(&context, &hub, &passport, &faults, &moderation);
   site::SitePages pages(&context, &passport);
   site::GiftService gifts(&context);
+  site::LuckyGiftService lucky_gifts(&context);
   site::UpdateService updates(&context);
   site::UploadService uploads(&context);
   hub.Attach(server.soup(), "/sub");
@@ -128,6 +130,7 @@ int main(int argc, char** argv) {
   pk.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);
   gifts.RegisterRoutes(&server);
+  lucky_gifts.RegisterRoutes(&server);
   updates.RegisterRoutes(&server);
   uploads.RegisterRoutes(&server);
 

@@ -49,6 +49,39 @@ class LiveStreamingService {
     int badge = 0;  // non-zero: shown with a badge
   };
 
+  // One current big award of lucky gifts; types 1 and 2 are shown.
+  struct BigAward {
+    int type = 0;
+    std::string image_url;
+    int value_1 = 0;
+    int value_2 = 0;
+    int value_3 = 0;
+    int value_4 = 0;
+    int reserved = 0;
+    int award_time = 0;  // Unix seconds
+  };
+
+  // One current normal award.
+  struct NormalAward {
+    std::string text;
+    int amount = 0;
+    std::string user_name;
+  };
+
+  // One award record of the lists "big", "normal" and "own".
+  struct AwardInfo {
+    int type = 0;
+    int award_time = 0;  // Unix seconds
+    int reserved_1 = 0;
+    int reserved_2 = 0;
+    int gift_id = 0;
+    int count = 0;
+    int user_value = 0;
+    int anchor_value = 0;
+    std::string user_name;
+    std::string anchor_name;
+  };
+
   struct StartLiveInfo {
     int live_kind = 0;  // 5: a studio room, never closed by the client
     std::string stream_key;
@@ -212,6 +245,11 @@ class LiveStreamingService {
   using StatusCallback = base::Callback<void(bool ok, int code, const std::string& message)>;
   using RoomStateCallback = base::Callback<void(bool ok, int state)>;
   using AreaListCallback = base::Callback<void(bool ok, const std::vector<AreaListInfo>& areas)>;
+  using LuckyGiftAwardsCallback =
+      base::Callback<void(bool ok, int code, const std::string& message, const std::vector<BigAward>& big_awards,
+                          const std::vector<NormalAward>& normal_awards)>;
+  using AwardListCallback = base::Callback<void(bool ok, int code, const std::string& message, int total_page,
+                                                const std::vector<AwardInfo>& awards)>;
   using MyChooseAreaCallback =
       base::Callback<void(bool ok, const std::vector<MyChooseAreaInfo>& areas)>;
   // |seconds|: 0 not muted, -1 muted until the live ends, else what is left.
@@ -265,6 +303,17 @@ class LiveStreamingService {
   virtual void GetActivityInfo(RequestHandle* request,
                                int64_t room_id,
                                const ResultCallback<LuckyGiftInfo>& callback) = 0;
+  virtual void GetLuckyGiftAwards(RequestHandle* request,
+                                  int64_t room_id,
+                                  const LuckyGiftAwardsCallback& callback) = 0;
+  virtual void GetBigAwards(RequestHandle* request,
+                            int64_t room_id,
+                            const ResultCallback<std::vector<BigAward>>& callback) = 0;
+  // |kind| "big", "normal" or "own"; |page| from 1.
+  virtual void GetAwardList(RequestHandle* request,
+                            const std::string& kind,
+                            int page,
+                            const AwardListCallback& callback) = 0;
   virtual void StartBattle(RequestHandle* request,
                            int64_t room_id,
                            const ResultCallback<BattleStartInfo>& callback) = 0;

@@ -37,6 +37,8 @@
 #include "orvelle/orvelle/ui/kessamo/giftbox/giftbox_view.h"
 #include "orvelle/orvelle/ui/kessamo/hotkey_notice/hotkey_notify_view.h"
 #include "orvelle/orvelle/ui/kessamo/live_partition/live_partition_window.h"
+#include "orvelle/orvelle/ui/kessamo/lucky_gift/lucky_gift_record_view.h"
+#include "orvelle/orvelle/ui/kessamo/lucky_gift/lucky_gift_web_view.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/exit_confirm_view.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_view.h"
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
@@ -585,7 +587,10 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
     }
     case IDC_SHOW_LUCKY_GIFT: {
       const WebPageRequest* request = CommandData<WebPageRequest>(params);
-      LogWindowNotInBuild(id, request && !request->url.empty() ? "lucky gift page" : "lucky gift record window");
+      if (request && !request->url.empty())
+        ShowLuckyGiftInfoWindow(window, request->url);
+      else
+        ShowLuckyGiftRecordWindow(window);
       break;
     }
     case IDC_SHOW_VOLUME_CONTROL:

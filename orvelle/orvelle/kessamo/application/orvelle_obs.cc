@@ -25,6 +25,7 @@
 #include "orvelle/orvelle/orvelle_command_controller.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_bridge.h"
+#include "orvelle/orvelle/ui/kessamo/lucky_gift/lucky_gift_award_messages.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_view.h"
 #include "secret/public/secret_core.h"
 #include "secret/public/user_context.h"
@@ -114,6 +115,8 @@ void OrvelleOBS::Init() {
   user_info_service_->RequestRoomState();
   OrvelleAnimationService::GetInstance()->Initialize();
   GiftboxPresenter::Init();
+  lucky_gift_award_messages_ = std::make_unique<LuckyGiftAwardMessages>(
+      broadcast_service_.get(), [this]() -> views::Widget* { return obs_view_ ? obs_view_->GetWidget() : nullptr; });
   LOG(INFO) << "Main window shown";
   CreateDmkqinaBridge();
 }
@@ -184,6 +187,7 @@ void OrvelleOBS::Shutdown() {
   LOG(INFO) << "Main window closed; shutting the application object down";
   OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
   dmkqina_bridge_.reset();
+  lucky_gift_award_messages_.reset();
   orvelle::SetColiveIdleQuery(base::Callback<bool()>());
   colive_controller_.reset();
   OrvelleAnimationService::GetInstance()->Uninitialize();

@@ -13,6 +13,7 @@
 #include "orvelle/orvelle/orvelle_command_owner.h"
 
 class DmkqinaBridge;
+class LuckyGiftAwardMessages;
 namespace orvelle {
 class ColiveController;
 }
@@ -58,6 +59,7 @@ class OrvelleOBS : public OrvelleCommandOwner {
   std::unique_ptr<OrvelleBroadcastService> broadcast_service_;
   std::unique_ptr<UserInfoService> user_info_service_;
   std::unique_ptr<DmkqinaBridge> dmkqina_bridge_;
+  std::unique_ptr<LuckyGiftAwardMessages> lucky_gift_award_messages_;
   std::unique_ptr<orvelle::ColiveController> colive_controller_;
   bool shut_down_ = false;
 };
