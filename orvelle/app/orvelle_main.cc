@@ -121,5 +121,6 @@ extern "C" __attribute__((visibility("default"))) int OrvelleMain() {
   if (exit_code == orvelle::RESULT_CODE_RELOGIN && !orvelle::LaunchRelogin(orvelle::CurrentProgramPath()))
     PLOG(ERROR) << "Failed to restart for the new login";
   runner.reset();
+  VLOG(1) << "Main runner released";
   return exit_code;
 }

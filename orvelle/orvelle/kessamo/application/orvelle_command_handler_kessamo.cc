@@ -68,7 +68,10 @@ enum NoticeKind {
 constexpr base::TimeDelta kRoomInfoFreshness = base::TimeDelta::FromMinutes(5);
 // How long the exit waits for the outputs to stop before it goes on.
 constexpr base::TimeDelta kExitOutputWaitLimit = base::TimeDelta::FromSeconds(10);
-constexpr base::TimeDelta kExitOutputPollInterval = base::TimeDelta::FromMilliseconds(100);
+constexpr base::TimeDelta kExitOutputPollInterval = base::TimeDelta::FromMilliseconds(20);
+// How long the exit lets a stream send what its encoders still hold before
+// it cuts the stop short; the recording always finishes its file.
+constexpr base::TimeDelta kExitStreamDrainLimit = base::TimeDelta::FromMilliseconds(250);
 
 constexpr char kMicrophoneName[] = "Mic/Aux";
 constexpr char kDesktopAudioName[] = "Desktop Audio";
@@ -180,8 +183,10 @@ bool IsColiveIdle() {
 // Exit ----------------------------------------------------------------------------
 
 // Waits on the UI loop until both outputs are back to ready, asking again
-// for a stop whenever one of them is running, then finishes the exit. A stop
-// that takes longer than the limit does not keep the program alive.
+// for a stop whenever one of them is running, then finishes the exit. Both
+// stops run together; a stream still draining after a short while is cut
+// short, and a stop that takes longer than the limit does not keep the
+// program alive.
 class ExitWaiter {
  public:
   static void Start() {
@@ -192,7 +197,9 @@ class ExitWaiter {
   }
 
  private:
-  ExitWaiter() : deadline_(base::TimeTicks::Now() + kExitOutputWaitLimit) {}
+  ExitWaiter()
+      : drain_deadline_(base::TimeTicks::Now() + kExitStreamDrainLimit),
+        deadline_(base::TimeTicks::Now() + kExitOutputWaitLimit) {}
 
   void Poll() {
     OutputController* outputs = Outputs();
@@ -200,6 +207,8 @@ class ExitWaiter {
       outputs->StopRecording();
     if (outputs->IsStreaming())
       outputs->StopLiveStreaming();
+    if (base::TimeTicks::Now() >= drain_deadline_)
+      outputs->ForceStopStreaming();
     const bool stopped = outputs->IsRecordingReady() && outputs->IsStreamingReady();
     if (!stopped && base::TimeTicks::Now() < deadline_) {
       timer_.Start(FROM_HERE, kExitOutputPollInterval, this, &ExitWaiter::Poll);
@@ -223,6 +232,7 @@ class ExitWaiter {
   }
 
   static ExitWaiter* instance_;
+  const base::TimeTicks drain_deadline_;
   const base::TimeTicks deadline_;
   base::OneShotTimer timer_;
 };
@@ -630,6 +640,7 @@ KessamoCommandState* GetKessamoCommandStateForTesting() {
 }
 
 void ExitApplication() {
+  VLOG(1) << "Exit requested";
   OutputController* outputs = Outputs();
   if (outputs->IsRecording())
     Execute(IDC_STOP_RECORDING);

@@ -235,6 +235,24 @@ TEST_F(OutputControllerTest, GoesLiveAndStopsWithTheFullSequence) {
   EXPECT_TRUE(controller_.GetServerAddress().empty());
 }
 
+// The program's exit cuts a draining stop short: the stop still reports,
+// and the room is still closed at the site.
+TEST_F(OutputControllerTest, ForcedStopStillReportsAndClosesTheRoom) {
+  ASSERT_TRUE(ingest_->Start());
+  GoLive();
+  controller_.ForceStopStreaming();
+  EXPECT_TRUE(controller_.IsStreaming()) << "only a stop under way is cut short";
+  controller_.StopLiveStreaming();
+  controller_.ForceStopStreaming();
+  ASSERT_TRUE(RunUntil([this] { return controller_.IsStreamingReady(); }, 15));
+  std::vector<int> expected = {NOTIFICATION_STREAMING_IGNITING, NOTIFICATION_LIVE_ROOM_OPENED,
+                               NOTIFICATION_STREAMING_STARTED,  NOTIFICATION_STREAMING_STOPPING,
+                               NOTIFICATION_STREAMING_STOPPED,  NOTIFICATION_OUTPUT_STATUS_38,
+                               NOTIFICATION_LIVE_ROOM_CLOSED};
+  EXPECT_EQ(expected, Types());
+  EXPECT_EQ(1, room_->close_calls);
+}
+
 TEST_F(OutputControllerTest, StudioRoomIsNeverClosedByTheClient) {
   ASSERT_TRUE(ingest_->Start());
   room_->info.live_kind = 5;
