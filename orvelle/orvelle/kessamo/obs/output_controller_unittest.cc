@@ -83,6 +83,12 @@ struct Sent {
   StreamingStopReport report;
 };
 
+// What a live start and a stop report, in order.
+const std::vector<int> kGoLiveAndStop = {NOTIFICATION_STREAMING_IGNITING, NOTIFICATION_LIVE_ROOM_OPENED,
+                                         NOTIFICATION_STREAMING_STARTED,  NOTIFICATION_STREAMING_STOPPING,
+                                         NOTIFICATION_STREAMING_STOPPED,  NOTIFICATION_OUTPUT_STATUS_38,
+                                         NOTIFICATION_LIVE_ROOM_CLOSED};
+
 class OutputControllerTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -222,11 +228,7 @@ TEST_F(OutputControllerTest, GoesLiveAndStopsWithTheFullSequence) {
 
   controller_.StopLiveStreaming();
   ASSERT_TRUE(RunUntil([this] { return controller_.IsStreamingReady(); }, 15));
-  std::vector<int> expected = {NOTIFICATION_STREAMING_IGNITING, NOTIFICATION_LIVE_ROOM_OPENED,
-                               NOTIFICATION_STREAMING_STARTED,  NOTIFICATION_STREAMING_STOPPING,
-                               NOTIFICATION_STREAMING_STOPPED,  NOTIFICATION_OUTPUT_STATUS_38,
-                               NOTIFICATION_LIVE_ROOM_CLOSED};
-  EXPECT_EQ(expected, Types());
+  EXPECT_EQ(kGoLiveAndStop, Types());
   EXPECT_FALSE(Last(NOTIFICATION_STREAMING_STARTED).flag);
   EXPECT_FALSE(Last(NOTIFICATION_LIVE_ROOM_CLOSED).flag);
   EXPECT_EQ(ingest_->server_url(), Last(NOTIFICATION_OUTPUT_STATUS_38).report.livehost);
@@ -245,11 +247,7 @@ TEST_F(OutputControllerTest, ForcedStopStillReportsAndClosesTheRoom) {
   controller_.StopLiveStreaming();
   controller_.ForceStopStreaming();
   ASSERT_TRUE(RunUntil([this] { return controller_.IsStreamingReady(); }, 15));
-  std::vector<int> expected = {NOTIFICATION_STREAMING_IGNITING, NOTIFICATION_LIVE_ROOM_OPENED,
-                               NOTIFICATION_STREAMING_STARTED,  NOTIFICATION_STREAMING_STOPPING,
-                               NOTIFICATION_STREAMING_STOPPED,  NOTIFICATION_OUTPUT_STATUS_38,
-                               NOTIFICATION_LIVE_ROOM_CLOSED};
-  EXPECT_EQ(expected, Types());
+  EXPECT_EQ(kGoLiveAndStop, Types());
   EXPECT_EQ(1, room_->close_calls);
 }
 
