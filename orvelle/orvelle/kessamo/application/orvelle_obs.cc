@@ -137,6 +137,7 @@ void OrvelleOBS::CreateColiveController() {
   bindings.output = orvelle::OutputController::GetInstance();
   bindings.scene_collection = base::Bind(&CurrentSceneCollection);
   colive_controller_ = std::make_unique<orvelle::ColiveController>(std::move(bindings));
+  orvelle::SetProgramColiveController(colive_controller_.get());
 }
 
 orvelle::ColiveController* OrvelleOBS::colive_controller() {
@@ -176,6 +177,7 @@ void OrvelleOBS::Shutdown() {
   LOG(INFO) << "Main window closed; shutting the application object down";
   OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
   dmkqina_bridge_.reset();
+  orvelle::SetProgramColiveController(nullptr);
   colive_controller_.reset();
   OrvelleAnimationService::GetInstance()->Uninitialize();
   obs_view_ = nullptr;
