@@ -13,10 +13,16 @@
 #include "orvelle/orvelle/orvelle_command_owner.h"
 
 class DmkqinaBridge;
+class MainWindowUpdateObserver;
 class OrvelleBroadcastService;
 class OrvelleOBSView;
 class UserInfoService;
 class PrefRegistrySimple;
+
+namespace orvelle {
+class CheckForUpdatesPresenter;
+class CheckForUpdatesPresenterImpl;
+}  // namespace orvelle
 
 // Creates the application object and its main window; true so that the UI
 // loop runs.
@@ -25,6 +31,9 @@ bool StartKessamoApplication();
 // Closes every window of the UI thread; the main window's closing shuts
 // the application object down.
 void CloseKessamoApplication();
+
+// The start-up update check of the application object.
+void StartKessamoUpdateCheck();
 
 class OrvelleOBS : public OrvelleCommandOwner {
  public:
@@ -40,6 +49,8 @@ class OrvelleOBS : public OrvelleCommandOwner {
   // The comment overlay's holder; null outside Init..Shutdown.
   DmkqinaBridge* dmkqina_bridge();
   UserInfoService* user_info_service();
+  // The update check presenter; null outside Init..Shutdown.
+  orvelle::CheckForUpdatesPresenter* updates_presenter();
 
  private:
   ~OrvelleOBS() override;
@@ -47,10 +58,13 @@ class OrvelleOBS : public OrvelleCommandOwner {
   void ReleaseModule();
   void CreateUserInfoService();
   void CreateDmkqinaBridge();
+  void CreateUpdatesPresenter();
 
   OrvelleOBSView* obs_view_ = nullptr;
   std::unique_ptr<OrvelleBroadcastService> broadcast_service_;
   std::unique_ptr<UserInfoService> user_info_service_;
   std::unique_ptr<DmkqinaBridge> dmkqina_bridge_;
+  std::unique_ptr<orvelle::CheckForUpdatesPresenterImpl> updates_presenter_;
+  std::unique_ptr<MainWindowUpdateObserver> main_window_update_observer_;
   bool shut_down_ = false;
 };
