@@ -51,6 +51,7 @@ struct ClientState {
 ClientState g_state;
 std::atomic<bool> g_installed{false};
 std::atomic<long> g_crashing_tid{0};
+std::atomic<CrashCallback> g_crash_callback{nullptr};
 
 bool CopyOption(char* out, size_t capacity, const std::string& value) {
   if (value.size() >= capacity)
@@ -226,6 +227,8 @@ void OnCrashSignal(int signal_number, siginfo_t* info, void* ucontext) {
   else
     LogLine("ERROR", __LINE__, "Crash dump could not be written to ", g_state.dump_dir);
 
+  if (CrashCallback callback = g_crash_callback.load())
+    callback();
   // The handler process shows the message for the crashes it served.
   if (!by_server)
     SpawnCrashDialog();
@@ -233,6 +236,10 @@ void OnCrashSignal(int signal_number, siginfo_t* info, void* ucontext) {
 }
 
 }  // namespace
+
+void SetCrashCallback(CrashCallback callback) {
+  g_crash_callback.store(callback);
+}
 
 bool InstallAlternateSignalStack() {
   stack_t current;

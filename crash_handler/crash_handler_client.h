@@ -34,6 +34,12 @@ void UninstallCrashHandlerClient();
 // overflow on it is still reported. Threads that want it call it once.
 bool InstallAlternateSignalStack();
 
+// Work of the program that must happen at a crash (ending the encoders it
+// started): runs inside the signal handler after the crash is logged, so it
+// must be async-signal-safe. Null removes it.
+using CrashCallback = void (*)();
+void SetCrashCallback(CrashCallback callback);
+
 // Whether a crash handler process serves this user now.
 bool IsCrashServerAvailable();
 

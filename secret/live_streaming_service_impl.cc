@@ -78,6 +78,12 @@ void LiveStreamingServiceImpl::QueryRecommendedCdnNode(
                   callback);
 }
 
+void LiveStreamingServiceImpl::GetCdnLines(RequestHandle* request,
+                                           int64_t room_id,
+                                           const ResultCallback<CdnLinesInfo>& callback) {
+  *request = Call(ops::kGetCdnLines, {{"room_id", room_id}}, &ops::ParseCdnLines, callback);
+}
+
 void LiveStreamingServiceImpl::CloseLiveRoom(RequestHandle* request,
                                              int64_t room_id,
                                              const StatusCallback& callback) {

@@ -39,6 +39,7 @@ class LiveStreamingServiceImpl : public LiveStreamingService {
   void QueryRecommendedCdnNode(RequestHandle* request,
                                const std::string& cdn_query,
                                const ResultCallback<std::string>& callback) override;
+  void GetCdnLines(RequestHandle* request, int64_t room_id, const ResultCallback<CdnLinesInfo>& callback) override;
   void CloseLiveRoom(RequestHandle* request,
                      int64_t room_id,
                      const StatusCallback& callback) override;

@@ -114,6 +114,25 @@ bool ParseAvailable(const nlohmann::json& data, bool* available) {
   return JsonFields(data).Required("available", available).ok();
 }
 
+bool ParseCdnLines(const nlohmann::json& data, LiveStreamingService::CdnLinesInfo* lines) {
+  auto list = data.find("list");
+  if (!JsonFields(data).Optional("text", &lines->text).ok() || list == data.end() || !list->is_array())
+    return false;
+  for (const nlohmann::json& entry : *list) {
+    LiveStreamingService::LiveRoomCdnLineInfo line;
+    bool ok = JsonFields(entry)
+                  .Required("id", &line.id)
+                  .Optional("name", &line.name)
+                  .Optional("src", &line.src)
+                  .Optional("checked", &line.checked)
+                  .ok();
+    if (!ok)
+      return false;
+    lines->list.push_back(std::move(line));
+  }
+  return true;
+}
+
 bool ParseLuckyGift(const nlohmann::json& data, LiveStreamingService::LuckyGiftInfo* r) {
   return JsonFields(data)
       .Required("status", &r->status)

@@ -39,6 +39,7 @@ inline constexpr OperationSpec kUpdateRoomInfo{"UpdateRoomInfo", "POST", "/api/r
 inline constexpr OperationSpec kStartLive{"StartLive", "POST", "/api/live/start"};
 inline constexpr OperationSpec kQueryRecommendedCdnNode{"QueryRecommendedCdnNode", "POST",
                                                         "/api/live/cdn-node"};
+inline constexpr OperationSpec kGetCdnLines{"GetCdnLines", "GET", "/api/live/cdn-lines"};
 inline constexpr OperationSpec kCloseLiveRoom{"CloseLiveRoom", "POST", "/api/live/stop"};
 
 // Room features.
@@ -111,6 +112,7 @@ bool ParseAreaList(const nlohmann::json& data,
 bool ParseStartLive(const nlohmann::json& data, LiveStreamingService::StartLiveInfo* record);
 bool ParseCdnNode(const nlohmann::json& data, std::string* url);
 bool ParseAvailable(const nlohmann::json& data, bool* available);
+bool ParseCdnLines(const nlohmann::json& data, LiveStreamingService::CdnLinesInfo* lines);
 bool ParseLuckyGift(const nlohmann::json& data, LiveStreamingService::LuckyGiftInfo* record);
 bool ParseBattleStart(const nlohmann::json& data, LiveStreamingService::BattleStartInfo* record);
 bool ParseBattlePanelEntry(const nlohmann::json& data,

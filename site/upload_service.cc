@@ -26,6 +26,21 @@ HttpReply ChunkReply(int ok, const std::string& message = "") {
   return reply;
 }
 
+void RespondLater(int64_t delay_ms, Respond respond, HttpReply reply) {
+  struct Later {
+    Respond respond;
+    HttpReply reply;
+  };
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, static_cast<guint>(delay_ms),
+      +[](gpointer data) -> gboolean {
+        auto* later = static_cast<Later*>(data);
+        later->respond(later->reply);
+        return G_SOURCE_REMOVE;
+      },
+      new Later{std::move(respond), std::move(reply)}, +[](gpointer data) { delete static_cast<Later*>(data); });
+}
+
 HttpReply NotFound() {
   return HttpReply::Envelope(404, -404, "not found", nlohmann::json::object());
 }
@@ -101,11 +116,12 @@ UploadService::Upload* UploadService::FindUpload(const HttpRequest& request) {
   return &it->second;
 }
 
-bool UploadService::TakeFault(Fault* fault, bool envelope, HttpReply* reply) {
+bool UploadService::TakeFault(Fault* fault, bool envelope, HttpReply* reply, int64_t* hold_ms) {
   if (fault->times == 0 || fault->reply.empty())
     return false;
   if (fault->times > 0)
     --fault->times;
+  *hold_ms = fault->reply == "hold" ? fault->delay_ms : 0;
   if (fault->reply == "drop") {
     reply->drop = true;
   } else if (fault->reply == "http500") {
@@ -130,11 +146,10 @@ void UploadService::Chunk(const HttpRequest& request, Respond respond) {
   upload->posts.push_back(index);
   if (auto fault = upload->chunk_faults.find(index); fault != upload->chunk_faults.end()) {
     HttpReply reply;
-    if (TakeFault(&fault->second, false, &reply))
-      return respond(reply);
+    int64_t hold_ms = 0;
+    if (TakeFault(&fault->second, false, &reply, &hold_ms))
+      return hold_ms > 0 ? RespondLater(hold_ms, std::move(respond), reply) : respond(reply);
   }
-  if (upload->completed)
-    return respond(ChunkReply(kRefused, "the upload is already complete"));
   if (!parsed)
     return respond(ChunkReply(kRetry, "the body is not a multipart form"));
   for (const char* name : {"version", "filesize", "chunk", "chunks", "md5", "file"}) {
@@ -152,6 +167,13 @@ void UploadService::Chunk(const HttpRequest& request, Respond respond) {
     return respond(ChunkReply(kRefused, "the chunk count changed"));
   if (static_cast<int64_t>(bytes.size()) != filesize || Md5Hex(bytes) != form["md5"])
     return respond(ChunkReply(kRetry, "the chunk does not match its size or digest"));
+  // A client that did not hear of the completion sends the same chunks
+  // again; anything else no longer belongs to the file.
+  if (upload->completed) {
+    auto stored = upload->chunks.find(index);
+    const bool same = stored != upload->chunks.end() && stored->second.md5 == form["md5"];
+    return respond(same ? ChunkReply(kTaken) : ChunkReply(kRefused, "the upload is already complete"));
+  }
   upload->total_chunks = chunks;
   upload->chunks[index] = {bytes, form["md5"]};
   respond(ChunkReply(kTaken));
@@ -163,8 +185,9 @@ void UploadService::Complete(const HttpRequest& request, Respond respond) {
     return respond(HttpReply::Error(kRefused, "unknown upload"));
   ++upload->complete_calls;
   HttpReply fault_reply;
-  if (TakeFault(&upload->complete_fault, true, &fault_reply))
-    return respond(fault_reply);
+  int64_t hold_ms = 0;
+  if (TakeFault(&upload->complete_fault, true, &fault_reply, &hold_ms))
+    return hold_ms > 0 ? RespondLater(hold_ms, std::move(respond), fault_reply) : respond(fault_reply);
   auto body = request.JsonObject();
   int64_t chunks = 0;
   int64_t filesize = 0;
@@ -264,11 +287,14 @@ void UploadService::AdminUpload(const HttpRequest& request, Respond respond) {
   Fault fault;
   int64_t times = 1;
   if (!body || !ReadString(*body, "reply", &fault.reply) ||
-      (fault.reply != "ok0" && fault.reply != "fatal" && fault.reply != "http500" && fault.reply != "drop")) {
-    return respond(HttpReply::BadRequest("reply is one of ok0, fatal, http500, drop"));
+      (fault.reply != "ok0" && fault.reply != "fatal" && fault.reply != "http500" && fault.reply != "drop" &&
+       fault.reply != "hold")) {
+    return respond(HttpReply::BadRequest("reply is one of ok0, fatal, http500, drop, hold"));
   }
-  if (body->contains("times") && !ReadInt(*body, "times", &times))
-    return respond(HttpReply::BadRequest("times is an integer"));
+  if ((body->contains("times") && !ReadInt(*body, "times", &times)) ||
+      (body->contains("delay_ms") && (!ReadInt(*body, "delay_ms", &fault.delay_ms) || fault.delay_ms <= 0))) {
+    return respond(HttpReply::BadRequest("times and delay_ms are integers"));
+  }
   fault.times = static_cast<int>(times);
   int64_t chunk = 0;
   auto complete = body->find("complete");

@@ -32,10 +32,12 @@ class UploadService {
     std::string md5;
   };
   // What the next posts of one chunk (or the complete call) get instead of
-  // the normal answer: "ok0", "fatal", "http500" or "drop".
+  // the normal answer: "ok0", "fatal", "http500", "drop", or "hold" (no
+  // answer for delay_ms, then "ok0").
   struct Fault {
     std::string reply;
     int times = 1;
+    int64_t delay_ms = 30000;
   };
   struct Upload {
     std::string key;
@@ -54,7 +56,7 @@ class UploadService {
   // The upload a client URL names, when its key matches.
   Upload* FindUpload(const HttpRequest& request);
   // The reply a fault stands for; false when none applies.
-  static bool TakeFault(Fault* fault, bool envelope, HttpReply* reply);
+  static bool TakeFault(Fault* fault, bool envelope, HttpReply* reply, int64_t* hold_ms);
 
   void Chunk(const HttpRequest& request, Respond respond);
   void Complete(const HttpRequest& request, Respond respond);

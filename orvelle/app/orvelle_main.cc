@@ -34,6 +34,7 @@
 namespace {
 
 constexpr char kDebugConsoleSwitch[] = "debug-console";
+constexpr char kUploadModeSwitch[] = "upload-mode";
 
 // The process's arguments, as the kernel has them: OrvelleMain takes none.
 std::vector<std::string> ProcessArguments() {
@@ -107,6 +108,8 @@ extern "C" __attribute__((visibility("default"))) int OrvelleMain() {
   OrvelleContext::Current()->Init();
   if (command_line.HasSwitch(orvelle::kHotUpdateSwitch))
     return orvelle::RunHotUpdate(command_line);
+  if (command_line.HasSwitch(kUploadModeSwitch))
+    OrvelleContext::Current()->SetApplicationMode(ApplicationMode::OrvelleUGC);
   LOG(INFO) << "--- Application Startup ---";
   LaunchCrashHandler();
   InstallMainHooks();

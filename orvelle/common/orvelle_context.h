@@ -31,6 +31,9 @@ class OrvelleContext {
   const base::FilePath& GetMainDirectory() const;
 
   ApplicationMode GetApplicationMode() const { return mode_; }
+  // The launcher's switch "upload-mode" enters the upload mode; Init always
+  // starts in the live-streaming mode.
+  void SetApplicationMode(ApplicationMode mode) { mode_ = mode; }
   bool InApplicationMode(ApplicationMode mode) const { return mode_ == mode; }
 
   // For tests: a context laid out as given, as Init would find it.

@@ -16,11 +16,6 @@ namespace {
 
 GlobalHotkeyRegistrar* g_registrar = nullptr;
 
-struct HotkeyPref {
-  const char* name;
-  int command_id;
-};
-
 constexpr HotkeyPref kHotkeyPrefs[] = {
     {prefs::kHotkeyMicSwitch, IDC_TOGGLE_MIC_MUTE},
     {prefs::kHotkeySysVolSwitch, IDC_TOGGLE_SYSVOL_MUTE},
@@ -43,6 +38,15 @@ bool InUploadMode() {
 
 }  // namespace
 
+std::vector<HotkeyPref> GetActiveHotkeyPrefs() {
+  std::vector<HotkeyPref> active;
+  for (const HotkeyPref& pref : kHotkeyPrefs) {
+    if (IsPrefActive(pref))
+      active.push_back(pref);
+  }
+  return active;
+}
+
 void SetMainWindowHotkeyRegistrar(GlobalHotkeyRegistrar* registrar) {
   g_registrar = registrar;
 }
@@ -55,7 +59,10 @@ void RegisterHotkeyPrefs(PrefRegistrySimple* registry) {
 }
 
 bool RegisterHotkeysFromPrefs() {
-  PrefService* prefs = GetOrvelleProcess()->profile()->GetPrefs();
+  return RegisterHotkeysFromPrefs(GetOrvelleProcess()->profile()->GetPrefs());
+}
+
+bool RegisterHotkeysFromPrefs(PrefService* prefs) {
   bool all_registered = true;
   for (const HotkeyPref& pref : kHotkeyPrefs) {
     if (!IsPrefActive(pref))

@@ -3,11 +3,25 @@
 // id as hotkey id while the main window exists. UI thread only.
 #pragma once
 
+#include <vector>
+
 class PrefRegistrySimple;
+class PrefService;
 
 namespace orvelle {
 
 class GlobalHotkeyRegistrar;
+
+// A hotkey preference and the command id it is registered under.
+struct HotkeyPref {
+  const char* name;
+  int command_id;
+};
+
+// The hotkey preferences in their fixed order (microphone, desktop sound,
+// scenes 1-3, streaming, recording, speech queue); the speech-queue one
+// only while comment speech is enabled.
+std::vector<HotkeyPref> GetActiveHotkeyPrefs();
 
 // The main window's registrar; null while there is no main window. Not
 // owned: the main window clears it before it goes.
@@ -20,6 +34,8 @@ void RegisterHotkeyPrefs(PrefRegistrySimple* registry);
 // Registers every hotkey from the user profile. All are attempted; true
 // only when each one succeeded.
 bool RegisterHotkeysFromPrefs();
+// The same from |prefs|.
+bool RegisterHotkeysFromPrefs(PrefService* prefs);
 
 // Replaces hotkey |id|. A virtual key of 0 only removes it. True without
 // doing anything in the upload mode or while there is no main window.

@@ -14,6 +14,7 @@
 #include "base/threading/platform_thread.h"
 #include "orvelle/common/orvelle_context.h"
 #include "orvelle/orvelle/orvelle_main_extra_parts_kessamo.h"
+#include "orvelle/orvelle/orvelle_main_extra_parts_ugc.h"
 #include "orvelle/orvelle/orvelle_main_extra_parts_views.h"
 #include "orvelle/orvelle/orvelle_main_hooks.h"
 #include "orvelle/orvelle/orvelle_main_parts_impl.h"
@@ -59,6 +60,8 @@ void OrvelleMainLoop::Init() {
       CHECK(hooks->bind_obs_proxy(parts_.get())) << "Failed to bind obs proxy";
     else
       LOG(INFO) << "Engine layer not in this build; starting without the engine";
+  } else if (OrvelleContext::Current()->InApplicationMode(ApplicationMode::OrvelleUGC)) {
+    parts_->AddParts(std::make_unique<OrvelleMainExtraPartsUGC>());
   }
 }
 

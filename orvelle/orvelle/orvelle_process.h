@@ -11,6 +11,12 @@
 class OrvelleCommandOwner;
 class OrvelleDatabase;
 class Profile;
+class VideoArchiveList;
+class VideoCompressionService;
+
+namespace orvelle {
+class VideoUploadManager;
+}
 
 namespace secret {
 class SecretCore;
@@ -48,6 +54,11 @@ class OrvelleProcess {
 
   virtual bool is_first_run() = 0;
   virtual bool is_updated_run() = 0;
+
+  // The upload mode's services, from its start to its end; null otherwise.
+  virtual VideoCompressionService* video_compression_service() = 0;
+  virtual orvelle::VideoUploadManager* video_upload_manager() = 0;
+  virtual VideoArchiveList* video_archive_list() = 0;
 };
 
 OrvelleProcess* GetOrvelleProcess();

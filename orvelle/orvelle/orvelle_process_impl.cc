@@ -29,6 +29,7 @@
 #include "orvelle/orvelle/screen_metrics.h"
 #include "orvelle/orvelle/update/client_updater.h"
 #include "orvelle/orvelle/update/updated_run.h"
+#include "orvelle/orvelle/ugc/ugc_task_thread_pool.h"
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "orvelle/orvelle/usage_event_text.h"
 #include "orvelle/orvelle/user_runtime_dir.h"
@@ -186,6 +187,23 @@ void OrvelleProcessImpl::PostApplicationStart() {
   single_instance_guarantor_.StartMonitoring();
   ReportDailyLogin();
   StartCrashReporter();
+}
+
+void OrvelleProcessImpl::InitUGCServices() {
+  DCHECK(OrvelleContext::Current()->InApplicationMode(ApplicationMode::OrvelleUGC));
+  UGCTaskThreadPool::Start(6);
+  video_compression_service_ = std::make_unique<VideoCompressionService>();
+  video_upload_manager_ = std::make_unique<orvelle::VideoUploadManager>(
+      database_.get(), OrvelleThread::GetMessageLoopProxyForThread(OrvelleThread::DB), secret_core_);
+  video_archive_list_ = std::make_unique<VideoArchiveList>(database_.get());
+}
+
+void OrvelleProcessImpl::ShutdownUGCServices() {
+  DCHECK(OrvelleContext::Current()->InApplicationMode(ApplicationMode::OrvelleUGC));
+  video_archive_list_.reset();
+  video_upload_manager_.reset();
+  video_compression_service_.reset();
+  UGCTaskThreadPool::Shutdown();
 }
 
 void OrvelleProcessImpl::StartCrashReporter() {
@@ -360,6 +378,18 @@ bool OrvelleProcessImpl::is_first_run() {
 
 bool OrvelleProcessImpl::is_updated_run() {
   return is_updated_run_;
+}
+
+VideoCompressionService* OrvelleProcessImpl::video_compression_service() {
+  return video_compression_service_.get();
+}
+
+orvelle::VideoUploadManager* OrvelleProcessImpl::video_upload_manager() {
+  return video_upload_manager_.get();
+}
+
+VideoArchiveList* OrvelleProcessImpl::video_archive_list() {
+  return video_archive_list_.get();
 }
 
 void OrvelleProcessImpl::OnLoginInvalidated() {

@@ -15,6 +15,9 @@
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/orvelle_single_instance_guarantor.h"
 #include "orvelle/orvelle/ui/kessamo/theme/kessamo_theme_service.h"
+#include "orvelle/orvelle/ugc/video_archive_list.h"
+#include "orvelle/orvelle/ugc/video_compression_service.h"
+#include "orvelle/orvelle/ugc/video_upload_manager.h"
 #include "secret/public/secret_core.h"
 
 namespace base {
@@ -38,6 +41,9 @@ class OrvelleProcessImpl : public OrvelleProcess, public secret::SecretCoreHost 
   void InitDatabaseAndTheme();
   void PostApplicationStart();
   void PostMainMessageLoopRun();
+  // The upload mode only: its task threads and services.
+  void InitUGCServices();
+  void ShutdownUGCServices();
 
   // Preference registrations of the two profiles.
   static void RegisterGlobalPrefs(PrefRegistrySimple* registry);
@@ -65,6 +71,9 @@ class OrvelleProcessImpl : public OrvelleProcess, public secret::SecretCoreHost 
   void HandleLoginExpired() override;
   bool is_first_run() override;
   bool is_updated_run() override;
+  VideoCompressionService* video_compression_service() override;
+  orvelle::VideoUploadManager* video_upload_manager() override;
+  VideoArchiveList* video_archive_list() override;
 
   // secret::SecretCoreHost:
   void OnLoginInvalidated() override;
@@ -97,6 +106,9 @@ class OrvelleProcessImpl : public OrvelleProcess, public secret::SecretCoreHost 
   bool is_first_run_ = false;
   bool is_updated_run_ = false;
   bool relogin_requested_ = false;
+  std::unique_ptr<VideoCompressionService> video_compression_service_;
+  std::unique_ptr<orvelle::VideoUploadManager> video_upload_manager_;
+  std::unique_ptr<VideoArchiveList> video_archive_list_;
 };
 
 OrvelleProcessImpl* GetOrvelleProcessImpl();

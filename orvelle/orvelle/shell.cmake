@@ -72,6 +72,7 @@ if(ORVELLE_SHELL_READY)
     ${CMAKE_CURRENT_LIST_DIR}/orvelle_command_controller.cc
     ${CMAKE_CURRENT_LIST_DIR}/orvelle_command_owner.cc
     ${CMAKE_CURRENT_LIST_DIR}/orvelle_main_extra_parts_kessamo.cc
+    ${CMAKE_CURRENT_LIST_DIR}/orvelle_main_extra_parts_ugc.cc
     ${CMAKE_CURRENT_LIST_DIR}/orvelle_main_extra_parts_views.cc
     ${CMAKE_CURRENT_LIST_DIR}/orvelle_main_hooks.cc
     ${CMAKE_CURRENT_LIST_DIR}/orvelle_main_loop.cc
@@ -83,7 +84,7 @@ if(ORVELLE_SHELL_READY)
   )
   target_link_libraries(orvelle_shell PUBLIC
     orvelle_shell_loop orvelle_hotkeys orvelle_common orvelle_threads orvelle_secret_public crash_handler
-    orvelle_database orvelle_crash_report orvelle_kessamo_theme orvelle_client_update
+    orvelle_database orvelle_crash_report orvelle_kessamo_theme orvelle_client_update orvelle_ugc
     PkgConfig::ORVELLE_SHELL_GTK)
 
   orvelle_test(orvelle_shell_unittests

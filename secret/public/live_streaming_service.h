@@ -47,6 +47,19 @@ class LiveStreamingService {
     std::string cdn_query;  // empty: no CDN node to ask for
   };
 
+  // One streaming line the room may publish over.
+  struct LiveRoomCdnLineInfo {
+    std::string name;
+    int id = 0;
+    std::string src;
+    int checked = 0;  // 1: the line the room uses now
+  };
+
+  struct CdnLinesInfo {
+    std::string text;
+    std::vector<LiveRoomCdnLineInfo> list;
+  };
+
   struct LuckyGiftInfo {
     int status = 0;  // 0 no entrance, 1 with a page URL, 2 without
     std::string url;
@@ -150,6 +163,9 @@ class LiveStreamingService {
   virtual void QueryRecommendedCdnNode(RequestHandle* request,
                                        const std::string& cdn_query,
                                        const ResultCallback<std::string>& callback) = 0;
+  virtual void GetCdnLines(RequestHandle* request,
+                           int64_t room_id,
+                           const ResultCallback<CdnLinesInfo>& callback) = 0;
   virtual void CloseLiveRoom(RequestHandle* request,
                              int64_t room_id,
                              const StatusCallback& callback) = 0;

@@ -37,6 +37,7 @@
 #include "orvelle/orvelle/ui/kessamo/main_view/exit_confirm_view.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_view.h"
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
+#include "orvelle/orvelle/ui/kessamo/settings/settings_frame_view.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_window.h"
 #include "orvelle/orvelle/ui/kessamo/update/check_for_updates_view.h"
 #include "orvelle/orvelle/ui/kessamo/volume/volume_window_view.h"
@@ -562,10 +563,13 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
       ShowBox(obs, IDS_COPYABLE_NOTICE_TITLE, Text(IDS_COPYABLE_NOTICE_MESSAGE) + Text(IDS_COPYABLE_NOTICE_TEXT),
               {IDS_COPYABLE_NOTICE_COPY}, base::Bind(&OnCopyableNoticeAnswered));
       break;
-    case IDC_SHOW_SETTINGS:
-      if (!FlashModalChildOf(obs))
-        LogWindowNotInBuild(id, "settings dialog");
+    case IDC_SHOW_SETTINGS: {
+      if (FlashModalChildOf(obs))
+        break;
+      const int* page = CommandData<int>(params);
+      ShowSettingsDialog(MainView(obs), page ? *page : 0);
       break;
+    }
     case IDC_SHOW_LIVE_PARTITION:
       if (g_state.room_info_updating)
         break;

@@ -1,5 +1,7 @@
 #include "orvelle/orvelle/kessamo/application/orvelle_obs.h"
 
+#include "orvelle/common/orvelle_context.h"
+
 #include "base/bind.h"
 #include "base/location.h"
 #include "base/logging.h"
@@ -49,6 +51,9 @@ void SetCameraFramesHidden(bool hidden) {
 }  // namespace
 
 bool StartKessamoApplication() {
+  // The upload mode has no application object; its loop runs all the same.
+  if (OrvelleContext::Current()->InApplicationMode(ApplicationMode::OrvelleUGC))
+    return true;
   OrvelleCommandController::SetKessamoCommandHandler(&ExecuteKessamoCommand);
   scoped_refptr<OrvelleOBS> obs = new OrvelleOBS;
   GetOrvelleProcess()->set_orvelle_obs(obs.get());
@@ -84,6 +89,8 @@ void OrvelleOBS::RegisterProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterListPref("kessamo.roominfo.title_history");
   OrvelleOBSView::RegisterProfilePrefs(registry);
   orvelle::RegisterHotkeyPrefs(registry);
+  // The comment display and speech keys, which the overlay settings read
+  // and write.
   RegisterDanmakuPrefs(registry);
   orvelle::RegisterClientUpdatePrefs(registry);
 }

@@ -14,6 +14,7 @@
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_slider.h"
+#include "orvelle/orvelle/ui/kessamo/settings/denoise_slider.h"
 #include "orvelle/orvelle/ui/kessamo/volume/orvelle_volume_bar.h"
 #include "orvelle/orvelle/ui/toolbar/volume/toolbar_volume_ctrl.h"
 #include "resources/orvelle_resource_ids.h"
@@ -103,26 +104,6 @@ SoundEffectPropertyView::~SoundEffectPropertyView() {
   volume_helper_->SetLevelUpdatedCallback(AudioDevicesHelper::LevelUpdatedCallback());
 }
 
-int SoundEffectPropertyView::DenoiseLevelOfPosition(float position) {
-  if (position < 1.f / 6)
-    return 0;
-  if (position < 1.f / 2)
-    return -10;
-  if (position < 5.f / 6)
-    return -20;
-  return -30;
-}
-
-float SoundEffectPropertyView::PositionOfDenoiseLevel(int level_db) {
-  if (level_db >= -9)
-    return 0.f;
-  if (level_db >= -19)
-    return 1.f / 3;
-  if (level_db >= -29)
-    return 2.f / 3;
-  return 1.f;
-}
-
 void SoundEffectPropertyView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
   // The view sits in its own scroll view from the start: it fills itself
   // once that is placed in a window.
@@ -168,10 +149,8 @@ void SoundEffectPropertyView::InitViews() {
   layout->StartRowWithPadding(0, kSingleColumn, 0, kSectionSpacing);
   layout->AddView(CreateHeading(IDS_VOLUME_DENOISE_HEADING));
   layout->StartRowWithPadding(0, kSingleColumn, 0, kRowSpacing);
-  denoise_slider_ = new KessamoSlider(this, views::Slider::HORIZONTAL, OrvelleSlider::kAlignCenter);
+  denoise_slider_ = new DenoiseSlider(this);
   denoise_slider_->set_id(kDenoiseSliderId);
-  denoise_slider_->set_keyboard_increment(1.f / 3);
-  denoise_slider_->set_wheel_step(1.f / 3);
   layout->AddView(denoise_slider_);
 
   // Mono mode.
@@ -248,7 +227,7 @@ void SoundEffectPropertyView::BindVolumeBar() {
 }
 
 void SoundEffectPropertyView::InitData() {
-  denoise_slider_->SetValue(PositionOfDenoiseLevel(presenter_->GetDenoiseLevel()));
+  denoise_slider_->SetLevel(presenter_->GetDenoiseLevel());
   const int mono_id = presenter_->GetMonoModeId();
   for (KessamoRadioButton* button : mono_buttons_) {
     if (button->id() == mono_id)
@@ -314,12 +293,7 @@ void SoundEffectPropertyView::ToggleMonitoring() {
 void SoundEffectPropertyView::SliderValueChanged(views::Slider* sender, float value, float old_value,
                                                  views::SliderChangeReason reason) {
   if (sender == denoise_slider_) {
-    const int level = DenoiseLevelOfPosition(value);
-    // The slider has four stops: a drag or click between them lands on the
-    // stop whose level it chose.
-    if (reason == views::VALUE_CHANGED_BY_USER)
-      denoise_slider_->SetValue(PositionOfDenoiseLevel(level));
-    presenter_->SetDenoiseLevel(level);
+    presenter_->SetDenoiseLevel(DenoiseSlider::LevelOfPosition(value));
     presenter_->UpdateFilters();
     return;
   }
@@ -334,7 +308,7 @@ void SoundEffectPropertyView::SliderValueChanged(views::Slider* sender, float va
 }
 
 void SoundEffectPropertyView::SaveChanges() {
-  IntPrefEntry denoise{"core.audio.denoise", DenoiseLevelOfPosition(denoise_slider_->value())};
+  IntPrefEntry denoise{"core.audio.denoise", denoise_slider_->GetLevel()};
   StringPrefEntry mono{"core.audio.mono_channel_setup", CheckedMonoMode()};
   presenter_->ApplyAudioPreferences(&denoise, &mono);
   presenter_->StopMonitoring();

@@ -20,6 +20,7 @@ class AudioEffectPreferences;
 class KessamoCheckbox;
 class KessamoLabelButton;
 class KessamoRadioButton;
+class DenoiseSlider;
 class KessamoSlider;
 class OrvelleLabel;
 class OrvelleLabelButton;
@@ -44,13 +45,10 @@ class SoundEffectPropertyView : public OrvelleViewWithFloatingScrollbar,
   void SaveChanges();
   void RestoreState();
 
-  // Noise suppression in dB for a slider position, and back.
-  static int DenoiseLevelOfPosition(float position);
-  static float PositionOfDenoiseLevel(int level_db);
 
   // Parts, for the window and its tests -------------------------------------
   ToolBarVolumeCtrl* volume_control() const { return volume_control_; }
-  KessamoSlider* denoise_slider() const { return denoise_slider_; }
+  DenoiseSlider* denoise_slider() const { return denoise_slider_; }
   KessamoRadioButton* mono_button(int index) const { return mono_buttons_[index]; }
   KessamoCheckbox* reverb_switch() const { return reverb_switch_; }
   // In the order room size, wet level, dry level, width, damping, freeze.
@@ -93,7 +91,7 @@ class SoundEffectPropertyView : public OrvelleViewWithFloatingScrollbar,
   bool filled_ = false;
 
   ToolBarVolumeCtrl* volume_control_ = nullptr;
-  KessamoSlider* denoise_slider_ = nullptr;
+  DenoiseSlider* denoise_slider_ = nullptr;
   std::array<KessamoRadioButton*, 4> mono_buttons_{};
   KessamoCheckbox* reverb_switch_ = nullptr;
   std::array<ReverbRow, kReverbSliderCount> reverb_rows_{};

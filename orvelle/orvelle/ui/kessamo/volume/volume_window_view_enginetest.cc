@@ -19,6 +19,7 @@
 #include "orvelle/orvelle/ui/controls/orvelle_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_checkbox.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
+#include "orvelle/orvelle/ui/kessamo/settings/denoise_slider.h"
 #include "orvelle/orvelle/ui/kessamo/volume/orvelle_volume_bar.h"
 #include "orvelle/orvelle/ui/kessamo/volume/sound_effect_property_view.h"
 #include "orvelle/orvelle/ui/toolbar/volume/toolbar_volume_ctrl.h"

@@ -1,0 +1,2 @@
+add_executable(upload_bench upload_bench.cc)
+target_link_libraries(upload_bench PRIVATE orvelle_ugc orvelle_ugc_test_support orvelle_secret_static secret_test_support)

@@ -1,0 +1,368 @@
+// The settings window as a real window over real preference files: pages
+// and tabs, what each page loads and saves, validation keeping the window
+// open, and hotkeys tried against another X client that holds a key.
+#include "orvelle/orvelle/ui/kessamo/settings/settings_frame_view.h"
+
+// gtest before Xlib: Xlib's macros (None, Bool) break gtest's templates.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/notification/notification_observer.h"
+#include "base/notification/notification_registrar.h"
+#include "base/notification/notification_service.h"
+#include "base/prefs/pref_service.h"
+#include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/global_hotkey_registrar.h"
+#include "orvelle/orvelle/global_hotkeys.h"
+#include "orvelle/orvelle/hotkey_keysyms.h"
+#include "orvelle/orvelle/orvelle_notification_types.h"
+#include "orvelle/orvelle/ui/controls/orvelle_radio_button.h"
+#include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/controls/window_test_util.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_checkbox.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_combobox.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
+#include "orvelle/orvelle/ui/kessamo/settings/audio_settings_view.h"
+#include "orvelle/orvelle/ui/kessamo/settings/cdn_line_settings_view.h"
+#include "orvelle/orvelle/ui/kessamo/settings/general_settings_view.h"
+#include "orvelle/orvelle/ui/kessamo/settings/hotkey_settings_view.h"
+#include "orvelle/orvelle/ui/kessamo/settings/output_settings_view.h"
+#include "orvelle/orvelle/ui/kessamo/settings/settings_controls.h"
+#include "orvelle/orvelle/ui/kessamo/settings/settings_message_box.h"
+#include "orvelle/orvelle/ui/kessamo/settings/settings_page_view.h"
+#include "orvelle/orvelle/ui/kessamo/settings/test_settings_system.h"
+#include "resources/orvelle_resource_ids.h"
+#include "ui/base/events/event.h"
+#include "ui/views/widget/widget.h"
+
+namespace {
+
+constexpr int kVkF5 = 0x74;
+constexpr int kVkF6 = 0x75;
+constexpr int kVkF1 = 0x70;
+
+class Counter : public NotificationObserver {
+ public:
+  void Observe(int, const NotificationSource&, const NotificationDetails&) override { ++count; }
+  int count = 0;
+};
+
+class SettingsFrameTest : public ProgramWindowTest {
+ protected:
+  void SetUp() override {
+    ProgramWindowTest::SetUp();
+    system_ = std::make_unique<TestSettingsSystem>();
+    registrar_.Add(&settings_changed_, orvelle::NOTIFICATION_DANMAKU_QINA_SETTINGS_CHANGED,
+                   NotificationService::AllSources());
+    SetSettingsQuestionAnswererForTesting([this](const std::wstring&, const std::wstring& message,
+                                                 const std::wstring& buttons) {
+      questions_.push_back(base::WideToUTF16(message));
+      return answer_;
+    });
+  }
+
+  void TearDown() override {
+    if (SettingsFrameView* frame = SettingsFrameView::current())
+      frame->GetWidget()->CloseNow();
+    RunFor(50);
+    SetSettingsQuestionAnswererForTesting(nullptr);
+    orvelle::SetMainWindowHotkeyRegistrar(nullptr);
+    registrar_.RemoveAll();
+    system_.reset();
+    ProgramWindowTest::TearDown();
+  }
+
+  SettingsFrameView* Open(int page) {
+    ShowSettingsDialog(nullptr, page);
+    SettingsFrameView* frame = SettingsFrameView::current();
+    EXPECT_NE(frame, nullptr);
+    if (frame)
+      EXPECT_TRUE(RunUntil([frame] { return frame->GetWidget()->IsVisible(); }));
+    return frame;
+  }
+
+  // |button| pressed, as its listener (the window when none is given) hears it.
+  void Press(views::Button* button, views::ButtonListener* listener = nullptr) {
+    ui::MouseEvent event(ui::ET_MOUSE_RELEASED, gfx::Point(), gfx::Point(), ui::EF_LEFT_MOUSE_BUTTON);
+    if (!listener)
+      listener = SettingsFrameView::current();
+    listener->ButtonPressed(button, event);
+  }
+
+  bool WaitUntilClosed() {
+    return RunUntil([] { return SettingsFrameView::current() == nullptr; });
+  }
+
+  template <typename Page>
+  Page* PageOf(SettingsFrameView* frame, int index) {
+    return static_cast<Page*>(frame->page(index));
+  }
+
+  PrefService* prefs() { return system_->user_prefs(); }
+
+  NotificationService notifications_;
+  NotificationRegistrar registrar_;
+  Counter settings_changed_;
+  std::unique_ptr<TestSettingsSystem> system_;
+  std::vector<base::string16> questions_;
+  std::wstring answer_;
+};
+
+TEST_F(SettingsFrameTest, OneWindowWhosePageFollowsEachOpening) {
+  SettingsFrameView* frame = Open(0);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->page_count(), 5);
+  EXPECT_EQ(frame->GetSelectedPage(), 0);
+  for (int page = 0; page < frame->page_count(); ++page) {
+    frame->SelectPage(page);
+    frame->Layout();
+    RunFor(100);
+    SaveScreenshot(frame->GetWidget()->GetNativeWindow(), "settings_page_" + std::to_string(page));
+  }
+  ShowSettingsDialog(nullptr, 3);
+  EXPECT_EQ(SettingsFrameView::current(), frame);
+  EXPECT_EQ(frame->GetSelectedPage(), 3);
+  // Outside the page list nothing changes.
+  frame->SelectPage(7);
+  EXPECT_EQ(frame->GetSelectedPage(), 3);
+
+  // Two lines or more add the line page after the general page.
+  frame->OnCdnLinesReady(true, {{"A", 1, "a", 1}});
+  EXPECT_EQ(frame->page_count(), 5);
+  frame->OnCdnLinesReady(false, {{"A", 1, "a", 1}, {"B", 2, "b", 0}});
+  EXPECT_EQ(frame->page_count(), 5);
+  frame->OnCdnLinesReady(true, {{"A", 1, "a", 1}, {"B", 2, "b", 0}});
+  ASSERT_EQ(frame->page_count(), 6);
+  frame->SelectPage(SettingsFrameView::kPageCdnLine);
+  auto* lines = PageOf<CdnLineSettingsView>(frame, SettingsFrameView::kPageCdnLine);
+  ASSERT_EQ(lines->line_box()->GetItemCount(), 2);
+  EXPECT_EQ(lines->line_box()->GetItemText(0), GetLocalizedString(IDS_SETTINGS_CDN_LINE_IN_USE));
+  EXPECT_EQ(lines->line_box()->GetItemText(1), u"B");
+  EXPECT_EQ(lines->line_box()->selected_index(), 0);
+  RunFor(100);
+  SaveScreenshot(frame->GetWidget()->GetNativeWindow(), "settings_page_5");
+}
+
+TEST_F(SettingsFrameTest, StoredValuesShowAsTheListsAllow) {
+  struct Case {
+    int stored;
+    int shown;
+  } bit_rates[] = {{1200, 1500}, {9000, 5000}, {800, 800}, {3000, 3000}};
+  for (const Case& c : bit_rates) {
+    prefs()->SetInteger("core.video.bit_rate", c.stored);
+    SettingsFrameView* frame = Open(0);
+    ASSERT_NE(frame, nullptr);
+    auto* output = PageOf<OutputSettingsView>(frame, 0);
+    EXPECT_EQ(SelectedComboboxValue(output->bit_rate_box(), 0), c.shown) << c.stored;
+    int flags = 0;
+    frame->CollectOrSaveChanges(true, &flags);
+    EXPECT_EQ(flags, c.stored == c.shown ? 0 : kSettingsChangeOutput) << c.stored;
+    frame->GetWidget()->CloseNow();
+    ASSERT_TRUE(WaitUntilClosed());
+  }
+
+  // A resolution outside the list gets an item of its own and is no change.
+  prefs()->SetInteger("core.video.output_cx", 1600);
+  prefs()->SetInteger("core.video.output_cy", 900);
+  prefs()->SetInteger("core.audio.bit_rate", 100);
+  prefs()->SetString("core.output.stream.video_encoder", "qsv");
+  SettingsFrameView* frame = Open(1);
+  ASSERT_NE(frame, nullptr);
+  auto* output = PageOf<OutputSettingsView>(frame, 0);
+  EXPECT_EQ(output->resolution_box()->GetItemCount(), 4);
+  EXPECT_EQ(output->resolution_box()->GetItemText(output->resolution_box()->selected_index()), u"1600x900");
+  // Without the encoder on this machine, x264 stands.
+  EXPECT_EQ(output->encoder_box()->GetItemCount(), 1);
+  EXPECT_EQ(SelectedComboboxData(output->encoder_box()), "x264");
+  auto* audio = PageOf<AudioSettingsView>(frame, 1);
+  EXPECT_EQ(SelectedComboboxValue(audio->bit_rate_box(), 0), 96);
+  int flags = 0;
+  frame->CollectOrSaveChanges(true, &flags);
+  EXPECT_EQ(flags, kSettingsChangeOutput);
+  frame->CollectOrSaveChanges(false, &flags);
+  EXPECT_EQ(prefs()->GetInteger("core.video.output_cx"), 1600);
+  EXPECT_EQ(prefs()->GetInteger("core.video.output_cy"), 900);
+  EXPECT_EQ(prefs()->GetString("core.output.stream.video_encoder"), "x264");
+  EXPECT_EQ(prefs()->GetInteger("core.audio.bit_rate"), 96);
+}
+
+TEST_F(SettingsFrameTest, TypedFrameRatesAndHardwareEncoders) {
+  system_->available_encoders = {"ffmpeg_nvenc", "amd_amf_h264"};
+  prefs()->SetString("core.output.stream.video_encoder", "amd");
+  SettingsFrameView* frame = Open(0);
+  ASSERT_NE(frame, nullptr);
+  auto* output = PageOf<OutputSettingsView>(frame, 0);
+  ASSERT_EQ(output->encoder_box()->GetItemCount(), 3);
+  EXPECT_EQ(output->encoder_box()->GetItem(1)->data, "nvenc");
+  EXPECT_EQ(SelectedComboboxData(output->encoder_box()), "amd");
+
+  EXPECT_EQ(SelectedComboboxValue(output->fps_box(), 0), 30);
+  for (const char16_t* ignored : {u"0", u"-5", u"abc"}) {
+    output->CommitFrameRateText(ignored);
+    EXPECT_EQ(output->fps_box()->GetItemCount(), 3);
+    EXPECT_EQ(SelectedComboboxValue(output->fps_box(), 0), 30);
+  }
+  output->CommitFrameRateText(u"45");
+  EXPECT_EQ(output->fps_box()->GetItemCount(), 4);
+  EXPECT_EQ(output->fps_box()->GetItemText(output->fps_box()->selected_index()), u"45");
+  output->CommitFrameRateText(u"60");
+  EXPECT_EQ(output->fps_box()->GetItemCount(), 4);
+  output->CommitFrameRateText(u"45");
+  int flags = 0;
+  output->SaveSetupChange(false, &flags);
+  EXPECT_EQ(prefs()->GetString("core.video.fps_common"), "45");
+  EXPECT_EQ(prefs()->GetString("core.output.stream.video_encoder"), "amd");
+}
+
+TEST_F(SettingsFrameTest, AudioDevicesListTheDefaultFirst) {
+  SettingsFrameView* frame = Open(1);
+  ASSERT_NE(frame, nullptr);
+  auto* audio = PageOf<AudioSettingsView>(frame, 1);
+  audio->AddDeviceItem("Mic/Aux", u"DEFAULT", "default");
+  audio->AddDeviceItem("Mic/Aux", u"USB microphone", "usb-1");
+  audio->AddDeviceItem("Desktop Audio", u"Speakers", "speakers");
+  ASSERT_EQ(audio->mic_box()->GetItemCount(), 2);
+  EXPECT_EQ(audio->mic_box()->GetItemText(0), GetLocalizedString(IDS_SETTINGS_DEFAULT_DEVICE));
+  EXPECT_EQ(audio->mic_box()->selected_index(), 0);
+  EXPECT_EQ(audio->speaker_box()->selected_index(), -1);
+
+  // A device choice alone is flag 1; the unselected speaker adds nothing.
+  int flags = 0;
+  audio->SaveSetupChange(true, &flags);
+  EXPECT_EQ(flags, kSettingsChangeDevice);
+  audio->mic_box()->SetSelectedIndex(1);
+  Press(frame->ok_button());
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(prefs()->GetString("core.audio.micaux"), "usb-1");
+  EXPECT_EQ(prefs()->GetString("core.audio.speaker"), "");
+  EXPECT_EQ(settings_changed_.count, 0);
+}
+
+TEST_F(SettingsFrameTest, GeneralPageReadsAndWritesTheGlobalProfile) {
+  PrefService* global = system_->global_prefs();
+  global->SetInteger("application.program_exit_mode", 2);
+  SettingsFrameView* frame = Open(4);
+  ASSERT_NE(frame, nullptr);
+  auto* general = PageOf<GeneralSettingsView>(frame, 4);
+  EXPECT_TRUE(general->optimize_box()->checked());
+  EXPECT_FALSE(general->drag_box()->checked());
+  EXPECT_FALSE(general->hide_radio()->checked());
+  EXPECT_FALSE(general->quit_radio()->checked());
+  EXPECT_TRUE(general->ask_box()->checked());
+  general->drag_box()->SetChecked(true);
+  Press(frame->ok_button());
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(global->GetInteger("application.program_exit_mode"), 1);
+  EXPECT_FALSE(global->GetBoolean("application.mainwin.drag_full_windows"));
+  EXPECT_FALSE(global->GetBoolean("application.program_exit_style_remember"));
+}
+
+class SettingsHotkeyTest : public SettingsFrameTest {
+ protected:
+  void SetUp() override {
+    SettingsFrameTest::SetUp();
+    other_client_ = XOpenDisplay(nullptr);
+    ASSERT_NE(other_client_, nullptr);
+    orvelle::SetMainWindowHotkeyRegistrar(&hotkey_registrar_);
+  }
+  void TearDown() override {
+    SettingsFrameTest::TearDown();
+    if (other_client_)
+      XCloseDisplay(other_client_);
+  }
+
+  // Another program takes the key first.
+  void GrabInOtherClient(unsigned long keysym, unsigned mask) {
+    XGrabKey(other_client_, XKeysymToKeycode(other_client_, keysym), mask, DefaultRootWindow(other_client_), False,
+             GrabModeAsync, GrabModeAsync);
+    XSync(other_client_, False);
+  }
+
+  static constexpr int kCtrlAlt = orvelle::kHotkeyModControl | orvelle::kHotkeyModAlt;
+  Display* other_client_ = nullptr;
+  orvelle::GlobalHotkeyRegistrar hotkey_registrar_{[](int) {}};
+};
+
+TEST_F(SettingsHotkeyTest, ARowTakesItsCombinationFromTheOthers) {
+  SettingsFrameView* frame = Open(2);
+  ASSERT_NE(frame, nullptr);
+  auto* hotkeys = PageOf<HotkeySettingsView>(frame, 2);
+  EXPECT_EQ(hotkeys->row_count(), 7);
+  hotkeys->edit(0)->SetHotkey(orvelle::kHotkeyModControl, kVkF1);
+  hotkeys->edit(3)->SetHotkey(orvelle::kHotkeyModControl, kVkF1);
+  hotkeys->OnHotkeyChanged(hotkeys->edit(3), orvelle::kHotkeyModControl, kVkF1);
+  int modifiers = -1, key = -1;
+  EXPECT_FALSE(hotkeys->edit(0)->GetHotkey(&modifiers, &key));
+  EXPECT_TRUE(hotkeys->edit(3)->GetHotkey(&modifiers, &key));
+  Press(frame->ok_button());
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(prefs()->GetInteger("hotkey.mic_switch"), 0);
+  EXPECT_EQ(prefs()->GetInteger("hotkey.scene_2"), orvelle::kHotkeyModControl << 16 | kVkF1);
+  EXPECT_TRUE(hotkey_registrar_.IsRegistered(10059));
+  EXPECT_TRUE(questions_.empty());
+}
+
+TEST_F(SettingsHotkeyTest, KeysHeldElsewhereAreListedAndRefusingSavesNothing) {
+  GrabInOtherClient(XK_F5, ControlMask | Mod1Mask);
+  GrabInOtherClient(XK_F6, ControlMask | Mod1Mask);
+  SettingsFrameView* frame = Open(0);
+  ASSERT_NE(frame, nullptr);
+  auto* hotkeys = PageOf<HotkeySettingsView>(frame, 2);
+  hotkeys->edit(1)->SetHotkey(kCtrlAlt, kVkF5);
+  hotkeys->edit(6)->SetHotkey(kCtrlAlt, kVkF6);
+  hotkeys->edit(5)->SetHotkey(orvelle::kHotkeyModControl, kVkF1);
+  PageOf<GeneralSettingsView>(frame, 4)->optimize_box()->SetChecked(false);
+
+  answer_ = base::UTF16ToWide(GetLocalizedString(IDS_MESSAGEBOX_CANCEL));
+  Press(frame->ok_button());
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(questions_[0], GetLocalizedString(IDS_SETTINGS_HOTKEY_TAKEN) + u"\r\n    " +
+                               GetLocalizedString(IDS_SETTINGS_HOTKEY_SYSVOL) + u"\r\n    " +
+                               GetLocalizedString(IDS_SETTINGS_HOTKEY_RECORD) + u"\r\n\r\n" +
+                               GetLocalizedString(IDS_SETTINGS_HOTKEY_TAKEN_ASK));
+  EXPECT_EQ(SettingsFrameView::current(), frame);
+  EXPECT_EQ(frame->GetSelectedPage(), 2);
+  EXPECT_EQ(prefs()->GetInteger("hotkey.live_switch"), 0);
+  EXPECT_TRUE(system_->global_prefs()->GetBoolean("obs.window_capture.optimize_for_performance"));
+  // The trial registrations went back to the stored (empty) hotkeys.
+  EXPECT_FALSE(hotkey_registrar_.IsRegistered(10061));
+
+  // Accepting saves them anyway; the held ones stay unregistered.
+  answer_ = base::UTF16ToWide(GetLocalizedString(IDS_MESSAGEBOX_OK));
+  Press(frame->ok_button());
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(prefs()->GetInteger("hotkey.sysvol_switch"), kCtrlAlt << 16 | kVkF5);
+  EXPECT_EQ(prefs()->GetInteger("hotkey.live_switch"), orvelle::kHotkeyModControl << 16 | kVkF1);
+  EXPECT_TRUE(hotkey_registrar_.IsRegistered(10061));
+  EXPECT_FALSE(hotkey_registrar_.IsRegistered(10057));
+  EXPECT_FALSE(system_->global_prefs()->GetBoolean("obs.window_capture.optimize_for_performance"));
+}
+
+TEST_F(SettingsHotkeyTest, AClearedHotkeyComesBackWhenTheWindowIsCancelled) {
+  prefs()->SetInteger("hotkey.record_switch", kCtrlAlt << 16 | kVkF5);
+  orvelle::RegisterHotkeysFromPrefs(prefs());
+  ASSERT_TRUE(hotkey_registrar_.IsRegistered(10062));
+  SettingsFrameView* frame = Open(2);
+  ASSERT_NE(frame, nullptr);
+  auto* hotkeys = PageOf<HotkeySettingsView>(frame, 2);
+  int modifiers = 0, key = 0;
+  ASSERT_TRUE(hotkeys->edit(6)->GetHotkey(&modifiers, &key));
+  EXPECT_EQ(modifiers, kCtrlAlt);
+  EXPECT_EQ(key, kVkF5);
+  Press(hotkeys->clear_button(6), hotkeys);
+  EXPECT_FALSE(hotkey_registrar_.IsRegistered(10062));
+
+  Press(frame->cancel_button());
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(prefs()->GetInteger("hotkey.record_switch"), kCtrlAlt << 16 | kVkF5);
+  EXPECT_TRUE(hotkey_registrar_.IsRegistered(10062));
+  EXPECT_EQ(settings_changed_.count, 1);
+}
+
+}  // namespace
