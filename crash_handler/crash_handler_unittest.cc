@@ -212,5 +212,13 @@ TEST_F(CrashHandlerTest, ASecondCrashOfTheSamePidKeepsTheFirstFiles) {
   EXPECT_TRUE(fs::exists(first));
 }
 
+TEST_F(CrashHandlerTest, TheProgramsCrashCallbackRunsInTheHandler) {
+  int status = 0;
+  RunChild("callback-null-write", /*use_server=*/false, &status);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(SIGSEGV, WTERMSIG(status));
+  EXPECT_EQ("callback ran", ReadFile(dumps_ / "callback"));
+}
+
 }  // namespace
 }  // namespace crash_handler

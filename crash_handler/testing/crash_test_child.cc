@@ -1,8 +1,10 @@
 // Crashes on purpose, for the crash handler's tests:
 //   crash_test_child <mode> <dump dir> <log file> <use server 0|1> [full]
 // Modes: null-write, abort, thread-null-write (on a thread named
-// "CrashWorker"), stack-overflow. With --type=crash-handler it runs the
-// crash handler process instead.
+// "CrashWorker"), stack-overflow, callback-null-write (a null write with a
+// crash callback that writes "callback ran" to <dump dir>/callback). With
+// --type=crash-handler it runs the crash handler process instead.
+#include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -25,6 +27,14 @@ std::string OwnProgram() {
 // Read through volatile storage, so the compiler cannot see the null.
 int* volatile g_null_pointer = nullptr;
 volatile int g_depth_limit = 1 << 30;
+
+int g_callback_fd = -1;
+
+void WriteCallbackMarker() {
+  static const char kText[] = "callback ran";
+  ssize_t ignored = write(g_callback_fd, kText, sizeof(kText) - 1);
+  (void)ignored;
+}
 
 __attribute__((noinline)) void WriteThroughNull() {
   *g_null_pointer = 42;
@@ -68,6 +78,10 @@ int main(int argc, char** argv) {
       WriteThroughNull();
     });
     worker.join();
+  } else if (mode == "callback-null-write") {
+    g_callback_fd = open((std::string(argv[2]) + "/callback").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    crash_handler::SetCrashCallback(&WriteCallbackMarker);
+    WriteThroughNull();
   } else if (mode == "stack-overflow") {
     return Recurse(0);
   }

@@ -1,12 +1,14 @@
 #include "orvelle/orvelle/ui/kessamo/settings/danmaku_settings_view.h"
 
 #include <string>
+#include <utility>
 
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/values.h"
 #include "orvelle/common/orvelle_features.h"
 #include "orvelle/orvelle/text_to_speech/tts_helper.h"
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_bridge.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/orvelle_radio_button.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
@@ -36,8 +38,13 @@ constexpr int kSystemMessageKind = 2;
 
 int g_preview_counter = 0;
 
-DanmakuOverlayLink* Overlay() {
-  return GetDanmakuOverlayLink();
+// Calls |setter| on the application object's overlay holder; with no
+// holder the page's live changes have nothing to show on, and OK still
+// saves them for the overlay to read when it opens.
+template <typename... Params, typename... Values>
+void ToOverlay(void (DmkqinaBridge::*setter)(Params...), Values&&... values) {
+  if (DmkqinaBridge* overlay = DmkqinaBridge::Current())
+    (overlay->*setter)(std::forward<Values>(values)...);
 }
 
 PrefService* UserPrefs() {
@@ -109,9 +116,9 @@ void DanmakuSettingsView::set_preview_counter(int kind) {
   g_preview_counter = kind;
 }
 
-std::vector<DanmakuPreviewSample> DanmakuSettingsView::PreviewSamples(int kind) {
-  DanmakuPreviewSample s;
-  const std::pair<int, base::string16> vip_flag{5, Text(IDS_DANMAKU_FLAG_MEMBER)};
+std::vector<DanmakuStampData> DanmakuSettingsView::PreviewSamples(int kind) {
+  DanmakuStampData s;
+  const DanmakuFlag vip_flag{5, Text(IDS_DANMAKU_FLAG_MEMBER)};
   switch (kind) {
     case 0:
     case 6:
@@ -202,7 +209,7 @@ std::vector<DanmakuPreviewSample> DanmakuSettingsView::PreviewSamples(int kind) 
       s.is_gold = 1;
       s.gift_name = Text(IDS_SETTINGS_SAMPLE_GIFT_2);
       s.action = Text(IDS_DANMAKU_ACTION_COMBO_END);
-      DanmakuPreviewSample combo;
+      DanmakuStampData combo;
       combo.type = 7;
       combo.user_name = Text(IDS_SETTINGS_SAMPLE_USER_3);
       combo.gift_id = 3;
@@ -399,33 +406,32 @@ void DanmakuSettingsView::OnPreferenceChanged(PrefService* service, const std::s
 }
 
 void DanmakuSettingsView::ButtonPressed(views::Button* sender, const ui::Event& event) {
-  DanmakuOverlayLink* overlay = Overlay();
   for (int i = 0; i < 3; ++i) {
     if (sender == theme_radios_[i]) {
-      overlay->ApplyTheme(i, false);
-      overlay->SchedulePaint();
+      ToOverlay(&DmkqinaBridge::ApplyTheme, i, false);
+      ToOverlay(&DmkqinaBridge::SchedulePaint);
       return;
     }
   }
   if (sender == gift_icon_radio_ || sender == gift_text_radio_) {
-    overlay->SetShowGiftIcon(sender == gift_icon_radio_);
+    ToOverlay(&DmkqinaBridge::SetShowGiftIcon, sender == gift_icon_radio_);
   } else if (sender == sysmsg_box_) {
-    overlay->SetShowSysMsg(sysmsg_box_->checked());
+    ToOverlay(&DmkqinaBridge::SetShowSysMsg, sysmsg_box_->checked());
   } else if (sender == quality_box_) {
-    overlay->SetQualityChecking(quality_box_->checked());
+    ToOverlay(&DmkqinaBridge::SetQualityChecking, quality_box_->checked());
   } else if (sender == suspending_box_) {
-    overlay->SetSuspending(suspending_box_->checked());
+    ToOverlay(&DmkqinaBridge::SetSuspending, suspending_box_->checked());
   } else if (sender == gift_filter_box_) {
-    overlay->SetGiftFilter(gift_filter_box_->checked());
+    ToOverlay(&DmkqinaBridge::SetGiftFilter, gift_filter_box_->checked());
   } else if (sender == split_box_) {
-    overlay->SetSplittingGift(split_box_->checked(), 1);
+    ToOverlay(&DmkqinaBridge::SetSplittingGift, split_box_->checked(), true);
   } else if (sender == no_effects_box_) {
-    overlay->SetGiftEffectsEnabled(!no_effects_box_->checked());
+    ToOverlay(&DmkqinaBridge::SetGiftEffectsEnabled, !no_effects_box_->checked());
   } else if (sender == hwa_box_) {
     // The warning belongs to two old systems this platform never is.
-    overlay->SetHardwareAcceleration(hwa_box_->checked());
+    ToOverlay(&DmkqinaBridge::SetHardwareAcceleration, hwa_box_->checked());
   } else if (sender == speech_box_) {
-    overlay->SetTTSEnabled(speech_box_->checked());
+    ToOverlay(&DmkqinaBridge::SetTTSEnabled, speech_box_->checked());
     EnableSpeechControls(speech_box_->checked());
   } else if (sender == restore_button_) {
     RestoreDefaults();
@@ -436,94 +442,92 @@ void DanmakuSettingsView::ButtonPressed(views::Button* sender, const ui::Event& 
 
 void DanmakuSettingsView::SliderValueChanged(views::Slider* sender, float value, float old_value,
                                              views::SliderChangeReason reason) {
-  DanmakuOverlayLink* overlay = Overlay();
   if (sender == opacity_slider_) {
     if (value < 0.01f) {
       opacity_slider_->SetValue(0.01f);
       return;
     }
     opacity_label_->SetText(PercentText(Percent(value)));
-    overlay->SetTransparency(static_cast<int>(value * 255));
-    overlay->SchedulePaint();
+    ToOverlay(&DmkqinaBridge::SetTransparency, static_cast<int>(value * 255));
+    ToOverlay(&DmkqinaBridge::SchedulePaint);
   } else if (sender == font_size_slider_) {
     const int size = font_size_slider_->GetValue();
     font_size_label_->SetText(base::IntToString16(size));
-    overlay->SetFontSize(size);
-    overlay->SchedulePaint();
+    ToOverlay(&DmkqinaBridge::SetFontSize, size);
+    ToOverlay(&DmkqinaBridge::SchedulePaint);
   } else if (sender == fluency_slider_) {
     const int level = fluency_slider_->GetValue();
     fluency_label_->SetText(FluencyText(level));
-    overlay->SetFluency(level);
+    ToOverlay(&DmkqinaBridge::SetFluency, level);
   } else if (sender == speed_slider_) {
     const int speed = speed_slider_->GetValue();
     speed_label_->SetText(base::IntToString16(speed));
-    overlay->SetTTSSpeed(speed);
+    ToOverlay(&DmkqinaBridge::SetTTSSpeed, speed);
   } else if (sender == volume_slider_) {
     const int volume = Percent(value);
     volume_label_->SetText(base::IntToString16(volume));
-    overlay->SetTTSVolume(volume);
+    ToOverlay(&DmkqinaBridge::SetTTSVolume, volume);
   }
 }
 
 void DanmakuSettingsView::OnSelectedIndexChanged(OrvelleComboboxEx* sender) {
   if (sender == voice_box_)
-    Overlay()->SetTTSSource(base::UTF8ToUTF16(SelectedComboboxData(voice_box_)));
+    ToOverlay(&DmkqinaBridge::SetTTSSource, base::UTF8ToUTF16(SelectedComboboxData(voice_box_)));
 }
 
 void DanmakuSettingsView::RestoreDefaults() {
-  DanmakuOverlayLink* overlay = Overlay();
   const int theme = DefaultInt("danmaku.theme");
   for (int i = 0; i < 3; ++i)
     theme_radios_[i]->SetChecked(theme == i);
-  overlay->SetTheme(theme, false);
+  ToOverlay(&DmkqinaBridge::SetTheme, theme, false);
   const int opacity = DefaultInt("danmaku.show_trans");
   opacity_slider_->SetValue(opacity / 100.f);
-  overlay->SetTransparency(static_cast<int>(opacity / 100.f * 255));
+  ToOverlay(&DmkqinaBridge::SetTransparency, static_cast<int>(opacity / 100.f * 255));
   const int font_size = DefaultInt("danmaku.detail_fontsize");
   font_size_slider_->SetValue(font_size);
-  overlay->SetFontSize(font_size);
+  ToOverlay(&DmkqinaBridge::SetFontSize, font_size);
   const int fluency = DefaultInt("danmakuqina.fluency");
   fluency_slider_->SetValue(fluency);
-  overlay->SetFluency(fluency);
+  ToOverlay(&DmkqinaBridge::SetFluency, fluency);
   gift_icon_radio_->SetChecked(true);
-  overlay->SetShowGiftIcon(true);
+  ToOverlay(&DmkqinaBridge::SetShowGiftIcon, true);
 
   sysmsg_box_->SetChecked(DefaultBool("danmaku.show_sysmsg"));
-  overlay->SetShowSysMsg(sysmsg_box_->checked());
+  ToOverlay(&DmkqinaBridge::SetShowSysMsg, sysmsg_box_->checked());
   split_box_->SetChecked(DefaultBool("danmaku.enable_splitting_gift"));
-  overlay->SetSplittingGift(split_box_->checked(), 1);
+  ToOverlay(&DmkqinaBridge::SetSplittingGift, split_box_->checked(), true);
   no_effects_box_->SetChecked(!DefaultBool("danmakuqina.enable_gift_effects"));
-  overlay->SetGiftEffectsEnabled(!no_effects_box_->checked());
+  ToOverlay(&DmkqinaBridge::SetGiftEffectsEnabled, !no_effects_box_->checked());
   gift_filter_box_->SetChecked(DefaultBool("danmaku.enable_gift_filter"));
-  overlay->SetGiftFilter(gift_filter_box_->checked());
+  ToOverlay(&DmkqinaBridge::SetGiftFilter, gift_filter_box_->checked());
   suspending_box_->SetChecked(DefaultBool("danmaku.enable_suspending"));
-  overlay->SetSuspending(suspending_box_->checked());
+  ToOverlay(&DmkqinaBridge::SetSuspending, suspending_box_->checked());
   quality_box_->SetChecked(DefaultBool("danmaku.enable_quality_checking"));
-  overlay->SetQualityChecking(quality_box_->checked());
+  ToOverlay(&DmkqinaBridge::SetQualityChecking, quality_box_->checked());
   hwa_box_->SetChecked(false);
-  overlay->SetHardwareAcceleration(false);
+  ToOverlay(&DmkqinaBridge::SetHardwareAcceleration, false);
 
   if (with_speech()) {
     speech_box_->SetChecked(DefaultBool("danmaku.enable_tts"));
-    overlay->SetTTSEnabled(speech_box_->checked());
+    ToOverlay(&DmkqinaBridge::SetTTSEnabled, speech_box_->checked());
     EnableSpeechControls(speech_box_->checked());
     voice_box_->SetSelectedIndex(-1);
-    overlay->SetTTSSource(base::string16());
+    ToOverlay(&DmkqinaBridge::SetTTSSource, base::string16());
     const int speed = DefaultInt("danmaku.tts_speed");
     const int volume = DefaultInt("danmaku.tts_volume");
     speed_slider_->SetValue(speed);
     volume_slider_->SetValue(volume / 100.f);
-    overlay->SetTTSSpeed(speed);
-    overlay->SetTTSVolume(volume);
+    ToOverlay(&DmkqinaBridge::SetTTSSpeed, speed);
+    ToOverlay(&DmkqinaBridge::SetTTSVolume, volume);
   }
-  overlay->SchedulePaint();
+  ToOverlay(&DmkqinaBridge::SchedulePaint);
 }
 
 void DanmakuSettingsView::Preview() {
   if (!sysmsg_box_->checked() && g_preview_counter == kSystemMessageKind)
     g_preview_counter = kSystemMessageKind + 1;
-  for (const DanmakuPreviewSample& sample : PreviewSamples(g_preview_counter))
-    Overlay()->AddDanmaku(sample);
+  for (const DanmakuStampData& sample : PreviewSamples(g_preview_counter))
+    ToOverlay(&DmkqinaBridge::AddDanmaku, sample);
   g_preview_counter = g_preview_counter >= kLastPreviewKind ? 0 : g_preview_counter + 1;
 }
 

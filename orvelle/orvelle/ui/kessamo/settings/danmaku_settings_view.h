@@ -10,7 +10,7 @@
 
 #include "base/prefs/pref_service.h"
 #include "orvelle/orvelle/ui/controls/orvelle_combobox.h"
-#include "orvelle/orvelle/ui/kessamo/settings/danmaku_overlay_link.h"
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmaku_stamp_data.h"
 #include "orvelle/orvelle/ui/kessamo/settings/settings_page_view.h"
 #include "ui/views/controls/button/button.h"
 #include "ui/views/controls/slider.h"
@@ -35,7 +35,7 @@ class DanmakuSettingsView : public SettingsPageView,
   static int preview_counter();
   static void set_preview_counter(int kind);
   // The sample(s) of one kind (two for kind 10).
-  static std::vector<DanmakuPreviewSample> PreviewSamples(int kind);
+  static std::vector<DanmakuStampData> PreviewSamples(int kind);
 
   DanmakuSettingsView();
   ~DanmakuSettingsView() override;

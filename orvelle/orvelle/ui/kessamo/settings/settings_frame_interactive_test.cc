@@ -1,6 +1,7 @@
 // The settings window as a real window over real preference files: pages
 // and tabs, what each page loads and saves, validation keeping the window
-// open, and hotkeys tried against another X client that holds a key.
+// open, hotkeys tried against another X client that holds a key, and the
+// overlay page driving a real comment overlay window.
 #include "orvelle/orvelle/ui/kessamo/settings/settings_frame_view.h"
 
 // gtest before Xlib: Xlib's macros (None, Bool) break gtest's templates.
@@ -28,8 +29,16 @@
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_checkbox.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_combobox.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_slider.h"
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmaku_render_view.h"
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmaku_split_view.h"
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmakuqina_frame_view.h"
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_bridge.h"
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/testing/fake_image_fetcher.h"
 #include "orvelle/orvelle/ui/kessamo/settings/audio_settings_view.h"
 #include "orvelle/orvelle/ui/kessamo/settings/cdn_line_settings_view.h"
+#include "orvelle/orvelle/ui/kessamo/settings/danmaku_settings_view.h"
+#include "orvelle/orvelle/ui/kessamo/settings/fixed_slider.h"
 #include "orvelle/orvelle/ui/kessamo/settings/general_settings_view.h"
 #include "orvelle/orvelle/ui/kessamo/settings/hotkey_settings_view.h"
 #include "orvelle/orvelle/ui/kessamo/settings/output_settings_view.h"
@@ -363,6 +372,127 @@ TEST_F(SettingsHotkeyTest, AClearedHotkeyComesBackWhenTheWindowIsCancelled) {
   EXPECT_EQ(prefs()->GetInteger("hotkey.record_switch"), kCtrlAlt << 16 | kVkF5);
   EXPECT_TRUE(hotkey_registrar_.IsRegistered(10062));
   EXPECT_EQ(settings_changed_.count, 1);
+}
+
+// What the overlay shows, or the preferences hold, of the values the
+// overlay page edits: opacity (alpha or percent), font size, theme, split.
+struct Look {
+  int opacity, font_size, theme;
+  bool split;
+  bool operator==(const Look&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Look& look) {
+  return out << look.opacity << "/" << look.font_size << "/" << look.theme << "/" << look.split;
+}
+
+// The page against the program's own overlay window, made by its holder as
+// the application object makes it.
+class SettingsOverlayTest : public SettingsFrameTest {
+ protected:
+  void SetUp() override {
+    SettingsFrameTest::SetUp();
+    prefs()->SetBoolean("danmaku.show", true);
+  }
+
+  void TearDown() override {
+    bridge_.reset();
+    SettingsFrameTest::TearDown();
+  }
+
+  DanmakuQinaFrameView* MakeOverlay() {
+    bridge_ = std::make_unique<DmkqinaBridge>(prefs(), &fetcher_, 42, 1001, DmkqinaBridge::Listening());
+    return bridge_->frame_view();
+  }
+
+  DanmakuSettingsView* OpenPage() {
+    SettingsFrameView* frame = Open(SettingsFrameView::kPageDanmaku);
+    return frame ? PageOf<DanmakuSettingsView>(frame, SettingsFrameView::kPageDanmaku) : nullptr;
+  }
+
+  static Look LookOf(DanmakuQinaFrameView* overlay) {
+    return {overlay->settings().opacity, overlay->settings().font_size, overlay->settings().theme,
+            overlay->split_view()->IsSplittingGift()};
+  }
+  Look StoredLook() {
+    return {prefs()->GetInteger("danmaku.show_trans"), prefs()->GetInteger("danmaku.detail_fontsize"),
+            prefs()->GetInteger("danmaku.theme"), prefs()->GetBoolean("danmaku.enable_splitting_gift")};
+  }
+
+  FakeImageFetcher fetcher_;
+  std::unique_ptr<DmkqinaBridge> bridge_;
+};
+
+TEST_F(SettingsOverlayTest, EditsShowOnTheOverlayAtOnceAndCancelTakesThemBack) {
+  DanmakuQinaFrameView* overlay = MakeOverlay();
+  ASSERT_NE(overlay, nullptr);
+  const Look stored{153, 14, 0, true};
+  ASSERT_EQ(LookOf(overlay), stored);
+  DanmakuSettingsView* page = OpenPage();
+  ASSERT_NE(page, nullptr);
+
+  page->opacity_slider()->SetValue(0.3f);
+  page->font_size_slider()->SetValue(18);
+  page->theme_radio(1)->SetChecked(true);
+  Press(page->theme_radio(1), page);
+  page->split_box()->SetChecked(false);
+  Press(page->split_box(), page);
+  EXPECT_EQ(LookOf(overlay), (Look{76, 18, 1, false}));
+  EXPECT_EQ(page->opacity_label()->text(), u"30%");
+
+  Press(SettingsFrameView::current()->cancel_button());
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(LookOf(overlay), stored);
+  EXPECT_EQ(StoredLook(), (Look{60, 14, 0, true}));
+}
+
+TEST_F(SettingsOverlayTest, RestoredDefaultsShowAtOnceAndAreStoredOnOk) {
+  prefs()->SetInteger("danmaku.show_trans", 30);
+  prefs()->SetInteger("danmaku.detail_fontsize", 18);
+  prefs()->SetInteger("danmaku.theme", 2);
+  prefs()->SetBoolean("danmaku.enable_splitting_gift", false);
+  DanmakuQinaFrameView* overlay = MakeOverlay();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_EQ(LookOf(overlay), (Look{76, 18, 2, false}));
+  DanmakuSettingsView* page = OpenPage();
+  ASSERT_NE(page, nullptr);
+
+  Press(page->restore_button(), page);
+  EXPECT_EQ(LookOf(overlay), (Look{153, 14, 0, true}));
+  EXPECT_EQ(StoredLook(), (Look{30, 18, 2, false})) << "nothing is written before OK";
+
+  Press(SettingsFrameView::current()->ok_button());
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(StoredLook(), (Look{60, 14, 0, true}));
+  EXPECT_EQ(LookOf(overlay), (Look{153, 14, 0, true}));
+}
+
+TEST_F(SettingsOverlayTest, PreviewFeedsTheSamplesInTurnAndSkipsSystemMessagesWhenTheyAreOff) {
+  DanmakuQinaFrameView* overlay = MakeOverlay();
+  ASSERT_NE(overlay, nullptr);
+  DanmakuRenderView* comments = overlay->split_view()->comment_pane();
+  DanmakuSettingsView* page = OpenPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->preview_button()->enabled());
+  ASSERT_FALSE(page->sysmsg_box()->checked());
+
+  DanmakuSettingsView::set_preview_counter(0);
+  Press(page->preview_button(), page);
+  EXPECT_EQ(comments->items_received(), 1);
+  EXPECT_EQ(comments->last_item().user_name, GetLocalizedString(IDS_SETTINGS_SAMPLE_USER_1));
+  EXPECT_EQ(comments->last_item().text, GetLocalizedString(IDS_SETTINGS_SAMPLE_TEXT_0));
+  ASSERT_EQ(comments->last_item().flags.size(), 1u);
+  EXPECT_EQ(comments->last_item().flags[0].kind, 5);
+
+  Press(page->preview_button(), page);
+  EXPECT_EQ(comments->last_item().text, GetLocalizedString(IDS_SETTINGS_SAMPLE_TEXT_1));
+  // With system messages off the system sample is passed over for the gift.
+  Press(page->preview_button(), page);
+  EXPECT_EQ(DanmakuSettingsView::preview_counter(), 4);
+
+  // Hiding the overlay greys the button out.
+  prefs()->SetBoolean("danmaku.show", false);
+  EXPECT_FALSE(page->preview_button()->enabled());
 }
 
 }  // namespace
