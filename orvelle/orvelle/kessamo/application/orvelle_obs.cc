@@ -12,6 +12,8 @@
 #include "orvelle/orvelle/global_hotkeys.h"
 #include "orvelle/orvelle/kessamo/animation/orvelle_animation_service.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_command_handler_kessamo.h"
+#include "orvelle/orvelle/kessamo/colive/colive_controller.h"
+#include "obs/obs_proxy/public/proxy/obs_proxy.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
 #include "orvelle/orvelle/kessamo/server_broadcast/broadcast_service.h"
@@ -46,6 +48,12 @@ void SetCameraFramesHidden(bool hidden) {
   OBSProxyService* service = OBSProxyService::GetInstance();
   if (obs_proxy::CoreProxy* core = service ? service->GetCoreProxy() : nullptr)
     core->SetCameraFrameHidden(hidden ? 1 : 0);
+}
+
+obs_proxy::SceneCollection* CurrentSceneCollection() {
+  OBSProxyService* service = OBSProxyService::GetInstance();
+  obs_proxy::CoreProxy* core = service ? service->GetCoreProxy() : nullptr;
+  return core ? core->GetSceneCollection() : nullptr;
 }
 
 }  // namespace
@@ -99,6 +107,7 @@ void OrvelleOBS::Init() {
   broadcast_service_ =
       std::make_unique<OrvelleBroadcastService>(GetOrvelleProcess()->secret_core(), &ProcessDatabase);
   LOG(INFO) << "Room message service created";
+  CreateColiveController();
   CreateUserInfoService();
   obs_view_ = OrvelleOBSView::CreateAndShow();
   OrvelleWidgetDelegate::SetMainWindowProvider([this]() -> gfx::NativeWindow {
@@ -154,6 +163,21 @@ orvelle::CheckForUpdatesPresenter* OrvelleOBS::updates_presenter() {
   return updates_presenter_.get();
 }
 
+// The co-streaming window's presenter fills the callback table when it
+// comes; until then the session runs without one.
+void OrvelleOBS::CreateColiveController() {
+  orvelle::ColiveController::Bindings bindings;
+  bindings.core = GetOrvelleProcess()->secret_core();
+  bindings.broadcast_observers = &broadcast_service_->observer_list();
+  bindings.output = orvelle::OutputController::GetInstance();
+  bindings.scene_collection = base::Bind(&CurrentSceneCollection);
+  colive_controller_ = std::make_unique<orvelle::ColiveController>(std::move(bindings));
+}
+
+orvelle::ColiveController* OrvelleOBS::colive_controller() {
+  return colive_controller_.get();
+}
+
 DmkqinaBridge* OrvelleOBS::dmkqina_bridge() {
   return dmkqina_bridge_.get();
 }
@@ -192,6 +216,7 @@ void OrvelleOBS::Shutdown() {
     update_window->GetWidget()->CloseNow();
   main_window_update_observer_.reset();
   updates_presenter_.reset();
+  colive_controller_.reset();
   OrvelleAnimationService::GetInstance()->Uninitialize();
   obs_view_ = nullptr;
   if (OBSProxyService* service = OBSProxyService::GetInstance())

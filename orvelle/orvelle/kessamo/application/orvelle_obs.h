@@ -14,6 +14,9 @@
 
 class DmkqinaBridge;
 class MainWindowUpdateObserver;
+namespace orvelle {
+class ColiveController;
+}
 class OrvelleBroadcastService;
 class OrvelleOBSView;
 class UserInfoService;
@@ -51,6 +54,8 @@ class OrvelleOBS : public OrvelleCommandOwner {
   UserInfoService* user_info_service();
   // The update check presenter; null outside Init..Shutdown.
   orvelle::CheckForUpdatesPresenter* updates_presenter();
+  // The co-streaming session; null outside Init..Shutdown.
+  orvelle::ColiveController* colive_controller();
 
  private:
   ~OrvelleOBS() override;
@@ -59,6 +64,7 @@ class OrvelleOBS : public OrvelleCommandOwner {
   void CreateUserInfoService();
   void CreateDmkqinaBridge();
   void CreateUpdatesPresenter();
+  void CreateColiveController();
 
   OrvelleOBSView* obs_view_ = nullptr;
   std::unique_ptr<OrvelleBroadcastService> broadcast_service_;
@@ -66,5 +72,6 @@ class OrvelleOBS : public OrvelleCommandOwner {
   std::unique_ptr<DmkqinaBridge> dmkqina_bridge_;
   std::unique_ptr<orvelle::CheckForUpdatesPresenterImpl> updates_presenter_;
   std::unique_ptr<MainWindowUpdateObserver> main_window_update_observer_;
+  std::unique_ptr<orvelle::ColiveController> colive_controller_;
   bool shut_down_ = false;
 };
