@@ -174,12 +174,6 @@ obs_proxy::Scene* FindScene(const std::wstring& name) {
   return collection ? collection->GetScene(base::WideToUTF8(name)) : nullptr;
 }
 
-// Live and recording toggles wait while a co-streaming session runs.
-bool IsColiveIdle(OrvelleCommandOwner* obs) {
-  orvelle::ColiveController* colive = obs ? Application(obs)->colive_controller() : nullptr;
-  return !colive || colive->IsColiveIdle();
-}
-
 // Exit ----------------------------------------------------------------------------
 
 // Waits on the UI loop until both outputs are back to ready, asking again
@@ -689,7 +683,8 @@ void ExecuteKessamoCommand(OrvelleCommandOwner* obs, int id, CommandParams* para
       Outputs()->EndLive();
       return;
     case IDC_TOGGLE_STREAMING: {
-      if (!IsColiveIdle(obs))
+      // Live and recording toggles wait while a co-streaming session runs.
+      if (!orvelle::IsColiveIdle())
         return;
       if (Outputs()->IsStreaming()) {
         Execute(IDC_STOP_STREAMING);
@@ -701,7 +696,7 @@ void ExecuteKessamoCommand(OrvelleCommandOwner* obs, int id, CommandParams* para
       return;
     }
     case IDC_TOGGLE_RECORDING: {
-      if (!IsColiveIdle(obs))
+      if (!orvelle::IsColiveIdle())
         return;
       if (Outputs()->IsRecording()) {
         Execute(IDC_STOP_RECORDING);

@@ -172,6 +172,7 @@ void OrvelleOBS::CreateColiveController() {
   bindings.output = orvelle::OutputController::GetInstance();
   bindings.scene_collection = base::Bind(&CurrentSceneCollection);
   colive_controller_ = std::make_unique<orvelle::ColiveController>(std::move(bindings));
+  orvelle::SetProgramColiveController(colive_controller_.get());
 }
 
 orvelle::ColiveController* OrvelleOBS::colive_controller() {
@@ -216,6 +217,7 @@ void OrvelleOBS::Shutdown() {
     update_window->GetWidget()->CloseNow();
   main_window_update_observer_.reset();
   updates_presenter_.reset();
+  orvelle::SetProgramColiveController(nullptr);
   colive_controller_.reset();
   OrvelleAnimationService::GetInstance()->Uninitialize();
   obs_view_ = nullptr;
