@@ -40,6 +40,7 @@
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
 #include "orvelle/orvelle/ui/kessamo/settings/settings_frame_view.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_window.h"
+#include "orvelle/orvelle/ui/kessamo/update/check_for_updates_view.h"
 #include "orvelle/orvelle/ui/kessamo/volume/volume_window_view.h"
 #include "orvelle/orvelle/ui/kessamo/web_dialog/web_page_dialog.h"
 #include "resources/orvelle_resource_ids.h"
@@ -606,9 +607,12 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
     case IDC_SHOW_VOLUME_CONTROL:
       ShowVolumeWindow(window);
       break;
-    case IDC_CHECK_FOR_UPDATES:
-      LogWindowNotInBuild(id, "update window");
+    case IDC_CHECK_FOR_UPDATES: {
+      const bool* ask = CommandData<bool>(params);
+      LOG(INFO) << CommandIdName(id) << ": the update window" << (ask && *ask ? " offers an update" : "");
+      CheckForUpdatesView::ShowWindow(ask && *ask, Application(obs)->updates_presenter());
       break;
+    }
     case IDC_OPEN_LOG_FOLDER:
       orvelle::RevealDebugLog();
       break;
