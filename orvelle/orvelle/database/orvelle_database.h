@@ -79,6 +79,8 @@ class OrvelleDatabase {
   OpenResult OpenAndUpgradeSchema();
   // Builds the comment search index when the file has none yet.
   void EnsureSearchIndex();
+  // Indexes the rows stored since the last indexing.
+  void IndexPendingRows();
   // The id of the first row (in id order) stored at |since| or later; 0
   // when there is none. False when the read failed.
   bool FirstDanmakuIdSince(int64_t since, int64_t* first_id);
@@ -101,6 +103,8 @@ class OrvelleDatabase {
   base::FilePath db_path_;
   sql::Connection db_conn_;
   bool search_index_ = false;
+  // Rows stored by this object and not indexed yet.
+  int unindexed_rows_ = 0;
 };
 
 #endif  // ORVELLE_ORVELLE_DATABASE_ORVELLE_DATABASE_H_
