@@ -63,10 +63,11 @@ int main(int argc, char** argv) {
   auto fill_start = Clock::now();
   Fill(OrvelleDatabase(dir.path()), rows);
   std::printf("filled %d rows in %.0fms\n", rows, ElapsedMs(fill_start));
-  // Rows written by another writer are indexed when the file is opened.
+  // Rows written by another writer are indexed by the first write or
+  // search after the file is opened.
   auto open_start = Clock::now();
   OrvelleDatabase database(dir.path());
-  std::printf("opened and indexed in %.0fms\n", ElapsedMs(open_start));
+  std::printf("opened in %.0fms\n", ElapsedMs(open_start));
   g_database = &database;
   // Comments as the room message service stores them: one insert each.
   std::vector<double> inserts;
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
     comment.stime = kNow + i;
     auto start = Clock::now();
     database.InsertDanmaku(comment);
+    if (i == 0) {
+      std::printf("first write, indexing the file, in %.0fms\n", ElapsedMs(start));
+      continue;
+    }
     inserts.push_back(ElapsedMs(start));
   }
 

@@ -194,10 +194,12 @@ OrvelleDatabase::OpenResult OrvelleDatabase::OpenAndUpgrade() {
   OpenResult result = OpenAndUpgradeSchema();
   if (result != OpenResult::kOk || !is_open())
     return result;
-  // A file of a newer build is used as it stands.
+  // A file of a newer build is used as it stands. The search index is
+  // built or brought up to date by the first write or search, on the DB
+  // thread: a large history takes seconds to index, which the start-up on
+  // the UI thread must not wait for.
   bool ok = false;
-  if (GetDatabaseVersion(&ok) <= kVersion && ok)
-    EnsureSearchIndex();
+  search_index_wanted_ = GetDatabaseVersion(&ok) <= kVersion && ok;
   return result;
 }
 
@@ -259,6 +261,9 @@ base::FilePath OrvelleDatabase::KeepAside() {
 }
 
 void OrvelleDatabase::EnsureSearchIndex() {
+  if (!search_index_wanted_)
+    return;
+  search_index_wanted_ = false;
   search_index_ = db_conn_.DoesTableExist("danmaku_fts") && db_conn_.DoesTableExist("danmaku_search_state");
   if (search_index_) {
     IndexPendingRows();
@@ -414,6 +419,7 @@ bool OrvelleDatabase::InsertDanmaku(const DanmakuData& danmaku) {
   }
   if (!bound || !stmt.Run())
     return false;
+  EnsureSearchIndex();
   if (search_index_ && ++unindexed_rows_ >= kIndexBatchRows)
     IndexPendingRows();
   return true;
@@ -477,6 +483,7 @@ bool OrvelleDatabase::SearchDanmaku(const std::string& key, int64_t since, int l
                                     std::vector<std::unique_ptr<DanmakuData>>* danmakus) {
   if (!is_open() || !db_conn_.DoesTableExist("danmaku_ex"))
     return false;
+  EnsureSearchIndex();
   if (search_index_ && CharacterCount(key) >= kIndexedKeyChars) {
     if (unindexed_rows_)
       IndexPendingRows();

@@ -77,7 +77,8 @@ class OrvelleDatabase {
   base::FilePath KeepAside();
 
   OpenResult OpenAndUpgradeSchema();
-  // Builds the comment search index when the file has none yet.
+  // Once, at the first write or search: builds the comment search index
+  // when the file has none yet, or indexes the rows stored since.
   void EnsureSearchIndex();
   // Indexes the rows stored since the last indexing.
   void IndexPendingRows();
@@ -102,6 +103,9 @@ class OrvelleDatabase {
 
   base::FilePath db_path_;
   sql::Connection db_conn_;
+  // Whether the file takes the search index (not a newer build's file) and
+  // it has not been looked at yet.
+  bool search_index_wanted_ = false;
   bool search_index_ = false;
   // Rows stored by this object and not indexed yet.
   int unindexed_rows_ = 0;
