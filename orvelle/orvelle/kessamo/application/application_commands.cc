@@ -10,25 +10,12 @@ namespace orvelle {
 
 namespace {
 
-base::Callback<bool()>& ColiveIdleQuery() {
-  static base::Callback<bool()> query;
-  return query;
-}
-
 base::Callback<void(int, CommandParams*)>& TestRunner() {
   static base::Callback<void(int, CommandParams*)> runner;
   return runner;
 }
 
 }  // namespace
-
-bool IsColiveIdle() {
-  return ColiveIdleQuery().is_null() || ColiveIdleQuery().Run();
-}
-
-void SetColiveIdleQuery(base::Callback<bool()> query) {
-  ColiveIdleQuery() = query;
-}
 
 bool ExecuteApplicationCommand(int id, CommandParams* params) {
   CommandParams empty;

@@ -23,11 +23,6 @@ bool ExecuteApplicationCommand(int id, CommandParams* params = nullptr);
 // restores the application object.
 void SetApplicationCommandRunnerForTesting(base::Callback<void(int id, CommandParams* params)> runner);
 
-// Whether no co-streaming session is running: the application object's
-// answer, idle while it has none.
-bool IsColiveIdle();
-void SetColiveIdleQuery(base::Callback<bool()> query);
-
 PrefService* GetUserPrefs();
 PrefService* GetGlobalPrefs();
 secret::SecretCore* GetSecretCore();

@@ -44,6 +44,7 @@
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
 #include "orvelle/orvelle/ui/kessamo/settings/settings_frame_view.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_window.h"
+#include "orvelle/orvelle/ui/kessamo/update/check_for_updates_view.h"
 #include "orvelle/orvelle/ui/kessamo/volume/volume_window_view.h"
 #include "orvelle/orvelle/ui/kessamo/web_dialog/web_page_dialog.h"
 #include "resources/orvelle_resource_ids.h"
@@ -73,7 +74,10 @@ enum NoticeKind {
 constexpr base::TimeDelta kRoomInfoFreshness = base::TimeDelta::FromMinutes(5);
 // How long the exit waits for the outputs to stop before it goes on.
 constexpr base::TimeDelta kExitOutputWaitLimit = base::TimeDelta::FromSeconds(10);
-constexpr base::TimeDelta kExitOutputPollInterval = base::TimeDelta::FromMilliseconds(100);
+constexpr base::TimeDelta kExitOutputPollInterval = base::TimeDelta::FromMilliseconds(20);
+// How long the exit lets a stream send what its encoders still hold before
+// it cuts the stop short; the recording always finishes its file.
+constexpr base::TimeDelta kExitStreamDrainLimit = base::TimeDelta::FromMilliseconds(250);
 
 constexpr char kMicrophoneName[] = "Mic/Aux";
 constexpr char kDesktopAudioName[] = "Desktop Audio";
@@ -177,17 +181,13 @@ obs_proxy::Scene* FindScene(const std::wstring& name) {
   return collection ? collection->GetScene(base::WideToUTF8(name)) : nullptr;
 }
 
-// Live and recording toggles wait while a co-streaming session runs.
-bool IsColiveIdle(OrvelleCommandOwner* obs) {
-  orvelle::ColiveController* colive = obs ? Application(obs)->colive_controller() : nullptr;
-  return !colive || colive->IsColiveIdle();
-}
-
 // Exit ----------------------------------------------------------------------------
 
 // Waits on the UI loop until both outputs are back to ready, asking again
-// for a stop whenever one of them is running, then finishes the exit. A stop
-// that takes longer than the limit does not keep the program alive.
+// for a stop whenever one of them is running, then finishes the exit. Both
+// stops run together; a stream still draining after a short while is cut
+// short, and a stop that takes longer than the limit does not keep the
+// program alive.
 class ExitWaiter {
  public:
   static void Start() {
@@ -198,7 +198,9 @@ class ExitWaiter {
   }
 
  private:
-  ExitWaiter() : deadline_(base::TimeTicks::Now() + kExitOutputWaitLimit) {}
+  ExitWaiter()
+      : drain_deadline_(base::TimeTicks::Now() + kExitStreamDrainLimit),
+        deadline_(base::TimeTicks::Now() + kExitOutputWaitLimit) {}
 
   void Poll() {
     OutputController* outputs = Outputs();
@@ -206,6 +208,8 @@ class ExitWaiter {
       outputs->StopRecording();
     if (outputs->IsStreaming())
       outputs->StopLiveStreaming();
+    if (base::TimeTicks::Now() >= drain_deadline_)
+      outputs->ForceStopStreaming();
     const bool stopped = outputs->IsRecordingReady() && outputs->IsStreamingReady();
     if (!stopped && base::TimeTicks::Now() < deadline_) {
       timer_.Start(FROM_HERE, kExitOutputPollInterval, this, &ExitWaiter::Poll);
@@ -229,6 +233,7 @@ class ExitWaiter {
   }
 
   static ExitWaiter* instance_;
+  const base::TimeTicks drain_deadline_;
   const base::TimeTicks deadline_;
   base::OneShotTimer timer_;
 };
@@ -596,9 +601,12 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
     case IDC_SHOW_VOLUME_CONTROL:
       ShowVolumeWindow(window);
       break;
-    case IDC_CHECK_FOR_UPDATES:
-      LogWindowNotInBuild(id, "update window");
+    case IDC_CHECK_FOR_UPDATES: {
+      const bool* ask = CommandData<bool>(params);
+      LOG(INFO) << CommandIdName(id) << ": the update window" << (ask && *ask ? " offers an update" : "");
+      CheckForUpdatesView::ShowWindow(ask && *ask, Application(obs)->updates_presenter());
       break;
+    }
     case IDC_OPEN_LOG_FOLDER:
       orvelle::RevealDebugLog();
       break;
@@ -626,6 +634,7 @@ KessamoCommandState* GetKessamoCommandStateForTesting() {
 }
 
 void ExitApplication() {
+  VLOG(1) << "Exit requested";
   OutputController* outputs = Outputs();
   if (outputs->IsRecording())
     Execute(IDC_STOP_RECORDING);
@@ -679,7 +688,8 @@ void ExecuteKessamoCommand(OrvelleCommandOwner* obs, int id, CommandParams* para
       Outputs()->EndLive();
       return;
     case IDC_TOGGLE_STREAMING: {
-      if (!IsColiveIdle(obs))
+      // Live and recording toggles wait while a co-streaming session runs.
+      if (!orvelle::IsColiveIdle())
         return;
       if (Outputs()->IsStreaming()) {
         Execute(IDC_STOP_STREAMING);
@@ -691,7 +701,7 @@ void ExecuteKessamoCommand(OrvelleCommandOwner* obs, int id, CommandParams* para
       return;
     }
     case IDC_TOGGLE_RECORDING: {
-      if (!IsColiveIdle(obs))
+      if (!orvelle::IsColiveIdle())
         return;
       if (Outputs()->IsRecording()) {
         Execute(IDC_STOP_RECORDING);

@@ -7,6 +7,7 @@
 #include "base/logging.h"
 #include "base/message_loop/message_loop.h"
 #include "base/prefs/pref_registry_simple.h"
+#include "orvelle/orvelle/command_ids.h"
 #include "orvelle/orvelle/command_params.h"
 #include "orvelle/orvelle/global_hotkeys.h"
 #include "orvelle/orvelle/kessamo/animation/orvelle_animation_service.h"
@@ -25,7 +26,11 @@
 #include "orvelle/orvelle/orvelle_command_controller.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_bridge.h"
+#include "orvelle/orvelle/ui/kessamo/hotkey_notice/hotkey_notify_view.h"
 #include "orvelle/orvelle/ui/kessamo/lucky_gift/lucky_gift_award_messages.h"
+#include "orvelle/orvelle/ui/kessamo/update/check_for_updates_view.h"
+#include "orvelle/orvelle/ui/kessamo/update/main_window_update_observer.h"
+#include "orvelle/orvelle/update/check_for_updates_presenter.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_view.h"
 #include "secret/public/secret_core.h"
 #include "secret/public/user_context.h"
@@ -68,6 +73,12 @@ bool StartKessamoApplication() {
   return true;
 }
 
+void StartKessamoUpdateCheck() {
+  scoped_refptr<OrvelleCommandOwner> owner = GetOrvelleProcess()->orvelle_obs();
+  if (orvelle::CheckForUpdatesPresenter* presenter = static_cast<OrvelleOBS*>(owner.get())->updates_presenter())
+    presenter->CheckForUpdates();
+}
+
 void CloseKessamoApplication() {
   scoped_refptr<OrvelleCommandOwner> owner = GetOrvelleProcess()->orvelle_obs();
   auto* obs = static_cast<OrvelleOBS*>(owner.get());
@@ -93,6 +104,7 @@ void OrvelleOBS::RegisterProfilePrefs(PrefRegistrySimple* registry) {
   // The comment display and speech keys, which the overlay settings read
   // and write.
   RegisterDanmakuPrefs(registry);
+  orvelle::RegisterClientUpdatePrefs(registry);
 }
 
 void OrvelleOBS::Init() {
@@ -100,10 +112,6 @@ void OrvelleOBS::Init() {
       std::make_unique<OrvelleBroadcastService>(GetOrvelleProcess()->secret_core(), &ProcessDatabase);
   LOG(INFO) << "Room message service created";
   CreateColiveController();
-  // The live area chooser asks through orvelle::IsColiveIdle.
-  orvelle::SetColiveIdleQuery(base::Bind(
-      [](OrvelleOBS* obs) { return !obs->colive_controller_ || obs->colive_controller_->IsColiveIdle(); },
-      base::Unretained(this)));
   CreateUserInfoService();
   obs_view_ = OrvelleOBSView::CreateAndShow();
   OrvelleWidgetDelegate::SetMainWindowProvider([this]() -> gfx::NativeWindow {
@@ -111,6 +119,7 @@ void OrvelleOBS::Init() {
   });
   if (OBSProxyService* service = OBSProxyService::GetInstance())
     service->set_main_view(obs_view_);
+  CreateUpdatesPresenter();
   // The title bar asks for the user and room information.
   user_info_service_->RequestRoomState();
   OrvelleAnimationService::GetInstance()->Initialize();
@@ -139,6 +148,28 @@ void OrvelleOBS::CreateDmkqinaBridge() {
                                                     std::move(listening));
 }
 
+void OrvelleOBS::CreateUpdatesPresenter() {
+  OrvelleProcess* process = GetOrvelleProcess();
+  updates_presenter_ = std::make_unique<orvelle::CheckForUpdatesPresenterImpl>(process->secret_core()->app_service(),
+                                                                               process->profile()->GetPrefs());
+  MainWindowUpdateObserver::Actions actions;
+  actions.open_update_window = [this](const bool* ask) {
+    CommandParams params;
+    params.data = const_cast<bool*>(ask);
+    orvelle::ExecuteCommandWithParams(this, IDC_CHECK_FOR_UPDATES, &params);
+  };
+  actions.show_notice = [this](const string16& text) {
+    if (obs_view_ && obs_view_->GetWidget())
+      HotkeyNotifyView::ShowTextNotify(text, obs_view_->GetPreviewBoundsInScreen(), gfx::ImageSkia(), nullptr);
+  };
+  main_window_update_observer_ =
+      std::make_unique<MainWindowUpdateObserver>(updates_presenter_.get(), std::move(actions));
+}
+
+orvelle::CheckForUpdatesPresenter* OrvelleOBS::updates_presenter() {
+  return updates_presenter_.get();
+}
+
 // The co-streaming window's presenter fills the callback table when it
 // comes; until then the session runs without one.
 void OrvelleOBS::CreateColiveController() {
@@ -148,6 +179,7 @@ void OrvelleOBS::CreateColiveController() {
   bindings.output = orvelle::OutputController::GetInstance();
   bindings.scene_collection = base::Bind(&CurrentSceneCollection);
   colive_controller_ = std::make_unique<orvelle::ColiveController>(std::move(bindings));
+  orvelle::SetProgramColiveController(colive_controller_.get());
 }
 
 orvelle::ColiveController* OrvelleOBS::colive_controller() {
@@ -188,7 +220,12 @@ void OrvelleOBS::Shutdown() {
   OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
   dmkqina_bridge_.reset();
   lucky_gift_award_messages_.reset();
-  orvelle::SetColiveIdleQuery(base::Callback<bool()>());
+  // The update window observes the presenter: it goes first.
+  if (CheckForUpdatesView* update_window = CheckForUpdatesView::current())
+    update_window->GetWidget()->CloseNow();
+  main_window_update_observer_.reset();
+  updates_presenter_.reset();
+  orvelle::SetProgramColiveController(nullptr);
   colive_controller_.reset();
   OrvelleAnimationService::GetInstance()->Uninitialize();
   GiftboxPresenter::Shutdown();

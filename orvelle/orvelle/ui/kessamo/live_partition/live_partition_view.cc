@@ -3,6 +3,7 @@
 #include "base/bind.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/kessamo/application/application_commands.h"
+#include "orvelle/orvelle/kessamo/colive/colive_controller.h"
 #include "orvelle/orvelle/kessamo/user_info/user_info_service.h"
 #include "orvelle/orvelle/ui/controls/fill_layout_view.h"
 #include "orvelle/orvelle/ui/controls/label_styles.h"
