@@ -55,6 +55,7 @@ void LuckyGiftService::AwardList(const HttpRequest& request, Respond respond) {
   const size_t first = static_cast<size_t>(*page - 1) * kPageSize;
   for (size_t i = first; i < records.size() && i < first + kPageSize; ++i)
     list.push_back(records[i]);
+  LogInfo("lucky gift award list: kind %s, page %lld", it->second.c_str(), static_cast<long long>(*page));
   respond(HttpReply::Ok({{"total_page", total_page}, {"list", list}}));
 }
 

@@ -11,23 +11,17 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <thread>
 
-#include "tests/shell/log_reading.h"
-#include "tests/shell/program_process.h"
 #include "tests/support/child_process.h"
-#include "tests/support/saved_login.h"
-#include "tests/support/site_process.h"
+#include "tests/support/desktop_tools.h"
+#include "tests/support/program_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using shell_test::Logged;
-using shell_test::ProgramHome;
-using shell_test::ProgramProcess;
-using shell_test::WaitFor;
+using orvelle_test::WaitFor;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
@@ -36,36 +30,12 @@ struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-class LuckyGiftProgramTest : public testing::Test {
+class LuckyGiftProgramTest : public orvelle_test::ProgramTest {
  protected:
-  void SetUp() override {
-    if (!getenv("DISPLAY"))
-      GTEST_SKIP() << "needs the test display";
-    ASSERT_TRUE(site_.ok()) << site_.error();
-    std::string error;
-    ASSERT_NE(orvelle_test::SaveDemoLogin(&site_, home_.user_data_dir(), &error), 0) << error;
-    artifacts_ = fs::path(getenv("ORVELLE_BUILD_DIR") ? getenv("ORVELLE_BUILD_DIR") : ".") / "test-artifacts";
-    fs::create_directories(artifacts_);
-  }
-
-  std::string Run(const std::vector<std::string>& argv) {
-    const std::string out = (artifacts_ / "lucky_gift_cmd.out").string();
-    std::error_code ignored;
-    fs::remove(out, ignored);
-    orvelle_test::ChildProcess process;
-    if (!process.Start(argv, {}, out, (artifacts_ / "lucky_gift_cmd.err").string()))
-      return "";
-    const auto deadline = std::chrono::steady_clock::now() + seconds(30);
-    while (process.IsRunning() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(milliseconds(20));
-    process.Stop();
-    return orvelle_test::ReadFile(out);
-  }
-
-  void Screenshot(const std::string& name) { Run({"/usr/bin/import", "-window", "root", (artifacts_ / name).string()}); }
-  void Click(int x, int y, const char* button = "1") {
-    Run({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", button});
-  }
+  std::string Run(const std::vector<std::string>& argv) { return tools().Run(argv); }
+  void Screenshot(const std::string& name) { tools().Screenshot(name); }
+  void Click(int x, int y, const char* button = "1") { tools().Click(x, y, button); }
+  orvelle_test::DesktopTools tools() const { return orvelle_test::DesktopTools(ArtifactsDir()); }
 
   // The program's visible windows of at least 200 x 200 (not the frames'
   // shadows), by id.
@@ -97,33 +67,6 @@ class LuckyGiftProgramTest : public testing::Test {
     return found;
   }
 
-  // The centre of the magenta entry icon on the screen, once it shows.
-  std::optional<std::pair<int, int>> FindMagenta() {
-    const std::string shot = (artifacts_ / "lucky_gift_find.png").string();
-    Screenshot("lucky_gift_find.png");
-    int width = 0, height = 0;
-    std::istringstream(Run({"/usr/bin/identify", "-format", "%w %h", shot})) >> width >> height;
-    const std::string raw = (artifacts_ / "lucky_gift_find.rgb").string();
-    Run({"/usr/bin/convert", shot, "-depth", "8", "rgb:" + raw});
-    const std::string bytes = orvelle_test::ReadFile(raw);
-    if (width <= 0 || bytes.size() < static_cast<size_t>(width) * height * 3)
-      return std::nullopt;
-    long sx = 0, sy = 0, count = 0;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + (static_cast<size_t>(y) * width + x) * 3;
-        if (p[0] > 240 && p[1] < 20 && p[2] > 240) {
-          sx += x;
-          sy += y;
-          ++count;
-        }
-      }
-    }
-    if (count < 100)
-      return std::nullopt;
-    return std::make_pair(static_cast<int>(sx / count), static_cast<int>(sy / count));
-  }
-
   int SiteCount(const std::string& path) {
     const std::string log = orvelle_test::ReadFile(site_.log_path());
     int count = 0;
@@ -145,9 +88,6 @@ class LuckyGiftProgramTest : public testing::Test {
     ASSERT_EQ(site_.Admin("POST", "/admin/rooms/" + room + "/command", box).code(), 0);
   }
 
-  orvelle_test::SiteProcess site_;
-  ProgramHome home_;
-  fs::path artifacts_;
 };
 
 TEST_F(LuckyGiftProgramTest, TheEntryOpensTheWindowAndAwardMessagesOpenTheirPages) {
@@ -180,11 +120,10 @@ TEST_F(LuckyGiftProgramTest, TheEntryOpensTheWindowAndAwardMessagesOpenTheirPage
                 .code(),
             0);
 
-  ProgramProcess program(home_, {"--v=1"}, fs::path(), {"ORVELLE_SITE_URL=" + site_.base_url()});
-  ASSERT_TRUE(WaitFor([&] { return Logged(home_.ReadLog(), program.pid(), "Main message loop running"); }, seconds(90)))
-      << home_.ReadLog();
+  auto program = StartProgram();
+  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(90))) << home_.ReadLog();
   std::optional<std::pair<int, int>> button;
-  ASSERT_TRUE(WaitFor([&] { return (button = FindMagenta()).has_value(); }, seconds(60))) << "no lucky gift entry";
+  ASSERT_TRUE(WaitFor([&] { return (button = tools().FindMagenta()).has_value(); }, seconds(60))) << "no lucky gift entry";
 
   // The native window with two cards and the ticker.
   std::vector<Rect> before = Windows();
@@ -202,15 +141,16 @@ TEST_F(LuckyGiftProgramTest, TheEntryOpensTheWindowAndAwardMessagesOpenTheirPage
   // The ticker (above the bottom padding) opens the normal records; a
   // scroll to the end asks for page 2.
   Click(window->x + window->width / 2, window->y + window->height - 16 - 8);
-  EXPECT_TRUE(WaitFor([&] { return SiteCount("kind=normal&page=1") >= 1; }, seconds(20)))
+  EXPECT_TRUE(WaitFor([&] { return SiteCount("award list: kind normal, page 1") >= 1; }, seconds(20)))
       << orvelle_test::ReadFile(site_.log_path());
   std::this_thread::sleep_for(seconds(1));
   Screenshot("lucky_gift_records.png");
-  for (int i = 0; i < 8 && SiteCount("kind=normal&page=2") == 0; ++i) {
+  for (int i = 0; i < 20 && SiteCount("award list: kind normal, page 2") == 0; ++i) {
     Click(window->x + window->width / 2, window->y + window->height / 2 + 40, "5");
     std::this_thread::sleep_for(milliseconds(300));
   }
-  EXPECT_GE(SiteCount("kind=normal&page=2"), 1) << "no next page on scroll";
+  Screenshot("lucky_gift_records_scrolled.png");
+  EXPECT_GE(SiteCount("award list: kind normal, page 2"), 1) << "no next page on scroll";
   // Closed by its close button, 12 px from the right edge at y 21.
   Click(window->x + window->width - 12 - 8, window->y + 21 + 8);
   EXPECT_TRUE(WaitFor([&] { return !NewWindow(before).has_value(); }, seconds(10))) << "the close button closes it";
@@ -223,7 +163,7 @@ TEST_F(LuckyGiftProgramTest, TheEntryOpensTheWindowAndAwardMessagesOpenTheirPage
   std::this_thread::sleep_for(seconds(3));
   Screenshot("lucky_gift_award_page.png");
   // The page's own close button ("关闭", under its heading).
-  const std::string page_shot = (artifacts_ / "lucky_gift_award_page.png").string();
+  const std::string page_shot = (ArtifactsDir() / "lucky_gift_award_page.png").string();
   const std::string pixel = Run({"/usr/bin/convert", page_shot, "-crop",
                                  "1x1+" + std::to_string(window->x + 145) + "+" + std::to_string(window->y + 300),
                                  "-depth", "8", "txt:-"});
@@ -242,8 +182,8 @@ TEST_F(LuckyGiftProgramTest, TheEntryOpensTheWindowAndAwardMessagesOpenTheirPage
   Click(window->x + window->width - 16 - 8, window->y + 16 + 8);
   EXPECT_TRUE(WaitFor([&] { return !NewWindow(before).has_value(); }, seconds(10))) << "the notice's close button";
 
-  program.Signal(SIGTERM);
-  EXPECT_EQ(program.Wait(seconds(30)), 0) << home_.ReadLog();
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
 }
 
 }  // namespace

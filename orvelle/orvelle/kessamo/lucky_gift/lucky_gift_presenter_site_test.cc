@@ -16,6 +16,7 @@
 #include "secret/public/user_context.h"
 #include "secret/secret_core_impl.h"
 #include "tests/support/message_loop_waiting.h"
+#include "tests/support/signed_in_core.h"
 #include "tests/support/site_process.h"
 
 namespace {
@@ -79,13 +80,7 @@ class LuckyGiftPresenterSiteTest : public ::testing::Test {
     site_->Admin("DELETE", "/admin/faults");
     char pattern[] = "/tmp/lucky_gift_XXXXXX";
     dir_ = mkdtemp(pattern);
-    secret::SecretCoreImpl::Options options;
-    options.site_url = site_->base_url();
-    core_ = base::MakeRefCounted<secret::SecretCoreImpl>(options);
-    core_->Initialize(base::ThreadTaskRunnerHandle::Get(), dir_, nullptr);
-    core_->SetLoginInfo(false, site_->demo_uid(), SiteProcess::kDemoUser, site_->Login(), "", time(nullptr) + 3600,
-                        "", "", false);
-    core_->user_context()->set_room_id(site_->demo_room_id());
+    core_ = orvelle_test::StartSignedInCore(site_, dir_);
     nlohmann::json seed = {
         {"room_id", site_->demo_room_id()},
         {"big", {{{"type", 1}, {"img", site_->base_url() + "/static/gift/2.jpg"}, {"value_1", 5}, {"value_2", 6},

@@ -8,6 +8,7 @@
 #include "orvelle/orvelle/ui/controls/orvelle_native_widget.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/lucky_gift/controls/lucky_gift_controls.h"
+#include "orvelle/orvelle/ui/kessamo/lucky_gift/lucky_gift_window_parts.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/gfx/canvas.h"
 #include "ui/views/background.h"
@@ -44,23 +45,10 @@ class RoundedBackground : public views::Background {
   const int radius_;
 };
 
-gfx::ImageSkia NamedImage(int id) {
-  gfx::ImageSkia* image = GetImageSkiaNamed(id);
-  return image ? *image : gfx::ImageSkia();
-}
-
 }  // namespace
 
-gfx::Size AspectKeepingSize(const gfx::ImageSkia& background, views::View* content, const gfx::Size& fallback) {
-  if (background.isNull() || !content || background.height() <= 0)
-    return fallback;
-  const int height = std::max(0, content->GetHeightForWidth(background.width()));
-  const int width = std::max(0, static_cast<int>(static_cast<double>(background.width()) / background.height() * height));
-  return gfx::Size(width, height);
-}
-
 LuckyGiftAwardNoticeView::LuckyGiftAwardNoticeView(const LuckyGiftAwardNotice& notice)
-    : notice_(notice), background_image_(NamedImage(IDR_LUCKY_GIFT_NOTICE_BACKGROUND)) {
+    : notice_(notice), background_image_(LuckyGiftNamedImage(IDR_LUCKY_GIFT_NOTICE_BACKGROUND)) {
   g_notice_view = this;
 }
 
@@ -98,7 +86,7 @@ void LuckyGiftAwardNoticeView::InitViews() {
   AddChildView(close_button_);
 
   header_ = new views::ImageView;
-  header_->SetImage(NamedImage(IDR_LUCKY_GIFT_NOTICE_HEADER));
+  header_->SetImage(LuckyGiftNamedImage(IDR_LUCKY_GIFT_NOTICE_HEADER));
   gift_image_ = new LuckyGiftImageView;
   gift_image_->SetFixedSize(GetLengthByDPIScale(kGiftImageSize), GetLengthByDPIScale(kGiftImageSize));
   coin_label_ = new OrvelleLabel(base::string16());
@@ -164,25 +152,11 @@ void LuckyGiftAwardNoticeView::Layout() {
 }
 
 void LuckyGiftAwardNoticeView::OnPaint(gfx::Canvas* canvas) {
-  canvas->FillRect(GetLocalBounds(), kBackgroundColour);
-  if (!background_image_.isNull()) {
-    canvas->DrawImageInt(background_image_, 0, 0, background_image_.width(), background_image_.height(), 0, 0,
-                         width(), height(), true);
-  }
+  PaintLuckyGiftBackground(canvas, this, kBackgroundColour, background_image_);
 }
 
 int LuckyGiftAwardNoticeView::NonClientHitTest(const gfx::Point& point) {
-  if (!header_)
-    return HTNOWHERE;
-  gfx::Point local = point;
-  ConvertPointFromWidget(this, &local);
-  gfx::Point header_bottom(0, header_->height());
-  ConvertPointToTarget(header_, this, &header_bottom);
-  if (local.x() < 0 || local.x() >= width() || local.y() < 0 || local.y() >= header_bottom.y())
-    return HTCLIENT;
-  gfx::Point in_close = local;
-  ConvertPointToTarget(this, close_button_, &in_close);
-  return close_button_->HitTestPoint(in_close) ? HTCLIENT : HTCAPTION;
+  return LuckyGiftHeaderHitTest(this, header_, point, {close_button_});
 }
 
 void LuckyGiftAwardNoticeView::ButtonPressed(views::Button* sender, const ui::Event& event) {
@@ -196,13 +170,5 @@ void ShowLuckyGiftAwardNoticeWindow(views::Widget* owner, const LuckyGiftAwardNo
       widget->Activate();
     return;
   }
-  auto* widget = new views::Widget;
-  views::Widget::InitParams params;
-  params.native_widget = new OrvelleNativeWidget(widget);
-  params.opacity = views::Widget::InitParams::OPAQUE_WINDOW;
-  if (owner)
-    params.parent = owner->GetNativeView();
-  auto* view = new LuckyGiftAwardNoticeView(notice);
-  view->set_centre_on_parent(true);
-  OrvelleWidgetDelegate::ShowModalWindow(view, widget, params);
+  ShowLuckyGiftModalWindow(owner, new LuckyGiftAwardNoticeView(notice));
 }

@@ -77,8 +77,3 @@ class LuckyGiftAwardNoticeView : public OrvelleWidgetDelegate,
 };
 
 void ShowLuckyGiftAwardNoticeWindow(views::Widget* owner, const LuckyGiftAwardNotice& notice);
-
-// The preferred size of a window that keeps |background|'s aspect ratio
-// around |content| (its height for the image's width); |fallback| without
-// either.
-gfx::Size AspectKeepingSize(const gfx::ImageSkia& background, views::View* content, const gfx::Size& fallback);

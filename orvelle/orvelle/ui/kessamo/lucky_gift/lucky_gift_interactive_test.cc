@@ -28,6 +28,7 @@
 #include "resources/orvelle_resource_ids.h"
 #include "secret/public/user_context.h"
 #include "secret/secret_core_impl.h"
+#include "tests/support/signed_in_core.h"
 #include "tests/support/site_process.h"
 #include "ui/base/events/event.h"
 #include "ui/views/background.h"
@@ -103,13 +104,7 @@ class LuckyGiftWindowTest : public ProgramWindowTest {
     site_->Admin("DELETE", "/admin/faults");
     char pattern[] = "/tmp/lucky_gift_ui_XXXXXX";
     dir_ = mkdtemp(pattern);
-    secret::SecretCoreImpl::Options options;
-    options.site_url = site_->base_url();
-    core_ = base::MakeRefCounted<secret::SecretCoreImpl>(options);
-    core_->Initialize(base::ThreadTaskRunnerHandle::Get(), dir_, nullptr);
-    core_->SetLoginInfo(false, site_->demo_uid(), SiteProcess::kDemoUser, site_->Login(), "", time(nullptr) + 3600,
-                        "", "", false);
-    core_->user_context()->set_room_id(site_->demo_room_id());
+    core_ = orvelle_test::StartSignedInCore(site_, dir_);
   }
 
   void TearDown() override {
@@ -172,10 +167,16 @@ TEST_F(LuckyGiftWindowTest, CardsSpreadEvenlyAndTheTickerTakesTwentyLines) {
       EXPECT_EQ(Text(view->card(1)->label(0)->text()), "00:00 爆出大奖");
       EXPECT_TRUE(view->card(1)->label(1)->text().empty());
     }
+    // The window was sized while loading; it still holds the cards and the ticker.
+    gfx::Point ticker_bottom(0, view->ticker()->height());
+    views::View::ConvertPointToTarget(view->ticker(), view, &ticker_bottom);
+    EXPECT_GT(view->ticker()->height(), 0);
+    EXPECT_LE(ticker_bottom.y(), view->height()) << cards;
+    EXPECT_GE(view->ticker()->y(), view->card(cards - 1)->bounds().bottom()) << "the ticker stays below the cards";
     ASSERT_TRUE(RunUntil([&] { return view->ticker()->items().size() == 20u; }));
     EXPECT_EQ(view->ticker()->notice_list_view()->child_count(), 21) << "20 lines and the copy of the first";
     EXPECT_EQ(Text(view->ticker()->items()[0].right_text), "100");
-    SaveScreenshot(view->GetWidget()->GetNativeWindow(), "lucky_gift_cards_" + std::to_string(cards) + ".png");
+    SaveScreenshot(view->GetWidget()->GetNativeWindow(), "lucky_gift_cards_" + std::to_string(cards));
     ASSERT_TRUE(CloseAndWait(view->GetWidget(), CloseWay::kClose));
   }
 }
@@ -216,13 +217,13 @@ TEST_F(LuckyGiftWindowTest, PagesSwitchByTheHeaderButtonsAndTheTicker) {
   view->ButtonPressed(view->rules_button(), ui::MouseEvent(ui::ET_MOUSE_RELEASED, gfx::Point(), gfx::Point(), 0));
   EXPECT_TRUE(view->rules_page()->visible());
   EXPECT_FALSE(view->rules_button()->visible());
-  SaveScreenshot(view->GetWidget()->GetNativeWindow(), "lucky_gift_rules.png");
+  SaveScreenshot(view->GetWidget()->GetNativeWindow(), "lucky_gift_rules");
   view->OnNoticeClicked();
   EXPECT_TRUE(view->records_page()->visible());
   AwardRecordPage* normal = view->records_page()->page(1);
   ASSERT_TRUE(RunUntil([&] { return normal->awards().size() == 10u; }, 15000)) << "the ticker opens the normal tab";
   EXPECT_EQ(normal->total_page(), 3);
-  SaveScreenshot(view->GetWidget()->GetNativeWindow(), "lucky_gift_records.png");
+  SaveScreenshot(view->GetWidget()->GetNativeWindow(), "lucky_gift_window_records");
   ASSERT_TRUE(CloseAndWait(view->GetWidget(), CloseWay::kClose));
 }
 
@@ -415,7 +416,7 @@ TEST_F(NoticeAndWebTest, TheNoticeFillsItsFormatsAndASecondOnlyActivates) {
   gfx::Point close = view->close_button()->bounds().CenterPoint();
   views::View::ConvertPointToWidget(view, &close);
   EXPECT_EQ(view->NonClientHitTest(close), HTCLIENT);
-  SaveScreenshot(view->GetWidget()->GetNativeWindow(), "lucky_gift_notice.png");
+  SaveScreenshot(view->GetWidget()->GetNativeWindow(), "lucky_gift_notice_window");
   view->ButtonPressed(view->close_button(), ui::MouseEvent(ui::ET_MOUSE_RELEASED, gfx::Point(), gfx::Point(), 0));
   ASSERT_TRUE(RunUntil([] { return !LuckyGiftAwardNoticeView::GetShown(); }));
 }

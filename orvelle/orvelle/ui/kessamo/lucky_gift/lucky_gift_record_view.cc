@@ -11,7 +11,7 @@
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/image_util/format_util.h"
 #include "orvelle/orvelle/ui/kessamo/lucky_gift/controls/lucky_gift_controls.h"
-#include "orvelle/orvelle/ui/kessamo/lucky_gift/lucky_gift_award_notice_view.h"
+#include "orvelle/orvelle/ui/kessamo/lucky_gift/lucky_gift_window_parts.h"
 #include "orvelle/orvelle/ui/kessamo/lucky_gift/lucky_gift_record/award_record_pages.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/gfx/canvas.h"
@@ -34,23 +34,15 @@ constexpr SkColor kRulesTitleColour = 0xFFBA3531;
 constexpr SkColor kRulesTextColour = 0xFFE5642A;
 constexpr int kButtonY = 21;
 constexpr int kButtonMargin = 12;
+constexpr int kCardGap = 12;
+constexpr int kTickerGap = 9;
 constexpr int kCardImageSize = 56;
 
 LuckyGiftRecordView* g_record_view = nullptr;
 
-gfx::ImageSkia NamedImage(int id) {
-  gfx::ImageSkia* image = GetImageSkiaNamed(id);
-  return image ? *image : gfx::ImageSkia();
-}
-
-// A container whose children all fill it.
-views::View* FillContainer() {
-  auto* view = new views::View;
-  view->SetLayoutManager(new views::FillLayout);
-  return view;
-}
-
-// The fill layout lays out every child; the pages are stacked, one shown.
+// Every child fills the host, shown or not, and the host asks for the room
+// of its largest child: the window is sized while the awards are still
+// loading, and must then hold the cards once they show.
 class StackLayout : public views::LayoutManager {
  public:
   void Layout(views::View* host) override {
@@ -64,6 +56,13 @@ class StackLayout : public views::LayoutManager {
     return size;
   }
 };
+
+// A container whose children all fill it.
+views::View* FillContainer() {
+  auto* view = new views::View;
+  view->SetLayoutManager(new StackLayout);
+  return view;
+}
 
 base::string16 Trimmed(const base::string16& text) {
   const base::string16 spaces = u"\r\n ";
@@ -133,7 +132,7 @@ class RulesView : public views::View {
     layout->StartRow(0, 1);
     for (int id : {IDR_LUCKY_GIFT_RULES_IMAGE_1, IDR_LUCKY_GIFT_RULES_IMAGE_2}) {
       auto* image = new views::ImageView;
-      image->SetImage(NamedImage(id));
+      image->SetImage(LuckyGiftNamedImage(id));
       layout->AddView(image);
     }
     layout->AddPaddingRow(0, 12);
@@ -254,7 +253,7 @@ void BigAwardCardView::SetType2Award(const std::string& image_url, const base::s
 
 LuckyGiftRecordView::LuckyGiftRecordView(secret::SecretCore* secret_core)
     : secret_core_(secret_core),
-      background_image_(NamedImage(IDR_LUCKY_GIFT_WINDOW_BACKGROUND)),
+      background_image_(LuckyGiftNamedImage(IDR_LUCKY_GIFT_WINDOW_BACKGROUND)),
       presenter_(std::make_unique<LuckyGiftInfoPresenterImpl>(this, secret_core)) {
   g_record_view = this;
 }
@@ -314,12 +313,12 @@ views::View* LuckyGiftRecordView::BuildMainPage() {
   }
   for (int i = 0; i < kMaxCards; ++i) {
     cards_[i] = new BigAwardCardView;
-    layout->AddPaddingRow(0, i == 0 ? 9 : 12);
+    layout->AddPaddingRow(0, i == 0 ? 9 : kCardGap);
     layout->StartRow(0, 0);
     layout->AddView(cards_[i]);
   }
   ticker_ = new AnimatedNoticeView(this);
-  layout->AddPaddingRow(0, 9);
+  layout->AddPaddingRow(0, kTickerGap);
   layout->StartRow(0, 1);
   layout->AddView(ticker_);
   layout->AddPaddingRow(0, 16);
@@ -356,7 +355,7 @@ void LuckyGiftRecordView::InitViews() {
   close_button_ = button(IDR_LUCKY_GIFT_CLOSE);
 
   header_ = new views::ImageView;
-  header_->SetImage(NamedImage(IDR_LUCKY_GIFT_WINDOW_HEADER));
+  header_->SetImage(LuckyGiftNamedImage(IDR_LUCKY_GIFT_WINDOW_HEADER));
   auto* pages = new views::View;
   pages->SetLayoutManager(new StackLayout);
   main_page_ = BuildMainPage();
@@ -400,43 +399,28 @@ void LuckyGiftRecordView::Layout() {
   while (count < kMaxCards && cards_[count]->visible())
     ++count;
   if (count == 1 || count == 2) {
+    // The grid gives hidden cards no room, so the span of three is
+    // counted from card 1's height and the gaps between the cards.
     const int top = cards_[0]->y();
-    const int span = cards_[2]->bounds().bottom() - top;
     const int height = cards_[0]->height();
+    const int span = kMaxCards * height + (kMaxCards - 1) * kCardGap;
     const int gap = (span - count * height) / (count + 1);
     int y = top + gap;
     for (int i = 0; i < count; ++i) {
       cards_[i]->SetBounds(cards_[i]->x(), y, cards_[i]->width(), height);
       y += height + gap;
     }
+    // The ticker stays below the span, where three cards would put it.
+    ticker_->SetBounds(ticker_->x(), top + span + kTickerGap, ticker_->width(), ticker_->height());
   }
 }
 
 void LuckyGiftRecordView::OnPaint(gfx::Canvas* canvas) {
-  canvas->FillRect(GetLocalBounds(), kBackgroundColour);
-  if (!background_image_.isNull()) {
-    canvas->DrawImageInt(background_image_, 0, 0, background_image_.width(), background_image_.height(), 0, 0,
-                         width(), height(), true);
-  }
+  PaintLuckyGiftBackground(canvas, this, kBackgroundColour, background_image_);
 }
 
 int LuckyGiftRecordView::NonClientHitTest(const gfx::Point& point) {
-  if (!header_)
-    return HTNOWHERE;
-  gfx::Point local = point;
-  ConvertPointFromWidget(this, &local);
-  gfx::Point header_bottom(0, header_->height());
-  ConvertPointToTarget(header_, this, &header_bottom);
-  if (local.x() < 0 || local.x() >= width() || local.y() < 0 || local.y() >= header_bottom.y())
-    return HTCLIENT;
-  for (views::View* button : {static_cast<views::View*>(records_button_), static_cast<views::View*>(rules_button_),
-                              static_cast<views::View*>(close_button_)}) {
-    gfx::Point in_button = local;
-    ConvertPointToTarget(this, button, &in_button);
-    if (button->visible() && button->HitTestPoint(in_button))
-      return HTCLIENT;
-  }
-  return HTCAPTION;
+  return LuckyGiftHeaderHitTest(this, header_, point, {records_button_, rules_button_, close_button_});
 }
 
 void LuckyGiftRecordView::OnAwardsReceived(bool success, const std::vector<BigAward>& big_awards,
@@ -534,13 +518,5 @@ void ShowLuckyGiftRecordWindow(views::Widget* owner) {
       widget->Activate();
     return;
   }
-  auto* widget = new views::Widget;
-  views::Widget::InitParams params;
-  params.native_widget = new OrvelleNativeWidget(widget);
-  params.opacity = views::Widget::InitParams::OPAQUE_WINDOW;
-  if (owner)
-    params.parent = owner->GetNativeView();
-  auto* view = new LuckyGiftRecordView;
-  view->set_centre_on_parent(true);
-  OrvelleWidgetDelegate::ShowModalWindow(view, widget, params);
+  ShowLuckyGiftModalWindow(owner, new LuckyGiftRecordView);
 }

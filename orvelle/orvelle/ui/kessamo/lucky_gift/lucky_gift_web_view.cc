@@ -23,29 +23,6 @@ constexpr int kCloseMargin = 6;
 LuckyGiftAwardView* g_award_view = nullptr;
 LuckyGiftInfoView* g_info_view = nullptr;
 
-// A whole decimal number of at most nine digits.
-bool ParseDecimal(const std::string& text, int* value) {
-  if (text.empty() || text.size() > 9)
-    return false;
-  char* end = nullptr;
-  const long parsed = std::strtol(text.c_str(), &end, 10);
-  if (*end != '\0')
-    return false;
-  *value = static_cast<int>(parsed);
-  return true;
-}
-
-bool ParseHexColour(const std::string& text, SkColor* colour) {
-  if (text.empty() || text.size() > 8)
-    return false;
-  char* end = nullptr;
-  const unsigned long parsed = std::strtoul(text.c_str(), &end, 16);
-  if (*end != '\0')
-    return false;
-  *colour = SkColorSetA(static_cast<SkColor>(parsed), 0xFF);
-  return true;
-}
-
 bool IsSitePage(const std::string& url) {
   if (orvelle::IsPageOfSite(url, orvelle::GetSiteUrl()))
     return true;
@@ -92,7 +69,7 @@ void LuckyGiftWebView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& d
 
 void LuckyGiftWebView::ApplyColour() {
   SkColor colour = kind_.default_colour;
-  ParseHexColour(params_.colour, &colour);
+  GetPcUiColour(params_, &colour);
   set_background(views::Background::CreateSolidBackground(colour));
   SchedulePaint();
 }
@@ -138,7 +115,7 @@ gfx::Size LuckyGiftWebView::GetPreferredSize() {
   int height = kind_.default_height;
   int asked_width = 0;
   int asked_height = 0;
-  if (ParseDecimal(params_.width, &asked_width) && ParseDecimal(params_.height, &asked_height)) {
+  if (GetPcUiSize(params_, &asked_width, &asked_height)) {
     width = asked_width;
     height = asked_height;
   }

@@ -467,7 +467,13 @@ void LuckyGiftRecordTabsView::SelectTab(int kind) {
   if (kind < 1 || kind > 3 || !bar_)
     return;
   for (int i = 0; i < 3; ++i) {
-    if (pages_[i]->kind().select_value == kind)
+    if (pages_[i]->kind().select_value != kind)
+      continue;
+    // The bar reports no selection of the tab that is selected already,
+    // and selecting a kind always reloads its first page.
+    if (bar_->GetSelectedTabId() == tab_ids_[i])
+      pages_[i]->Refresh();
+    else
       bar_->SelectTabById(tab_ids_[i]);
   }
 }
