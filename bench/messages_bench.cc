@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "base/bind.h"
 #include "base/files/file_path.h"
 #include "base/message_loop/message_loop.h"
+#include "base/message_loop/task_latency_probe.h"
 #include "base/notification/notification_service.h"
 #include "base/run_loop.h"
 #include "base/synchronization/waitable_event.h"
@@ -40,35 +40,6 @@ class CountingObserver : public BroadcastServiceObserver {
  public:
   void NewDanmaku(const DanmakuData& danmaku) override { ++comments; }
   int comments = 0;
-};
-
-// Posts itself every 5 ms and records how late each run was.
-class LatencyProbe {
- public:
-  void Start() { Post(); }
-  void Stop() { stopped_ = true; }
-  double Percentile(double p) {
-    if (delays_ms_.empty())
-      return 0;
-    std::sort(delays_ms_.begin(), delays_ms_.end());
-    return delays_ms_[std::min(delays_ms_.size() - 1, static_cast<size_t>(p * delays_ms_.size()))];
-  }
-
- private:
-  void Post() {
-    due_ = Clock::now() + std::chrono::milliseconds(5);
-    base::MessageLoop::current()->PostDelayedTask(FROM_HERE, base::Bind(&LatencyProbe::Run, base::Unretained(this)),
-                                                  base::TimeDelta::FromMilliseconds(5));
-  }
-  void Run() {
-    delays_ms_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - due_).count());
-    if (!stopped_)
-      Post();
-  }
-
-  Clock::time_point due_;
-  bool stopped_ = false;
-  std::vector<double> delays_ms_;
 };
 
 void RunFor(int ms) {
@@ -120,7 +91,7 @@ int main(int argc, char** argv) {
   nlohmann::json comment = {{"cmd", "DANMU_MSG"},
                             {"info", {{0, 1, 25, 16777215, 1765800000}, "bench comment", {1001, "viewer"}, {}}}};
   const int total = rate * seconds;
-  LatencyProbe probe;
+  base::TaskLatencyProbe probe;
   probe.Start();
   Clock::time_point start = Clock::now();
   site.Admin("POST", "/admin/rooms/" + std::to_string(site.demo_room_id()) + "/burst",
@@ -148,8 +119,7 @@ int main(int argc, char** argv) {
   printf("history rows           %d\n", rows);
   printf("lost                   %d\n", total - std::min(observer.comments, rows));
   printf("throughput             %.0f comments/s\n", observer.comments / elapsed);
-  printf("UI task latency        p50 %.2f ms  p99 %.2f ms  max %.2f ms\n", probe.Percentile(0.5),
-         probe.Percentile(0.99), probe.Percentile(1.0));
+  printf("UI task latency        %s\n", probe.Summarize().ToString().c_str());
 
   service->observer_list().RemoveObserver(&observer);
   service.reset();

@@ -131,6 +131,127 @@ void LiveStreamingServiceImpl::GetBattlePanelEntry(
                   &ops::ParseBattlePanelEntry, callback);
 }
 
+void LiveStreamingServiceImpl::GetPKInviteResult(RequestHandle* request,
+                                                 int64_t room_id,
+                                                 int64_t target_room_id,
+                                                 const ResultCallback<PKInviteResultInfo>& callback) {
+  *request = Call(ops::kGetPKInviteResult, {{"room_id", room_id}, {"target_room_id", target_room_id}},
+                  &ops::ParsePKInviteResult, callback);
+}
+
+void LiveStreamingServiceImpl::AcceptPKInvite(RequestHandle* request,
+                                              int invite_id,
+                                              const StatusCallback& callback) {
+  *request = Status(ops::kAcceptPKInvite, {{"invite_id", invite_id}}, callback);
+}
+
+void LiveStreamingServiceImpl::CancelPKInvite(RequestHandle* request,
+                                              int invite_id,
+                                              const StatusCallback& callback) {
+  *request = Status(ops::kCancelPKInvite, {{"invite_id", invite_id}}, callback);
+}
+
+void LiveStreamingServiceImpl::RefusePKInvite(RequestHandle* request,
+                                              int invite_id,
+                                              int type,
+                                              const StatusCallback& callback) {
+  *request = Status(ops::kRefusePKInvite, {{"invite_id", invite_id}, {"type", type}}, callback);
+}
+
+void LiveStreamingServiceImpl::SendPKInvite(RequestHandle* request,
+                                            int invite_id,
+                                            const ResultCallback<PKInviteInfo>& callback) {
+  *request = Call(ops::kSendPKInvite, {{"invite_id", invite_id}}, &ops::ParsePKInviteInfo, callback);
+}
+
+void LiveStreamingServiceImpl::StartPKMatching(RequestHandle* request,
+                                               int64_t room_id,
+                                               const StatusCallback& callback) {
+  *request = Status(ops::kStartPKMatching, {{"room_id", room_id}}, callback);
+}
+
+void LiveStreamingServiceImpl::CancelPKMatching(RequestHandle* request,
+                                                int64_t room_id,
+                                                const StatusCallback& callback) {
+  *request = Status(ops::kCancelPKMatching, {{"room_id", room_id}}, callback);
+}
+
+void LiveStreamingServiceImpl::GetPKInfo(RequestHandle* request,
+                                         int64_t room_id,
+                                         int pk_id,
+                                         bool flag,
+                                         const ResultCallback<PKInfo>& callback) {
+  *request = Call(ops::kGetPKInfo, {{"room_id", room_id}, {"pk_id", pk_id}, {"flag", flag ? 1 : 0}},
+                  &ops::ParsePKInfo, callback);
+}
+
+void LiveStreamingServiceImpl::GetPKStatus(RequestHandle* request,
+                                           int64_t room_id,
+                                           int pk_id,
+                                           int invite_id,
+                                           int flag,
+                                           const ResultCallback<PKStatusInfo>& callback) {
+  *request = Call(ops::kGetPKStatus,
+                  {{"room_id", room_id}, {"pk_id", pk_id}, {"invite_id", invite_id}, {"flag", flag}},
+                  &ops::ParsePKStatus, callback);
+}
+
+void LiveStreamingServiceImpl::EscapePK(RequestHandle* request,
+                                        int64_t room_id,
+                                        const StatusCallback& callback) {
+  *request = Status(ops::kEscapePK, {{"room_id", room_id}}, callback);
+}
+
+void LiveStreamingServiceImpl::GetPKResult(RequestHandle* request,
+                                           int pk_id,
+                                           const ResultCallback<PKResultInfo>& callback) {
+  *request = Call(ops::kGetPKResult, {{"pk_id", pk_id}}, &ops::ParsePKResult, callback);
+}
+
+void LiveStreamingServiceImpl::RequestPKEncore(RequestHandle* request,
+                                               int64_t room_id,
+                                               int pk_id,
+                                               const StatusCallback& callback) {
+  *request = Status(ops::kRequestPKEncore, {{"room_id", room_id}, {"pk_id", pk_id}}, callback);
+}
+
+void LiveStreamingServiceImpl::SetPKBlacklist(RequestHandle* request,
+                                              int64_t uid,
+                                              bool on,
+                                              int64_t target_uid,
+                                              const StatusCallback& callback) {
+  *request = Status(ops::kSetPKBlacklist, {{"uid", uid}, {"on", on ? 1 : 0}, {"target_uid", target_uid}},
+                    callback);
+}
+
+void LiveStreamingServiceImpl::SendPeerRoomRequest(RequestHandle* request,
+                                                   int64_t room_id,
+                                                   const StatusCallback& callback) {
+  *request = Status(ops::kSendPeerRoomRequest, {{"room_id", room_id}}, callback);
+}
+
+void LiveStreamingServiceImpl::SetInviteSwitch(RequestHandle* request,
+                                               int64_t room_id,
+                                               const std::string& on_off,
+                                               const StatusCallback& callback) {
+  *request = Status(ops::kSetInviteSwitch, {{"room_id", room_id}, {"switch", on_off}}, callback);
+}
+
+void LiveStreamingServiceImpl::SetInviteConfig(RequestHandle* request,
+                                               int64_t room_id,
+                                               int value,
+                                               int mode,
+                                               const StatusCallback& callback) {
+  *request = Status(ops::kSetInviteConfig, {{"room_id", room_id}, {"value", value}, {"mode", mode}},
+                        callback);
+}
+
+void LiveStreamingServiceImpl::GetInviteConfig(RequestHandle* request,
+                                               int64_t room_id,
+                                               const ResultCallback<InviteConfigInfo>& callback) {
+  *request = Call(ops::kGetInviteConfig, {{"room_id", room_id}}, &ops::ParseInviteConfig, callback);
+}
+
 RequestHandle LiveStreamingServiceImpl::Status(const OperationSpec& spec,
                                                const nlohmann::json& args,
                                                const StatusCallback& callback) {

@@ -62,6 +62,33 @@ class LiveStreamingServiceImpl : public LiveStreamingService {
                            int64_t uid,
                            int64_t room_id,
                            const ResultCallback<BattlePanelEntryInfo>& callback) override;
+  void GetPKInviteResult(RequestHandle* request, int64_t room_id, int64_t target_room_id,
+                                 const ResultCallback<PKInviteResultInfo>& callback) override;
+  void AcceptPKInvite(RequestHandle* request, int invite_id, const StatusCallback& callback) override;
+  void CancelPKInvite(RequestHandle* request, int invite_id, const StatusCallback& callback) override;
+  void RefusePKInvite(RequestHandle* request, int invite_id, int type,
+                              const StatusCallback& callback) override;
+  void SendPKInvite(RequestHandle* request, int invite_id,
+                            const ResultCallback<PKInviteInfo>& callback) override;
+  void StartPKMatching(RequestHandle* request, int64_t room_id, const StatusCallback& callback) override;
+  void CancelPKMatching(RequestHandle* request, int64_t room_id, const StatusCallback& callback) override;
+  void GetPKInfo(RequestHandle* request, int64_t room_id, int pk_id, bool flag,
+                         const ResultCallback<PKInfo>& callback) override;
+  void GetPKStatus(RequestHandle* request, int64_t room_id, int pk_id, int invite_id, int flag,
+                           const ResultCallback<PKStatusInfo>& callback) override;
+  void EscapePK(RequestHandle* request, int64_t room_id, const StatusCallback& callback) override;
+  void GetPKResult(RequestHandle* request, int pk_id, const ResultCallback<PKResultInfo>& callback) override;
+  void RequestPKEncore(RequestHandle* request, int64_t room_id, int pk_id,
+                               const StatusCallback& callback) override;
+  void SetPKBlacklist(RequestHandle* request, int64_t uid, bool on, int64_t target_uid,
+                              const StatusCallback& callback) override;
+  void SendPeerRoomRequest(RequestHandle* request, int64_t room_id, const StatusCallback& callback) override;
+  void SetInviteSwitch(RequestHandle* request, int64_t room_id, const std::string& on_off,
+                               const StatusCallback& callback) override;
+  void SetInviteConfig(RequestHandle* request, int64_t room_id, int value, int mode,
+                               const StatusCallback& callback) override;
+  void GetInviteConfig(RequestHandle* request, int64_t room_id,
+                               const ResultCallback<InviteConfigInfo>& callback) override;
   void GetRoomBanned(RequestHandle* request, int64_t room_id, const RoomBannedCallback& callback) override;
   void SetRoomBanned(RequestHandle* request,
                      int minutes,

@@ -232,6 +232,90 @@ bool ParseBattlePanelEntry(const nlohmann::json& data,
       .ok();
 }
 
+bool ParsePKInviteResult(const nlohmann::json& data, LiveStreamingService::PKInviteResultInfo* r) {
+  return JsonFields(data).Required("status", &r->status).Required("invite_id", &r->invite_id).ok();
+}
+
+bool ParsePKInviteInfo(const nlohmann::json& data, LiveStreamingService::PKInviteInfo* r) {
+  return JsonFields(data)
+      .Required("invite_id", &r->invite_id)
+      .Required("status", &r->status)
+      .Required("caller_room_id", &r->caller_room_id)
+      .Required("room_id", &r->room_id)
+      .Optional("face", &r->face)
+      .Optional("uname", &r->uname)
+      .Optional("area_name", &r->area_name)
+      .Optional("master_level", &r->user_level)
+      .Optional("refuse_type", &r->refuse_type)
+      .ok();
+}
+
+bool ParsePKInfo(const nlohmann::json& data, LiveStreamingService::PKInfo* r) {
+  return JsonFields(data)
+      .Required("pk_id", &r->pk_id)
+      .Required("init_id", &r->init_id)
+      .Required("match_id", &r->match_id)
+      .Optional("init_uname", &r->init_uname)
+      .Optional("match_uname", &r->match_uname)
+      .Optional("init_escape_time", &r->init_escape_count)
+      .Optional("match_escape_time", &r->match_escape_count)
+      .Optional("escape_all_time", &r->total_escape_count)
+      .Required("pk_status", &r->pk_status)
+      .Optional("pk_topic", &r->pk_topic)
+      .Optional("punish_topic", &r->punish_topic)
+      .Optional("pk_pre_time", &r->pk_pre_time)
+      .Optional("pk_start_time", &r->pk_start_time)
+      .Optional("pk_end_time", &r->pk_end_time)
+      .Optional("end_time", &r->end_time)
+      .Optional("exception_id", &r->exception_id)
+      .ok();
+}
+
+bool ParsePKResult(const nlohmann::json& data, LiveStreamingService::PKResultInfo* r) {
+  if (!data.is_object() || !data.contains("init_info") || !data.contains("match_info"))
+    return false;
+  bool ok = JsonFields(data["init_info"])
+                .Required("room_id", &r->init_room_id)
+                .Optional("uname", &r->init_uname)
+                .Optional("face", &r->init_face)
+                .Required("votes", &r->init_votes)
+                .Required("is_winner", &r->init_is_winner)
+                .ok() &&
+            JsonFields(data["match_info"])
+                .Required("room_id", &r->match_room_id)
+                .Optional("uname", &r->match_uname)
+                .Optional("face", &r->match_face)
+                .Required("votes", &r->match_votes)
+                .Required("is_winner", &r->match_is_winner)
+                .ok();
+  if (ok && data.contains("best_user")) {
+    JsonFields(data["best_user"])
+        .Optional("uid", &r->best_uid)
+        .Optional("uname", &r->best_uname)
+        .Optional("face", &r->best_face);
+  }
+  return ok;
+}
+
+bool ParsePKStatus(const nlohmann::json& data, LiveStreamingService::PKStatusInfo* r) {
+  return JsonFields(data)
+      .Required("pk_status", &r->pk_status)
+      .Required("now", &r->timestamp)
+      .Optional("invite_id", &r->invite_id)
+      .Optional("invite_status", &r->invite_status)
+      .Optional("pending", &r->invite_pending)
+      .ok();
+}
+
+bool ParseInviteConfig(const nlohmann::json& data, LiveStreamingService::InviteConfigInfo* r) {
+  return JsonFields(data)
+      .Required("switch", &r->switch_status)
+      .Optional("enabled", &r->enabled)
+      .Optional("value", &r->value)
+      .Optional("mode", &r->mode)
+      .ok();
+}
+
 bool ParseDanmakuConfig(const nlohmann::json& data, DanmakuQinaService::DanmakuConfig* r) {
   if (!JsonFields(data).Required("token", &r->token).ok())
     return false;

@@ -53,6 +53,24 @@ inline constexpr OperationSpec kStartBattle{"StartBattle", "POST", "/api/battle/
 inline constexpr OperationSpec kGetBattlePanelEntry{"GetBattlePanelEntry", "GET",
                                                     "/api/battle/panel"};
 
+// PK and co-streaming.
+inline constexpr OperationSpec kGetPKInviteResult{"GetPKInviteResult", "POST", "/api/pk/invite"};
+inline constexpr OperationSpec kAcceptPKInvite{"AcceptPKInvite", "POST", "/api/pk/invite/accept"};
+inline constexpr OperationSpec kCancelPKInvite{"CancelPKInvite", "POST", "/api/pk/invite/cancel"};
+inline constexpr OperationSpec kRefusePKInvite{"RefusePKInvite", "POST", "/api/pk/invite/refuse"};
+inline constexpr OperationSpec kSendPKInvite{"SendPKInvite", "GET", "/api/pk/invite/info"};
+inline constexpr OperationSpec kStartPKMatching{"StartPKMatching", "POST", "/api/pk/match"};
+inline constexpr OperationSpec kCancelPKMatching{"CancelPKMatching", "POST", "/api/pk/match/cancel"};
+inline constexpr OperationSpec kGetPKInfo{"GetPKInfo", "GET", "/api/pk/info"};
+inline constexpr OperationSpec kGetPKStatus{"GetPKStatus", "GET", "/api/pk/status"};
+inline constexpr OperationSpec kEscapePK{"EscapePK", "POST", "/api/pk/escape"};
+inline constexpr OperationSpec kGetPKResult{"GetPKResult", "GET", "/api/pk/result"};
+inline constexpr OperationSpec kRequestPKEncore{"RequestPKEncore", "POST", "/api/pk/encore"};
+inline constexpr OperationSpec kSetPKBlacklist{"SetPKBlacklist", "POST", "/api/pk/blacklist"};
+inline constexpr OperationSpec kSendPeerRoomRequest{"SendPeerRoomRequest", "POST", "/api/pk/peer-room"};
+inline constexpr OperationSpec kSetInviteSwitch{"SetInviteSwitch", "POST", "/api/pk/invite/switch"};
+inline constexpr OperationSpec kSetInviteConfig{"SetInviteConfig", "POST", "/api/pk/invite/config"};
+inline constexpr OperationSpec kGetInviteConfig{"GetInviteConfig", "GET", "/api/pk/invite/config"};
 // Room moderation.
 inline constexpr OperationSpec kGetRoomBanned{"GetRoomBanned", "GET", "/api/room/banned"};
 inline constexpr OperationSpec kSetRoomBanned{"SetRoomBanned", "POST", "/api/room/banned"};
@@ -117,6 +135,12 @@ bool ParseLuckyGift(const nlohmann::json& data, LiveStreamingService::LuckyGiftI
 bool ParseBattleStart(const nlohmann::json& data, LiveStreamingService::BattleStartInfo* record);
 bool ParseBattlePanelEntry(const nlohmann::json& data,
                            LiveStreamingService::BattlePanelEntryInfo* record);
+bool ParsePKInviteResult(const nlohmann::json& data, LiveStreamingService::PKInviteResultInfo* record);
+bool ParsePKInviteInfo(const nlohmann::json& data, LiveStreamingService::PKInviteInfo* record);
+bool ParsePKInfo(const nlohmann::json& data, LiveStreamingService::PKInfo* record);
+bool ParsePKResult(const nlohmann::json& data, LiveStreamingService::PKResultInfo* record);
+bool ParsePKStatus(const nlohmann::json& data, LiveStreamingService::PKStatusInfo* record);
+bool ParseInviteConfig(const nlohmann::json& data, LiveStreamingService::InviteConfigInfo* record);
 bool ParseDanmakuConfig(const nlohmann::json& data, DanmakuQinaService::DanmakuConfig* record);
 bool ParseUpload(const nlohmann::json& data, AppService::UploadInfo* record);
 

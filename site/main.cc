@@ -19,6 +19,7 @@
 #include "site/fault_table.h"
 #include "site/ingest_callbacks.h"
 #include "site/passport_service.h"
+#include "site/pk_service.h"
 #include "site/room_service.h"
 #include "site/site_context.h"
 #include "site/site_log.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   site::RoomService rooms(&context, &hub);
   site::ColiveRelay relay(&context);
   site::IngestCallbacks ingest(&context, &relay);
+  site::PkService pk(&context, &hub, &relay);
   site::RoomModeration moderation(&context);
   site::AdminService admin(&context, &hub, &passport, &faults, &moderation);
   site::SitePages pages(&context, &passport);
@@ -121,6 +123,7 @@ int main(int argc, char** argv) {
   admin.RegisterRoutes(&server);
   moderation.RegisterRoutes(&server);
   relay.RegisterRoutes(&server);
+  pk.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);
   updates.RegisterRoutes(&server);
   uploads.RegisterRoutes(&server);

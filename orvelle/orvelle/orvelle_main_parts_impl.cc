@@ -21,6 +21,7 @@
 #include "orvelle/orvelle/relogin_launcher.h"
 #include "orvelle/orvelle/result_codes.h"
 #include "orvelle/orvelle/system_info.h"
+#include "orvelle/orvelle/ui_latency_diagnostics.h"
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "secret/public/event_tracking_service.h"
 #include "secret/public/start_secret_request.h"
@@ -204,7 +205,10 @@ bool OrvelleMainPartsImpl::MainMessageLoopRun(int* result_code) {
   }
   DCHECK_EQ(base::MessageLoop::current()->type(), base::MessageLoop::TYPE_UI);
   LOG(INFO) << "Main message loop running";
-  base::RunLoop().Run();
+  {
+    auto latency_diagnostics = orvelle::UiLatencyDiagnostics::StartFromEnvironment();
+    base::RunLoop().Run();
+  }
   UnwatchTerminationSignals();
   if (process_->is_relogin_requested()) {
     result_code_ = orvelle::RESULT_CODE_RELOGIN;

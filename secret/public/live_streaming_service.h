@@ -107,6 +107,75 @@ class LiveStreamingService {
     int match_state = 0;        // 0 idle, 1 matching, 2 in battle
   };
 
+  // PK and co-streaming (API.md 4.5). Room ids are the rooms of the two
+  // hosts; the site's times are seconds on its PK clock.
+  struct PKInviteResultInfo {
+    int status = 0;  // 1 delivered, 2 taken but not yet delivered
+    int invite_id = 0;
+  };
+
+  struct PKInviteInfo {
+    int invite_id = 0;
+    int status = 0;  // 0, 100 taken, 200 delivered, 1000, 1100, 1200, 1300
+    int64_t caller_room_id = 0;  // the invited room
+    int64_t room_id = 0;         // the inviting room
+    std::string face;            // the other host, as the asking room sees it
+    std::string uname;
+    std::string area_name;
+    int user_level = 0;
+    int refuse_type = 0;
+  };
+
+  struct PKInfo {
+    int pk_id = 0;
+    int64_t init_id = 0;
+    int64_t match_id = 0;
+    std::string init_uname;
+    std::string match_uname;
+    int init_escape_count = 0;
+    int match_escape_count = 0;
+    int total_escape_count = 0;
+    int pk_status = 0;  // 0, 100, 200, 300, 400, 1000, 1100, 1200, 1300
+    std::string pk_topic;
+    std::string punish_topic;
+    int pk_pre_time = 0;
+    int pk_start_time = 0;
+    int pk_end_time = 0;
+    int end_time = 0;
+    int64_t exception_id = 0;  // the room of the side that ended the PK
+  };
+
+  struct PKResultInfo {
+    int64_t init_room_id = 0;
+    std::string init_uname;
+    std::string init_face;
+    int init_votes = 0;
+    bool init_is_winner = false;
+    int64_t match_room_id = 0;
+    std::string match_uname;
+    std::string match_face;
+    int match_votes = 0;
+    bool match_is_winner = false;
+    int64_t best_uid = 0;
+    std::string best_uname;
+    std::string best_face;
+  };
+
+  struct PKStatusInfo {
+    int pk_status = 0;
+    int timestamp = 0;  // the site's PK clock now
+    int invite_id = 0;
+    int invite_status = 0;
+    bool invite_pending = false;
+  };
+
+  struct InviteConfigInfo {
+    int switch_status = 0;  // 1: invitations on
+    int enabled = 0;
+    int value = 0;
+    int mode = 0;
+  };
+
   // One entry of the room's blacklist.
   struct BlockedUserItem {
     int64_t id = 0;     // the entry, for RemoveBlockedUser
@@ -189,6 +258,39 @@ class LiveStreamingService {
                                    int64_t room_id,
                                    const ResultCallback<BattlePanelEntryInfo>& callback) = 0;
 
+
+  virtual void GetPKInviteResult(RequestHandle* request, int64_t room_id, int64_t target_room_id,
+                                 const ResultCallback<PKInviteResultInfo>& callback) = 0;
+  virtual void AcceptPKInvite(RequestHandle* request, int invite_id, const StatusCallback& callback) = 0;
+  virtual void CancelPKInvite(RequestHandle* request, int invite_id, const StatusCallback& callback) = 0;
+  virtual void RefusePKInvite(RequestHandle* request, int invite_id, int type,
+                              const StatusCallback& callback) = 0;
+  // Reads one invitation; it sends nothing.
+  virtual void SendPKInvite(RequestHandle* request, int invite_id,
+                            const ResultCallback<PKInviteInfo>& callback) = 0;
+  virtual void StartPKMatching(RequestHandle* request, int64_t room_id, const StatusCallback& callback) = 0;
+  virtual void CancelPKMatching(RequestHandle* request, int64_t room_id, const StatusCallback& callback) = 0;
+  // `pk_id` 0 asks for the room's current or last PK. A reply with a
+  // non-zero code means the PK is over.
+  virtual void GetPKInfo(RequestHandle* request, int64_t room_id, int pk_id, bool flag,
+                         const ResultCallback<PKInfo>& callback) = 0;
+  virtual void GetPKStatus(RequestHandle* request, int64_t room_id, int pk_id, int invite_id, int flag,
+                           const ResultCallback<PKStatusInfo>& callback) = 0;
+  virtual void EscapePK(RequestHandle* request, int64_t room_id, const StatusCallback& callback) = 0;
+  virtual void GetPKResult(RequestHandle* request, int pk_id, const ResultCallback<PKResultInfo>& callback) = 0;
+  // Code 401: asked already.
+  virtual void RequestPKEncore(RequestHandle* request, int64_t room_id, int pk_id,
+                               const StatusCallback& callback) = 0;
+  virtual void SetPKBlacklist(RequestHandle* request, int64_t uid, bool on, int64_t target_uid,
+                              const StatusCallback& callback) = 0;
+  virtual void SendPeerRoomRequest(RequestHandle* request, int64_t room_id, const StatusCallback& callback) = 0;
+  // `on_off` is "on" or "off".
+  virtual void SetInviteSwitch(RequestHandle* request, int64_t room_id, const std::string& on_off,
+                               const StatusCallback& callback) = 0;
+  virtual void SetInviteConfig(RequestHandle* request, int64_t room_id, int value, int mode,
+                               const StatusCallback& callback) = 0;
+  virtual void GetInviteConfig(RequestHandle* request, int64_t room_id,
+                               const ResultCallback<InviteConfigInfo>& callback) = 0;
   // Room mute: |type| "member" (every viewer), "level" (viewers below
   // |level|, 1..60) or "off" (ends it); |minutes| 0 lasts until the live
   // ends.

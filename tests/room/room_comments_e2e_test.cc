@@ -102,24 +102,13 @@ class RoomCommentsTest : public testing::Test {
     ScreenImage screen;
     if (!screen.Capture())
       return false;
-    for (int y = 2; y < screen.height() / 2; ++y) {
-      for (int x = 0; x < screen.width() / 3; ++x) {
-        if (!screen.IsWhite(x, y) || screen.IsWhite(x, y - 2))
-          continue;
-        int end = x;
-        while (end < screen.width() && screen.IsWhite(end, y))
-          ++end;
-        if (end - x < 100 || end - x > 200 || screen.IsWhite(end + 20, y)) {
-          x = end;
-          continue;
-        }
-        tab_left_ = x;
-        tab_width_ = 2 * (end - x);
-        header_y_ = y - 12;
-        return true;
-      }
-    }
-    return false;
+    const std::optional<tabarea_test::HeaderUnderline> underline = tabarea_test::FindHeaderUnderline(screen);
+    if (!underline)
+      return false;
+    tab_left_ = underline->left;
+    tab_width_ = 2 * (underline->right - underline->left);
+    header_y_ = underline->y - 12;
+    return true;
   }
 
   Point DanmakuHeader() const { return {tab_left_ + tab_width_ * 3 / 4, header_y_}; }

@@ -52,4 +52,20 @@ void ScreenImage::Keep(const std::string& name) {
   std::system(("import -window root " + (dir / (name + ".png")).string() + " >/dev/null 2>&1").c_str());
 }
 
+std::optional<HeaderUnderline> FindHeaderUnderline(const ScreenImage& screen) {
+  for (int y = 2; y < screen.height() / 2; ++y) {
+    for (int x = 0; x < screen.width() / 3; ++x) {
+      if (!screen.IsWhite(x, y) || screen.IsWhite(x, y - 2))
+        continue;
+      int end = x;
+      while (end < screen.width() && screen.IsWhite(end, y))
+        ++end;
+      if (end - x >= 100 && end - x <= 200 && !screen.IsWhite(end + 20, y))
+        return HeaderUnderline{x, end, y};
+      x = end;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace tabarea_test

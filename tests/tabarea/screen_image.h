@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,17 @@ class ScreenImage {
   int height_ = 0;
   std::vector<uint8_t> rgb_;
 };
+
+// The selected tab's white underline in the tab area's header: the scenes
+// tab is selected at start, its underline spans the first half of the
+// column (the comment tab's header is the other half). Found as a white
+// run of 100-200 px in the left third of the screen's upper half, with no
+// white 2 px above it nor 20 px past its end.
+struct HeaderUnderline {
+  int left = 0;
+  int right = 0;  // one past its last pixel
+  int y = 0;
+};
+std::optional<HeaderUnderline> FindHeaderUnderline(const ScreenImage& screen);
 
 }  // namespace tabarea_test

@@ -104,31 +104,21 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
     ScreenImage screen;
     if (!screen.Capture())
       return false;
-    for (int y = 2; y < screen.height() / 2; ++y) {
-      for (int x = 0; x < screen.width() / 3; ++x) {
-        if (!screen.IsWhite(x, y) || screen.IsWhite(x, y - 2))
-          continue;
-        int end = x;
-        while (end < screen.width() && screen.IsWhite(end, y))
-          ++end;
-        if (end - x < 100 || end - x > 200 || screen.IsWhite(end + 20, y)) {
-          x = end;
-          continue;
-        }
-        int top = y + 2;
-        while (top < screen.height() && !screen.IsWhite(x + 5, top))
-          ++top;
-        layout_.left = x;
-        layout_.underline_right = end;
-        layout_.pane_top = top;
-        int right = x;
-        while (right < screen.width() && screen.IsWhite(right, top + 2))
-          ++right;
-        layout_.width = right - x;
-        return layout_.width > 2 * (end - x) - 4 && FindSeparator(screen);
-      }
-    }
-    return false;
+    const std::optional<tabarea_test::HeaderUnderline> underline = tabarea_test::FindHeaderUnderline(screen);
+    if (!underline)
+      return false;
+    const int x = underline->left;
+    int top = underline->y + 2;
+    while (top < screen.height() && !screen.IsWhite(x + 5, top))
+      ++top;
+    layout_.left = x;
+    layout_.underline_right = underline->right;
+    layout_.pane_top = top;
+    int right = x;
+    while (right < screen.width() && screen.IsWhite(right, top + 2))
+      ++right;
+    layout_.width = right - x;
+    return layout_.width > 2 * (underline->right - x) - 4 && FindSeparator(screen);
   }
 
   bool FindSeparator(const ScreenImage& screen) {

@@ -46,7 +46,22 @@ constexpr auto kKillGrace = std::chrono::seconds(2);
 
 }  // namespace
 
+// Replies are posted to the caller's thread; one that arrives after the
+// service is gone is dropped, since its caller may be gone with it.
+void RunDoneIfAlive(std::shared_ptr<std::atomic<bool>> alive, VideoCompressionService::DoneCallback callback,
+                    int task_id, bool success, int status) {
+  if (*alive && !callback.is_null())
+    callback.Run(task_id, success, status);
+}
+
+void RunProgressIfAlive(std::shared_ptr<std::atomic<bool>> alive, VideoCompressionService::ProgressCallback callback,
+                        int task_id, VideoCompressionService::Progress progress) {
+  if (*alive && !callback.is_null())
+    callback.Run(task_id, progress);
+}
+
 struct VideoCompressionService::Job {
+  std::shared_ptr<std::atomic<bool>> alive;
   int task_id = 0;
   base::FilePath input;
   base::FilePath output;
@@ -89,6 +104,7 @@ VideoCompressionService::VideoCompressionService(const base::FilePath& encoder)
 }
 
 VideoCompressionService::~VideoCompressionService() {
+  *alive_ = false;
   // Ending them first: waiting for encoders that nobody stops could take
   // as long as the longest video.
   EndRunningEncoders(SIGTERM);
@@ -126,6 +142,7 @@ int VideoCompressionService::StartCompression(const base::FilePath& input,
                                               const ProgressCallback& on_progress,
                                               const DoneCallback& on_done) {
   auto job = std::make_shared<Job>();
+  job->alive = alive_;
   job->task_id = next_task_id_++;
   job->input = input;
   job->output = output;
@@ -141,7 +158,8 @@ void VideoCompressionService::LaunchOnServiceThread(std::shared_ptr<Job> job) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
     PLOG(WARNING) << "Failed to make the encoder's pipe";
-    job->reply_runner->PostTask(FROM_HERE, base::Bind(job->on_done, job->task_id, false, -1));
+    job->reply_runner->PostTask(FROM_HERE, base::Bind(&RunDoneIfAlive, job->alive, job->on_done, job->task_id,
+                                                      false, -1));
     return;
   }
   const std::string program = encoder_.value();
@@ -173,7 +191,8 @@ void VideoCompressionService::LaunchOnServiceThread(std::shared_ptr<Job> job) {
   if (pid < 0) {
     PLOG(WARNING) << "Failed to start the encoder";
     close(pipe_fds[0]);
-    job->reply_runner->PostTask(FROM_HERE, base::Bind(job->on_done, job->task_id, false, -1));
+    job->reply_runner->PostTask(FROM_HERE, base::Bind(&RunDoneIfAlive, job->alive, job->on_done, job->task_id,
+                                                      false, -1));
     return;
   }
   job->pid = pid;
@@ -208,8 +227,10 @@ void VideoCompressionService::LaunchOnServiceThread(std::shared_ptr<Job> job) {
             continue;
           }
           Progress progress;
-          if (ParseProgressLine(job->pending_line, &progress) && !job->on_progress.is_null())
-            job->reply_runner->PostTask(FROM_HERE, base::Bind(job->on_progress, job->task_id, progress));
+          if (ParseProgressLine(job->pending_line, &progress)) {
+            job->reply_runner->PostTask(
+                FROM_HERE, base::Bind(&RunProgressIfAlive, job->alive, job->on_progress, job->task_id, progress));
+          }
           job->pending_line.clear();
         }
         return G_SOURCE_CONTINUE;
@@ -240,6 +261,6 @@ void VideoCompressionService::OnEncoderExited(std::shared_ptr<Job> job, int wait
     running_.erase(job->pid);
     encoders_ended_.Broadcast();
   }
-  if (!job->on_done.is_null())
-    job->reply_runner->PostTask(FROM_HERE, base::Bind(job->on_done, job->task_id, exited && status == 0, status));
+  job->reply_runner->PostTask(FROM_HERE, base::Bind(&RunDoneIfAlive, job->alive, job->on_done, job->task_id,
+                                                    exited && status == 0, status));
 }

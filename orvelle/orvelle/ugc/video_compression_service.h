@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -52,7 +53,8 @@ class VideoCompressionService {
   ~VideoCompressionService();
 
   // Compresses |input| into |output| (H.264 and AAC); the callbacks run on
-  // the calling thread. Returns the task id.
+  // the calling thread, never after the service is destroyed. Returns the
+  // task id.
   int StartCompression(const base::FilePath& input,
                        const base::FilePath& output,
                        const ProgressCallback& on_progress,
@@ -68,6 +70,8 @@ class VideoCompressionService {
   void EndRunningEncoders(int signal_number);
 
   const base::FilePath encoder_;
+  // False once the service goes: replies still queued are then dropped.
+  std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
   base::Thread thread_;
   int next_task_id_ = 0;
   base::Lock lock_;

@@ -98,7 +98,6 @@ TEST(VideoCompressionServiceTest, EncodersEndWithTheServiceAndAtACrashButOthersL
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const pid_t other = StartIdleEncoder(fifo);
   base::MessageLoop loop;
-  // Outlives both rounds: the first round's reply may come during the second.
   std::optional<int> statuses[2];
   for (bool crash : {false, true}) {
     SCOPED_TRACE(crash ? "crash" : "service end");
@@ -119,6 +118,10 @@ TEST(VideoCompressionServiceTest, EncodersEndWithTheServiceAndAtACrashButOthersL
     EXPECT_FALSE(IsAlive(encoder));
     EXPECT_TRUE(IsAlive(other));
   }
+  // The first round's encoder ended inside the service's destruction: its
+  // reply, queued by then, is dropped rather than run for a gone caller.
+  orvelle_test::RunMessageLoopUntil([] { return false; }, 200);
+  EXPECT_FALSE(statuses[0].has_value());
   kill(other, SIGKILL);
   waitpid(other, nullptr, 0);
 }

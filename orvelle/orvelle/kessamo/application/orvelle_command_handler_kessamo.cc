@@ -20,6 +20,7 @@
 #include "orvelle/orvelle/exit_mode_delegate.h"
 #include "orvelle/orvelle/kessamo/application/kessamo_command_data.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_obs.h"
+#include "orvelle/orvelle/kessamo/colive/colive_controller.h"
 #include "orvelle/orvelle/kessamo/obs/log_file_reveal.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
 #include "orvelle/orvelle/kessamo/obs/sources/browser_scene_item_helper.h"
@@ -172,9 +173,10 @@ obs_proxy::Scene* FindScene(const std::wstring& name) {
   return collection ? collection->GetScene(base::WideToUTF8(name)) : nullptr;
 }
 
-// Co-streaming comes with its own presenter; without it nothing is joined.
-bool IsColiveIdle() {
-  return true;
+// Live and recording toggles wait while a co-streaming session runs.
+bool IsColiveIdle(OrvelleCommandOwner* obs) {
+  orvelle::ColiveController* colive = obs ? Application(obs)->colive_controller() : nullptr;
+  return !colive || colive->IsColiveIdle();
 }
 
 // Exit ----------------------------------------------------------------------------
@@ -689,7 +691,7 @@ void ExecuteKessamoCommand(OrvelleCommandOwner* obs, int id, CommandParams* para
       Outputs()->EndLive();
       return;
     case IDC_TOGGLE_STREAMING: {
-      if (!IsColiveIdle())
+      if (!IsColiveIdle(obs))
         return;
       if (Outputs()->IsStreaming()) {
         Execute(IDC_STOP_STREAMING);
@@ -701,7 +703,7 @@ void ExecuteKessamoCommand(OrvelleCommandOwner* obs, int id, CommandParams* para
       return;
     }
     case IDC_TOGGLE_RECORDING: {
-      if (!IsColiveIdle())
+      if (!IsColiveIdle(obs))
         return;
       if (Outputs()->IsRecording()) {
         Execute(IDC_STOP_RECORDING);

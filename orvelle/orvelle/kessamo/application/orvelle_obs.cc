@@ -11,6 +11,8 @@
 #include "orvelle/orvelle/global_hotkeys.h"
 #include "orvelle/orvelle/kessamo/animation/orvelle_animation_service.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_command_handler_kessamo.h"
+#include "orvelle/orvelle/kessamo/colive/colive_controller.h"
+#include "obs/obs_proxy/public/proxy/obs_proxy.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
 #include "orvelle/orvelle/kessamo/server_broadcast/broadcast_service.h"
@@ -41,6 +43,12 @@ void SetCameraFramesHidden(bool hidden) {
   OBSProxyService* service = OBSProxyService::GetInstance();
   if (obs_proxy::CoreProxy* core = service ? service->GetCoreProxy() : nullptr)
     core->SetCameraFrameHidden(hidden ? 1 : 0);
+}
+
+obs_proxy::SceneCollection* CurrentSceneCollection() {
+  OBSProxyService* service = OBSProxyService::GetInstance();
+  obs_proxy::CoreProxy* core = service ? service->GetCoreProxy() : nullptr;
+  return core ? core->GetSceneCollection() : nullptr;
 }
 
 }  // namespace
@@ -87,6 +95,7 @@ void OrvelleOBS::Init() {
   broadcast_service_ =
       std::make_unique<OrvelleBroadcastService>(GetOrvelleProcess()->secret_core(), &ProcessDatabase);
   LOG(INFO) << "Room message service created";
+  CreateColiveController();
   CreateUserInfoService();
   obs_view_ = OrvelleOBSView::CreateAndShow();
   OrvelleWidgetDelegate::SetMainWindowProvider([this]() -> gfx::NativeWindow {
@@ -117,6 +126,21 @@ void OrvelleOBS::CreateDmkqinaBridge() {
   // Gift images come with the image fetcher; until then items show without them.
   dmkqina_bridge_ = std::make_unique<DmkqinaBridge>(process->profile()->GetPrefs(), nullptr, uid, room_id,
                                                     std::move(listening));
+}
+
+// The co-streaming window's presenter fills the callback table when it
+// comes; until then the session runs without one.
+void OrvelleOBS::CreateColiveController() {
+  orvelle::ColiveController::Bindings bindings;
+  bindings.core = GetOrvelleProcess()->secret_core();
+  bindings.broadcast_observers = &broadcast_service_->observer_list();
+  bindings.output = orvelle::OutputController::GetInstance();
+  bindings.scene_collection = base::Bind(&CurrentSceneCollection);
+  colive_controller_ = std::make_unique<orvelle::ColiveController>(std::move(bindings));
+}
+
+orvelle::ColiveController* OrvelleOBS::colive_controller() {
+  return colive_controller_.get();
 }
 
 DmkqinaBridge* OrvelleOBS::dmkqina_bridge() {
@@ -152,6 +176,7 @@ void OrvelleOBS::Shutdown() {
   LOG(INFO) << "Main window closed; shutting the application object down";
   OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
   dmkqina_bridge_.reset();
+  colive_controller_.reset();
   OrvelleAnimationService::GetInstance()->Uninitialize();
   obs_view_ = nullptr;
   if (OBSProxyService* service = OBSProxyService::GetInstance())

@@ -13,6 +13,9 @@
 #include "orvelle/orvelle/orvelle_command_owner.h"
 
 class DmkqinaBridge;
+namespace orvelle {
+class ColiveController;
+}
 class OrvelleBroadcastService;
 class OrvelleOBSView;
 class UserInfoService;
@@ -40,6 +43,8 @@ class OrvelleOBS : public OrvelleCommandOwner {
   // The comment overlay's holder; null outside Init..Shutdown.
   DmkqinaBridge* dmkqina_bridge();
   UserInfoService* user_info_service();
+  // The co-streaming session; null outside Init..Shutdown.
+  orvelle::ColiveController* colive_controller();
 
  private:
   ~OrvelleOBS() override;
@@ -47,10 +52,12 @@ class OrvelleOBS : public OrvelleCommandOwner {
   void ReleaseModule();
   void CreateUserInfoService();
   void CreateDmkqinaBridge();
+  void CreateColiveController();
 
   OrvelleOBSView* obs_view_ = nullptr;
   std::unique_ptr<OrvelleBroadcastService> broadcast_service_;
   std::unique_ptr<UserInfoService> user_info_service_;
   std::unique_ptr<DmkqinaBridge> dmkqina_bridge_;
+  std::unique_ptr<orvelle::ColiveController> colive_controller_;
   bool shut_down_ = false;
 };
