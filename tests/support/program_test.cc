@@ -3,9 +3,6 @@
 #include <signal.h>
 
 #include <cstdlib>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/support/saved_login.h"
 
@@ -30,8 +27,7 @@ void ProgramTest::SetUp() {
               0);
   }
   // The demo user's profile, whether the login is saved or typed.
-  if (!options_.novice_guide)
-    MarkNoviceGuideSeen(home_.user_data_dir() / std::to_string(site_.demo_uid()));
+  SetNoviceGuideShown(home_.user_data_dir() / std::to_string(site_.demo_uid()), options_.novice_guide);
   if (options_.saved_login)
     SaveLogin(home_);
 }
@@ -40,19 +36,7 @@ void ProgramTest::SaveLogin(const ProgramHome& home, int64_t expires_in_override
   std::string error;
   uid_ = SaveDemoLogin(&site_, home.user_data_dir(), &error, expires_in_override);
   ASSERT_NE(uid_, 0) << error;
-  if (!options_.novice_guide)
-    MarkNoviceGuideSeen(home.user_data_dir() / std::to_string(uid_));
-}
-
-void ProgramTest::MarkNoviceGuideSeen(const fs::path& profile) {
-  fs::create_directories(profile);
-  const fs::path path = profile / "Preferences";
-  std::ifstream in(path);
-  nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
-  if (!prefs.is_object())
-    prefs = nlohmann::json::object();
-  prefs["kessamo"]["novice_guide_show"] = false;
-  std::ofstream(path) << prefs.dump();
+  SetNoviceGuideShown(home.user_data_dir() / std::to_string(uid_), options_.novice_guide);
 }
 
 std::unique_ptr<ProgramProcess> ProgramTest::StartProgram(const ProgramHome& home, const fs::path& program) const {
