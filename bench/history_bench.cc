@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
       auto start = Clock::now();
       window.Search(key, since, &items);
       tab_search.push_back(ElapsedMs(start));
+      if (round < 2)
+        std::printf("  search \"%s\" %s: %zu rows in %.2fms\n", key.c_str(), since ? "last week" : "all time",
+                    items.size(), tab_search.back());
 
       sql::Statement scan = plain.GetUniqueStatement(
           "SELECT id,uname,text FROM danmaku_ex WHERE (uname LIKE ? OR text LIKE ?) AND stime >= ? ORDER BY id");

@@ -11,6 +11,7 @@
 #include "base/sequenced_task_runner.h"
 
 class PrefService;
+class ThemeService;
 
 class Profile {
  public:
@@ -36,4 +37,7 @@ class Profile {
   virtual PrefService* GetPrefs() = 0;
   // Whether the profile had no "Preferences" file when it opened.
   virtual bool IsNewProfile() const = 0;
+  // The profile's theme, made and initialised with the profile; null for
+  // profiles without one.
+  virtual ThemeService* GetThemeService() { return nullptr; }
 };

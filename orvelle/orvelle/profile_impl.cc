@@ -8,6 +8,7 @@
 #include "base/prefs/pref_service.h"
 #include "orvelle/orvelle/orvelle_main_hooks.h"
 #include "orvelle/orvelle/orvelle_process_impl.h"
+#include "orvelle/orvelle/themes/theme_service.h"
 
 namespace {
 
@@ -42,9 +43,15 @@ ProfileImpl::ProfileImpl(const base::FilePath& path, Delegate* delegate, const R
   prefs_ = std::make_unique<PrefService>(store, registry_);
   if (delegate)
     delegate->OnProfileCreated(this, true, is_new_profile_);
+  theme_service_ = std::make_unique<ThemeService>();
+  theme_service_->Init(this);
 }
 
 ProfileImpl::~ProfileImpl() = default;
+
+ThemeService* ProfileImpl::GetThemeService() {
+  return theme_service_.get();
+}
 
 void ProfileImpl::RegisterGlobalProfilePrefs(PrefRegistrySimple* registry) {
   OrvelleProcessImpl::RegisterGlobalPrefs(registry);

@@ -28,10 +28,13 @@ class ProfileImpl : public Profile {
   base::FilePath GetPath() const override;
   PrefService* GetPrefs() override;
   bool IsNewProfile() const override;
+  ThemeService* GetThemeService() override;
 
  private:
   base::FilePath path_;
   scoped_refptr<PrefRegistrySimple> registry_;
   std::unique_ptr<PrefService> prefs_;
   bool is_new_profile_ = false;
+  // Reads the preferences: goes before them.
+  std::unique_ptr<ThemeService> theme_service_;
 };

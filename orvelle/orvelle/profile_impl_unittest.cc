@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "base/files/file_path.h"
@@ -10,7 +11,11 @@
 #include "base/prefs/pref_service.h"
 #include "base/run_loop.h"
 #include "orvelle/orvelle/orvelle_pref_names.h"
+#include "orvelle/orvelle/orvelle_thread_impl.h"
 #include "orvelle/orvelle/scratch_dir_for_testing.h"
+#include "orvelle/orvelle/themes/theme_pack_test_util.h"
+#include "orvelle/orvelle/themes/theme_service.h"
+#include "ui/base/resource/data_pack_index.h"
 
 namespace {
 
@@ -77,6 +82,29 @@ TEST_F(ProfileImplTest, AnUnreadableFileGivesTheDefaults) {
   EXPECT_TRUE(recorder.created);
   EXPECT_FALSE(recorder.is_new);
   EXPECT_EQ(profile->GetPrefs()->GetString(prefs::kLastLoginDate), "");
+}
+
+// The profile makes its theme service and initialises it with itself: the
+// pack its preferences name is loaded by the time the profile exists.
+TEST_F(ProfileImplTest, ThePackThePreferencesNameIsLoadedWithTheProfile) {
+  OrvelleThreadImpl ui_thread(OrvelleThread::UI, &loop_);
+  OrvelleProcessSubThread file_thread(OrvelleThread::FILE);
+  ASSERT_TRUE(file_thread.Start());
+  std::ofstream(dir_ / "theme.pak", std::ios::binary)
+      << ui::DataPackIndex::Build(theme_pack_test::GoodPack(), ui::DataPackIndex::BINARY);
+  nlohmann::json prefs;
+  prefs["extensions"]["theme"] = {{"pack", (dir_ / "theme.pak").string()}, {"id", theme_pack_test::kThemeId}};
+  Write("Preferences", prefs.dump());
+  {
+    ProfileImpl profile(base::FilePath(dir_.string()), nullptr, &ThemeService::RegisterProfilePrefs,
+                        loop_.task_runner());
+    ThemeService* theme = profile.GetThemeService();
+    ASSERT_NE(theme, nullptr);
+    EXPECT_TRUE(theme->ready());
+    EXPECT_FALSE(theme->UsingDefaultTheme());
+    EXPECT_EQ(0xFF000005u, theme->GetColor(5));
+  }
+  base::RunLoop().RunUntilIdle();
 }
 
 }  // namespace

@@ -92,5 +92,5 @@ if(ORVELLE_SHELL_READY)
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/orvelle_command_controller_unittest.cc
       ${CMAKE_CURRENT_LIST_DIR}/profile_impl_unittest.cc
-    LIBS orvelle_shell)
+    LIBS orvelle_shell orvelle_themes_pack_test_util)
 endif()

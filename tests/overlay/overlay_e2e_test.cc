@@ -1,6 +1,6 @@
 // The real program with a saved login: the comment overlay window comes up
 // beside the main window at the top right of the work area, kept above,
-// and goes with the program.
+// shows the comments the room's viewers send, and goes with the program.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,6 +15,7 @@
 #include "tests/shell/program_process.h"
 #include "tests/support/saved_login.h"
 #include "tests/support/site_process.h"
+#include "tests/tabarea/screen_image.h"
 
 namespace {
 
@@ -24,6 +25,23 @@ using shell_test::ProgramHome;
 using shell_test::ProgramProcess;
 using shell_test::WaitFor;
 using std::chrono::seconds;
+
+// Pixels of the comment pane (below the title row and the quality strip,
+// above the gift pane) that differ from its background.
+int DrawnPanePixels(int x, int y, int width, int height) {
+  tabarea_test::ScreenImage screen;
+  if (!screen.Capture())
+    return -1;
+  const int top = y + 75;
+  const int bottom = y + height * 3 / 4;
+  const uint32_t background = screen.At(x + width / 2, bottom - 4);
+  int drawn = 0;
+  for (int py = top; py < bottom; ++py) {
+    for (int px = x + 4; px < x + width - 4; ++px)
+      drawn += screen.At(px, py) != background;
+  }
+  return drawn;
+}
 
 std::string RunCommand(const std::string& command) {
   std::string out;
@@ -73,6 +91,34 @@ TEST(OverlayTest, TheOverlayWindowShowsAtTheTopRightAndGoesWithTheProgram) {
   std::sscanf(screen.c_str(), "%d %d", &screen_width, &screen_height);
   EXPECT_EQ(screen_width - 20, x + width) << geometry << screen;
   EXPECT_EQ(20, y) << geometry;
+  int height = 0;
+  ASSERT_NE(std::string::npos, geometry.find("HEIGHT=")) << geometry;
+  height = std::atoi(geometry.c_str() + geometry.find("HEIGHT=") + 7);
+
+  // The room's viewers comment once the program listens to the room; the
+  // comments scroll into the overlay's comment pane.
+  const std::string room = "/admin/rooms/" + std::to_string(site.demo_room_id());
+  ASSERT_TRUE(WaitFor([&] { return site.Admin("GET", room).data().value("connections", 0) >= 1; }, seconds(30)))
+      << home.ReadLog();
+  const int before = DrawnPanePixels(x, y, width, height);
+  ASSERT_GE(before, 0) << "the screen could not be read";
+  for (int i = 0; i < 6; ++i) {
+    auto reply = site.Admin("POST", room + "/comment",
+                            {{"uid", 5100 + i},
+                             {"uname", "viewer-" + std::to_string(i)},
+                             {"text", "overlay comment number " + std::to_string(i) + " 弹幕"}});
+    ASSERT_EQ(0, reply.code()) << reply.json.dump();
+    ASSERT_EQ(1, reply.data().value("delivered", 0));
+  }
+  int after = before;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        after = DrawnPanePixels(x, y, width, height);
+        return after > before + 1500;
+      },
+      seconds(15)))
+      << "the comment pane did not draw the comments: " << before << " -> " << after << " pixels\n"
+      << home.ReadLog();
 
   const char* build = getenv("ORVELLE_BUILD_DIR");
   const fs::path artifacts = fs::path(build ? build : ".") / "test-artifacts";

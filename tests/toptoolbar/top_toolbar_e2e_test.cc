@@ -13,6 +13,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/program_test.h"
+#include "tests/support/x_keymap.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ class TopToolbarProgramTest : public orvelle_test::ProgramTest {
       return;
     token_ = site_.Login();
     ASSERT_FALSE(token_.empty());
+    ASSERT_TRUE(orvelle_test::BindCharactersToKeys(kNewTitle)) << "the test display's keymap is full";
   }
 
   std::unique_ptr<ProgramProcess> Start() { return StartProgram(); }
@@ -83,8 +85,6 @@ class TopToolbarProgramTest : public orvelle_test::ProgramTest {
     nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir() / "Preferences"), nullptr, false);
     ASSERT_TRUE(prefs.is_object());
     prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", kWindowWidth}, {"height", kWindowHeight}};
-    // The comment overlay would float over the toolbar this test types into.
-    prefs["danmaku"]["show"] = false;
     std::ofstream(profile_dir() / "Preferences") << prefs.dump();
   }
 

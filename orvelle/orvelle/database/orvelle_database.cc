@@ -1,5 +1,7 @@
 #include "orvelle/orvelle/database/orvelle_database.h"
 
+#include <cstring>
+
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/strings/stringprintf.h"
@@ -63,23 +65,86 @@ constexpr char kInsertGift[] =
     "gift_coin, gift_coin_type) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 constexpr char kInsertDanmaku[] =
     "INSERT INTO danmaku_ex (uid,uname,text,stime,manager,vip,svip,barrage,type) VALUES (?,?,?,?,?,?,?,?,?)";
+// The search index: every author name and text cut into trigrams, kept by
+// triggers, so that any writer of the file (an older build too) keeps it
+// current. It stands outside the schema version: a file without it gets it
+// at the next open.
+constexpr char kCreateSearchIndex[] =
+    "CREATE VIRTUAL TABLE danmaku_fts USING fts5(uname, text, content='danmaku_ex', content_rowid='id', "
+    "tokenize='trigram');"
+    "CREATE TRIGGER danmaku_fts_insert AFTER INSERT ON danmaku_ex BEGIN "
+    "INSERT INTO danmaku_fts(rowid, uname, text) VALUES (new.id, new.uname, new.text); END;"
+    "CREATE TRIGGER danmaku_fts_delete AFTER DELETE ON danmaku_ex BEGIN "
+    "INSERT INTO danmaku_fts(danmaku_fts, rowid, uname, text) VALUES ('delete', old.id, old.uname, old.text); END;"
+    "CREATE TRIGGER danmaku_fts_update AFTER UPDATE OF uname, text ON danmaku_ex BEGIN "
+    "INSERT INTO danmaku_fts(danmaku_fts, rowid, uname, text) VALUES ('delete', old.id, old.uname, old.text); "
+    "INSERT INTO danmaku_fts(rowid, uname, text) VALUES (new.id, new.uname, new.text); END;"
+    "INSERT INTO danmaku_fts(danmaku_fts) VALUES ('rebuild');"
+    // The latest time stored in each block of 1024 ids: the first row of a
+    // time range is then found by reading one block instead of every index
+    // entry of the range. A deleted row may leave its block's time too
+    // late, which only makes the read start a block early.
+    "CREATE TABLE danmaku_time_blocks (block INTEGER PRIMARY KEY, max_stime INT64 NOT NULL);"
+    "CREATE TRIGGER danmaku_time_blocks_insert AFTER INSERT ON danmaku_ex BEGIN "
+    "INSERT INTO danmaku_time_blocks VALUES (new.id >> 10, new.stime) "
+    "ON CONFLICT(block) DO UPDATE SET max_stime = max(max_stime, excluded.max_stime); END;"
+    "INSERT INTO danmaku_time_blocks SELECT id >> 10, max(stime) FROM danmaku_ex GROUP BY id >> 10;";
+// Trigrams find keys of three characters or more; shorter keys scan.
+constexpr int kIndexedKeyChars = 3;
 constexpr char kCountDanmaku[] = "SELECT count(id) FROM danmaku_ex";
 constexpr char kDanmakuPosition[] = "SELECT count(id) FROM danmaku_ex WHERE id < ?";
 constexpr char kLoadDanmaku[] =
     "SELECT uid,uname,text,stime,manager,vip,svip,barrage,type FROM danmaku_ex ORDER BY id LIMIT ?,?";
+// The comment tab's window moves by row ids: an offset would walk every row
+// before it.
+constexpr char kLoadDanmakuRange[] =
+    "SELECT id,uid,uname,text,stime,manager,vip,svip,barrage,type FROM danmaku_ex WHERE id BETWEEN ? AND ? "
+    "ORDER BY id";
+constexpr char kLoadNewestDanmaku[] =
+    "SELECT id,uid,uname,text,stime,manager,vip,svip,barrage,type FROM "
+    "(SELECT * FROM danmaku_ex ORDER BY id DESC LIMIT ?) ORDER BY id";
+constexpr char kDanmakuIdAfter[] = "SELECT id FROM danmaku_ex WHERE id >= ? ORDER BY id LIMIT 1 OFFSET ?";
+constexpr char kDanmakuIdBefore[] = "SELECT id FROM danmaku_ex WHERE id <= ? ORDER BY id DESC LIMIT 1 OFFSET ?";
+constexpr char kFirstTimeBlockSince[] = "SELECT min(block) FROM danmaku_time_blocks WHERE max_stime >= ?";
+// "+stime" keeps the time index out: the read walks ids from the block on.
+constexpr char kFirstDanmakuIdSince[] =
+    "SELECT id FROM danmaku_ex WHERE id >= ? AND +stime >= ? ORDER BY id LIMIT 1";
+constexpr char kSearchDanmakuIndexed[] =
+    "SELECT d.id,d.uid,d.uname,d.text,d.stime,d.manager,d.vip,d.svip,d.barrage,d.type "
+    "FROM danmaku_fts f JOIN danmaku_ex d ON d.id = f.rowid "
+    "WHERE f.danmaku_fts MATCH ? AND f.rowid >= ? AND d.stime >= ? ORDER BY f.rowid LIMIT ?";
 // The key is matched literally: its "%", "_" and "\" are escaped.
 constexpr char kSearchDanmaku[] =
     "SELECT id,uid,uname,text,stime,manager,vip,svip,barrage,type         FROM danmaku_ex "
     "WHERE (uname like ? ESCAPE '\\' OR text like ? ESCAPE '\\') AND stime >= ? ORDER BY id LIMIT ?";
 
-std::string LikePatternFor(const std::string& key) {
-  std::string pattern = "%";
+// |key| between two |around|s, each of its |specials| preceded by |escape|.
+std::string Escaped(const std::string& key, const char* specials, char escape, const char* around) {
+  std::string out = around;
   for (char c : key) {
-    if (c == '%' || c == '_' || c == '\\')
-      pattern += '\\';
-    pattern += c;
+    if (c && std::strchr(specials, c))
+      out += escape;
+    out += c;
   }
-  return pattern + "%";
+  return out + around;
+}
+
+// The key for LIKE: "%", "_" and "\" match only themselves.
+std::string LikePatternFor(const std::string& key) {
+  return Escaped(key, "%_\\", '\\', "%");
+}
+
+// The key as one FTS phrase: a substring match of the whole key, its
+// quotes doubled, its operators plain text.
+std::string PhraseFor(const std::string& key) {
+  return Escaped(key, "\"", '"', "\"");
+}
+
+size_t CharacterCount(const std::string& utf8) {
+  size_t count = 0;
+  for (unsigned char c : utf8)
+    count += (c & 0xC0) != 0x80;
+  return count;
 }
 
 }  // namespace
@@ -112,6 +177,17 @@ base::FilePath OrvelleDatabase::GetDatabasePath(const base::FilePath& profile_di
 }
 
 OrvelleDatabase::OpenResult OrvelleDatabase::OpenAndUpgrade() {
+  OpenResult result = OpenAndUpgradeSchema();
+  if (result != OpenResult::kOk || !is_open())
+    return result;
+  // A file of a newer build is used as it stands.
+  bool ok = false;
+  if (GetDatabaseVersion(&ok) <= kVersion && ok)
+    EnsureSearchIndex();
+  return result;
+}
+
+OrvelleDatabase::OpenResult OrvelleDatabase::OpenAndUpgradeSchema() {
   auto fail = [this]() {
     bool corrupt = sql::Connection::IsCorruptionError(db_conn_.GetErrorCode());
     db_conn_.Close();
@@ -166,6 +242,23 @@ base::FilePath OrvelleDatabase::KeepAside() {
       base::Move(side, base::FilePath(aside.value() + suffix));
   }
   return aside;
+}
+
+void OrvelleDatabase::EnsureSearchIndex() {
+  search_index_ = db_conn_.DoesTableExist("danmaku_fts");
+  if (search_index_ || !db_conn_.DoesTableExist("danmaku_ex"))
+    return;
+  // Indexing the rows a file already holds takes a while on a large
+  // history; it happens once, inside one transaction.
+  const base::TimeTicks start = base::TimeTicks::Now();
+  sql::Transaction transaction(&db_conn_);
+  search_index_ = transaction.Begin() && db_conn_.Execute(kCreateSearchIndex) && transaction.Commit();
+  if (!search_index_) {
+    LOG(WARNING) << "Comment search index not built (" << db_conn_.GetErrorMessage()
+                 << "); searches scan the history";
+    return;
+  }
+  LOG(INFO) << "Comment search index built in " << (base::TimeTicks::Now() - start).InMilliseconds() << " ms";
 }
 
 bool OrvelleDatabase::CreateVersionTable() {
@@ -321,13 +414,75 @@ bool OrvelleDatabase::LoadDanmaku(int offset, int count, std::vector<std::unique
   return ReadDanmakuRows(&stmt, false, danmakus);
 }
 
+bool OrvelleDatabase::LoadDanmakuRange(int64_t first_id, int64_t last_id,
+                                       std::vector<std::unique_ptr<DanmakuData>>* danmakus) {
+  if (!is_open() || !db_conn_.DoesTableExist("danmaku_ex"))
+    return false;
+  sql::Statement stmt = db_conn_.GetCachedStatement(SQL_FROM_HERE, kLoadDanmakuRange);
+  if (!stmt.BindInt64(0, first_id) || !stmt.BindInt64(1, last_id))
+    return false;
+  return ReadDanmakuRows(&stmt, true, danmakus);
+}
+
+bool OrvelleDatabase::LoadNewestDanmaku(int count, std::vector<std::unique_ptr<DanmakuData>>* danmakus) {
+  if (!is_open() || !db_conn_.DoesTableExist("danmaku_ex"))
+    return false;
+  sql::Statement stmt = db_conn_.GetCachedStatement(SQL_FROM_HERE, kLoadNewestDanmaku);
+  if (!stmt.BindInt(0, count))
+    return false;
+  return ReadDanmakuRows(&stmt, true, danmakus);
+}
+
+int64_t OrvelleDatabase::GetDanmakuIdFrom(int64_t row_id, int steps, bool older) {
+  if (!is_open() || steps < 0 || !db_conn_.DoesTableExist("danmaku_ex"))
+    return 0;
+  sql::Statement stmt = older ? db_conn_.GetCachedStatement(SQL_FROM_HERE, kDanmakuIdBefore)
+                              : db_conn_.GetCachedStatement(SQL_FROM_HERE, kDanmakuIdAfter);
+  if (!stmt.BindInt64(0, row_id) || !stmt.BindInt(1, steps))
+    return 0;
+  return stmt.Step() ? stmt.ColumnInt64(0) : 0;
+}
+
 bool OrvelleDatabase::SearchDanmaku(const std::string& key, int64_t since, int limit,
                                     std::vector<std::unique_ptr<DanmakuData>>* danmakus) {
   if (!is_open() || !db_conn_.DoesTableExist("danmaku_ex"))
     return false;
+  if (search_index_ && CharacterCount(key) >= kIndexedKeyChars)
+    return SearchDanmakuIndexed(key, since, limit, danmakus);
   sql::Statement stmt = db_conn_.GetCachedStatement(SQL_FROM_HERE, kSearchDanmaku);
   std::string pattern = LikePatternFor(key);
   if (!stmt.BindString(0, pattern) || !stmt.BindString(1, pattern) || !stmt.BindInt64(2, since) ||
+      !stmt.BindInt(3, limit))
+    return false;
+  return ReadDanmakuRows(&stmt, true, danmakus);
+}
+
+bool OrvelleDatabase::FirstDanmakuIdSince(int64_t since, int64_t* first_id) {
+  *first_id = 0;
+  sql::Statement block = db_conn_.GetCachedStatement(SQL_FROM_HERE, kFirstTimeBlockSince);
+  if (!block.BindInt64(0, since) || !block.Step())
+    return block.Succeeded();
+  if (block.ColumnType(0) == sql::ColType::kNull)
+    return true;
+  sql::Statement row = db_conn_.GetCachedStatement(SQL_FROM_HERE, kFirstDanmakuIdSince);
+  if (!row.BindInt64(0, block.ColumnInt64(0) << 10) || !row.BindInt64(1, since))
+    return false;
+  if (row.Step())
+    *first_id = row.ColumnInt64(0);
+  return row.Succeeded();
+}
+
+bool OrvelleDatabase::SearchDanmakuIndexed(const std::string& key, int64_t since, int limit,
+                                           std::vector<std::unique_ptr<DanmakuData>>* danmakus) {
+  // The index walks matches in id order; starting it at the first row of
+  // the time range spares the matches before it.
+  int64_t first_id = 0;
+  if (since > 0 && !FirstDanmakuIdSince(since, &first_id))
+    return false;
+  if (since > 0 && !first_id)
+    return true;
+  sql::Statement stmt = db_conn_.GetCachedStatement(SQL_FROM_HERE, kSearchDanmakuIndexed);
+  if (!stmt.BindString(0, PhraseFor(key)) || !stmt.BindInt64(1, first_id) || !stmt.BindInt64(2, since) ||
       !stmt.BindInt(3, limit))
     return false;
   return ReadDanmakuRows(&stmt, true, danmakus);

@@ -48,6 +48,14 @@ class OrvelleDatabase {
   int GetDanmakuPosition(int row_id);
   // Appends rows offset..offset+count-1 in id order.
   bool LoadDanmaku(int offset, int count, std::vector<std::unique_ptr<DanmakuData>>* danmakus);
+  // Appends the rows with ids first_id..last_id in id order, each with its
+  // row id.
+  bool LoadDanmakuRange(int64_t first_id, int64_t last_id, std::vector<std::unique_ptr<DanmakuData>>* danmakus);
+  // Appends the newest |count| rows in id order, each with its row id.
+  bool LoadNewestDanmaku(int count, std::vector<std::unique_ptr<DanmakuData>>* danmakus);
+  // The id of the row |steps| rows after (or, |older|, before) the first row
+  // at or after (before: at or before) |row_id|; 0 when there is none.
+  int64_t GetDanmakuIdFrom(int64_t row_id, int steps, bool older);
   // Appends rows whose sender name or text holds |key| (literally: "%" and
   // "_" in the key match only themselves) and whose time is at least
   // |since|, in id order, at most |limit|; each record carries its row id.
@@ -68,6 +76,15 @@ class OrvelleDatabase {
   // Moves a damaged file (and its journal) aside; answers the new name.
   base::FilePath KeepAside();
 
+  OpenResult OpenAndUpgradeSchema();
+  // Builds the comment search index when the file has none yet.
+  void EnsureSearchIndex();
+  // The id of the first row (in id order) stored at |since| or later; 0
+  // when there is none. False when the read failed.
+  bool FirstDanmakuIdSince(int64_t since, int64_t* first_id);
+  bool SearchDanmakuIndexed(const std::string& key, int64_t since, int limit,
+                            std::vector<std::unique_ptr<DanmakuData>>* danmakus);
+
   bool CreateVersionTable();
   int GetDatabaseVersion(bool* ok);
   bool UpdateDatabaseVersion(int version);
@@ -83,6 +100,7 @@ class OrvelleDatabase {
 
   base::FilePath db_path_;
   sql::Connection db_conn_;
+  bool search_index_ = false;
 };
 
 #endif  // ORVELLE_ORVELLE_DATABASE_ORVELLE_DATABASE_H_

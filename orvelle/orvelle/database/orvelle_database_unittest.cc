@@ -239,6 +239,79 @@ TEST_F(OrvelleDatabaseTest, SearchMatchesTheKeyLiterally) {
   EXPECT_EQ(7, database.GetDanmakuCount());
 }
 
+// A file of an earlier release gets the search index at its next open, and
+// the index then answers what a literal scan of the table answers, whatever
+// the key holds, with times out of order, deleted and edited rows.
+TEST_F(OrvelleDatabaseTest, TheSearchIndexAnswersWhatALiteralScanAnswers) {
+  WriteFile(std::string(kVersion1Schema) + kVersion2Columns + "INSERT INTO DatabaseVersion VALUES (2);");
+  const char* texts[] = {"say \"hi\" AND bye", "stars * and NEAR(x)", "弹幕测试一下", "弹幕", "Viewer said ROOM",
+                         "room room", "column:text", "under_score 50%"};
+  // Times step back and forth, as a clock set back mid-session leaves them.
+  const int64_t times[] = {500, 100, 900, 300, 700, 200, 800, 400};
+  auto time_of = [&](int round, size_t i) { return times[i] + round * 1000 % 3000; };
+  {
+    // The earlier release's rows, written before any index existed.
+    sql::Connection old_release;
+    ASSERT_TRUE(old_release.Open(db_path().value()));
+    // Enough rows for several blocks of ids.
+    ASSERT_TRUE(old_release.BeginTransaction());
+    for (int round = 0; round < 150; ++round) {
+      for (size_t i = 0; i < std::size(texts); ++i) {
+        sql::Statement insert =
+            old_release.GetUniqueStatement("INSERT INTO danmaku_ex (uid,uname,text,stime) VALUES (1,?,?,?)");
+        insert.BindString(0, round % 2 ? "viewer" : "弹幕君");
+        insert.BindString(1, texts[i]);
+        insert.BindInt64(2, time_of(round, i));
+        ASSERT_TRUE(insert.Run());
+      }
+    }
+    ASSERT_TRUE(old_release.CommitTransaction());
+  }
+  {
+    OrvelleDatabase database(temp_.path());
+    for (int round = 150; round < 300; ++round) {
+      for (size_t i = 0; i < std::size(texts); ++i)
+        ASSERT_TRUE(database.InsertDanmaku(Comment(round % 2 ? "viewer" : "弹幕君", texts[i], time_of(round, i))));
+    }
+  }
+  Inspect inspect(db_path());
+  ASSERT_TRUE(inspect.db.DoesTableExist("danmaku_fts"));
+  ASSERT_TRUE(inspect.db.Execute("DELETE FROM danmaku_ex WHERE id % 7 = 0"));
+  ASSERT_TRUE(inspect.db.Execute("UPDATE danmaku_ex SET text = 'edited room' WHERE id % 11 = 0"));
+
+  OrvelleDatabase database(temp_.path());
+  const char* keys[] = {"\"hi\"", "AND", "* and", "NEAR(", "弹幕测试", "弹幕", "弹幕君", "VIEWER", "room",
+                        "column:", "_score 5", "edited", "no such words"};
+  const int64_t since_values[] = {0, 350, 2500};
+  for (const char* key : keys) {
+    for (int64_t since : since_values) {
+      SCOPED_TRACE(std::string(key) + " since " + std::to_string(since));
+      std::vector<std::unique_ptr<DanmakuData>> rows;
+      ASSERT_TRUE(database.SearchDanmaku(key, since, 30, &rows));
+      std::vector<int> got;
+      for (const auto& row : rows)
+        got.push_back(row->row_id);
+
+      std::string pattern = "%";
+      for (const char* c = key; *c; ++c) {
+        if (*c == '%' || *c == '_' || *c == '\\')
+          pattern += '\\';
+        pattern += *c;
+      }
+      pattern += "%";
+      sql::Statement scan = inspect.db.GetUniqueStatement(
+          "SELECT id FROM danmaku_ex WHERE (uname LIKE ?1 ESCAPE '\\' OR text LIKE ?1 ESCAPE '\\') AND stime >= ?2 "
+          "ORDER BY id LIMIT 30");
+      scan.BindString(0, pattern);
+      scan.BindInt64(1, since);
+      std::vector<int> want;
+      while (scan.Step())
+        want.push_back(scan.ColumnInt(0));
+      EXPECT_EQ(want, got);
+    }
+  }
+}
+
 TEST_F(OrvelleDatabaseTest, DamagedFileIsKeptAsideAndANewOneStarted) {
   std::string garbage(8192, '\x5a');
   std::ofstream(db_path().value(), std::ios::binary) << garbage;

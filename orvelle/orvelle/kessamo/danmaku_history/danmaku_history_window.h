@@ -1,10 +1,11 @@
 // The part of the comment history that the comment tab shows: at most
 // kMaxRows consecutive rows of danmaku_ex (in id order), moved by pages of
-// kPageRows. The object belongs to the DB thread: every operation runs
+// kPageRows, read by row id. The object belongs to the DB thread: every operation runs
 // there, in the order the tab asked for them.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,9 @@ class DanmakuHistoryWindow {
   int total() const { return total_; }
 
  private:
+  // Reads the rows first_id_..last_id_.
   void Read(OrvelleDatabase* database, std::vector<DanmakuHistoryItem>* items);
+  void Convert(const std::vector<std::unique_ptr<DanmakuData>>& rows, std::vector<DanmakuHistoryItem>* items) const;
 
   const DatabaseGetter database_;
   const int64_t own_uid_;
@@ -57,4 +60,7 @@ class DanmakuHistoryWindow {
   int start_ = 0;
   int end_ = 0;
   int total_ = 0;
+  // Ids of the window's first and last rows (0: empty window).
+  int64_t first_id_ = 0;
+  int64_t last_id_ = 0;
 };

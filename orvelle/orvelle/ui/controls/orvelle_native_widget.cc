@@ -1,5 +1,7 @@
 #include "orvelle/orvelle/ui/controls/orvelle_native_widget.h"
 
+#include <gtk/gtk.h>
+
 #include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
 #include "ui/views/widget/widget.h"
 
@@ -22,7 +24,11 @@ bool OrvelleNativeWidget::PreHandleEvent(const views::NativeEvent& event) {
       if (widget->IsMinimized())
         widget->Restore();
       widget->StackAtTop();
-      widget->Activate();
+      // A window shown inactive (the comment overlay beside the main
+      // window) must not take the keyboard from the window the streamer
+      // types in.
+      if (gtk_window_get_focus_on_map(widget->GetNativeWindow()))
+        widget->Activate();
       break;
     case views::NativeEvent::kDisplayChanged:
       AdjustWidgetPosition(widget, display_change_mode_);

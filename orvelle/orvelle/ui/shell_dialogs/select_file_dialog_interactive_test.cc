@@ -32,16 +32,21 @@ class SelectFileDialogTest : public views::test::WidgetTest {
     SelectFileDialog::SetResponderForTesting([this, name](GtkDialog* dialog) {
       GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
       WaitForFolder(chooser);
-      if (name.empty())
-        gtk_file_chooser_select_all(chooser);
-      else
-        gtk_file_chooser_select_filename(chooser, Path(name.c_str()).value().c_str());
+      // The chooser may still be filling its list and move the selection to
+      // its first row: select again until the selection is the one asked for.
       RunUntil([&] {
+        if (name.empty())
+          gtk_file_chooser_select_all(chooser);
+        else
+          gtk_file_chooser_select_filename(chooser, Path(name.c_str()).value().c_str());
         GSList* selected = gtk_file_chooser_get_filenames(chooser);
-        bool any = selected != nullptr;
+        const guint count = g_slist_length(selected);
+        const bool wanted = name.empty() ? count == 2
+                                         : count == 1 && Path(name.c_str()).value() ==
+                                                             static_cast<const char*>(selected->data);
         g_slist_free_full(selected, g_free);
-        return any;
-      });
+        return wanted;
+      }, 10000);
       gtk_dialog_response(dialog, GTK_RESPONSE_ACCEPT);
     });
   }
