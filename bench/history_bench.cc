@@ -60,11 +60,31 @@ int main(int argc, char** argv) {
   base::ScopedTempDir dir;
   if (!dir.CreateUniqueTempDir())
     return 1;
-  OrvelleDatabase database(dir.path());
-  g_database = &database;
   auto fill_start = Clock::now();
-  Fill(database, rows);
+  Fill(OrvelleDatabase(dir.path()), rows);
   std::printf("filled %d rows in %.0fms\n", rows, ElapsedMs(fill_start));
+  // Rows written by another writer are indexed by the first write or
+  // search after the file is opened.
+  auto open_start = Clock::now();
+  OrvelleDatabase database(dir.path());
+  std::printf("opened in %.0fms\n", ElapsedMs(open_start));
+  g_database = &database;
+  // Comments as the room message service stores them: one insert each.
+  std::vector<double> inserts;
+  for (int i = 0; i < 5000; ++i) {
+    DanmakuData comment;
+    comment.uid = 4000000000 + i;
+    comment.uname = "viewer" + std::to_string(i % 5000);
+    comment.text = "live comment " + std::to_string(i) + " in the room";
+    comment.stime = kNow + i;
+    auto start = Clock::now();
+    database.InsertDanmaku(comment);
+    if (i == 0) {
+      std::printf("first write, indexing the file, in %.0fms\n", ElapsedMs(start));
+      continue;
+    }
+    inserts.push_back(ElapsedMs(start));
+  }
 
   // Keys that match many rows, a few, and none; all time and the last week.
   const std::vector<std::string> keys = {"viewer42", "number 12345 ", "number 999999", "no such text", "room"};
@@ -95,6 +115,11 @@ int main(int argc, char** argv) {
       like_scan.push_back(ElapsedMs(start));
     }
   }
+  double insert_total = 0;
+  for (double ms : inserts)
+    insert_total += ms;
+  std::printf("%zu single inserts: %.0f per second\n", inserts.size(), inserts.size() * 1000 / insert_total);
+  Print("single insert (the room message service's write)", inserts);
   Print("tab search (key, since, at most 500 rows)", tab_search);
   Print("plain LIKE scan of the same table, every match", like_scan);
 

@@ -19,6 +19,22 @@ void DanmakuQinaServiceImpl::GetDanmakuConfig(RequestHandle* request,
       EnvelopeReply(ops::kGetDanmakuConfig, &ops::ParseDanmakuConfig, ToCodeCallback(callback)));
 }
 
+void DanmakuQinaServiceImpl::GetGiftList(RequestHandle* request,
+                                         const std::string& access_token,
+                                         const GiftListCallback& callback) {
+  *request = channel_->NewRequest(
+      ops::kGetGiftList, nlohmann::json::object(), access_token,
+      EnvelopeReply(ops::kGetGiftList, &ops::ParseGiftList, ToCodeCallback(callback)));
+}
+
+void DanmakuQinaServiceImpl::GetGiftConfig(RequestHandle* request,
+                                           const std::string& access_token,
+                                           const GiftConfigCallback& callback) {
+  *request = channel_->NewRequest(
+      ops::kGetGiftConfig, nlohmann::json::object(), access_token,
+      EnvelopeReply(ops::kGetGiftConfig, &ops::ParseGiftConfig, ToCodeCallback(callback)));
+}
+
 void DanmakuQinaServiceImpl::DownloadData(RequestHandle* request,
                                           const std::string& url,
                                           const DownloadCallback& callback) {

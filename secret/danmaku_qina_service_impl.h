@@ -18,6 +18,12 @@ class DanmakuQinaServiceImpl : public DanmakuQinaService {
                         const std::string& access_token,
                         int64_t room_id,
                         const DanmakuConfigCallback& callback) override;
+  void GetGiftList(RequestHandle* request,
+                   const std::string& access_token,
+                   const GiftListCallback& callback) override;
+  void GetGiftConfig(RequestHandle* request,
+                     const std::string& access_token,
+                     const GiftConfigCallback& callback) override;
   void DownloadData(RequestHandle* request,
                     const std::string& url,
                     const DownloadCallback& callback) override;

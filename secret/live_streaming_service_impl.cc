@@ -48,6 +48,19 @@ void LiveStreamingServiceImpl::GetAreaList(RequestHandle* request,
                                                 std::move(deliver)));
 }
 
+void LiveStreamingServiceImpl::GetMyChooseArea(RequestHandle* request,
+                                               int64_t room_id,
+                                               const MyChooseAreaCallback& callback) {
+  auto deliver = [callback](const SiteReply& reply,
+                            const std::vector<MyChooseAreaInfo>& areas) {
+    bool ok = reply.ok && reply.code == 0;
+    callback.Run(ok, ok ? areas : std::vector<MyChooseAreaInfo>());
+  };
+  *request = channel_->NewRequest(ops::kGetMyChooseArea, {{"room_id", room_id}}, token_(),
+                                  EnvelopeReply(ops::kGetMyChooseArea, &ops::ParseMyChooseArea,
+                                                std::move(deliver)));
+}
+
 void LiveStreamingServiceImpl::UpdateRoomInfo(RequestHandle* request,
                                               int64_t room_id,
                                               const std::string& title,

@@ -25,6 +25,9 @@ class LiveStreamingServiceImpl : public LiveStreamingService {
                     int64_t uid,
                     const RoomStateCallback& callback) override;
   void GetAreaList(RequestHandle* request, const AreaListCallback& callback) override;
+  void GetMyChooseArea(RequestHandle* request,
+                       int64_t room_id,
+                       const MyChooseAreaCallback& callback) override;
   void UpdateRoomInfo(RequestHandle* request,
                       int64_t room_id,
                       const std::string& title,

@@ -3,6 +3,25 @@
 #include "secret/json_fields.h"
 
 namespace secret::ops {
+namespace {
+
+// The records of the array "list"; false when it is missing or a record is
+// bad.
+template <typename Record, typename ParseOne>
+bool ParseList(const nlohmann::json& data, std::vector<Record>* records, ParseOne parse_one) {
+  auto list = data.find("list");
+  if (list == data.end() || !list->is_array())
+    return false;
+  for (const nlohmann::json& entry : *list) {
+    Record record;
+    if (!parse_one(entry, &record))
+      return false;
+    records->push_back(std::move(record));
+  }
+  return true;
+}
+
+}  // namespace
 
 bool ParseEmpty(const nlohmann::json& data, Empty* record) {
   return true;
@@ -95,6 +114,19 @@ bool ParseAreaList(const nlohmann::json& data,
     areas->push_back(std::move(area));
   }
   return true;
+}
+
+bool ParseMyChooseArea(const nlohmann::json& data,
+                       std::vector<LiveStreamingService::MyChooseAreaInfo>* areas) {
+  return ParseList(data, areas, [](const nlohmann::json& entry, LiveStreamingService::MyChooseAreaInfo* r) {
+    return JsonFields(entry)
+        .Required("id", &r->id)
+        .Optional("name", &r->name)
+        .Optional("parent_id", &r->parent_id)
+        .Optional("parent_name", &r->parent_name)
+        .Optional("badge", &r->badge)
+        .ok();
+  });
 }
 
 bool ParseStartLive(const nlohmann::json& data, LiveStreamingService::StartLiveInfo* r) {
@@ -329,6 +361,29 @@ bool ParseDanmakuConfig(const nlohmann::json& data, DanmakuQinaService::DanmakuC
     r->host_list.push_back(std::move(server));
   }
   return true;
+}
+
+bool ParseGiftList(const nlohmann::json& data,
+                   std::vector<DanmakuQinaService::GiftImageEntry>* rows) {
+  return ParseList(data, rows, [](const nlohmann::json& entry, DanmakuQinaService::GiftImageEntry* r) {
+    return JsonFields(entry)
+        .Required("id", &r->gift_id)
+        .Required("img", &r->image_url)
+        .Optional("suffix", &r->file_suffix)
+        .ok();
+  });
+}
+
+bool ParseGiftConfig(const nlohmann::json& data,
+                     std::vector<DanmakuQinaService::GiftConfigEntry>* rows) {
+  return ParseList(data, rows, [](const nlohmann::json& entry, DanmakuQinaService::GiftConfigEntry* r) {
+    return JsonFields(entry)
+        .Required("id", &r->gift_id)
+        .Optional("type", &r->type)
+        .Optional("value", &r->value)
+        .Optional("coin_type", &r->coin_type)
+        .ok();
+  });
 }
 
 bool ParseUpload(const nlohmann::json& data, AppService::UploadInfo* r) {

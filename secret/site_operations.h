@@ -33,6 +33,7 @@ inline constexpr OperationSpec kGetUserInfo{"GetUserInfo", "GET", "/api/user/inf
 inline constexpr OperationSpec kGetRoomInfo{"GetRoomInfo", "GET", "/api/room/info"};
 inline constexpr OperationSpec kGetRoomState{"GetRoomState", "GET", "/api/room/state"};
 inline constexpr OperationSpec kGetAreaList{"GetAreaList", "GET", "/api/room/areas"};
+inline constexpr OperationSpec kGetMyChooseArea{"GetMyChooseArea", "GET", "/api/room/my-areas"};
 inline constexpr OperationSpec kUpdateRoomInfo{"UpdateRoomInfo", "POST", "/api/room/update"};
 
 // Going live.
@@ -84,6 +85,8 @@ inline constexpr OperationSpec kReportDanmaku{"ReportDanmaku", "POST", "/api/dan
 
 // Comments and the application.
 inline constexpr OperationSpec kGetDanmakuConfig{"GetDanmakuConfig", "GET", "/api/danmaku/config"};
+inline constexpr OperationSpec kGetGiftList{"GetGiftList", "GET", "/api/gift/list"};
+inline constexpr OperationSpec kGetGiftConfig{"GetGiftConfig", "GET", "/api/gift/config"};
 inline constexpr OperationSpec kUploadFile{"UploadFile", "POST", "/api/app/upload"};
 inline constexpr OperationSpec kReportEvent{"ReportEvent", "POST", "/api/app/event"};
 inline constexpr OperationSpec kCheckUpdate{"CheckUpdate", "GET", "/api/app/check-update"};
@@ -127,6 +130,8 @@ struct RoomAdminPage {
 bool ParseRoomAdmins(const nlohmann::json& data, RoomAdminPage* record);
 bool ParseAreaList(const nlohmann::json& data,
                    std::vector<LiveStreamingService::AreaListInfo>* areas);
+bool ParseMyChooseArea(const nlohmann::json& data,
+                       std::vector<LiveStreamingService::MyChooseAreaInfo>* areas);
 bool ParseStartLive(const nlohmann::json& data, LiveStreamingService::StartLiveInfo* record);
 bool ParseCdnNode(const nlohmann::json& data, std::string* url);
 bool ParseAvailable(const nlohmann::json& data, bool* available);
@@ -142,6 +147,10 @@ bool ParsePKResult(const nlohmann::json& data, LiveStreamingService::PKResultInf
 bool ParsePKStatus(const nlohmann::json& data, LiveStreamingService::PKStatusInfo* record);
 bool ParseInviteConfig(const nlohmann::json& data, LiveStreamingService::InviteConfigInfo* record);
 bool ParseDanmakuConfig(const nlohmann::json& data, DanmakuQinaService::DanmakuConfig* record);
+bool ParseGiftList(const nlohmann::json& data,
+                   std::vector<DanmakuQinaService::GiftImageEntry>* rows);
+bool ParseGiftConfig(const nlohmann::json& data,
+                     std::vector<DanmakuQinaService::GiftConfigEntry>* rows);
 bool ParseUpload(const nlohmann::json& data, AppService::UploadInfo* record);
 
 // The reply of CheckUpdate and DownloadUpdate: "result" and, for a newer

@@ -17,6 +17,7 @@
 #include "site/room_moderation.h"
 #include "site/crypto_util.h"
 #include "site/fault_table.h"
+#include "site/gift_service.h"
 #include "site/ingest_callbacks.h"
 #include "site/passport_service.h"
 #include "site/pk_service.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
   site::RoomModeration moderation(&context);
   site::AdminService admin(&context, &hub, &passport, &faults, &moderation);
   site::SitePages pages(&context, &passport);
+  site::GiftService gifts(&context);
   site::UpdateService updates(&context);
   site::UploadService uploads(&context);
   hub.Attach(server.soup(), "/sub");
@@ -125,6 +127,7 @@ int main(int argc, char** argv) {
   relay.RegisterRoutes(&server);
   pk.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);
+  gifts.RegisterRoutes(&server);
   updates.RegisterRoutes(&server);
   uploads.RegisterRoutes(&server);
 

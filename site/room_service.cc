@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "site/avatar_image.h"
 #include "site/comment_hub.h"
@@ -23,6 +24,9 @@ constexpr int kUnknown = -404;
 constexpr int kBadArgument = -2;
 constexpr int kUnknownArea = 60009;
 constexpr int kRoomLocked = 60013;
+constexpr int kMaxRecentAreas = 5;
+// Areas the site shows with a "new" badge in the recent choices.
+const std::set<int64_t> kBadgedAreas = {302, 403};
 
 struct CdnLine {
   int id;
@@ -71,6 +75,7 @@ void RoomService::RegisterRoutes(SiteServer* server) {
   server->AddRoute("GET", "/api/room/info", Access::kAuth, bind(&RoomService::RoomInfo));
   server->AddRoute("GET", "/api/room/state", Access::kAuth, bind(&RoomService::RoomState));
   server->AddRoute("GET", "/api/room/areas", Access::kPublic, bind(&RoomService::AreaList));
+  server->AddRoute("GET", "/api/room/my-areas", Access::kAuth, bind(&RoomService::MyAreas));
   server->AddRoute("POST", "/api/room/update", Access::kAuth, bind(&RoomService::UpdateRoom));
   server->AddRoute("GET", "/api/live/cdn-lines", Access::kAuth, bind(&RoomService::CdnLines));
   server->AddRoute("POST", "/api/live/start", Access::kAuth, bind(&RoomService::StartLive));
@@ -244,7 +249,24 @@ void RoomService::UpdateRoom(const HttpRequest& request, Respond respond) {
   if (!area || area->parent_id == 0)
     return respond(HttpReply::Error(kUnknownArea, "分区不存在"));
   context_->store->UpdateRoomInfo(room_id, title, area_id);
+  context_->store->AddRecentArea(room_id, area_id);
   respond(HttpReply::Ok());
+}
+
+void RoomService::MyAreas(const HttpRequest& request, Respond respond) {
+  auto room = OwnRoomFromQuery(request, respond);
+  if (!room)
+    return;
+  nlohmann::json list = nlohmann::json::array();
+  for (const AreaRecord& area : context_->store->RecentAreas(room->room_id, kMaxRecentAreas)) {
+    auto parent = context_->store->FindArea(area.parent_id);
+    list.push_back({{"id", std::to_string(area.id)},
+                    {"name", area.name},
+                    {"parent_id", std::to_string(area.parent_id)},
+                    {"parent_name", parent ? parent->name : ""},
+                    {"badge", kBadgedAreas.count(area.id) ? 1 : 0}});
+  }
+  respond(HttpReply::Ok({{"list", list}}));
 }
 
 void RoomService::CdnLines(const HttpRequest& request, Respond respond) {

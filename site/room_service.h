@@ -35,6 +35,7 @@ class RoomService {
   void RoomInfo(const HttpRequest& request, Respond respond);
   void RoomState(const HttpRequest& request, Respond respond);
   void AreaList(const HttpRequest& request, Respond respond);
+  void MyAreas(const HttpRequest& request, Respond respond);
   void UpdateRoom(const HttpRequest& request, Respond respond);
   void CdnLines(const HttpRequest& request, Respond respond);
   void StartLive(const HttpRequest& request, Respond respond);

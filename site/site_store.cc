@@ -29,6 +29,8 @@ CREATE TABLE IF NOT EXISTS rooms(
   master_score INTEGER NOT NULL DEFAULT 1200, master_next_score INTEGER NOT NULL DEFAULT 5000,
   publishes INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS areas(id INTEGER PRIMARY KEY, parent_id INTEGER NOT NULL, name TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS recent_areas(
+  id INTEGER PRIMARY KEY, room_id INTEGER NOT NULL, area_id INTEGER NOT NULL, UNIQUE(room_id, area_id));
 CREATE TABLE IF NOT EXISTS sessions(
   id INTEGER PRIMARY KEY, uid INTEGER NOT NULL REFERENCES users(uid),
   access_digest TEXT UNIQUE NOT NULL, refresh_digest TEXT UNIQUE NOT NULL,
@@ -233,6 +235,23 @@ std::optional<RoomRecord> SiteStore::FindRoomByStreamKey(const std::string& key)
 bool SiteStore::UpdateRoomInfo(int64_t room_id, const std::string& title, int64_t area_id) {
   SqlStatement s(db_, "UPDATE rooms SET title=?, area_id=? WHERE room_id=?");
   return s.Bind(1, title).Bind(2, area_id).Bind(3, room_id).Run() && s.changes() == 1;
+}
+
+void SiteStore::AddRecentArea(int64_t room_id, int64_t area_id) {
+  // A replaced row gets a new, higher id: the order of the choices.
+  SqlStatement s(db_, "INSERT OR REPLACE INTO recent_areas(room_id,area_id) VALUES(?,?)");
+  s.Bind(1, room_id).Bind(2, area_id).Run();
+}
+
+std::vector<AreaRecord> SiteStore::RecentAreas(int64_t room_id, int limit) {
+  SqlStatement s(db_,
+                 "SELECT a.id,a.parent_id,a.name FROM recent_areas r JOIN areas a ON a.id=r.area_id "
+                 "WHERE r.room_id=? ORDER BY r.id DESC LIMIT ?");
+  s.Bind(1, room_id).Bind(2, int64_t{limit});
+  std::vector<AreaRecord> areas;
+  while (s.Step())
+    areas.push_back(AreaRecord{s.Int(0), s.Int(1), s.Text(2)});
+  return areas;
 }
 
 bool SiteStore::SetLiveStatus(int64_t room_id, int status) {

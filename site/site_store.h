@@ -101,6 +101,9 @@ class SiteStore {
   std::optional<RoomRecord> FindRoomByUid(int64_t uid);
   std::optional<RoomRecord> FindRoomByStreamKey(const std::string& key);
   bool UpdateRoomInfo(int64_t room_id, const std::string& title, int64_t area_id);
+  // The areas a room chose, the most recent first.
+  void AddRecentArea(int64_t room_id, int64_t area_id);
+  std::vector<AreaRecord> RecentAreas(int64_t room_id, int limit);
   bool SetLiveStatus(int64_t room_id, int status);
   bool SetLine(int64_t room_id, int line);
   bool CountPublish(int64_t room_id);

@@ -24,6 +24,7 @@
 #include "orvelle/orvelle/result_codes.h"
 #include "orvelle/orvelle/text_to_speech/tts_helper.h"
 #include "orvelle/orvelle/themes/theme_service.h"
+#include "orvelle/orvelle/update/hot_update.h"
 #include "orvelle/orvelle/ui/controls/program_resources.h"
 #include "orvelle/orvelle/ui/kessamo/controls/process_image_downloads.h"
 #include "orvelle/orvelle/ui/kessamo/theme/kessamo_theme_service.h"
@@ -83,6 +84,7 @@ void InstallMainHooks() {
   hooks->user_pref_registrations.push_back(&OrvelleOBS::RegisterProfilePrefs);
   hooks->start_kessamo_application = &StartKessamoApplication;
   hooks->close_application = &CloseKessamoApplication;
+  hooks->start_update_check = &StartKessamoUpdateCheck;
   hooks->init_danmaku_tts = &orvelle::InitializeTTSEngine;
   hooks->load_browser_bridge = [] { VelumWrapper::GetInstance()->LoadVelumCore(); };
   hooks->shutdown_browser_bridge = [] { VelumWrapper::GetInstance()->Shutdown(); };
@@ -104,6 +106,8 @@ extern "C" __attribute__((visibility("default"))) int OrvelleMain() {
   const base::CommandLine& command_line = *base::CommandLine::ForCurrentProcess();
   orvelle::InitLogging(command_line.HasSwitch(kDebugConsoleSwitch));
   OrvelleContext::Current()->Init();
+  if (command_line.HasSwitch(orvelle::kHotUpdateSwitch))
+    return orvelle::RunHotUpdate(command_line);
   if (command_line.HasSwitch(kUploadModeSwitch))
     OrvelleContext::Current()->SetApplicationMode(ApplicationMode::OrvelleUGC);
   LOG(INFO) << "--- Application Startup ---";
@@ -121,5 +125,6 @@ extern "C" __attribute__((visibility("default"))) int OrvelleMain() {
   if (exit_code == orvelle::RESULT_CODE_RELOGIN && !orvelle::LaunchRelogin(orvelle::CurrentProgramPath()))
     PLOG(ERROR) << "Failed to restart for the new login";
   runner.reset();
+  VLOG(1) << "Main runner released";
   return exit_code;
 }

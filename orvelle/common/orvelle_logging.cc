@@ -22,6 +22,8 @@ void InitLogging(bool console) {
     logging::InitLogging(settings);
     LOG(ERROR) << "Cannot open the log file " << settings.log_file;
   }
+  // Verbose runs are read for timings: their lines carry a millisecond tick.
+  if (VLOG_IS_ON(1)) logging::SetLogItems(false, true, true, true);
 }
 
 void BindConsole() {}

@@ -7,6 +7,7 @@
 #include "orvelle/common/orvelle_features.h"
 #include "orvelle/orvelle/orvelle_main_hooks.h"
 #include "orvelle/orvelle/orvelle_process_impl.h"
+#include "orvelle/orvelle/update/client_updater.h"
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "orvelle/orvelle/usage_event_text.h"
 #include "secret/public/event_tracking_service.h"
@@ -17,15 +18,15 @@ void OrvelleMainExtraPartsKessamo::PreEarlyInitialization() {
     LOG(INFO) << "ignore-update: not looking for a downloaded installer";
     return;
   }
-  orvelle::MainHooks* hooks = orvelle::GetMainHooks();
-  if (!hooks->launch_pending_installer) {
-    LOG(INFO) << "Client updater not in this build; no installer to launch";
+  orvelle::ClientUpdater& updater = orvelle::ClientUpdater::GetInstance();
+  if (!updater.HasNewerInstaller())
     return;
-  }
-  if (hooks->launch_pending_installer()) {
+  if (updater.LaunchInstaller()) {
     LOG(INFO) << "--- Process Exit --- for the installer";
     std::exit(0);
   }
+  // Without elevation there is no refusal to explain; the next start tries again.
+  PLOG(WARNING) << "Failed to launch the installer; retry in next time";
 }
 
 void OrvelleMainExtraPartsKessamo::PostLogin() {

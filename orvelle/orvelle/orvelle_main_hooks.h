@@ -43,9 +43,6 @@ struct MainHooks {
   std::vector<std::function<void(PrefRegistrySimple* registry)>> global_pref_registrations;
   std::vector<std::function<void(PrefRegistrySimple* registry)>> user_pref_registrations;
 
-  // Launches an installer that a previous run downloaded; true when the
-  // process is to end now (exit code 0).
-  std::function<bool()> launch_pending_installer;
   // Starts the automatic update check of the application object.
   std::function<void()> start_update_check;
   // Initialises speech of comments (only while that feature is enabled).

@@ -27,10 +27,13 @@
 #include "orvelle/orvelle/orvelle_thread.h"
 #include "orvelle/orvelle/profile.h"
 #include "orvelle/orvelle/screen_metrics.h"
+#include "orvelle/orvelle/update/client_updater.h"
+#include "orvelle/orvelle/update/updated_run.h"
 #include "orvelle/orvelle/ugc/ugc_task_thread_pool.h"
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "orvelle/orvelle/usage_event_text.h"
 #include "orvelle/orvelle/user_runtime_dir.h"
+#include "secret/public/app_service.h"
 #include "secret/public/event_tracking_service.h"
 #include "secret/public/start_secret_request.h"
 
@@ -109,6 +112,7 @@ bool OrvelleProcessImpl::PrepareStartup() {
       return false;
     first_run::CreateSentinel(user_data_dir_);
   }
+  is_updated_run_ = orvelle::IsUpdatedRun();
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
   if (hooks->load_browser_bridge)
     hooks->load_browser_bridge();
@@ -142,6 +146,7 @@ bool OrvelleProcessImpl::CreateSecretCore() {
   }
   secret_core_->Initialize(base::MessageLoop::current()->task_runner(), global_profile_->GetPath().value(),
                            this);
+  secret_core_->app_service()->SetClientVersion(OrvelleContext::Current()->GetExecutableVersionASCII());
 
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
   if (!hooks->show_login_window_modal) {
@@ -175,6 +180,10 @@ void OrvelleProcessImpl::InitDatabaseAndTheme() {
 }
 
 void OrvelleProcessImpl::PostApplicationStart() {
+  if (is_updated_run_) {
+    orvelle::RunUpdatedRunTasks(profile_->GetPrefs());
+    orvelle::RemoveUpdatedRunMark();
+  }
   single_instance_guarantor_.StartMonitoring();
   ReportDailyLogin();
   StartCrashReporter();
@@ -228,6 +237,9 @@ void OrvelleProcessImpl::ReportDailyLogin() {
 }
 
 void OrvelleProcessImpl::PostMainMessageLoopRun() {
+  // What the download wrote so far stays for the next start to resume.
+  if (orvelle::ClientUpdater::GetInstance().IsDownloading())
+    orvelle::ClientUpdater::GetInstance().StopDownload();
   orvelle_obs_ = nullptr;
   single_instance_guarantor_.StopMonitoring();
   crash_reporter_ = nullptr;

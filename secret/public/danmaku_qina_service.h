@@ -21,14 +21,42 @@ class DanmakuQinaService {
     std::vector<DanmakuServer> host_list;
   };
 
+  // One gift's icon: where it is downloaded and the suffix of its cache file.
+  struct GiftImageEntry {
+    int gift_id = 0;
+    std::string image_url;
+    std::string file_suffix;  // UTF-8
+  };
+
+  // One gift's configuration; a gift is paid in gold when |coin_type| is
+  // exactly "gold".
+  struct GiftConfigEntry {
+    int gift_id = 0;
+    int type = 0;
+    int64_t value = 0;
+    std::string coin_type;
+  };
+
   using DanmakuConfigCallback =
       base::Callback<void(bool ok, int code, const DanmakuConfig& config)>;
   using DownloadCallback = base::Callback<void(bool ok, const std::string& bytes)>;
+  using GiftListCallback =
+      base::Callback<void(bool ok, int code, const std::vector<GiftImageEntry>& rows)>;
+  using GiftConfigCallback =
+      base::Callback<void(bool ok, int code, const std::vector<GiftConfigEntry>& rows)>;
 
   virtual void GetDanmakuConfig(RequestHandle* request,
                                 const std::string& access_token,
                                 int64_t room_id,
                                 const DanmakuConfigCallback& callback) = 0;
+  // The site's gifts and their icons; |access_token| is the account's
+  // credential.
+  virtual void GetGiftList(RequestHandle* request,
+                           const std::string& access_token,
+                           const GiftListCallback& callback) = 0;
+  virtual void GetGiftConfig(RequestHandle* request,
+                             const std::string& access_token,
+                             const GiftConfigCallback& callback) = 0;
   virtual void DownloadData(RequestHandle* request,
                             const std::string& url,
                             const DownloadCallback& callback) = 0;

@@ -40,6 +40,15 @@ class LiveStreamingService {
     std::vector<AreaInfo> list;
   };
 
+  // One area the room chose recently, the most recent first.
+  struct MyChooseAreaInfo {
+    std::string id;  // decimal text
+    std::string name;
+    std::string parent_id;
+    std::string parent_name;
+    int badge = 0;  // non-zero: shown with a badge
+  };
+
   struct StartLiveInfo {
     int live_kind = 0;  // 5: a studio room, never closed by the client
     std::string stream_key;
@@ -203,6 +212,8 @@ class LiveStreamingService {
   using StatusCallback = base::Callback<void(bool ok, int code, const std::string& message)>;
   using RoomStateCallback = base::Callback<void(bool ok, int state)>;
   using AreaListCallback = base::Callback<void(bool ok, const std::vector<AreaListInfo>& areas)>;
+  using MyChooseAreaCallback =
+      base::Callback<void(bool ok, const std::vector<MyChooseAreaInfo>& areas)>;
   // |seconds|: 0 not muted, -1 muted until the live ends, else what is left.
   using RoomBannedCallback = base::Callback<void(bool ok, int code, int seconds)>;
   using BlockedUsersCallback =
@@ -217,6 +228,10 @@ class LiveStreamingService {
                             int64_t uid,
                             const RoomStateCallback& callback) = 0;
   virtual void GetAreaList(RequestHandle* request, const AreaListCallback& callback) = 0;
+  // The areas the room chose recently (success means ok with code 0).
+  virtual void GetMyChooseArea(RequestHandle* request,
+                               int64_t room_id,
+                               const MyChooseAreaCallback& callback) = 0;
   virtual void UpdateRoomInfo(RequestHandle* request,
                               int64_t room_id,
                               const std::string& title,

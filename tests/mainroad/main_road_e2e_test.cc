@@ -148,8 +148,15 @@ TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
   const int live_y = main.y + main.height - kLiveButtonFromBottom;
   Click(live_x, live_y);
   ASSERT_TRUE(WaitLogged("click start live button.")) << home_.ReadLog();
+  // The room information is older than five minutes: the live area chooser
+  // opens first, with the room's area chosen; confirm goes live.
+  ASSERT_TRUE(WaitFor([&] { return (windows = VisibleWindows()).size() == 2; }, seconds(10))) << home_.ReadLog();
+  const unsigned long chooser = windows.front() == main_window ? windows.back() : windows.front();
+  const Geometry box = GeometryOf(chooser);
+  Screenshot("mainroad_5_live_partition.png");
+  Click(box.x + box.width / 2 - 52, box.y + box.height - 40);
   ASSERT_TRUE(WaitFor([&] { return Room()["live_status"] == 2; }, seconds(40))) << home_.ReadLog();
-  Screenshot("mainroad_5_live.png");
+  Screenshot("mainroad_6_live.png");
   std::string probe;
   EXPECT_EQ(Shell("ffprobe -v error -rw_timeout 10000000 -show_entries stream=codec_name -of csv=p=0 " +
                       ingest_->rtmp_url() + StreamKey(),
@@ -160,7 +167,7 @@ TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
   Click(live_x, live_y);
   ASSERT_TRUE(WaitLogged("click stop live button.")) << home_.ReadLog();
   EXPECT_TRUE(WaitFor([&] { return Room()["live_status"] == 0; }, seconds(30))) << home_.ReadLog();
-  Screenshot("mainroad_6_stopped.png");
+  Screenshot("mainroad_7_stopped.png");
 
   Click(main.x + main.width - kCloseButtonFromRight, main.y + kCloseButtonY);
   ASSERT_TRUE(WaitFor([&] { return (windows = VisibleWindows()).size() == 2; }, seconds(10))) << home_.ReadLog();

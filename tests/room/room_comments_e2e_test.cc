@@ -1,18 +1,24 @@
 // The room's comments in the real program: after the login the program
 // listens to its room; comments and gifts pushed through the site's admin
 // API reach the comment tab in order and the history (which outlives a
-// restart), the search popup finds one of them, and a room lock pushed
-// while live stops the stream.
+// restart), blocking an author from a comment's menu makes the site refuse
+// that author, the search popup finds one of the comments, a mute started
+// from the mute popup while live shows its time left, and a room lock
+// pushed while live stops the stream.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/shell/log_reading.h"
 #include "tests/shell/program_process.h"
@@ -42,6 +48,11 @@ constexpr int kStatusBarHeight = 30;
 // The toolbar's live button, 100 x 40, 21 from the right edge and 12 above
 // the status bar.
 constexpr Point kLiveButton = {kWindowWidth - 21 - 50, kWindowHeight - kStatusBarHeight - 12 - 20};
+// The bar under the comment list: 12 + its 20 px buttons + 12.
+constexpr int kBarHeight = 44;
+// The mute switch when off: a 40 x 20 track of this colour, its white knob
+// on the left.
+constexpr uint32_t kSwitchOffTrack = 0xEDF1F5;
 constexpr int kComments = 50;
 constexpr int kGifts = 3;
 constexpr int64_t kFirstViewer = 4000000001;
@@ -122,6 +133,63 @@ class RoomCommentsTest : public testing::Test {
     return {tab_left_ + 21 + 10 + inner * index / 3, kWindowHeight - kStatusBarHeight - 12 - 10};
   }
 
+  // The newest row of the list, just above the bar.
+  Point LastRow() const { return {tab_left_ + tab_width_ / 2, kWindowHeight - kStatusBarHeight - kBarHeight - 20}; }
+
+  // Runs |action| and returns the program's window it opened (a menu, a
+  // dialog, a popup), or 0 when none opened within 5 s.
+  unsigned long OpenedWindow(const std::function<void()>& action) {
+    const std::vector<unsigned long> before = orvelle_test::VisibleProgramWindows(program_->pid());
+    action();
+    unsigned long opened = 0;
+    WaitFor(
+        [&] {
+          for (unsigned long window : orvelle_test::VisibleProgramWindows(program_->pid())) {
+            if (std::find(before.begin(), before.end(), window) == before.end()) {
+              opened = window;
+              return true;
+            }
+          }
+          return false;
+        },
+        seconds(5));
+    return opened;
+  }
+
+  // The mute popup's switch while it is off: the middle of the track's run
+  // right of the white knob, in the tab's column above the bar.
+  bool FindMuteSwitch(Point* at) {
+    ScreenImage screen;
+    if (!screen.Capture())
+      return false;
+    for (int y = 0; y < kWindowHeight - kStatusBarHeight - kBarHeight; ++y) {
+      for (int x = tab_left_; x < tab_left_ + tab_width_; ++x) {
+        if (screen.At(x, y) != kSwitchOffTrack || !screen.IsWhite(x - 4, y))
+          continue;
+        int end = x;
+        while (screen.At(end, y) == kSwitchOffTrack)
+          ++end;
+        if (end - x >= 14 && end - x <= 22) {
+          *at = {(x + end) / 2, y};
+          return true;
+        }
+        x = end;
+      }
+    }
+    return false;
+  }
+
+  // The site's blacklist of the room, as the streamer reads it.
+  bool SiteBlocks(const std::string& uname) {
+    const auto reply = site_.Call("GET", "/api/room/blacklist?room_id=" + std::to_string(site_.demo_room_id()) +
+                                  "&page=1", nullptr, token_);
+    for (const auto& entry : reply.data().value("list", nlohmann::json::array())) {
+      if (entry.value("uname", "") == uname)
+        return true;
+    }
+    return false;
+  }
+
   void Xdo(const std::string& args, int settle_ms = 200) {
     ASSERT_EQ(std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()), 0) << args;
     std::this_thread::sleep_for(milliseconds(settle_ms));
@@ -172,6 +240,7 @@ class RoomCommentsTest : public testing::Test {
   ProgramHome home_;
   int64_t uid_ = 0;
   std::unique_ptr<ProgramProcess> program_;
+  std::string token_;
   int tab_left_ = 0;
   int tab_width_ = 0;
   int header_y_ = 0;
@@ -194,6 +263,22 @@ TEST_F(RoomCommentsTest, CommentsReachTheTabAndTheHistoryAndALockStopsTheStream)
   site_.Admin("POST", RoomPath() + "/comment", {{"uid", kFirstViewer}, {"uname", "viewer-0"}, {"text", "one more"}});
   EXPECT_TRUE(WaitLogged("Comment tab shows 50 rows, the last \"one more\"")) << home_.ReadLog();
 
+  // Its author blocked from the row's menu (its third entry) for 24 hours:
+  // the site refuses that author's next comment.
+  ASSERT_NE(OpenedWindow([&] { Xdo("mousemove " + LastRow().Xy() + " click 3", 300); }), 0u) << "no author menu";
+  const unsigned long dialog = OpenedWindow([&] { Xdo("key --delay 80 Down Down Down Return", 300); });
+  ASSERT_NE(dialog, 0u) << "no block dialog";
+  Xdo("windowfocus --sync " + std::to_string(dialog) + " type --delay 60 24", 300);
+  ScreenImage::Keep("room_comments_block");
+  Xdo("key Return");
+  token_ = site_.Login();
+  EXPECT_TRUE(WaitFor([&] { return SiteBlocks("viewer-0"); }, seconds(10))) << home_.ReadLog();
+  EXPECT_EQ(site_.Admin("POST", RoomPath() + "/comment",
+                        {{"uid", kFirstViewer}, {"uname", "viewer-0"}, {"text", "after the block"}})
+                .data()
+                .value("refused", "?"),
+            "blocked");
+
   // The search popup finds the one comment.
   Click(BarButton(2));
   std::this_thread::sleep_for(milliseconds(500));
@@ -204,13 +289,31 @@ TEST_F(RoomCommentsTest, CommentsReachTheTabAndTheHistoryAndALockStopsTheStream)
   Xdo("key Escape");
 
   // Live; a room lock pushed by the site stops the stream.
+  const std::vector<unsigned long> before_live = orvelle_test::AllVisibleWindows();
   Click(kLiveButton);
-  // The empty scene asks first; OK goes live.
+  // The empty scene asks first; OK goes on to the live area chooser (the
+  // room's information is not fresh), whose confirm keeps the room's area.
   std::this_thread::sleep_for(milliseconds(1500));
   Xdo("key Return");
+  ASSERT_TRUE(orvelle_test::ConfirmLiveAreaChooser(before_live)) << home_.ReadLog();
   ASSERT_TRUE(WaitFor([&] { return site_.Admin("GET", RoomPath()).data().value("live_status", -1) == 2; },
                       seconds(40)))
       << home_.ReadLog();
+
+  // A mute of the popup's first duration, 3 minutes; reopened a moment
+  // later the popup shows the time left as the site counts it.
+  const unsigned long mute_popup = OpenedWindow([&] { Click(BarButton(0)); });
+  ASSERT_NE(mute_popup, 0u) << "no mute popup\n" << home_.ReadLog();
+  Point mute_switch;
+  ASSERT_TRUE(WaitFor([&] { return FindMuteSwitch(&mute_switch); }, seconds(10))) << "no mute switch";
+  Click(mute_switch);
+  EXPECT_TRUE(WaitLogged("Room mute popup shows \"3:00")) << home_.ReadLog();
+  Xdo("windowfocus --sync " + std::to_string(mute_popup) + " key Escape", 1500);
+  Click(BarButton(0));
+  EXPECT_TRUE(WaitLogged("Room mute popup shows \"2:5")) << home_.ReadLog();
+  ScreenImage::Keep("room_comments_mute");
+  Xdo("key Escape");
+
   ASSERT_EQ(site_.Admin("POST", RoomPath() + "/command", {{"cmd", "ROOM_LOCK"}}).code(), 0);
   EXPECT_TRUE(WaitLogged("live room is locked")) << home_.ReadLog();
   // The prompt says so; its OK stops the stream.

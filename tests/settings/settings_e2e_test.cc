@@ -241,7 +241,11 @@ TEST_F(SettingsProgramTest, ChangesReachTheStreamAndTheRoom) {
   EXPECT_NE(Query("SELECT text FROM events WHERE event_id=3").find("bitrate:3000;"), std::string::npos)
       << Query("SELECT text FROM events WHERE event_id=3");
 
+  // The first broadcast of the run opens the live area chooser (the room's
+  // information is not fresh); its confirm keeps the room's area.
+  const std::vector<unsigned long> before_live = orvelle_test::AllVisibleWindows();
   Click(kLiveButtonX, kLiveButtonY);
+  ASSERT_TRUE(orvelle_test::ConfirmLiveAreaChooser(before_live)) << home_.ReadLog();
   ASSERT_TRUE(WaitFor([&] { return Room()["live_status"] == 2; }, seconds(40))) << home_.ReadLog();
   EXPECT_EQ(ProbedBitRate(), 3000);
   const int publishes = Room()["publishes"];

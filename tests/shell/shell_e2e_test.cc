@@ -98,7 +98,8 @@ TEST_F(ShellEndToEndTest, ASecondStartExitsWith3WhileTheFirstStillHoldsTheInstan
   ASSERT_EQ(second.Wait(seconds(20)), 3) << home_.ReadLog();
   const std::string log = home_.ReadLog();
   EXPECT_EQ(PhaseTrace(log, second.pid()), kRefusedTrace);
-  EXPECT_TRUE(Logged(log, second.pid(), "Client updater not in this build"));
+  // No downloaded package: the start goes on past the updater.
+  EXPECT_FALSE(Logged(log, second.pid(), "for the installer"));
   EXPECT_TRUE(Logged(log, second.pid(), "Exit result code: 3"));
 
   ASSERT_TRUE(DismissWindow("Critical Error"));

@@ -1,5 +1,7 @@
 #include "tests/support/program_process.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 #include <signal.h>
@@ -11,6 +13,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <cstdio>
 #include <sstream>
 
 extern char** environ;
@@ -161,6 +164,48 @@ std::vector<unsigned long> VisibleProgramWindows(pid_t pid) {
       windows.push_back(id);
   }
   return windows;
+}
+
+std::vector<unsigned long> AllVisibleWindows() {
+  std::vector<unsigned long> windows;
+  std::istringstream lines(ReadCommand("xdotool search --onlyvisible --name '' 2>/dev/null"));
+  for (unsigned long id; lines >> id;)
+    windows.push_back(id);
+  return windows;
+}
+
+bool ConfirmLiveAreaChooser(const std::vector<unsigned long>& before) {
+  struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+  } box;
+  // The chooser and its frame's shadow come up together; the shadow is the
+  // larger of the two.
+  auto opened = [&] {
+    box = Box();
+    for (unsigned long id : AllVisibleWindows()) {
+      if (std::find(before.begin(), before.end(), id) != before.end())
+        continue;
+      Box next;
+      const std::string geometry = ReadCommand("xdotool getwindowgeometry --shell " + std::to_string(id));
+      if (std::sscanf(geometry.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &next.x, &next.y, &next.width,
+                      &next.height) != 4 ||
+          next.width < 300 || next.height < 300) {
+        continue;
+      }
+      if (!box.width || next.width * next.height < box.width * box.height)
+        box = next;
+    }
+    return box.width != 0;
+  };
+  if (!WaitFor(opened, std::chrono::seconds(20)))
+    return false;
+  // The chooser lists the areas a moment after it shows.
+  struct timespec pause = {1, 0};
+  nanosleep(&pause, nullptr);
+  // Confirm sits left of the centre at the bottom.
+  const std::string click = "xdotool mousemove --sync " + std::to_string(box.x + box.width / 2 - 52) + " " +
+                            std::to_string(box.y + box.height - 40) + " click 1 >/dev/null 2>&1";
+  return system(click.c_str()) == 0;
 }
 
 }  // namespace orvelle_test

@@ -73,6 +73,13 @@ bool CloseProgramWindow(pid_t pid);
 // window whenever its preference is on.
 inline constexpr char kOverlayWindowTitle[] = "Orvelle DanmakuQina";
 
+// Every visible window of the display.
+std::vector<unsigned long> AllVisibleWindows();
+// Clicks the confirm button of the live area chooser, which the first start
+// of a broadcast opens while the room's information is not fresh: the
+// window that is not among |before| (AllVisibleWindows), once it shows.
+bool ConfirmLiveAreaChooser(const std::vector<unsigned long>& before);
+
 // The visible windows of process |pid| but the comment overlay, in the
 // order xdotool lists them.
 std::vector<unsigned long> VisibleProgramWindows(pid_t pid);

@@ -65,21 +65,29 @@ constexpr char kInsertGift[] =
     "gift_coin, gift_coin_type) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 constexpr char kInsertDanmaku[] =
     "INSERT INTO danmaku_ex (uid,uname,text,stime,manager,vip,svip,barrage,type) VALUES (?,?,?,?,?,?,?,?,?)";
-// The search index: every author name and text cut into trigrams, kept by
-// triggers, so that any writer of the file (an older build too) keeps it
-// current. It stands outside the schema version: a file without it gets it
-// at the next open.
+// The search index: every author name and text cut into trigrams. Rows are
+// indexed in batches (one transaction per kIndexBatchRows rows, and the
+// rest before a search): indexing each comment in its own transaction
+// costs a busy room more than the comment itself. danmaku_search_state
+// holds the last id indexed; deleted and edited rows leave the index by
+// triggers. It stands outside the schema version: a file without it gets
+// it at the next open.
 constexpr char kCreateSearchIndex[] =
+    // An index of an earlier layout goes first.
+    "DROP TRIGGER IF EXISTS danmaku_fts_insert;DROP TRIGGER IF EXISTS danmaku_fts_delete;"
+    "DROP TRIGGER IF EXISTS danmaku_fts_update;DROP TABLE IF EXISTS danmaku_fts;"
+    "DROP TRIGGER IF EXISTS danmaku_time_blocks_insert;DROP TABLE IF EXISTS danmaku_time_blocks;"
     "CREATE VIRTUAL TABLE danmaku_fts USING fts5(uname, text, content='danmaku_ex', content_rowid='id', "
     "tokenize='trigram');"
-    "CREATE TRIGGER danmaku_fts_insert AFTER INSERT ON danmaku_ex BEGIN "
-    "INSERT INTO danmaku_fts(rowid, uname, text) VALUES (new.id, new.uname, new.text); END;"
-    "CREATE TRIGGER danmaku_fts_delete AFTER DELETE ON danmaku_ex BEGIN "
+    "CREATE TABLE danmaku_search_state (indexed_to INTEGER NOT NULL);"
+    "INSERT INTO danmaku_search_state VALUES (0);"
+    "CREATE TRIGGER danmaku_fts_delete AFTER DELETE ON danmaku_ex "
+    "WHEN old.id <= (SELECT indexed_to FROM danmaku_search_state) BEGIN "
     "INSERT INTO danmaku_fts(danmaku_fts, rowid, uname, text) VALUES ('delete', old.id, old.uname, old.text); END;"
-    "CREATE TRIGGER danmaku_fts_update AFTER UPDATE OF uname, text ON danmaku_ex BEGIN "
+    "CREATE TRIGGER danmaku_fts_update AFTER UPDATE OF uname, text ON danmaku_ex "
+    "WHEN old.id <= (SELECT indexed_to FROM danmaku_search_state) BEGIN "
     "INSERT INTO danmaku_fts(danmaku_fts, rowid, uname, text) VALUES ('delete', old.id, old.uname, old.text); "
     "INSERT INTO danmaku_fts(rowid, uname, text) VALUES (new.id, new.uname, new.text); END;"
-    "INSERT INTO danmaku_fts(danmaku_fts) VALUES ('rebuild');"
     // The latest time stored in each block of 1024 ids: the first row of a
     // time range is then found by reading one block instead of every index
     // entry of the range. A deleted row may leave its block's time too
@@ -89,6 +97,12 @@ constexpr char kCreateSearchIndex[] =
     "INSERT INTO danmaku_time_blocks VALUES (new.id >> 10, new.stime) "
     "ON CONFLICT(block) DO UPDATE SET max_stime = max(max_stime, excluded.max_stime); END;"
     "INSERT INTO danmaku_time_blocks SELECT id >> 10, max(stime) FROM danmaku_ex GROUP BY id >> 10;";
+// Rows stored since the last indexing, in one transaction.
+constexpr char kIndexPendingRows[] =
+    "INSERT INTO danmaku_fts(rowid, uname, text) SELECT id, uname, text FROM danmaku_ex "
+    "WHERE id > (SELECT indexed_to FROM danmaku_search_state);"
+    "UPDATE danmaku_search_state SET indexed_to = (SELECT coalesce(max(id), 0) FROM danmaku_ex);";
+constexpr int kIndexBatchRows = 256;
 // Trigrams find keys of three characters or more; shorter keys scan.
 constexpr int kIndexedKeyChars = 3;
 constexpr char kCountDanmaku[] = "SELECT count(id) FROM danmaku_ex";
@@ -180,10 +194,12 @@ OrvelleDatabase::OpenResult OrvelleDatabase::OpenAndUpgrade() {
   OpenResult result = OpenAndUpgradeSchema();
   if (result != OpenResult::kOk || !is_open())
     return result;
-  // A file of a newer build is used as it stands.
+  // A file of a newer build is used as it stands. The search index is
+  // built or brought up to date by the first write or search, on the DB
+  // thread: a large history takes seconds to index, which the start-up on
+  // the UI thread must not wait for.
   bool ok = false;
-  if (GetDatabaseVersion(&ok) <= kVersion && ok)
-    EnsureSearchIndex();
+  search_index_wanted_ = GetDatabaseVersion(&ok) <= kVersion && ok;
   return result;
 }
 
@@ -245,20 +261,35 @@ base::FilePath OrvelleDatabase::KeepAside() {
 }
 
 void OrvelleDatabase::EnsureSearchIndex() {
-  search_index_ = db_conn_.DoesTableExist("danmaku_fts");
-  if (search_index_ || !db_conn_.DoesTableExist("danmaku_ex"))
+  if (!search_index_wanted_)
+    return;
+  search_index_wanted_ = false;
+  search_index_ = db_conn_.DoesTableExist("danmaku_fts") && db_conn_.DoesTableExist("danmaku_search_state");
+  if (search_index_) {
+    IndexPendingRows();
+    return;
+  }
+  if (!db_conn_.DoesTableExist("danmaku_ex"))
     return;
   // Indexing the rows a file already holds takes a while on a large
   // history; it happens once, inside one transaction.
   const base::TimeTicks start = base::TimeTicks::Now();
   sql::Transaction transaction(&db_conn_);
-  search_index_ = transaction.Begin() && db_conn_.Execute(kCreateSearchIndex) && transaction.Commit();
+  search_index_ = transaction.Begin() && db_conn_.Execute(kCreateSearchIndex) && db_conn_.Execute(kIndexPendingRows) &&
+                  transaction.Commit();
   if (!search_index_) {
     LOG(WARNING) << "Comment search index not built (" << db_conn_.GetErrorMessage()
                  << "); searches scan the history";
     return;
   }
   LOG(INFO) << "Comment search index built in " << (base::TimeTicks::Now() - start).InMilliseconds() << " ms";
+}
+
+void OrvelleDatabase::IndexPendingRows() {
+  unindexed_rows_ = 0;
+  sql::Transaction transaction(&db_conn_);
+  if (!transaction.Begin() || !db_conn_.Execute(kIndexPendingRows) || !transaction.Commit())
+    LOG(WARNING) << "Comment search index not brought up to date: " << db_conn_.GetErrorMessage();
 }
 
 bool OrvelleDatabase::CreateVersionTable() {
@@ -386,7 +417,12 @@ bool OrvelleDatabase::InsertDanmaku(const DanmakuData& danmaku) {
             stmt.BindInt(11, danmaku.gift_num) && stmt.BindInt(12, danmaku.total_coin) &&
             stmt.BindInt(13, danmaku.coin_is_gold);
   }
-  return bound && stmt.Run();
+  if (!bound || !stmt.Run())
+    return false;
+  EnsureSearchIndex();
+  if (search_index_ && ++unindexed_rows_ >= kIndexBatchRows)
+    IndexPendingRows();
+  return true;
 }
 
 int OrvelleDatabase::GetDanmakuCount() {
@@ -447,8 +483,12 @@ bool OrvelleDatabase::SearchDanmaku(const std::string& key, int64_t since, int l
                                     std::vector<std::unique_ptr<DanmakuData>>* danmakus) {
   if (!is_open() || !db_conn_.DoesTableExist("danmaku_ex"))
     return false;
-  if (search_index_ && CharacterCount(key) >= kIndexedKeyChars)
+  EnsureSearchIndex();
+  if (search_index_ && CharacterCount(key) >= kIndexedKeyChars) {
+    if (unindexed_rows_)
+      IndexPendingRows();
     return SearchDanmakuIndexed(key, since, limit, danmakus);
+  }
   sql::Statement stmt = db_conn_.GetCachedStatement(SQL_FROM_HERE, kSearchDanmaku);
   std::string pattern = LikePatternFor(key);
   if (!stmt.BindString(0, pattern) || !stmt.BindString(1, pattern) || !stmt.BindInt64(2, since) ||

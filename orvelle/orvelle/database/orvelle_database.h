@@ -77,8 +77,11 @@ class OrvelleDatabase {
   base::FilePath KeepAside();
 
   OpenResult OpenAndUpgradeSchema();
-  // Builds the comment search index when the file has none yet.
+  // Once, at the first write or search: builds the comment search index
+  // when the file has none yet, or indexes the rows stored since.
   void EnsureSearchIndex();
+  // Indexes the rows stored since the last indexing.
+  void IndexPendingRows();
   // The id of the first row (in id order) stored at |since| or later; 0
   // when there is none. False when the read failed.
   bool FirstDanmakuIdSince(int64_t since, int64_t* first_id);
@@ -100,7 +103,12 @@ class OrvelleDatabase {
 
   base::FilePath db_path_;
   sql::Connection db_conn_;
+  // Whether the file takes the search index (not a newer build's file) and
+  // it has not been looked at yet.
+  bool search_index_wanted_ = false;
   bool search_index_ = false;
+  // Rows stored by this object and not indexed yet.
+  int unindexed_rows_ = 0;
 };
 
 #endif  // ORVELLE_ORVELLE_DATABASE_ORVELLE_DATABASE_H_

@@ -34,12 +34,15 @@
 #include "orvelle/orvelle/profile.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_bridge.h"
+#include "orvelle/orvelle/ui/kessamo/giftbox/giftbox_view.h"
 #include "orvelle/orvelle/ui/kessamo/hotkey_notice/hotkey_notify_view.h"
+#include "orvelle/orvelle/ui/kessamo/live_partition/live_partition_window.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/exit_confirm_view.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_view.h"
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
 #include "orvelle/orvelle/ui/kessamo/settings/settings_frame_view.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_window.h"
+#include "orvelle/orvelle/ui/kessamo/update/check_for_updates_view.h"
 #include "orvelle/orvelle/ui/kessamo/volume/volume_window_view.h"
 #include "orvelle/orvelle/ui/kessamo/web_dialog/web_page_dialog.h"
 #include "resources/orvelle_resource_ids.h"
@@ -69,7 +72,10 @@ enum NoticeKind {
 constexpr base::TimeDelta kRoomInfoFreshness = base::TimeDelta::FromMinutes(5);
 // How long the exit waits for the outputs to stop before it goes on.
 constexpr base::TimeDelta kExitOutputWaitLimit = base::TimeDelta::FromSeconds(10);
-constexpr base::TimeDelta kExitOutputPollInterval = base::TimeDelta::FromMilliseconds(100);
+constexpr base::TimeDelta kExitOutputPollInterval = base::TimeDelta::FromMilliseconds(20);
+// How long the exit lets a stream send what its encoders still hold before
+// it cuts the stop short; the recording always finishes its file.
+constexpr base::TimeDelta kExitStreamDrainLimit = base::TimeDelta::FromMilliseconds(250);
 
 constexpr char kMicrophoneName[] = "Mic/Aux";
 constexpr char kDesktopAudioName[] = "Desktop Audio";
@@ -173,17 +179,13 @@ obs_proxy::Scene* FindScene(const std::wstring& name) {
   return collection ? collection->GetScene(base::WideToUTF8(name)) : nullptr;
 }
 
-// Live and recording toggles wait while a co-streaming session runs.
-bool IsColiveIdle(OrvelleCommandOwner* obs) {
-  orvelle::ColiveController* colive = obs ? Application(obs)->colive_controller() : nullptr;
-  return !colive || colive->IsColiveIdle();
-}
-
 // Exit ----------------------------------------------------------------------------
 
 // Waits on the UI loop until both outputs are back to ready, asking again
-// for a stop whenever one of them is running, then finishes the exit. A stop
-// that takes longer than the limit does not keep the program alive.
+// for a stop whenever one of them is running, then finishes the exit. Both
+// stops run together; a stream still draining after a short while is cut
+// short, and a stop that takes longer than the limit does not keep the
+// program alive.
 class ExitWaiter {
  public:
   static void Start() {
@@ -194,7 +196,9 @@ class ExitWaiter {
   }
 
  private:
-  ExitWaiter() : deadline_(base::TimeTicks::Now() + kExitOutputWaitLimit) {}
+  ExitWaiter()
+      : drain_deadline_(base::TimeTicks::Now() + kExitStreamDrainLimit),
+        deadline_(base::TimeTicks::Now() + kExitOutputWaitLimit) {}
 
   void Poll() {
     OutputController* outputs = Outputs();
@@ -202,6 +206,8 @@ class ExitWaiter {
       outputs->StopRecording();
     if (outputs->IsStreaming())
       outputs->StopLiveStreaming();
+    if (base::TimeTicks::Now() >= drain_deadline_)
+      outputs->ForceStopStreaming();
     const bool stopped = outputs->IsRecordingReady() && outputs->IsStreamingReady();
     if (!stopped && base::TimeTicks::Now() < deadline_) {
       timer_.Start(FROM_HERE, kExitOutputPollInterval, this, &ExitWaiter::Poll);
@@ -225,6 +231,7 @@ class ExitWaiter {
   }
 
   static ExitWaiter* instance_;
+  const base::TimeTicks drain_deadline_;
   const base::TimeTicks deadline_;
   base::OneShotTimer timer_;
 };
@@ -309,23 +316,10 @@ void StartStreaming(OrvelleCommandOwner* obs, CommandParams* params) {
           base::Bind(&OnEmptySceneAnswered, from_hotkey));
 }
 
-// The live area chooser comes with the room feature windows. Until it is in
-// the build, a start with stale room information confirms the room's
-// current title and area the way the chooser's confirm does, so that the
-// start goes on through the room-information update.
-void ShowLivePartitionWindow() {
-  UserInfoService* user_info = UserInfoService::Get();
-  secret::SecretCore* core = orvelle::GetSecretCore();
-  if (!user_info || !core || core->room_info()->area_id() < 1) {
-    LOG(WARNING) << "The live area chooser is not part of this build and the room has no area to confirm";
-    return;
-  }
-  UserInfoService::RoomUpdate update;
-  update.title = core->room_info()->title();
-  update.area_id = core->room_info()->area_id();
-  update.area_name = core->room_info()->area_name();
-  LOG(INFO) << "Confirming the room's area " << update.area_id << " before the live start";
-  user_info->UpdateRoomInfo(update);
+// The chooser over the main window; its confirm updates the room, and the
+// room-information commands below go on with a pending start.
+void OpenLivePartitionWindow() {
+  ShowLivePartitionWindow(MainWindow(CurrentApplication()));
 }
 
 void RoomInfoUpdating() {
@@ -575,7 +569,7 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
       if (g_state.room_info_updating)
         break;
       g_state.pending_live_start = false;
-      ShowLivePartitionWindow();
+      OpenLivePartitionWindow();
       break;
     case IDC_SHOW_NOVICE_GUIDE: {
       const int* step = CommandData<int>(params);
@@ -608,14 +602,17 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
     case IDC_SHOW_VOLUME_CONTROL:
       ShowVolumeWindow(window);
       break;
-    case IDC_CHECK_FOR_UPDATES:
-      LogWindowNotInBuild(id, "update window");
+    case IDC_CHECK_FOR_UPDATES: {
+      const bool* ask = CommandData<bool>(params);
+      LOG(INFO) << CommandIdName(id) << ": the update window" << (ask && *ask ? " offers an update" : "");
+      CheckForUpdatesView::ShowWindow(ask && *ask, Application(obs)->updates_presenter());
       break;
+    }
     case IDC_OPEN_LOG_FOLDER:
       orvelle::RevealDebugLog();
       break;
     case IDC_SHOW_GIFTBOX:
-      LogWindowNotInBuild(id, "gift box window");
+      ShowGiftboxWindow();
       break;
     case IDC_SHOW_COLIVE:
       LogWindowNotInBuild(id, "co-streaming window");
@@ -638,6 +635,7 @@ KessamoCommandState* GetKessamoCommandStateForTesting() {
 }
 
 void ExitApplication() {
+  VLOG(1) << "Exit requested";
   OutputController* outputs = Outputs();
   if (outputs->IsRecording())
     Execute(IDC_STOP_RECORDING);
@@ -657,7 +655,7 @@ void StartLiveIfRoomInfoFresh(bool from_hotkey) {
   const base::TimeTicks updated = Outputs()->GetRoomInfoUpdateTime();
   if (base::TimeTicks::Now() > updated + kRoomInfoFreshness) {
     g_state.pending_live_start = true;
-    ShowLivePartitionWindow();
+    OpenLivePartitionWindow();
     return;
   }
   if (from_hotkey)
@@ -691,7 +689,8 @@ void ExecuteKessamoCommand(OrvelleCommandOwner* obs, int id, CommandParams* para
       Outputs()->EndLive();
       return;
     case IDC_TOGGLE_STREAMING: {
-      if (!IsColiveIdle(obs))
+      // Live and recording toggles wait while a co-streaming session runs.
+      if (!orvelle::IsColiveIdle())
         return;
       if (Outputs()->IsStreaming()) {
         Execute(IDC_STOP_STREAMING);
@@ -703,7 +702,7 @@ void ExecuteKessamoCommand(OrvelleCommandOwner* obs, int id, CommandParams* para
       return;
     }
     case IDC_TOGGLE_RECORDING: {
-      if (!IsColiveIdle(obs))
+      if (!orvelle::IsColiveIdle())
         return;
       if (Outputs()->IsRecording()) {
         Execute(IDC_STOP_RECORDING);

@@ -7,10 +7,14 @@
 #include "base/logging.h"
 #include "base/message_loop/message_loop.h"
 #include "base/prefs/pref_registry_simple.h"
+#include "orvelle/orvelle/command_ids.h"
 #include "orvelle/orvelle/command_params.h"
 #include "orvelle/orvelle/global_hotkeys.h"
 #include "orvelle/orvelle/kessamo/animation/orvelle_animation_service.h"
+#include "orvelle/orvelle/kessamo/application/application_commands.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_command_handler_kessamo.h"
+#include "orvelle/orvelle/kessamo/gift_image/image_fetcher.h"
+#include "orvelle/orvelle/kessamo/giftbox/giftbox_presenter.h"
 #include "orvelle/orvelle/kessamo/colive/colive_controller.h"
 #include "obs/obs_proxy/public/proxy/obs_proxy.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
@@ -22,6 +26,10 @@
 #include "orvelle/orvelle/orvelle_command_controller.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_bridge.h"
+#include "orvelle/orvelle/ui/kessamo/hotkey_notice/hotkey_notify_view.h"
+#include "orvelle/orvelle/ui/kessamo/update/check_for_updates_view.h"
+#include "orvelle/orvelle/ui/kessamo/update/main_window_update_observer.h"
+#include "orvelle/orvelle/update/check_for_updates_presenter.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_view.h"
 #include "secret/public/secret_core.h"
 #include "secret/public/user_context.h"
@@ -64,6 +72,12 @@ bool StartKessamoApplication() {
   return true;
 }
 
+void StartKessamoUpdateCheck() {
+  scoped_refptr<OrvelleCommandOwner> owner = GetOrvelleProcess()->orvelle_obs();
+  if (orvelle::CheckForUpdatesPresenter* presenter = static_cast<OrvelleOBS*>(owner.get())->updates_presenter())
+    presenter->CheckForUpdates();
+}
+
 void CloseKessamoApplication() {
   scoped_refptr<OrvelleCommandOwner> owner = GetOrvelleProcess()->orvelle_obs();
   auto* obs = static_cast<OrvelleOBS*>(owner.get());
@@ -89,6 +103,7 @@ void OrvelleOBS::RegisterProfilePrefs(PrefRegistrySimple* registry) {
   // The comment display and speech keys, which the overlay settings read
   // and write.
   RegisterDanmakuPrefs(registry);
+  orvelle::RegisterClientUpdatePrefs(registry);
 }
 
 void OrvelleOBS::Init() {
@@ -103,9 +118,11 @@ void OrvelleOBS::Init() {
   });
   if (OBSProxyService* service = OBSProxyService::GetInstance())
     service->set_main_view(obs_view_);
+  CreateUpdatesPresenter();
   // The title bar asks for the user and room information.
   user_info_service_->RequestRoomState();
   OrvelleAnimationService::GetInstance()->Initialize();
+  GiftboxPresenter::Init();
   LOG(INFO) << "Main window shown";
   CreateDmkqinaBridge();
 }
@@ -123,9 +140,31 @@ void OrvelleOBS::CreateDmkqinaBridge() {
   listening.remove = [service](BroadcastServiceObserver* observer) {
     service->observer_list().RemoveObserver(observer);
   };
-  // Gift images come with the image fetcher; until then items show without them.
-  dmkqina_bridge_ = std::make_unique<DmkqinaBridge>(process->profile()->GetPrefs(), nullptr, uid, room_id,
+  dmkqina_bridge_ = std::make_unique<DmkqinaBridge>(process->profile()->GetPrefs(), ImageFetcher::GetInstance(), uid,
+                                                    room_id,
                                                     std::move(listening));
+}
+
+void OrvelleOBS::CreateUpdatesPresenter() {
+  OrvelleProcess* process = GetOrvelleProcess();
+  updates_presenter_ = std::make_unique<orvelle::CheckForUpdatesPresenterImpl>(process->secret_core()->app_service(),
+                                                                               process->profile()->GetPrefs());
+  MainWindowUpdateObserver::Actions actions;
+  actions.open_update_window = [this](const bool* ask) {
+    CommandParams params;
+    params.data = const_cast<bool*>(ask);
+    orvelle::ExecuteCommandWithParams(this, IDC_CHECK_FOR_UPDATES, &params);
+  };
+  actions.show_notice = [this](const string16& text) {
+    if (obs_view_ && obs_view_->GetWidget())
+      HotkeyNotifyView::ShowTextNotify(text, obs_view_->GetPreviewBoundsInScreen(), gfx::ImageSkia(), nullptr);
+  };
+  main_window_update_observer_ =
+      std::make_unique<MainWindowUpdateObserver>(updates_presenter_.get(), std::move(actions));
+}
+
+orvelle::CheckForUpdatesPresenter* OrvelleOBS::updates_presenter() {
+  return updates_presenter_.get();
 }
 
 // The co-streaming window's presenter fills the callback table when it
@@ -137,6 +176,7 @@ void OrvelleOBS::CreateColiveController() {
   bindings.output = orvelle::OutputController::GetInstance();
   bindings.scene_collection = base::Bind(&CurrentSceneCollection);
   colive_controller_ = std::make_unique<orvelle::ColiveController>(std::move(bindings));
+  orvelle::SetProgramColiveController(colive_controller_.get());
 }
 
 orvelle::ColiveController* OrvelleOBS::colive_controller() {
@@ -176,8 +216,15 @@ void OrvelleOBS::Shutdown() {
   LOG(INFO) << "Main window closed; shutting the application object down";
   OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
   dmkqina_bridge_.reset();
+  // The update window observes the presenter: it goes first.
+  if (CheckForUpdatesView* update_window = CheckForUpdatesView::current())
+    update_window->GetWidget()->CloseNow();
+  main_window_update_observer_.reset();
+  updates_presenter_.reset();
+  orvelle::SetProgramColiveController(nullptr);
   colive_controller_.reset();
   OrvelleAnimationService::GetInstance()->Uninitialize();
+  GiftboxPresenter::Shutdown();
   obs_view_ = nullptr;
   if (OBSProxyService* service = OBSProxyService::GetInstance())
     service->set_main_view(nullptr);

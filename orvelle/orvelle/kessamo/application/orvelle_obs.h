@@ -13,6 +13,7 @@
 #include "orvelle/orvelle/orvelle_command_owner.h"
 
 class DmkqinaBridge;
+class MainWindowUpdateObserver;
 namespace orvelle {
 class ColiveController;
 }
@@ -21,6 +22,11 @@ class OrvelleOBSView;
 class UserInfoService;
 class PrefRegistrySimple;
 
+namespace orvelle {
+class CheckForUpdatesPresenter;
+class CheckForUpdatesPresenterImpl;
+}  // namespace orvelle
+
 // Creates the application object and its main window; true so that the UI
 // loop runs.
 bool StartKessamoApplication();
@@ -28,6 +34,9 @@ bool StartKessamoApplication();
 // Closes every window of the UI thread; the main window's closing shuts
 // the application object down.
 void CloseKessamoApplication();
+
+// The start-up update check of the application object.
+void StartKessamoUpdateCheck();
 
 class OrvelleOBS : public OrvelleCommandOwner {
  public:
@@ -43,6 +52,8 @@ class OrvelleOBS : public OrvelleCommandOwner {
   // The comment overlay's holder; null outside Init..Shutdown.
   DmkqinaBridge* dmkqina_bridge();
   UserInfoService* user_info_service();
+  // The update check presenter; null outside Init..Shutdown.
+  orvelle::CheckForUpdatesPresenter* updates_presenter();
   // The co-streaming session; null outside Init..Shutdown.
   orvelle::ColiveController* colive_controller();
 
@@ -52,12 +63,15 @@ class OrvelleOBS : public OrvelleCommandOwner {
   void ReleaseModule();
   void CreateUserInfoService();
   void CreateDmkqinaBridge();
+  void CreateUpdatesPresenter();
   void CreateColiveController();
 
   OrvelleOBSView* obs_view_ = nullptr;
   std::unique_ptr<OrvelleBroadcastService> broadcast_service_;
   std::unique_ptr<UserInfoService> user_info_service_;
   std::unique_ptr<DmkqinaBridge> dmkqina_bridge_;
+  std::unique_ptr<orvelle::CheckForUpdatesPresenterImpl> updates_presenter_;
+  std::unique_ptr<MainWindowUpdateObserver> main_window_update_observer_;
   std::unique_ptr<orvelle::ColiveController> colive_controller_;
   bool shut_down_ = false;
 };

@@ -39,6 +39,8 @@ std::string HostOf(const std::string& address) {
   return address.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+ColiveController* g_program_controller = nullptr;
+
 template <typename Callback, typename... Args>
 void Fire(const Callback& callback, Args&&... args) {
   if (!callback.is_null())
@@ -882,6 +884,14 @@ void ColiveController::ReportEvent(int event_id, const std::string& text) {
   bindings_.core->event_tracking_service()->ReportEvent(&request, event_id, own_uid(), text,
                                                         secret::EventTrackingService::ReportCallback());
   StartSecretRequest(&request);
+}
+
+void SetProgramColiveController(ColiveController* controller) {
+  g_program_controller = controller;
+}
+
+bool IsColiveIdle() {
+  return !g_program_controller || g_program_controller->IsColiveIdle();
 }
 
 }  // namespace orvelle

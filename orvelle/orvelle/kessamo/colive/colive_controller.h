@@ -368,6 +368,13 @@ class ColiveController : public BroadcastServiceObserver,
   std::unique_ptr<ColiveInviteConfigRequests> config_requests_;
 };
 
+// The program's session controller, for the parts that only ask whether a
+// session is running (live and recording toggles, settings). Set by the
+// application object for its life; null otherwise.
+void SetProgramColiveController(ColiveController* controller);
+// True while no session runs (also when there is no controller).
+bool IsColiveIdle();
+
 }  // namespace orvelle
 
 #endif  // ORVELLE_ORVELLE_KESSAMO_COLIVE_COLIVE_CONTROLLER_H_

@@ -247,6 +247,11 @@ void OutputController::StopStreaming() {
   bindings_.output_service->StopStreaming();
 }
 
+void OutputController::ForceStopStreaming() {
+  if (streaming_status_ == StreamingState::Stopping)
+    bindings_.output_service->ForceStopStreaming();
+}
+
 void OutputController::EndLive() {
   if (!skip_close_live_room_)
     return;

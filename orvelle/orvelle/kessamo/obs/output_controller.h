@@ -93,6 +93,9 @@ class OutputController {
   void RestartStreaming(bool restart);
   void StopStreaming();
   void StopLiveStreaming() { StopStreaming(); }
+  // Cuts short a stop that is still sending what the encoders hold; the
+  // stop then reports and closes the room as usual.
+  void ForceStopStreaming();
   void EndLive();
   bool IsStreamingReady() const { return streaming_status_ == StreamingState::Ready; }
   bool IsStreaming() const { return streaming_status_ == StreamingState::Streaming; }

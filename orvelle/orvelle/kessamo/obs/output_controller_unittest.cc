@@ -83,6 +83,12 @@ struct Sent {
   StreamingStopReport report;
 };
 
+// What a live start and a stop report, in order.
+const std::vector<int> kGoLiveAndStop = {NOTIFICATION_STREAMING_IGNITING, NOTIFICATION_LIVE_ROOM_OPENED,
+                                         NOTIFICATION_STREAMING_STARTED,  NOTIFICATION_STREAMING_STOPPING,
+                                         NOTIFICATION_STREAMING_STOPPED,  NOTIFICATION_OUTPUT_STATUS_38,
+                                         NOTIFICATION_LIVE_ROOM_CLOSED};
+
 class OutputControllerTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -222,17 +228,27 @@ TEST_F(OutputControllerTest, GoesLiveAndStopsWithTheFullSequence) {
 
   controller_.StopLiveStreaming();
   ASSERT_TRUE(RunUntil([this] { return controller_.IsStreamingReady(); }, 15));
-  std::vector<int> expected = {NOTIFICATION_STREAMING_IGNITING, NOTIFICATION_LIVE_ROOM_OPENED,
-                               NOTIFICATION_STREAMING_STARTED,  NOTIFICATION_STREAMING_STOPPING,
-                               NOTIFICATION_STREAMING_STOPPED,  NOTIFICATION_OUTPUT_STATUS_38,
-                               NOTIFICATION_LIVE_ROOM_CLOSED};
-  EXPECT_EQ(expected, Types());
+  EXPECT_EQ(kGoLiveAndStop, Types());
   EXPECT_FALSE(Last(NOTIFICATION_STREAMING_STARTED).flag);
   EXPECT_FALSE(Last(NOTIFICATION_LIVE_ROOM_CLOSED).flag);
   EXPECT_EQ(ingest_->server_url(), Last(NOTIFICATION_OUTPUT_STATUS_38).report.livehost);
   EXPECT_GT(Last(NOTIFICATION_OUTPUT_STATUS_38).report.total_bytes, 0);
   EXPECT_EQ(1, room_->close_calls);
   EXPECT_TRUE(controller_.GetServerAddress().empty());
+}
+
+// The program's exit cuts a draining stop short: the stop still reports,
+// and the room is still closed at the site.
+TEST_F(OutputControllerTest, ForcedStopStillReportsAndClosesTheRoom) {
+  ASSERT_TRUE(ingest_->Start());
+  GoLive();
+  controller_.ForceStopStreaming();
+  EXPECT_TRUE(controller_.IsStreaming()) << "only a stop under way is cut short";
+  controller_.StopLiveStreaming();
+  controller_.ForceStopStreaming();
+  ASSERT_TRUE(RunUntil([this] { return controller_.IsStreamingReady(); }, 15));
+  EXPECT_EQ(kGoLiveAndStop, Types());
+  EXPECT_EQ(1, room_->close_calls);
 }
 
 TEST_F(OutputControllerTest, StudioRoomIsNeverClosedByTheClient) {

@@ -41,6 +41,16 @@ void KessamoCapsuleButton::SetSelected(bool selected) {
   SchedulePaint();
 }
 
+void KessamoCapsuleButton::SetText(const base::string16& text) {
+  label_->SetText(text);
+  PreferredSizeChanged();
+  SchedulePaint();
+}
+
+const base::string16& KessamoCapsuleButton::text() const {
+  return label_->text();
+}
+
 gfx::Size KessamoCapsuleButton::GetPreferredSize() {
   return gfx::Size(8 * GetSampleTextWidth(font_), font_.GetHeight() + 10);
 }

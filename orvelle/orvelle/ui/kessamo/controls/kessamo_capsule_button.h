@@ -20,6 +20,8 @@ class KessamoCapsuleButton : public views::CustomButton {
   // style.
   void SetColorScheme(const LabelButtonStyle& scheme);
   void SetSelected(bool selected);
+  void SetText(const base::string16& text);
+  const base::string16& text() const;
   bool selected() const { return selected_; }
 
   // views::View:

@@ -5,6 +5,7 @@
 #include "base/logging.h"
 #include "obs/obs_proxy/core_proxy/output_services/output_service.h"
 #include "obs/obs_proxy/public/proxy/obs_proxy.h"
+#include "orvelle/orvelle/kessamo/colive/colive_controller.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/profile.h"
@@ -33,9 +34,7 @@ class ProgramSettingsSystem : public SettingsSystem {
     return GetOrvelleProcess() ? GetOrvelleProcess()->secret_core() : nullptr;
   }
 
-  // The co-streaming session controller is not in the program yet, so no
-  // session can be in progress: every settings change may apply at once.
-  bool IsColiveIdle() override { return true; }
+  bool IsColiveIdle() override { return orvelle::IsColiveIdle(); }
 
   bool IsRecording() override {
     orvelle::OutputController* outputs = orvelle::OutputController::GetInstance();

@@ -3,5 +3,6 @@
 #include "orvelle/orvelle/orvelle_process.h"
 
 void ReportUsageEvent(int event_id, const std::string& text) {
-  ReportUsageEvent(GetOrvelleProcess()->secret_core(), event_id, text);
+  OrvelleProcess* process = GetOrvelleProcess();
+  ReportUsageEvent(process ? process->secret_core() : nullptr, event_id, text);
 }

@@ -87,12 +87,14 @@ void BannedBeginView::Build() {
   level_columns->AddPaddingColumn(0, 12);
   level_columns->AddColumn(GridLayout::FILL, GridLayout::FILL, 0, GridLayout::FIXED,
                            2 * GetSampleTextWidth(kFontPrimary), 0);
+  // The slider tells its listener of its first value, which shows in the
+  // label: the label comes first.
+  level_value_ = NormalLabel(u"1", views::Label::ALIGN_LEFT);
   slider_ = new KessamoSlider(this, views::Slider::HORIZONTAL, OrvelleSlider::kAlignCenter);
   slider_->set_keyboard_increment(danmaku_tab::kMinMuteSliderValue);
   slider_->set_wheel_step(danmaku_tab::kMinMuteSliderValue);
   slider_->SetValue(danmaku_tab::kMinMuteSliderValue);
   slider_->SetEnabled(false);
-  level_value_ = NormalLabel(u"1", views::Label::ALIGN_LEFT);
   level_layout->StartRow(0, 0);
   level_layout->AddView(slider_);
   level_layout->AddView(level_value_);
@@ -203,6 +205,7 @@ BannedEndView::BannedEndView(BannedEndViewDelegate* delegate) : delegate_(delega
 BannedEndView::~BannedEndView() = default;
 
 void BannedEndView::SetText(const base::string16& text) {
+  VLOG(1) << "Room mute popup shows \"" << base::UTF16ToUTF8(text) << "\"";
   remaining_->SetText(text);
   InvalidateLayout();
 }

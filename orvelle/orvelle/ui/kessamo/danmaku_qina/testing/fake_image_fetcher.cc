@@ -80,7 +80,7 @@ int FakeImageFetcher::GetGiftType(int gift_id) {
   return it == config_.end() ? -1 : it->second.first;
 }
 
-int FakeImageFetcher::GetGiftConfigValue(int gift_id) {
+int64_t FakeImageFetcher::GetGiftConfigValue(int gift_id) {
   auto it = config_.find(gift_id);
   return it == config_.end() ? -1 : it->second.second;
 }

@@ -22,7 +22,7 @@ class FakeImageFetcher : public ImageFetcher {
   std::string FetchImagePath(int gift_id) override;
   bool IsGoldGift(int gift_id) override { return gold_.count(gift_id) > 0; }
   int GetGiftType(int gift_id) override;
-  int GetGiftConfigValue(int gift_id) override;
+  int64_t GetGiftConfigValue(int gift_id) override;
 
   void SetGiftImage(int gift_id, std::string bytes) { gifts_[gift_id] = std::move(bytes); }
   void SetGold(int gift_id) { gold_.insert(gift_id); }
