@@ -263,7 +263,10 @@ golive)
     note "waiting for the main window of pid $pid"
     wid=""
     while alive && ((SECONDS < deadline)); do
-        wid=$(xdotool search --onlyvisible --pid "$pid" --name '^Orvelle ' 2>/dev/null | head -1 || true)
+        # The comment overlay ("Orvelle DanmakuQina") may be up as well.
+        wid=$(for id in $(xdotool search --onlyvisible --pid "$pid" --name '^Orvelle ' 2>/dev/null); do
+                  [[ $(xdotool getwindowname "$id" 2>/dev/null) == 'Orvelle DanmakuQina' ]] || echo "$id"
+              done | head -1 || true)
         [[ -n $wid ]] && break
         sleep 0.05
     done
