@@ -19,6 +19,7 @@ const std::map<SceneItemType, Creator>& Creators() {
       {SceneItemType::MediaSource, &IgnoringMode<CreateMediaPropertyView>},
       {SceneItemType::ColorSource, &IgnoringMode<CreateColorPropertyView>},
       {SceneItemType::Text, &IgnoringMode<CreateTextPropertyView>},
+      {SceneItemType::VideoCaptureDevice, &CreateCameraPropertyView},
   };
   return creators;
 }

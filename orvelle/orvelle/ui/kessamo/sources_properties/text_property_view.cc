@@ -29,37 +29,10 @@ constexpr int kStyleTexts[] = {IDS_TEXT_PROPERTY_STYLE_REGULAR, IDS_TEXT_PROPERT
 constexpr int kColorButtonWidth = 50;
 constexpr int kTextEditHeight = 105;
 
-base::string16 Decimal(int value) {
-  return base::UTF8ToUTF16(std::to_string(value));
-}
-
 // A sample width is two characters of the sample text, so that the face
 // box holds a family name of about sixteen.
 int SampleWidths(int count) {
   return count * GetSampleTextWidth(kFontPrimary) / 2;
-}
-
-// A row of controls at fixed widths (0: preferred), 12 px apart, then an
-// empty stretching column.
-views::View* CreateControlRow(const std::vector<std::pair<views::View*, int>>& controls) {
-  auto* row = new views::View;
-  auto* layout = new GridLayout(row);
-  row->SetLayoutManager(layout);
-  views::ColumnSet* columns = layout->AddColumnSet(0);
-  for (size_t i = 0; i < controls.size(); ++i) {
-    if (i)
-      columns->AddPaddingColumn(0, 12);
-    const int width = controls[i].second;
-    if (width)
-      columns->AddColumn(GridLayout::FILL, GridLayout::CENTER, 0, GridLayout::FIXED, width, width);
-    else
-      columns->AddColumn(GridLayout::LEADING, GridLayout::CENTER, 0, GridLayout::USE_PREF, 0, 0);
-  }
-  columns->AddPaddingColumn(1, 0);
-  layout->StartRow(0, 0);
-  for (const auto& control : controls)
-    layout->AddView(control.first);
-  return row;
 }
 
 int LeadingInteger(const base::string16& text) {
@@ -80,11 +53,8 @@ TextPropertyView::TextPropertyView(obs_proxy::SceneItem* item)
 TextPropertyView::~TextPropertyView() = default;
 
 OrvelleLabel* TextPropertyView::value_label(const views::Slider* slider) const {
-  for (const SliderRow& row : sliders_) {
-    if (row.slider == slider)
-      return row.label;
-  }
-  return nullptr;
+  const property_form::SliderRow* row = property_form::FindSliderRow(sliders_, slider);
+  return row ? row->label : nullptr;
 }
 
 void TextPropertyView::InitViews() {
@@ -114,10 +84,9 @@ void TextPropertyView::InitViews() {
     Group group;
   } slider_rows[] = {{u"1", 1, 20, kOutline}, {u"0", 0, 300, kScrollX}, {u"0", 0, 300, kScrollY},
                      {u"0", 0, 100, kOpacity}};
-  for (size_t i = 0; i < std::size(sliders_); ++i) {
-    sliders_[i] = {new KessamoSlider(this, views::Slider::HORIZONTAL, 0),
-                   property_form::CreateValueLabel(slider_rows[i].initial), slider_rows[i].min, slider_rows[i].max,
-                   slider_rows[i].group};
+  for (const auto& row : slider_rows) {
+    sliders_.push_back({new KessamoSlider(this, views::Slider::HORIZONTAL, 0),
+                        property_form::CreateValueLabel(row.initial), row.min, row.max, row.group});
   }
   outline_size_slider()->set_keyboard_increment(0.05f);
 
@@ -145,21 +114,22 @@ void TextPropertyView::InitViews() {
   layout->AddPaddingRow(0, 12);
   layout->StartRow(0, 2);
   layout->AddView(read_file_box_);
-  layout->AddView(CreateControlRow({{browse_button_, 0}, {path_field_, SampleWidths(10)}}));
+  layout->AddView(property_form::CreateControlRow({{browse_button_, 0}, {path_field_, SampleWidths(10)}}));
   layout->AddPaddingRow(0, 12);
   layout->StartRow(0, 0);
   layout->AddView(CreateRowLabel(IDS_TEXT_PROPERTY_FONT));
-  layout->AddView(CreateControlRow({{face_box_, SampleWidths(8)},
+  layout->AddView(property_form::CreateControlRow({{face_box_, SampleWidths(8)},
                                     {size_box_, SampleWidths(5)},
                                     {style_box_, SampleWidths(8)},
                                     {color_button_, kColorButtonWidth}}));
   layout->AddPaddingRow(0, 12);
   layout->StartRow(0, 0);
   layout->AddView(CreateRowLabel(IDS_TEXT_PROPERTY_OUTLINE));
-  layout->AddView(CreateControlRow({{outline_box_, 0}, {outline_color_button_, kColorButtonWidth}}));
+  layout->AddView(
+      property_form::CreateControlRow({{outline_box_, 0}, {outline_color_button_, kColorButtonWidth}}));
   const int slider_labels[] = {0, IDS_TEXT_PROPERTY_SCROLL_X, IDS_TEXT_PROPERTY_SCROLL_Y,
                                IDS_TEXT_PROPERTY_OPACITY};
-  for (size_t i = 0; i < std::size(sliders_); ++i) {
+  for (size_t i = 0; i < sliders_.size(); ++i) {
     layout->AddPaddingRow(0, 12);
     layout->StartRow(0, 0);
     layout->AddView(slider_labels[i] ? CreateRowLabel(slider_labels[i]) : new OrvelleLabel(base::string16()));
@@ -326,18 +296,17 @@ void TextPropertyView::SliderValueChanged(views::Slider* sender, float value, fl
                                           views::SliderChangeReason reason) {
   if (initialised_ && reason != views::VALUE_CHANGED_BY_USER)
     return;
-  for (const SliderRow& row : sliders_) {
-    if (row.slider != sender)
-      continue;
-    row.label->SetText(Decimal(RatioToValue(value, row.min, row.max)));
-    // The positions InitData sets are the item's own values: writing them
-    // back would change the source by merely opening the window (a stored
-    // size outside the slider's range would be clamped).
-    if (initialised_)
-      ApplyChange(row.group);
+  const property_form::SliderRow* row = property_form::FindSliderRow(sliders_, sender);
+  if (!row) {
+    ApplyChange(kNone);
     return;
   }
-  ApplyChange(kNone);
+  property_form::ShowSliderValue(*row, value);
+  // The positions InitData sets are the item's own values: writing them
+  // back would change the source by merely opening the window (a stored
+  // size outside the slider's range would be clamped).
+  if (initialised_)
+    ApplyChange(row->tag);
 }
 
 void TextPropertyView::OnSelectedIndexChanged(OrvelleComboboxEx* sender) {

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "orvelle/orvelle/ui/controls/orvelle_combobox.h"
+#include "orvelle/orvelle/ui/kessamo/sources_properties/property_form.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_content_view.h"
 #include "ui/views/controls/button/button.h"
 #include "ui/views/controls/slider.h"
@@ -83,15 +85,6 @@ class TextPropertyView : public SourcePropertyContentView,
   base::string16 GetTextForEdit(OrvelleComboboxEx* sender, const base::string16& label_text) override;
 
  private:
-  // A slider row: its value label and the range of the stored integer.
-  struct SliderRow {
-    KessamoSlider* slider = nullptr;
-    OrvelleLabel* label = nullptr;
-    int min = 0;
-    int max = 0;
-    Group group = kNone;
-  };
-
   void ApplyChange(int group);
   void ApplyFont();
   void ApplyOutline();
@@ -119,7 +112,8 @@ class TextPropertyView : public SourcePropertyContentView,
   KessamoLabelButton* color_button_ = nullptr;
   KessamoCheckbox* outline_box_ = nullptr;
   KessamoLabelButton* outline_color_button_ = nullptr;
-  // Outline size, horizontal and vertical scroll, opacity.
-  SliderRow sliders_[4];
+  // Outline size, horizontal and vertical scroll, opacity; tagged with
+  // their group.
+  std::vector<property_form::SliderRow> sliders_;
   std::unique_ptr<SourceTextPropertyPresenterImpl> presenter_;
 };
