@@ -1,6 +1,6 @@
 // The tab area in the real program, driven by the pointer and the keyboard
 // from outside: a colour, a text (its text typed into its property window)
-// and an image added from the materials, a
+// and an image added from the materials (a camera added and cancelled), a
 // row dragged to the top, one item hidden, one deleted with the Delete key
 // and the real confirmation box, the scene switched by the header's menu
 // and back by its hotkey.
@@ -75,6 +75,7 @@ constexpr unsigned kControl = 0x2;
 constexpr unsigned kVkF5 = 0x74;
 constexpr int kTextKind = 3;
 constexpr int kPictureKind = 4;
+constexpr int kCameraKind = 5;
 
 class TabAreaProgramTest : public orvelle_test::ProgramTest {
  protected:
@@ -167,13 +168,13 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
   }
 
   // The property window of an item just added, known by its caption:
-  // focused, Return presses its OK.
-  void ConfirmPropertyWindow(const std::string& caption) {
+  // focused, Return presses its OK, Escape cancels it.
+  void ConfirmPropertyWindow(const std::string& caption, const std::string& key = "Return") {
     std::string window;
     ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(caption)).empty(); }, seconds(5)))
         << "no property window " << caption;
     Pause(300);
-    Xdo("windowfocus --sync " + window + " key Return");
+    Xdo("windowfocus --sync " + window + " key " + key);
     ASSERT_TRUE(WaitFor([&] { return !Contains(VisibleWindows(), window); }, seconds(5))) << "the window stayed";
     Pause(300);
   }
@@ -373,6 +374,9 @@ TEST_F(TabAreaProgramTest, MaterialsRowsAndSceneSwitchesReachTheSavedCollection)
   ASSERT_NO_FATAL_FAILURE(ConfirmPropertyWindow("颜色源"));
   Click(layout_.Material(kTextKind));
   ASSERT_NO_FATAL_FAILURE(TypeTextAndConfirm("文本", "Hello stream"));
+  // A camera's add form left with Escape takes the new item away again.
+  Click(layout_.Material(kCameraKind));
+  ASSERT_NO_FATAL_FAILURE(ConfirmPropertyWindow("摄像头", "Escape"));
   ASSERT_NO_FATAL_FAILURE(PickPictureMenuItem(2));  // image
   ASSERT_NO_FATAL_FAILURE(ConfirmPropertyWindow("图片"));
   ASSERT_TRUE(WaitFor([&] { return RowShown(2); }, seconds(5))) << "three rows expected";

@@ -86,23 +86,6 @@ void AddFormRow(GridLayout* layout, int text_id, views::View* control, int gap =
 
 }  // namespace
 
-void FillComboboxWithCameraItems(OrvelleComboboxEx* box, const std::vector<StringListItem>& items) {
-  box->ClearItems();
-  for (const StringListItem& item : items)
-    box->AddItem(item.name, item.value);
-  if (box->GetItemCount() > 0 && box->selected_index() < 0)
-    box->SetSelectedIndex(0);
-}
-
-void SelectComboboxData(OrvelleComboboxEx* box, const std::string& data) {
-  for (int i = 0; i < box->GetItemCount(); ++i) {
-    if (box->GetItem(i)->data == data) {
-      box->SetSelectedIndex(i);
-      return;
-    }
-  }
-}
-
 // CameraPropertyPage ---------------------------------------------------------
 
 CameraPropertyPage::CameraPropertyPage(obs_proxy::SceneItem* item, CameraPropertyViewDelegate* delegate)
@@ -187,13 +170,13 @@ void CameraSettingsPage::InitViews() {
 void CameraSettingsPage::InitData() {
   SourceCameraPropertyPresenterImpl* camera = presenter();
   name_edit_->SetText(camera->GetSourceName());
-  FillComboboxWithCameraItems(device_box_,
+  property_form::FillCombobox(device_box_,
                               camera->GetVideoDevices(GetLocalizedString(IDS_CAMERA_PROPERTY_DEFAULT_DEVICE)));
   FillResolutions();
   audio_box_->ClearItems();
   for (int mode = 0; mode < static_cast<int>(std::size(kAudioModeTexts)); ++mode)
     audio_box_->AddItem(GetLocalizedString(kAudioModeTexts[mode]), static_cast<int64_t>(mode));
-  SelectComboboxData(device_box_, camera->GetVideoDeviceId());
+  property_form::SelectComboboxData(device_box_, camera->GetVideoDeviceId());
   for (int i = 0; i < audio_box_->GetItemCount(); ++i) {
     if (audio_box_->GetItem(i)->value == camera->GetAudioOutputMode())
       audio_box_->SetSelectedIndex(i);
@@ -204,9 +187,9 @@ void CameraSettingsPage::InitData() {
 }
 
 void CameraSettingsPage::FillResolutions() {
-  FillComboboxWithCameraItems(resolution_box_,
+  property_form::FillCombobox(resolution_box_,
                               presenter()->GetResolutions(GetLocalizedString(IDS_GUIDE_RESOLUTION_DEFAULT)));
-  SelectComboboxData(resolution_box_, presenter()->GetResolution());
+  property_form::SelectComboboxData(resolution_box_, presenter()->GetResolution());
 }
 
 std::string CameraSettingsPage::SelectedDevice() const {

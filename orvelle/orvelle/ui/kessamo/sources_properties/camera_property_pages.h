@@ -36,12 +36,6 @@ namespace views {
 class GridLayout;
 }
 
-// Fills |box| anew with one item per entry (name as text, value as data)
-// and selects the first when nothing is selected.
-void FillComboboxWithCameraItems(OrvelleComboboxEx* box, const std::vector<StringListItem>& items);
-// Selects the item whose data is |data|, when there is one.
-void SelectComboboxData(OrvelleComboboxEx* box, const std::string& data);
-
 class CameraPropertyPage : public SourcePropertyContentView, public views::SliderListener {
  public:
   CameraPropertyPage(obs_proxy::SceneItem* item, CameraPropertyViewDelegate* delegate);

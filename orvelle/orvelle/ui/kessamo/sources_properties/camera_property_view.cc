@@ -76,16 +76,16 @@ void CameraPropertyView::InitViews() {
 
 void CameraPropertyView::InitData() {
   name_edit_->SetText(presenter_->GetSourceName());
-  FillComboboxWithCameraItems(device_box_,
+  property_form::FillCombobox(device_box_,
                               presenter_->GetVideoDevices(GetLocalizedString(IDS_CAMERA_PROPERTY_DEFAULT_DEVICE)));
   FillResolutions();
   initial_device_id_ = presenter_->GetVideoDeviceId();
-  SelectComboboxData(device_box_, initial_device_id_);
-  SelectComboboxData(resolution_box_, presenter_->GetResolution());
+  property_form::SelectComboboxData(device_box_, initial_device_id_);
+  property_form::SelectComboboxData(resolution_box_, presenter_->GetResolution());
 }
 
 void CameraPropertyView::FillResolutions() {
-  FillComboboxWithCameraItems(resolution_box_,
+  property_form::FillCombobox(resolution_box_,
                               presenter_->GetResolutions(GetLocalizedString(IDS_GUIDE_RESOLUTION_DEFAULT)));
 }
 

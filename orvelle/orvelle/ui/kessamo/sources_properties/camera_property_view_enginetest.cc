@@ -65,7 +65,7 @@ class CameraPropertyViewTest : public SourcePropertyEngineTest {
   }
   // Picks the item with |data| as the user does.
   static void Choose(OrvelleComboboxExDelegate* listener, OrvelleComboboxEx* box, const std::string& data) {
-    SelectComboboxData(box, data);
+    property_form::SelectComboboxData(box, data);
     listener->OnSelectedIndexChanged(box);
   }
 
@@ -193,7 +193,7 @@ TEST_F(CameraPropertyViewTest, AddFormWritesTheResolutionOnOkAndTheDefaultAsEmpt
     SCOPED_TRACE(resolution);
     ASSERT_NE(Open(item_, 0), nullptr);
     auto* view = content<CameraPropertyView>();
-    SelectComboboxData(view->resolution_box(), resolution);
+    property_form::SelectComboboxData(view->resolution_box(), resolution);
     EXPECT_EQ(CameraSceneItemHelper(item_).GetResolution(), resolution[0] ? "" : "1280x720")
         << "nothing before OK";
     PressOk();

@@ -6,6 +6,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/kessamo/obs/sources/scene_item_helper.h"
 #include "orvelle/orvelle/ui/controls/label_styles.h"
+#include "orvelle/orvelle/ui/controls/orvelle_combobox.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_slider.h"
@@ -68,6 +69,23 @@ views::View* CreateControlRow(const std::vector<std::pair<views::View*, int>>& c
   for (const auto& control : controls)
     layout->AddView(control.first);
   return row;
+}
+
+void FillCombobox(OrvelleComboboxEx* box, const std::vector<StringListItem>& items) {
+  box->ClearItems();
+  for (const StringListItem& item : items)
+    box->AddItem(item.name, item.value);
+  if (box->GetItemCount() > 0 && box->selected_index() < 0)
+    box->SetSelectedIndex(0);
+}
+
+void SelectComboboxData(OrvelleComboboxEx* box, const std::string& data) {
+  for (int i = 0; i < box->GetItemCount(); ++i) {
+    if (box->GetItem(i)->data == data) {
+      box->SetSelectedIndex(i);
+      return;
+    }
+  }
 }
 
 OrvelleLabel* CreateValueLabel(const base::string16& text) {

@@ -11,6 +11,8 @@
 #include "ui/views/layout/grid_layout.h"
 
 class KessamoSlider;
+class OrvelleComboboxEx;
+struct StringListItem;
 class OrvelleLabel;
 class SelectFileDialog;
 
@@ -54,6 +56,12 @@ void ShowSliderValue(const SliderRow& row, float ratio);
 // the row ends with empty space.
 constexpr int kFill = -1;
 views::View* CreateControlRow(const std::vector<std::pair<views::View*, int>>& controls);
+
+// Fills |box| anew with one item per entry (name as text, value as data)
+// and selects the first when nothing is selected.
+void FillCombobox(OrvelleComboboxEx* box, const std::vector<StringListItem>& items);
+// Selects the item whose data is |data|, when there is one.
+void SelectComboboxData(OrvelleComboboxEx* box, const std::string& data);
 
 // A value label: normal style, initial text |text|.
 OrvelleLabel* CreateValueLabel(const base::string16& text);
