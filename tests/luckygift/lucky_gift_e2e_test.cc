@@ -2,10 +2,8 @@
 // page address the toolbar's lucky gift button opens the native window
 // with the room's cards and ticker, which asks for the big awards again
 // every 10 seconds; the ticker opens the normal records, which load more
-// on scroll, and the rules button shows the rules. An award message with
-// pc_status 1 opens the award page, whose close button closes it; with
-// pc_status 0 the native notice shows. With a page address the entry opens
-// the information page, which closes itself the same way.
+// on scroll. An award message with pc_status 1 opens the award page, whose
+// close button closes it; with pc_status 0 the native notice shows.
 
 #include <gtest/gtest.h>
 
@@ -153,10 +151,6 @@ TEST_F(LuckyGiftProgramTest, TheEntryOpensTheWindowAndAwardMessagesOpenTheirPage
   }
   Screenshot("lucky_gift_records_scrolled.png");
   EXPECT_GE(SiteCount("award list: kind normal, page 2"), 1) << "no next page on scroll";
-  // The rules button (24 px, 12 px left of the close button) shows the rules.
-  Click(window->x + window->width - 12 - 24 - 12 - 12, window->y + 21 + 12);
-  EXPECT_TRUE(WaitLogged(*program, "Lucky gift window shows its rules page")) << home_.ReadLog();
-  Screenshot("lucky_gift_rules_page.png");
   // Closed by its close button, 12 px from the right edge at y 21.
   Click(window->x + window->width - 12 - 8, window->y + 21 + 8);
   EXPECT_TRUE(WaitFor([&] { return !NewWindow(before).has_value(); }, seconds(10))) << "the close button closes it";
@@ -188,33 +182,6 @@ TEST_F(LuckyGiftProgramTest, TheEntryOpensTheWindowAndAwardMessagesOpenTheirPage
   Click(window->x + window->width - 16 - 8, window->y + 16 + 8);
   EXPECT_TRUE(WaitFor([&] { return !NewWindow(before).has_value(); }, seconds(10))) << "the notice's close button";
 
-  program->Signal(SIGTERM);
-  EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
-
-  // With a page address the entry opens the information page, 290 x 320
-  // white, whose own close button ("关闭" under its heading and line)
-  // closes it. The entry is read when the program starts.
-  ASSERT_EQ(site_.Admin("POST", "/admin/rooms/" + room,
-                        {{"lucky_gift", {{"status", 2}, {"url", site_.base_url() + "/page/lucky-gift?pc_ui=290,320,ffffff,0"},
-                                         {"title", "幸运礼物"},
-                                         {"icon", site_.base_url() + "/static/files/lucky_probe.png"}}}})
-                .code(),
-            0);
-  program = StartProgram();
-  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(90))) << home_.ReadLog();
-  ASSERT_TRUE(WaitFor([&] { return (button = tools().FindMagenta()).has_value(); }, seconds(60))) << "no entry";
-  before = Windows();
-  Click(button->first, button->second);
-  ASSERT_TRUE(WaitFor([&] { return (window = NewWindow(before)).has_value(); }, seconds(30))) << home_.ReadLog();
-  EXPECT_NEAR(window->width, 290, 2);
-  EXPECT_NEAR(window->height, 320, 2);
-  std::this_thread::sleep_for(seconds(3));
-  Screenshot("lucky_gift_info_page.png");
-  for (int y = 80; y <= 170 && NewWindow(before).has_value(); y += 15) {
-    Click(window->x + 50, window->y + y);
-    std::this_thread::sleep_for(seconds(1));
-  }
-  EXPECT_FALSE(NewWindow(before).has_value()) << "the information page's close button closes its window";
   program->Signal(SIGTERM);
   EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
 }

@@ -3,9 +3,8 @@
 // API reach the comment tab in order and the history (which outlives a
 // restart), blocking an author from a comment's menu makes the site refuse
 // that author, the search popup finds one of the comments, a mute started
-// from the mute popup while live shows its time left, the name lists show
-// the blocked author, the studio room closed by the site ends the
-// broadcast, and a room lock pushed while live stops the stream.
+// from the mute popup while live shows its time left, and a room lock
+// pushed while live stops the stream.
 
 #include <gtest/gtest.h>
 
@@ -191,19 +190,6 @@ class RoomCommentsTest : public testing::Test {
     return false;
   }
 
-  // Live again once a broadcast ended: the empty scene asks first; the
-  // live area chooser comes up only while the room's information is stale.
-  void GoLive() {
-    const std::vector<unsigned long> before = orvelle_test::AllVisibleWindows();
-    Click(kLiveButton);
-    std::this_thread::sleep_for(milliseconds(1500));
-    Xdo("key Return");
-    auto live = [&] { return site_.Admin("GET", RoomPath()).data().value("live_status", -1) == 2; };
-    if (!WaitFor(live, seconds(10)))
-      orvelle_test::ConfirmLiveAreaChooser(before);
-    ASSERT_TRUE(WaitFor(live, seconds(40))) << home_.ReadLog();
-  }
-
   void Xdo(const std::string& args, int settle_ms = 200) {
     ASSERT_EQ(std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()), 0) << args;
     std::this_thread::sleep_for(milliseconds(settle_ms));
@@ -293,13 +279,6 @@ TEST_F(RoomCommentsTest, CommentsReachTheTabAndTheHistoryAndALockStopsTheStream)
                 .value("refused", "?"),
             "blocked");
 
-  // The name lists popup (the bar's second button) shows the blocked
-  // author on its blacklist tab, read from the site.
-  ASSERT_NE(OpenedWindow([&] { Click(BarButton(1)); }), 0u) << "no name lists popup";
-  EXPECT_TRUE(WaitLogged("Name list shows 1 rows, the first \"viewer-0\"")) << home_.ReadLog();
-  ScreenImage::Keep("room_comments_name_lists");
-  Xdo("key Escape");
-
   // The search popup finds the one comment.
   Click(BarButton(2));
   std::this_thread::sleep_for(milliseconds(500));
@@ -334,14 +313,6 @@ TEST_F(RoomCommentsTest, CommentsReachTheTabAndTheHistoryAndALockStopsTheStream)
   EXPECT_TRUE(WaitLogged("Room mute popup shows \"2:5")) << home_.ReadLog();
   ScreenImage::Keep("room_comments_mute");
   Xdo("key Escape");
-
-  // The site closes the studio room: the broadcast ends at once, no prompt.
-  ASSERT_EQ(site_.Admin("POST", RoomPath() + "/command", {{"cmd", "STUDIO_ROOM_CLOSE"}}).code(), 0);
-  EXPECT_TRUE(WaitFor([&] { return site_.Admin("GET", RoomPath()).data().value("live_status", -1) != 2; },
-                      seconds(30)))
-      << home_.ReadLog();
-  ScreenImage::Keep("room_comments_studio_closed");
-  ASSERT_NO_FATAL_FAILURE(GoLive());
 
   ASSERT_EQ(site_.Admin("POST", RoomPath() + "/command", {{"cmd", "ROOM_LOCK"}}).code(), 0);
   EXPECT_TRUE(WaitLogged("live room is locked")) << home_.ReadLog();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/ui/controls/label_styles.h"
 #include "orvelle/orvelle/ui/controls/orvelle_image_button.h"
@@ -492,8 +491,6 @@ void LuckyGiftRecordView::ShowPage(views::View* page) {
                                                                  : IDR_LUCKY_GIFT_BACK_BUTTON));
   Layout();
   SchedulePaint();
-  VLOG(1) << "Lucky gift window shows its "
-          << (page == main_page_ ? "main" : page == records_page_ ? "records" : "rules") << " page";
 }
 
 void LuckyGiftRecordView::OnNoticeClicked() {

@@ -1,7 +1,5 @@
 #include "orvelle/orvelle/ui/tabarea/danmaku/name_list_view.h"
 
-#include "base/logging.h"
-
 #include <algorithm>
 
 #include "base/strings/utf_string_conversions.h"
@@ -203,8 +201,6 @@ void NameListPane::Build() {
 }
 
 void NameListPane::ShowRows() {
-  if (!rows_.empty())
-    VLOG(1) << "Name list shows " << rows_.size() << " rows, the first \"" << rows_.front().name << "\"";
   grid_->Reload(GridView::kKeepFirstVisible);
   grid_container_->SetVisible(true);
   state_label_->SetVisible(false);
