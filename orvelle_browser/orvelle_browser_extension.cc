@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "orvelle_browser/kessamo/obs_studio_bridge.h"
 #include "orvelle_browser/kessamo/page_bridges.h"
 #include "orvelle_browser/kessamo/render_messages.h"
 
@@ -24,9 +25,13 @@ namespace {
 constexpr char kExecuteJavascript[] = "kessamo_cef_execute_javascript";
 constexpr char kAccessTokenCompleted[] = "SecondaryVerifyAccessTokenCompleted";
 constexpr char kFocusedNodeChanged[] = "KessamoCefAppRenderDelegate.FocusedNodeChanged";
+constexpr char kSubFrameCommitted[] = "KessamoCefAppRenderDelegate.SubFrameCommitted";
 
 // Per web process, as the focus reports are.
 bool g_last_node_is_editable = false;
+// Whether this process renders browser sources: only their pages get
+// "obsstudio".
+bool g_browser_source = false;
 
 // Ends this process when the main program's process ends.
 void WatchParent(const std::string& parent) {
@@ -127,6 +132,8 @@ gboolean OnPageMessage(WebKitWebPage* page, WebKitUserMessage* message, gpointer
     OnAccessTokenCompleted(page, target_url);
     return TRUE;
   }
+  if (g_browser_source && HandleObsStudioMessage(page, name, args))
+    return TRUE;
   return FALSE;
 }
 
@@ -174,13 +181,21 @@ void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKit
   JSCValue* inert = jsc_context_evaluate(
       context, "window.close=function(){};window.cefQuery=function(){return 0;};window.cefQueryCancel=function(){};", -1);
   g_object_unref(inert);
-  if (webkit_frame_is_main_frame(frame)) {
+  if (!webkit_frame_is_main_frame(frame)) {
+    // The view sees the loads of its main frame only; an inner frame's
+    // document is told here, the view adds its status.
+    const char* uri = webkit_frame_get_uri(frame);
+    if (uri && (g_str_has_prefix(uri, "http://") || g_str_has_prefix(uri, "https://")))
+      SendToView(page, kSubFrameCommitted, {uri});
+  } else {
     SetFunction(context, "__kessamo_focus_report", G_CALLBACK(OnFocusReport), page);
     JSCValue* watcher = jsc_context_evaluate(context, kFocusWatcher, -1);
     g_object_unref(watcher);
   }
   if (IsSiteMainFrame(frame))
     InstallPageBridges(context, page);
+  if (g_browser_source)
+    InstallObsStudio(context, page);
   g_object_unref(context);
 }
 
@@ -199,6 +214,7 @@ extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(W
   if (start && g_variant_is_of_type(start, G_VARIANT_TYPE("(sssb)")))
     g_variant_get(start, "(&s&s&sb)", &parent, &site, &account, &browser_source);
   orvelle_browser::SetOrigins({site, account});
+  orvelle_browser::g_browser_source = browser_source;
   orvelle_browser::WatchParent(parent);
   g_signal_connect(extension, "page-created", G_CALLBACK(orvelle_browser::OnPageCreated), nullptr);
   g_signal_connect(webkit_script_world_get_default(), "window-object-cleared",
