@@ -74,6 +74,5 @@ class OrvelleOBS : public OrvelleCommandOwner {
   std::unique_ptr<LuckyGiftAwardMessages> lucky_gift_award_messages_;
   std::unique_ptr<orvelle::CheckForUpdatesPresenterImpl> updates_presenter_;
   std::unique_ptr<MainWindowUpdateObserver> main_window_update_observer_;
-  std::unique_ptr<orvelle::ColiveController> colive_controller_;
   bool shut_down_ = false;
 };
