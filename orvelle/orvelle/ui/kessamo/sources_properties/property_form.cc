@@ -6,6 +6,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/ui/controls/label_styles.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
+#include "orvelle/orvelle/ui/controls/orvelle_native_widget.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_slider.h"
 #include "orvelle/orvelle/ui/shell_dialogs/select_file_dialog.h"
@@ -28,6 +29,16 @@ views::ColumnSet* AddFormColumnSet(GridLayout* layout, int id, int label_width, 
   }
   columns->AddPaddingColumn(0, 21);
   return columns;
+}
+
+views::Widget::InitParams WindowParams(views::Widget* widget, gfx::NativeView parent) {
+  auto* native_widget = new OrvelleNativeWidget(widget);
+  native_widget->set_escape_action(OrvelleNativeWidget::kActionClose);
+  views::Widget::InitParams params;
+  params.native_widget = native_widget;
+  params.opacity = views::Widget::InitParams::OPAQUE_WINDOW;
+  params.parent = parent;
+  return params;
 }
 
 gfx::ImageSkia CaptionImage(int image_id) {

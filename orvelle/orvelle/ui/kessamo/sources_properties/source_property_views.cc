@@ -20,6 +20,7 @@ const std::map<SceneItemType, Creator>& Creators() {
       {SceneItemType::ColorSource, &IgnoringMode<CreateColorPropertyView>},
       {SceneItemType::WindowCapture, &IgnoringMode<CreateWindowPropertyView>},
       {SceneItemType::DisplayCapture, &IgnoringMode<CreateMonitorPropertyView>},
+      {SceneItemType::BrowserSource, &IgnoringMode<CreateBrowserPropertyView>},
   };
   return creators;
 }

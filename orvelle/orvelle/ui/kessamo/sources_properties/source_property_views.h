@@ -12,6 +12,7 @@ SourcePropertyContentView* CreateMediaPropertyView(obs_proxy::SceneItem* item);
 SourcePropertyContentView* CreateAlbumPropertyView(obs_proxy::SceneItem* item);
 SourcePropertyContentView* CreateWindowPropertyView(obs_proxy::SceneItem* item);
 SourcePropertyContentView* CreateMonitorPropertyView(obs_proxy::SceneItem* item);
+SourcePropertyContentView* CreateBrowserPropertyView(obs_proxy::SceneItem* item);
 
 // Whether |type| has a content view in this build.
 bool HasSourcePropertyView(obs_proxy::SceneItemType type);
