@@ -39,9 +39,11 @@ void ProgramTest::SaveLogin(const ProgramHome& home, int64_t expires_in_override
   SetNoviceGuideShown(home.user_data_dir() / std::to_string(uid_), options_.novice_guide);
 }
 
-std::unique_ptr<ProgramProcess> ProgramTest::StartProgram(const ProgramHome& home, const fs::path& program) const {
+std::unique_ptr<ProgramProcess> ProgramTest::StartProgram(const ProgramHome& home, const fs::path& program,
+                                                          std::vector<std::string> extra_environment) const {
+  extra_environment.push_back("ORVELLE_SITE_URL=" + site_.base_url());
   return std::make_unique<ProgramProcess>(home, std::vector<std::string>{"--v=1"}, program,
-                                          std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
+                                          std::move(extra_environment));
 }
 
 bool ProgramTest::WaitLogged(const ProgramProcess& program, const std::string& text, seconds timeout) const {

@@ -46,9 +46,9 @@ class ProgramTest : public testing::Test {
   void SetUp() override;
 
   // The program at the build's launcher, logging at verbose level 1,
-  // against the local site.
-  std::unique_ptr<ProgramProcess> StartProgram(const ProgramHome& home,
-                                               const std::filesystem::path& program = {}) const;
+  // against the local site; |extra_environment| holds "NAME=value" entries.
+  std::unique_ptr<ProgramProcess> StartProgram(const ProgramHome& home, const std::filesystem::path& program = {},
+                                               std::vector<std::string> extra_environment = {}) const;
   std::unique_ptr<ProgramProcess> StartProgram() const { return StartProgram(home_); }
   // Whether |program| logs |text| within |timeout|.
   bool WaitLogged(const ProgramProcess& program, const std::string& text,
