@@ -34,17 +34,6 @@ KessamoHoverTipButton* CreateTip(int text_id) {
                                    views::BubbleBorder::BOTTOM_RIGHT);
 }
 
-// Selects the first item whose string value is |data|; the selection
-// stays when none is.
-void SelectData(KessamoCombobox* list, const std::string& data) {
-  for (int i = 0; i < list->GetItemCount(); ++i) {
-    if (list->GetItem(i)->data == data) {
-      list->SetSelectedIndex(i);
-      return;
-    }
-  }
-}
-
 void SelectValue(KessamoCombobox* list, int64_t value) {
   for (int i = 0; i < list->GetItemCount(); ++i) {
     if (list->GetItem(i)->value == value) {
@@ -89,8 +78,9 @@ bool CapturePropertyView::CancelSetupChange() {
   return true;
 }
 
+// The capture editors share the camera editor's caption image.
 gfx::ImageSkia CapturePropertyView::GetCaptionImage() {
-  return property_form::CaptionImage(IDR_PROPERTY_CAPTION_CAPTURE);
+  return property_form::CaptionImage(IDR_PROPERTY_CAPTION_CAMERA);
 }
 
 GridLayout* CapturePropertyView::InitCommonViews(int refresh_text_id, int list_tip_id) {
@@ -175,7 +165,7 @@ void WindowPropertyView::InitData() {
 
 void WindowPropertyView::FillWindows() {
   FillComboboxWithStringItems(list(), helper_->GetWindows());
-  SelectData(list(), helper_->GetWindow());
+  property_form::SelectComboboxData(list(), helper_->GetWindow());
 }
 
 bool WindowPropertyView::SaveSetupChange() {

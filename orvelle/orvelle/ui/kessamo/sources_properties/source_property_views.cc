@@ -21,6 +21,8 @@ const std::map<SceneItemType, Creator>& Creators() {
       {SceneItemType::WindowCapture, &IgnoringMode<CreateWindowPropertyView>},
       {SceneItemType::DisplayCapture, &IgnoringMode<CreateMonitorPropertyView>},
       {SceneItemType::BrowserSource, &IgnoringMode<CreateBrowserPropertyView>},
+      {SceneItemType::Text, &IgnoringMode<CreateTextPropertyView>},
+      {SceneItemType::VideoCaptureDevice, &CreateCameraPropertyView},
   };
   return creators;
 }
