@@ -134,4 +134,13 @@ obs_audio_info BuildAudioInfo(const EnginePreferences &prefs) {
   return info;
 }
 
+bool GetCanvasSize(uint32_t *width, uint32_t *height) {
+  obs_video_info info = {};
+  if (!obs_get_video_info(&info))
+    return false;
+  *width = info.base_width;
+  *height = info.base_height;
+  return true;
+}
+
 }  // namespace obs_proxy
