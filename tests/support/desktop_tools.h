@@ -1,5 +1,5 @@
-// The desktop tools (xdotool, ImageMagick) that whole-program tests drive
-// the program's windows with from outside, with their output read back.
+// Driving the test display from outside with its fixed tools (xdotool,
+// ImageMagick, sqlite3, ...), with their output read back.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,17 @@
 #include <vector>
 
 namespace orvelle_test {
+
+// Runs a shell command line of fixed tools (at most 40 s); its status and
+// standard output.
+int Shell(const std::string& command, std::string* output = nullptr);
+
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Where the X window |window| is on the screen.
+Geometry GeometryOf(unsigned long window);
 
 class DesktopTools {
  public:
