@@ -16,6 +16,7 @@
 #include "orvelle/orvelle/kessamo/gift_image/image_fetcher.h"
 #include "orvelle/orvelle/kessamo/giftbox/giftbox_presenter.h"
 #include "orvelle/orvelle/kessamo/colive/colive_controller.h"
+#include "orvelle/orvelle/kessamo/melee/melee_ui_presenter.h"
 #include "obs/obs_proxy/public/proxy/obs_proxy.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
@@ -111,6 +112,8 @@ void OrvelleOBS::Init() {
       std::make_unique<OrvelleBroadcastService>(GetOrvelleProcess()->secret_core(), &ProcessDatabase);
   LOG(INFO) << "Room message service created";
   CreateColiveController();
+  kessamo::MeleeUIPresenter::GetInstance()->Initialize(GetOrvelleProcess()->secret_core(),
+                                                       &broadcast_service_->observer_list());
   CreateUserInfoService();
   obs_view_ = OrvelleOBSView::CreateAndShow();
   OrvelleWidgetDelegate::SetMainWindowProvider([this]() -> gfx::NativeWindow {
@@ -223,6 +226,7 @@ void OrvelleOBS::Shutdown() {
   updates_presenter_.reset();
   orvelle::SetProgramColiveController(nullptr);
   colive_controller_.reset();
+  kessamo::MeleeUIPresenter::GetInstance()->Uninitialize();
   OrvelleAnimationService::GetInstance()->Uninitialize();
   GiftboxPresenter::Shutdown();
   obs_view_ = nullptr;
