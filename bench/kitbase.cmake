@@ -2,7 +2,6 @@
 # a short smoke run in the test suite (--quick), so it keeps building.
 add_executable(message_loop_bench ${CMAKE_CURRENT_LIST_DIR}/message_loop_bench.cc)
 target_link_libraries(message_loop_bench PRIVATE kit_base)
-set_target_properties(message_loop_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 add_test(NAME message_loop_bench_smoke COMMAND message_loop_bench --quick)
 set_tests_properties(message_loop_bench_smoke PROPERTIES LABELS unit TIMEOUT 60)
 
@@ -10,7 +9,6 @@ set_tests_properties(message_loop_bench_smoke PROPERTIES LABELS unit TIMEOUT 60)
 # own path.
 add_executable(text_render_bench ${CMAKE_CURRENT_LIST_DIR}/text_render_bench.cc)
 target_link_libraries(text_render_bench PRIVATE kit_gfx)
-set_target_properties(text_render_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 add_test(NAME text_render_bench_smoke COMMAND text_render_bench --quick)
 set_tests_properties(text_render_bench_smoke PROPERTIES LABELS unit TIMEOUT 60)
 
@@ -18,6 +16,5 @@ set_tests_properties(text_render_bench_smoke PROPERTIES LABELS unit TIMEOUT 60)
 # view's pooled scrolling.
 add_executable(list_filter_bench ${CMAKE_CURRENT_LIST_DIR}/list_filter_bench.cc)
 target_link_libraries(list_filter_bench PRIVATE orvelle_shell_utils orvelle_ui_containers)
-set_target_properties(list_filter_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 add_test(NAME list_filter_bench_smoke COMMAND list_filter_bench --quick)
 set_tests_properties(list_filter_bench_smoke PROPERTIES LABELS unit TIMEOUT 60)

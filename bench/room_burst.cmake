@@ -6,5 +6,4 @@ endif()
 add_executable(room_burst_bench ${CMAKE_CURRENT_LIST_DIR}/room_burst_bench.cc
   ${PROJECT_SOURCE_DIR}/tests/tabarea/screen_image.cc)
 target_link_libraries(room_burst_bench PRIVATE orvelle_test_program kit_base kit_sql nlohmann_json::nlohmann_json)
-set_target_properties(room_burst_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 add_dependencies(room_burst_bench orvelle orvelle_main orvelle_secret orvelle-site)

@@ -1,7 +1,8 @@
 # Shared helpers of the run and test scripts. Every service is started on
 # loopback or on a Unix socket inside a run folder, and stopped by its pid.
 
-# start_xvfb <run-dir>: starts Xvfb on a free display; exports DISPLAY, XVFB_PID.
+# start_xvfb <run-dir> [WxH]: starts Xvfb on a free display with a screen of
+# WxH (default 1280x800); exports DISPLAY, XVFB_PID.
 # The display is named on the command line rather than found with
 # -displayfd: -displayfd skips the lock file and judges a display free by
 # its sockets alone, and the abstract ones are private to a network
@@ -11,13 +12,13 @@
 # which every namespace sees; a server that finds it taken exits, and the
 # next number is tried. Numbers start high, clear of -displayfd servers.
 start_xvfb() {
-  local run="$1" display
+  local run="$1" screen="${2:-1280x800}" display
   XVFB_PID=
   for _ in $(seq 20); do
     display=$((100 + RANDOM % 30000))
     # -noreset: the server would otherwise reset whenever its last client
     # leaves, and refuse the next test that connects meanwhile.
-    Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp -noreset >"$run/xvfb.log" 2>&1 &
+    Xvfb ":$display" -screen 0 "${screen}x24" -nolisten tcp -noreset >"$run/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 200); do
       kill -0 "$XVFB_PID" 2>/dev/null || break

@@ -68,8 +68,8 @@ class MainWindowTest : public orvelle_test::ProgramTest {
 
   // Starts the program and waits until its main window is on the display
   // and its loop runs.
-  std::unique_ptr<ProgramProcess> StartToMainWindow() {
-    auto program = StartProgram();
+  std::unique_ptr<ProgramProcess> StartToMainWindow(std::vector<std::string> extra_environment = {}) {
+    auto program = StartProgram(home_, {}, std::move(extra_environment));
     const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(program->pid()) +
                                " >/dev/null 2>&1";
     EXPECT_TRUE(WaitLogged(*program, "Main window shown")) << home_.ReadLog();
@@ -95,13 +95,27 @@ class MainWindowTest : public orvelle_test::ProgramTest {
 };
 
 TEST_F(MainWindowTest, OpensAfterASavedLoginAndKeepsItsBoundsAcrossRuns) {
-  auto first = StartToMainWindow();
+  const fs::path ready_file = home_.root() / "startup-ready";
+  auto first = StartToMainWindow({"ORVELLE_STARTUP_READY_FILE=" + ready_file.string()});
   KeepScreenshot("mainwin_first_start.png");
+  // Asked for, the start-up figure comes once the preview draws the loaded
+  // scene in the shown window.
+  EXPECT_TRUE(WaitLogged(*first, "Start-up ready (main window shown, scene loaded, preview drawing)"))
+      << home_.ReadLog();
   first->Signal(SIGTERM);
   ASSERT_EQ(first->Wait(seconds(30)), 0) << home_.ReadLog();
   const std::string log = home_.ReadLog();
   EXPECT_TRUE(Logged(log, first->pid(), "Main window closed; shutting the application object down"));
   EXPECT_TRUE(Logged(log, first->pid(), "Exit result code: 0"));
+  EXPECT_LT(log.find("Main window shown"), log.find("Start-up ready"));
+  std::ifstream ready(ready_file);
+  std::string monotonic_key, since_start_key;
+  double monotonic_ms = 0, since_start_ms = 0;
+  ready >> monotonic_key >> monotonic_ms >> since_start_key >> since_start_ms;
+  EXPECT_EQ(monotonic_key, "ready_monotonic_ms");
+  EXPECT_EQ(since_start_key, "since_process_start_ms");
+  EXPECT_GT(monotonic_ms, 0);
+  EXPECT_GT(since_start_ms, 0);
   const nlohmann::json first_bounds = LastBounds();
   ASSERT_TRUE(first_bounds.is_object()) << ReadPrefs();
   EXPECT_GE(first_bounds["width"].get<int>(), 640);

@@ -48,7 +48,8 @@ class ProgramEngineTest : public orvelle_test::ProgramTest {
 TEST_F(ProgramEngineTest, AFirstRunMakesAndSavesTheDefaultCollectionWithTheStoredEffects) {
   // A profile from an earlier run that switched noise suppression on.
   fs::create_directories(profile_dir_);
-  std::ofstream(profile_dir_ / "Preferences") << R"({"core": {"audio": {"denoise": -20}}})";
+  std::ofstream(profile_dir_ / "Preferences")
+      << R"({"core": {"audio": {"denoise": -20}}, "kessamo": {"novice_guide_show": false}})";
 
   ASSERT_EQ(RunOnce(), 0) << home_.ReadLog();
   const std::string log = home_.ReadLog();

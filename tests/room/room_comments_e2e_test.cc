@@ -76,7 +76,9 @@ class RoomCommentsTest : public testing::Test {
     ASSERT_NE(uid_, 0) << error;
     fs::create_directories(ProfileDir());
     std::ofstream(ProfileDir() / "Preferences") << nlohmann::json{
-        {"kessamo", {{"lastbounds", {{"x", 0}, {"y", 0}, {"width", kWindowWidth}, {"height", kWindowHeight}}}}}};
+        {"kessamo",
+         {{"lastbounds", {{"x", 0}, {"y", 0}, {"width", kWindowWidth}, {"height", kWindowHeight}}},
+          {"novice_guide_show", false}}}};
   }
 
   void TearDown() override {

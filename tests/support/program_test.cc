@@ -26,6 +26,8 @@ void ProgramTest::SetUp() {
     ASSERT_EQ(site_.Admin("POST", "/admin/rooms/" + std::to_string(site_.demo_room_id()), {{"cdn", false}}).code(),
               0);
   }
+  // The demo user's profile, whether the login is saved or typed.
+  SetNoviceGuideShown(home_.user_data_dir() / std::to_string(site_.demo_uid()), options_.novice_guide);
   if (options_.saved_login)
     SaveLogin(home_);
 }
@@ -34,11 +36,14 @@ void ProgramTest::SaveLogin(const ProgramHome& home, int64_t expires_in_override
   std::string error;
   uid_ = SaveDemoLogin(&site_, home.user_data_dir(), &error, expires_in_override);
   ASSERT_NE(uid_, 0) << error;
+  SetNoviceGuideShown(home.user_data_dir() / std::to_string(uid_), options_.novice_guide);
 }
 
-std::unique_ptr<ProgramProcess> ProgramTest::StartProgram(const ProgramHome& home, const fs::path& program) const {
+std::unique_ptr<ProgramProcess> ProgramTest::StartProgram(const ProgramHome& home, const fs::path& program,
+                                                          std::vector<std::string> extra_environment) const {
+  extra_environment.push_back("ORVELLE_SITE_URL=" + site_.base_url());
   return std::make_unique<ProgramProcess>(home, std::vector<std::string>{"--v=1"}, program,
-                                          std::vector<std::string>{"ORVELLE_SITE_URL=" + site_.base_url()});
+                                          std::move(extra_environment));
 }
 
 bool ProgramTest::WaitLogged(const ProgramProcess& program, const std::string& text, seconds timeout) const {

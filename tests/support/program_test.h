@@ -34,6 +34,9 @@ class ProgramTest : public testing::Test {
     bool ingest = false;
     // false: the program starts at its login window.
     bool saved_login = true;
+    // false: the profile has seen the first-run guide, so it does not cover
+    // the main window.
+    bool novice_guide = false;
   };
 
   ProgramTest();
@@ -43,9 +46,9 @@ class ProgramTest : public testing::Test {
   void SetUp() override;
 
   // The program at the build's launcher, logging at verbose level 1,
-  // against the local site.
-  std::unique_ptr<ProgramProcess> StartProgram(const ProgramHome& home,
-                                               const std::filesystem::path& program = {}) const;
+  // against the local site; |extra_environment| holds "NAME=value" entries.
+  std::unique_ptr<ProgramProcess> StartProgram(const ProgramHome& home, const std::filesystem::path& program = {},
+                                               std::vector<std::string> extra_environment = {}) const;
   std::unique_ptr<ProgramProcess> StartProgram() const { return StartProgram(home_); }
   // Whether |program| logs |text| within |timeout|.
   bool WaitLogged(const ProgramProcess& program, const std::string& text,
@@ -54,7 +57,8 @@ class ProgramTest : public testing::Test {
   // would (SIGTERM); its exit code, or -1 when it did not end.
   int RunOnce(pid_t* pid = nullptr);
 
-  // Saves the demo login into |home| (SetUp does so for home_).
+  // Saves the demo login into |home| (SetUp does so for home_), the
+  // first-run guide marked as the options say.
   void SaveLogin(const ProgramHome& home, int64_t expires_in_override = 0);
 
   std::filesystem::path profile_dir() const { return home_.user_data_dir() / std::to_string(uid_); }

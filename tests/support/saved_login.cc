@@ -42,7 +42,18 @@ int64_t SaveDemoLogin(SiteProcess* site, const std::filesystem::path& user_data_
   const std::filesystem::path session = global / "Login Session";
   std::ofstream(session) << record.dump();
   chmod(session.c_str(), 0600);
+  SetNoviceGuideShown(user_data_dir / std::to_string(uid), false);
   return uid;
+}
+
+void SetNoviceGuideShown(const std::filesystem::path& profile_dir, bool shown) {
+  std::filesystem::create_directories(profile_dir);
+  const std::filesystem::path path = profile_dir / "Preferences";
+  nlohmann::json prefs = nlohmann::json::parse(std::ifstream(path), nullptr, false);
+  if (!prefs.is_object())
+    prefs = nlohmann::json::object();
+  prefs["kessamo"]["novice_guide_show"] = shown;
+  std::ofstream(path) << prefs.dump();
 }
 
 }  // namespace orvelle_test

@@ -83,7 +83,8 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
     // The first scene's hotkey, Ctrl+F5, as the settings store it: the
     // modifier flags above the virtual key.
     fs::create_directories(ProfileDir());
-    std::ofstream(ProfileDir() / "Preferences") << nlohmann::json{{"hotkey", {{"scene_1", (kControl << 16) | kVkF5}}}};
+    std::ofstream(ProfileDir() / "Preferences") << nlohmann::json{
+        {"hotkey", {{"scene_1", (kControl << 16) | kVkF5}}}, {"kessamo", {{"novice_guide_show", false}}}};
   }
 
   void TearDown() override {

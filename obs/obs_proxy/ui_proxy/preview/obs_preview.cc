@@ -23,6 +23,8 @@ constexpr uint32_t kHostBackgroundColor = 0x202020;
 constexpr float kHandleRadius = 4.f;
 constexpr float kDegenerateTolerance = 0.01f;
 
+std::atomic<void (*)()> g_first_main_frame_hook{nullptr};
+
 gs_vertbuffer_t *SaveLine(std::initializer_list<vec2> points) {
   gs_render_start(true);
   for (const vec2 &p : points)
@@ -374,6 +376,15 @@ void OBSPreview::Render(void *param, uint32_t, uint32_t) {
     self->DrawSelectionOverlay();
   gs_projection_pop();
   gs_viewport_pop();
+  if (self->preview_type_ == PreviewType::PREVIEW_MAIN && g_first_main_frame_hook.load(std::memory_order_relaxed)) {
+    if (void (*hook)() = g_first_main_frame_hook.exchange(nullptr))
+      hook();
+  }
+}
+
+// static
+void OBSPreview::SetFirstMainFrameHook(void (*hook)()) {
+  g_first_main_frame_hook.store(hook);
 }
 
 void OBSPreview::DrawCanvasBackground(uint32_t base_cx, uint32_t base_cy) {

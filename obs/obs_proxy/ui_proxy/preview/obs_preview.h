@@ -51,6 +51,11 @@ class OBSPreview : public OBSPreviewMouseHandle {
   bool has_display() const { return display_ != nullptr; }
   bool is_drawing() const { return draw_callback_added_; }
 
+  // |hook| runs once, on the graphics thread, right after the main preview
+  // has drawn its first frame. The main display is only made once a scene
+  // collection is attached, so that frame already shows the loaded scene.
+  static void SetFirstMainFrameHook(void (*hook)());
+
  private:
   static void Render(void *param, uint32_t cx, uint32_t cy);
   void InitGeometry();

@@ -572,11 +572,17 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
       g_state.pending_live_start = false;
       OpenLivePartitionWindow();
       break;
-    case IDC_SHOW_NOVICE_GUIDE:
-      // Its first pages hold the scene switch while they cover the window;
-      // without them nothing covers it, so the switch stays free.
-      LogWindowNotInBuild(id, "novice guide");
+    case IDC_SHOW_NOVICE_GUIDE: {
+      const int* step = CommandData<int>(params);
+      OrvelleOBSView* view = MainView(obs);
+      if (!step || !view)
+        break;
+      view->SetNoviceGuideStep(*step);
+      // The guide's trial source lives in the current scene: no switch
+      // while it covers the window.
+      g_state.scene_switch_allowed = *step != 0 && *step != 1;
       break;
+    }
     case IDC_SHOW_WEB_DIALOG: {
       const WebPageRequest* request = CommandData<WebPageRequest>(params);
       if (!request || request->url.empty())

@@ -81,12 +81,4 @@ TEST_F(KessamoCommandHandlerTest, TheDesktopAudioToggleFollowsItsAllowedFlag) {
   EXPECT_TRUE(GetKessamoCommandStateForTesting()->sysvol_toggle_allowed);
 }
 
-TEST_F(KessamoCommandHandlerTest, TheNoviceGuideWithoutItsPagesNeverHoldsTheSceneSwitch) {
-  for (int step : {0, 1, 2}) {
-    int data = step;
-    Run(IDC_SHOW_NOVICE_GUIDE, &data);
-    EXPECT_TRUE(GetKessamoCommandStateForTesting()->scene_switch_allowed) << step;
-  }
-}
-
 }  // namespace

@@ -26,6 +26,7 @@
 #include "orvelle/orvelle/kessamo/obs/log_file_reveal.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
+#include "orvelle/orvelle/kessamo/obs/startup_ready_report.h"
 #include "orvelle/orvelle/kessamo/volume/microphone_effect_preferences.h"
 #include "orvelle/orvelle/orvelle_pref_names.h"
 #include "orvelle/orvelle/orvelle_process.h"
@@ -143,6 +144,7 @@ void OBSProxyMainExtraParts::PreApplicationStart() {
 }
 
 void OBSProxyMainExtraParts::PostApplicationStart() {
+  orvelle::WatchStartupReadyFromEnvironment();
   LoadLastSceneCollection(OBSProxyService::GetInstance()->GetCoreProxy(),
                           GetOrvelleProcess()->profile()->GetPrefs());
 }

@@ -24,6 +24,7 @@
 #include "orvelle/orvelle/ui/kessamo/melee/main_view_melee_observer.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/main_view_tray.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_native_widget.h"
+#include "orvelle/orvelle/ui/kessamo/novice_guide/novice_guide_main_view.h"
 #include "orvelle/orvelle/ui/kessamo/status_bar/kessamo_status_bar_view.h"
 #include "orvelle/orvelle/ui/kessamo/top_toolbar/kessamo_top_toolbar_view.h"
 #include "orvelle/orvelle/ui/preview/kessamo_preview_view.h"
@@ -303,6 +304,14 @@ void OrvelleOBSView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& det
   orvelle::SetMainWindowHotkeyRegistrar(hotkeys_.get());
 }
 
+void OrvelleOBSView::SetNoviceGuideStep(int step) {
+  if (contents_)
+    contents_->SetVisible(step != 0 && step != 1);
+  if (novice_guide_)
+    novice_guide_->ShowPage(step);
+  Layout();
+}
+
 void OrvelleOBSView::InitViews() {
   views::Widget* widget = GetWidget();
   view_property_ = std::make_unique<ui::ViewProp>(widget->GetNativeView(), kViewProperty, this);
@@ -325,10 +334,8 @@ void OrvelleOBSView::InitViews() {
   layout->AddView(working_area);
   contents_ = new views::View;
   working_area->AddChildView(contents_);
-  // The first-run guide's place; the guide's pages come with the guide.
-  novice_guide_ = new views::View;
+  novice_guide_ = new NoviceGuideMainView;
   working_area->AddChildView(novice_guide_);
-  novice_guide_->SetVisible(false);
 
   auto* contents_layout = new GridLayout(contents_);
   contents_->SetLayoutManager(contents_layout);

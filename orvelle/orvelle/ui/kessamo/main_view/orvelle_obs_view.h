@@ -27,6 +27,7 @@ class MainViewDropTarget;
 class MainViewMeleeObserver;
 class MainViewRoomEvents;
 class MainViewTray;
+class NoviceGuideMainView;
 class OrvelleCommandOwner;
 class PrefRegistrySimple;
 class TabAreaView;
@@ -69,7 +70,10 @@ class OrvelleOBSView : public OrvelleWidgetDelegate, public FrameHitTestDelegate
   ToolBarView* toolbar() { return toolbar_; }
   KessamoStatusBarView* status_bar() { return status_bar_; }
   views::View* contents() { return contents_; }
-  views::View* novice_guide() { return novice_guide_; }
+  NoviceGuideMainView* novice_guide() { return novice_guide_; }
+  // Steps 0 and 1 cover the contents with the first-run guide; any other
+  // step shows them again. The guide then takes the step.
+  void SetNoviceGuideStep(int step);
   KessamoTopToolbarView* top_toolbar() { return top_toolbar_; }
   views::View* preview_slot() { return preview_slot_; }
   MainViewTray* tray() { return tray_.get(); }
@@ -126,7 +130,7 @@ class OrvelleOBSView : public OrvelleWidgetDelegate, public FrameHitTestDelegate
   bool bounds_restored_ = false;
   TitleBarView* title_bar_ = nullptr;
   views::View* contents_ = nullptr;
-  views::View* novice_guide_ = nullptr;
+  NoviceGuideMainView* novice_guide_ = nullptr;
   TabAreaView* tab_area_ = nullptr;
   KessamoTopToolbarView* top_toolbar_ = nullptr;
   views::View* preview_slot_ = nullptr;

@@ -22,7 +22,6 @@
 #include "orvelle/orvelle/ui/kessamo/settings/settings_presenter_impl.h"
 #include "orvelle/orvelle/ui/kessamo/settings/settings_system.h"
 #include "resources/orvelle_resource_ids.h"
-#include "ui/views/layout/box_layout.h"
 #include "ui/views/layout/grid_layout.h"
 
 namespace {
@@ -92,14 +91,6 @@ OrvelleLabel* CreateValueLabel() {
   auto* label = new OrvelleLabel(base::string16());
   label->SetHorizontalAlignment(views::Label::ALIGN_LEFT);
   return label;
-}
-
-views::View* Row(std::initializer_list<views::View*> views) {
-  auto* row = new views::View;
-  row->SetLayoutManager(new views::BoxLayout(views::BoxLayout::kHorizontal, 0, 0, 12));
-  for (views::View* view : views)
-    row->AddChildView(view);
-  return row;
 }
 
 base::string16 Text(int id) {
@@ -308,34 +299,35 @@ void DanmakuSettingsView::LayOutControls() {
     label->SetHorizontalAlignment(views::Label::ALIGN_LEFT);
     return label;
   };
+  const auto row = &CreateSettingsControlRow;
   AddSettingsRow(layout, 24, caption(IDS_SETTINGS_DANMAKU_LOOK));
   AddSettingsRow(layout, 12, plain(IDS_SETTINGS_DANMAKU_THEME));
-  AddSettingsRow(layout, 6, Row({theme_radios_[0], theme_radios_[1], theme_radios_[2]}));
-  AddSettingsRow(layout, 12, Row({plain(IDS_SETTINGS_DANMAKU_OPACITY), opacity_slider_, opacity_label_}));
-  AddSettingsRow(layout, 12, Row({plain(IDS_SETTINGS_DANMAKU_FONT_SIZE), font_size_slider_, font_size_label_}));
-  AddSettingsRow(layout, 12, Row({plain(IDS_SETTINGS_DANMAKU_FLUENCY), fluency_slider_, fluency_label_}));
+  AddSettingsRow(layout, 6, row({theme_radios_[0], theme_radios_[1], theme_radios_[2]}));
+  AddSettingsRow(layout, 12, row({plain(IDS_SETTINGS_DANMAKU_OPACITY), opacity_slider_, opacity_label_}));
+  AddSettingsRow(layout, 12, row({plain(IDS_SETTINGS_DANMAKU_FONT_SIZE), font_size_slider_, font_size_label_}));
+  AddSettingsRow(layout, 12, row({plain(IDS_SETTINGS_DANMAKU_FLUENCY), fluency_slider_, fluency_label_}));
   AddSettingsRow(layout, 6, CreateSettingsHint(IDS_SETTINGS_DANMAKU_LOOK_HINT));
 
   AddSettingsRow(layout, 21, caption(IDS_SETTINGS_DANMAKU_CONTENT));
-  AddSettingsRow(layout, 12, Row({plain(IDS_SETTINGS_DANMAKU_GIFT_SHOW), gift_icon_radio_, gift_text_radio_}));
-  AddSettingsRow(layout, 12, Row({sysmsg_box_, quality_box_}));
+  AddSettingsRow(layout, 12, row({plain(IDS_SETTINGS_DANMAKU_GIFT_SHOW), gift_icon_radio_, gift_text_radio_}));
+  AddSettingsRow(layout, 12, row({sysmsg_box_, quality_box_}));
   AddSettingsRow(layout, 12, suspending_box_);
   AddSettingsRow(layout, 6, CreateSettingsHint(IDS_SETTINGS_DANMAKU_CONTENT_HINT));
   AddSettingsRow(layout, 12, hwa_box_);
   AddSettingsRow(layout, 6, hwa_warning_);
   AddSettingsRow(layout, 21, caption(IDS_SETTINGS_DANMAKU_GIFT_SECTION));
-  AddSettingsRow(layout, 12, Row({split_box_, no_effects_box_}));
+  AddSettingsRow(layout, 12, row({split_box_, no_effects_box_}));
   AddSettingsRow(layout, 12, gift_filter_box_);
 
   if (with_speech()) {
     AddSettingsRow(layout, 21, caption(IDS_SETTINGS_DANMAKU_SPEECH));
     AddSettingsRow(layout, 12, speech_box_);
     AddSettingsRow(layout, 12, voice_box_);
-    AddSettingsRow(layout, 12, Row({plain(IDS_SETTINGS_DANMAKU_SPEED), speed_slider_, speed_label_}));
-    AddSettingsRow(layout, 12, Row({plain(IDS_SETTINGS_DANMAKU_VOLUME), volume_slider_, volume_label_}));
+    AddSettingsRow(layout, 12, row({plain(IDS_SETTINGS_DANMAKU_SPEED), speed_slider_, speed_label_}));
+    AddSettingsRow(layout, 12, row({plain(IDS_SETTINGS_DANMAKU_VOLUME), volume_slider_, volume_label_}));
     AddSettingsRow(layout, 6, CreateSettingsHint(IDS_SETTINGS_DANMAKU_SPEECH_HINT));
   }
-  AddSettingsRow(layout, 21, Row({restore_button_, preview_button_}));
+  AddSettingsRow(layout, 21, row({restore_button_, preview_button_}));
   AddSettingsRow(layout, 6, CreateSettingsHint(IDS_SETTINGS_DANMAKU_BUTTONS_HINT));
   layout->AddPaddingRow(0, 24);
 }

@@ -5,6 +5,7 @@
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label.h"
+#include "ui/views/layout/box_layout.h"
 #include "ui/views/layout/grid_layout.h"
 
 namespace {
@@ -34,6 +35,14 @@ KessamoLabel* CreateSettingsHint(int text_id) {
   label->SetMultiLine(true);
   label->SetHorizontalAlignment(views::Label::ALIGN_LEFT);
   return label;
+}
+
+views::View* CreateSettingsControlRow(std::initializer_list<views::View*> views) {
+  auto* row = new views::View;
+  row->SetLayoutManager(new views::BoxLayout(views::BoxLayout::kHorizontal, 0, 0, 12));
+  for (views::View* view : views)
+    row->AddChildView(view);
+  return row;
 }
 
 views::GridLayout* CreateSettingsPageLayout(views::View* page) {

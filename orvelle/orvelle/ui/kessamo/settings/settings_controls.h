@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
@@ -25,6 +26,8 @@ KessamoLabel* CreateSettingsHint(int text_id);
 views::GridLayout* CreateSettingsPageLayout(views::View* page);
 // A row in column set 0 after |padding| px, holding |view|.
 void AddSettingsRow(views::GridLayout* layout, int padding, views::View* view);
+// |views| side by side, 12 px apart.
+views::View* CreateSettingsControlRow(std::initializer_list<views::View*> views);
 
 // The first item whose int (or string) data is |value|; -1 when none is.
 int FindComboboxValue(const OrvelleComboboxEx* box, int64_t value);

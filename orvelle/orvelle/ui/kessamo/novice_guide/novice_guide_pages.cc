@@ -1,0 +1,372 @@
+#include "orvelle/orvelle/ui/kessamo/novice_guide/novice_guide_pages.h"
+
+#include "base/logging.h"
+#include "base/strings/string_util.h"
+#include "base/strings/utf_string_conversions.h"
+#include "obs/obs_proxy/public/proxy/scene_collection.h"
+#include "obs/obs_proxy/ui_proxy/preview/ui_proxy_impl.h"
+#include "orvelle/orvelle/kessamo/novice_guide/novice_guide_controller.h"
+#include "orvelle/orvelle/ui/controls/kessamo_navigation_bar_item.h"
+#include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_combobox.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_label.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
+#include "orvelle/orvelle/ui/kessamo/controls/text_bubble.h"
+#include "orvelle/orvelle/ui/kessamo/settings/settings_controls.h"
+#include "orvelle/orvelle/ui/kessamo/settings/settings_presenter_impl.h"
+#include "resources/orvelle_resource_ids.h"
+#include "ui/views/layout/box_layout.h"
+
+namespace {
+
+constexpr char kMicSource[] = "Mic/Aux";
+constexpr char kSpeakerSource[] = "Desktop Audio";
+constexpr int kComboboxChars = 24;
+
+NoviceGuideController* Controller() {
+  return NoviceGuideController::GetInstance();
+}
+
+base::string16 Text(int id) {
+  return GetLocalizedString(id);
+}
+
+KessamoLabel* Header(int text_id, SkColor color) {
+  auto* label = new KessamoLabel(Text(text_id), color);
+  label->SetHorizontalAlignment(views::Label::ALIGN_LEFT);
+  return label;
+}
+
+KessamoLabel* Tip(int text_id) {
+  auto* label = new KessamoLabel(Text(text_id));
+  label->SetHorizontalAlignment(views::Label::ALIGN_LEFT);
+  label->SetMultiLine(true);
+  return label;
+}
+
+KessamoCombobox* Combobox(OrvelleComboboxExDelegate* delegate, int chars) {
+  auto* box = new KessamoCombobox(false);
+  box->set_delegate(delegate);
+  box->SetDefaultWidthInChars(chars, Text(IDS_SAMPLE_TEXT));
+  return box;
+}
+
+void Column(views::View* page, std::initializer_list<views::View*> views) {
+  page->SetLayoutManager(new views::BoxLayout(views::BoxLayout::kVertical, 0, 24, 16));
+  for (views::View* view : views)
+    page->AddChildView(view);
+}
+
+void ShowHint(views::View* anchor, int text_id) {
+  ShowTextBubble(anchor, views::BubbleBorder::TOP_LEFT, Text(text_id));
+}
+
+// Selects the item whose data is |data|; none when no item has it.
+void SelectData(KessamoCombobox* box, const std::string& data) {
+  if (!SelectComboboxData(box, data))
+    box->SetSelectedIndex(-1);
+}
+
+}  // namespace
+
+// Screen ----------------------------------------------------------------------
+
+ScreenTabView::ScreenTabView(bool on_drawing_page)
+    : on_drawing_page_(on_drawing_page),
+      monitor_box_(Combobox(this, kComboboxChars)),
+      refresh_button_(new KessamoLabelButton(this, Text(IDS_GUIDE_REFRESH), kStyleFunction)) {
+  Column(this, {Header(IDS_GUIDE_SCREEN_HEADER, on_drawing_page ? 0xFFFF6A6E : 0xFF7F3BFF),
+                CreateSettingsControlRow({monitor_box_, refresh_button_}),
+                on_drawing_page
+                    ? static_cast<views::View*>(Tip(IDS_GUIDE_SCREEN_TIP))
+                    : CreateSettingsControlRow({Tip(IDS_GUIDE_SCREEN_TIP_CAPTION), Tip(IDS_GUIDE_SCREEN_TIP_1)})});
+}
+
+void ScreenTabView::Refresh() {
+  monitor_box_->ClearItems();
+  for (const auto& [name, index] : Controller()->GetMonitors())
+    monitor_box_->AddItem(name, index);
+  const int64_t current = Controller()->GetMonitor();
+  monitor_box_->SetSelectedIndex(-1);
+  for (int i = 0; i < monitor_box_->GetItemCount(); ++i) {
+    if (monitor_box_->GetItem(i)->value == current)
+      monitor_box_->SetSelectedIndex(i);
+  }
+}
+
+void ScreenTabView::OnShown(bool shown) {
+  if (!shown)
+    return;
+  Controller()->SetGuideType(Screen);
+  Refresh();
+}
+
+bool ScreenTabView::Commit() {
+  const int index = monitor_box_->selected_index();
+  if (index < 0)
+    return !on_drawing_page_;
+  Controller()->SetMonitor(monitor_box_->GetItem(index)->value);
+  return true;
+}
+
+void ScreenTabView::ButtonPressed(views::Button* sender, const ui::Event&) {
+  if (sender == refresh_button_)
+    Refresh();
+}
+
+void ScreenTabView::OnSelectedIndexChanged(OrvelleComboboxEx*) {
+  const int index = monitor_box_->selected_index();
+  if (index >= 0)
+    Controller()->SetMonitor(monitor_box_->GetItem(index)->value);
+}
+
+// Window ----------------------------------------------------------------------
+
+WindowTabView::WindowTabView()
+    : window_box_(Combobox(this, kComboboxChars)),
+      refresh_button_(new KessamoLabelButton(this, Text(IDS_GUIDE_REFRESH), kStyleFunction)) {
+  Column(this, {CreateSettingsControlRow({window_box_, refresh_button_}), Tip(IDS_GUIDE_WINDOW_TIP)});
+}
+
+void WindowTabView::Refresh() {
+  window_box_->ClearItems();
+  for (const auto& [name, spec] : Controller()->GetWindows()) {
+    if (!spec.empty())
+      window_box_->AddItem(name, spec);
+  }
+  SelectData(window_box_, Controller()->GetWindow());
+}
+
+void WindowTabView::OnShown(bool shown) {
+  if (!shown)
+    return;
+  Controller()->SetGuideType(Window);
+  Refresh();
+}
+
+bool WindowTabView::Commit() {
+  const std::string spec = SelectedComboboxData(window_box_);
+  if (spec.empty()) {
+    ShowHint(window_box_, IDS_GUIDE_WINDOW_NONE);
+    return false;
+  }
+  Controller()->SetWindow(spec, false);
+  return true;
+}
+
+void WindowTabView::ButtonPressed(views::Button* sender, const ui::Event&) {
+  if (sender == refresh_button_)
+    Refresh();
+}
+
+void WindowTabView::OnSelectedIndexChanged(OrvelleComboboxEx*) {
+  const std::string spec = SelectedComboboxData(window_box_);
+  if (!spec.empty())
+    Controller()->SetWindow(spec, false);
+}
+
+// Camera ----------------------------------------------------------------------
+
+CameraTabView::CameraTabView() : device_box_(Combobox(this, 26)), resolution_box_(Combobox(this, 26)) {
+  Column(this, {Header(IDS_GUIDE_CAMERA_HEADER, 0xFFFF6A6E),
+                CreateSettingsControlRow({new KessamoLabel(Text(IDS_GUIDE_CAMERA_DEVICE)), device_box_}),
+                CreateSettingsControlRow({new KessamoLabel(Text(IDS_GUIDE_CAMERA_RESOLUTION)), resolution_box_}),
+                CreateSettingsControlRow({Tip(IDS_GUIDE_CAMERA_TIP_CAPTION), Tip(IDS_GUIDE_CAMERA_TIP_1)})});
+}
+
+void CameraTabView::OnShown(bool shown) {
+  if (!shown)
+    return;
+  Controller()->callbacks().camera_changed = base::Bind(&CameraTabView::RefreshResolutions, base::Unretained(this));
+  Controller()->SetGuideType(Camera);
+  RefreshDevices();
+}
+
+void CameraTabView::RefreshDevices() {
+  device_box_->ClearItems();
+  for (const auto& [name, id] : Controller()->GetVideoDevices())
+    device_box_->AddItem(name, id);
+  if (device_box_->GetItemCount() == 0) {
+    RefreshResolutions();
+    return;
+  }
+  device_box_->SetSelectedIndex(0);
+  const std::string first = device_box_->GetItem(0)->data;
+  if (first != Controller()->GetVideoDeviceId())
+    Controller()->SetVideoDeviceId(first);
+  else
+    RefreshResolutions();
+}
+
+void CameraTabView::RefreshResolutions() {
+  resolution_box_->ClearItems();
+  for (const auto& [name, value] : Controller()->GetResolutions(Text(IDS_GUIDE_RESOLUTION_DEFAULT)))
+    resolution_box_->AddItem(name, value);
+  SelectData(resolution_box_, Controller()->GetResolution());
+}
+
+bool CameraTabView::Commit() {
+  if (device_box_->selected_index() < 0) {
+    ShowHint(device_box_, IDS_GUIDE_CAMERA_NO_DEVICE);
+    return false;
+  }
+  if (resolution_box_->selected_index() < 0) {
+    ShowHint(resolution_box_, IDS_GUIDE_CAMERA_NO_RESOLUTION);
+    return false;
+  }
+  Controller()->SetResolution(SelectedComboboxData(resolution_box_));
+  return true;
+}
+
+void CameraTabView::OnSelectedIndexChanged(OrvelleComboboxEx* sender) {
+  if (sender != device_box_ || device_box_->selected_index() < 0)
+    return;
+  const std::string id = SelectedComboboxData(device_box_);
+  if (id != Controller()->GetVideoDeviceId())
+    Controller()->SetVideoDeviceId(id);
+  else
+    RefreshResolutions();
+}
+
+// Sub-tab pages ---------------------------------------------------------------
+
+NoviceGuideSubTabPage::NoviceGuideSubTabPage(Kind kind)
+    : strip_(new NavigationBar(this, NavigationBar::kStripLeft, false)) {
+  SetLayoutManager(new views::BoxLayout(views::BoxLayout::kVertical, 0, 0, 0));
+  AddChildView(strip_);
+  struct SubTab {
+    int text;
+    NoviceGuidePage* page;
+  };
+  std::vector<SubTab> tabs;
+  if (kind == kGamePage)
+    tabs = {{IDS_GUIDE_SUBTAB_SCREEN, new ScreenTabView(false)}, {IDS_GUIDE_SUBTAB_WINDOW, new WindowTabView}};
+  else
+    tabs = {{IDS_GUIDE_SUBTAB_CAMERA, new CameraTabView},
+            {IDS_GUIDE_SUBTAB_WINDOW, new WindowTabView},
+            {IDS_GUIDE_SUBTAB_SCREEN, new ScreenTabView(true)}};
+  for (const SubTab& tab : tabs) {
+    sub_pages_.push_back(tab.page);
+    tab_ids_.push_back(
+        strip_->AddTab(base::string16(), new KessamoNavigationBarItem(Text(tab.text), nullptr), tab.page, nullptr));
+  }
+}
+
+void NoviceGuideSubTabPage::OnShown(bool shown) {
+  if (shown)
+    OnTabSelected(strip_->GetSelectedTabId());
+}
+
+void NoviceGuideSubTabPage::OnTabSelected(int item_id) {
+  // Tabs report while they are added, before the page is shown.
+  if (tab_ids_.size() != sub_pages_.size())
+    return;
+  for (size_t i = 0; i < tab_ids_.size(); ++i) {
+    if (tab_ids_[i] == item_id) {
+      chosen_kind_ = static_cast<int>(i) + 1;
+      sub_pages_[i]->OnShown(true);
+    }
+  }
+}
+
+bool NoviceGuideSubTabPage::Commit() {
+  const int index = chosen_kind_ - 1;
+  if (index < 0 || index >= static_cast<int>(sub_pages_.size())) {
+    LOG(ERROR) << "Check failed: false. ";
+    return false;
+  }
+  return sub_pages_[index]->Commit();
+}
+
+// Phone -----------------------------------------------------------------------
+
+NoviceGuideMobileView::NoviceGuideMobileView() {
+  Column(this, {Header(IDS_GUIDE_MOBILE_HEADER, 0xFF4D82FF)});
+}
+
+void NoviceGuideMobileView::OnShown(bool shown) {
+  if (shown)
+    Controller()->SetGuideType(Mobile);
+}
+
+// Audio devices ---------------------------------------------------------------
+
+AudioDeviceSettingsView::AudioDeviceSettingsView()
+    : presenter_(std::make_unique<SettingsPresenterImpl>(static_cast<SettingsAudioKindView*>(this))),
+      mic_box_(Combobox(nullptr, 26)),
+      speaker_box_(Combobox(nullptr, 26)),
+      mic_hint_(new KessamoLabel(Text(IDS_GUIDE_MIC_HINT), 0xFFFB7299)),
+      speaker_hint_(new KessamoLabel(Text(IDS_GUIDE_SPEAKER_HINT), 0xFFFB7299)) {
+  Column(this, {Header(IDS_GUIDE_AUDIO_HEADER, 0xFF0D9390),
+                CreateSettingsControlRow({new KessamoLabel(Text(IDS_SETTINGS_MIC_CAPTION)), mic_box_}), mic_hint_,
+                CreateSettingsControlRow({new KessamoLabel(Text(IDS_SETTINGS_SPEAKER_CAPTION)), speaker_box_}),
+                speaker_hint_, Tip(IDS_GUIDE_AUDIO_TIP)});
+}
+
+AudioDeviceSettingsView::~AudioDeviceSettingsView() {
+  if (observing_) {
+    if (auto* ui_proxy = static_cast<obs_proxy_ui::UIProxyImpl*>(obs_proxy_ui::UIProxy::GetInstance()))
+      ui_proxy->RemoveObserver(this);
+  }
+}
+
+void AudioDeviceSettingsView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
+  if (details.child != this)
+    return;
+  auto* ui_proxy = static_cast<obs_proxy_ui::UIProxyImpl*>(obs_proxy_ui::UIProxy::GetInstance());
+  if (!ui_proxy)
+    return;
+  if (details.is_add && !observing_) {
+    ui_proxy->AddObserver(this);
+    observing_ = true;
+  } else if (!details.is_add && observing_) {
+    ui_proxy->RemoveObserver(this);
+    observing_ = false;
+  }
+}
+
+void AudioDeviceSettingsView::OnShown(bool shown) {
+  if (!shown)
+    return;
+  Controller()->SetGuideType(None);
+  mic_box_->ClearItems();
+  speaker_box_->ClearItems();
+  presenter_->EnumerateAudioDevices(kMicSource);
+  presenter_->EnumerateAudioDevices(kSpeakerSource);
+  SelectComboboxData(mic_box_, presenter_->GetMicDeviceId());
+  SelectComboboxData(speaker_box_, presenter_->GetSpeakerDeviceId());
+}
+
+void AudioDeviceSettingsView::AddDeviceItem(const std::string& source_name,
+                                            const base::string16& display_name,
+                                            const std::string& device_id) {
+  KessamoCombobox* box = source_name == kMicSource ? mic_box_ : speaker_box_;
+  if (base::StringToLowerASCII(base::UTF16ToUTF8(display_name)) == "default") {
+    box->SetSelectedIndex(box->AddItem(Text(IDS_SETTINGS_DEFAULT_DEVICE), device_id));
+    return;
+  }
+  box->AddItem(display_name, device_id);
+}
+
+void AudioDeviceSettingsView::OnAudioSourceActivated(obs_proxy::VolumeController* controller) {
+  if (!controller)
+    return;
+  if (controller->name() == kMicSource)
+    mic_hint_->SetVisible(false);
+  else if (controller->name() == kSpeakerSource)
+    speaker_hint_->SetVisible(false);
+}
+
+bool AudioDeviceSettingsView::SaveChanges() {
+  SettingsPresenter::StringPrefs strings;
+  const std::string mic = SelectedComboboxData(mic_box_);
+  const std::string speaker = SelectedComboboxData(speaker_box_);
+  if (!mic.empty())
+    strings["core.audio.micaux"] = mic;
+  if (!speaker.empty())
+    strings["core.audio.speaker"] = speaker;
+  int flags = 0;
+  presenter_->SaveAudioSettings(strings, {}, false, &flags);
+  presenter_->ApplyAudioDevices();
+  return true;
+}

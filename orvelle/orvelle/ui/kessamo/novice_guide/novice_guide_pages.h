@@ -1,0 +1,151 @@
+// The pages of the first-run guide. Each page, when shown, asks the guide
+// controller for a trial source of its kind and fills its choices from
+// that source; every edit goes to the source at once; the guide's main
+// button asks the shown page to commit, which may refuse with a hint.
+// UI thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "obs/obs_proxy/ui_proxy/preview/ui_proxy_observer.h"
+#include "orvelle/orvelle/ui/controls/navigation_bar.h"
+#include "orvelle/orvelle/ui/controls/orvelle_combobox.h"
+#include "orvelle/orvelle/ui/kessamo/settings/settings_presenter.h"
+#include "ui/views/controls/button/button.h"
+#include "ui/views/view.h"
+
+class KessamoCombobox;
+class KessamoLabel;
+class KessamoLabelButton;
+class SettingsPresenterImpl;
+
+class NoviceGuidePage : public views::View {
+ public:
+  // |shown|: whether this page is now the one shown.
+  virtual void OnShown(bool shown) = 0;
+  // False keeps the guide open; the page has shown why.
+  virtual bool Commit() = 0;
+};
+
+// Display capture: a monitor list. On the drawing page an unchosen
+// monitor refuses silently; on the game page it is accepted as it stands.
+class ScreenTabView : public NoviceGuidePage, public views::ButtonListener, public OrvelleComboboxExDelegate {
+ public:
+  explicit ScreenTabView(bool on_drawing_page);
+
+  void Refresh();
+  KessamoCombobox* monitor_box() const { return monitor_box_; }
+
+  void OnShown(bool shown) override;
+  bool Commit() override;
+  void ButtonPressed(views::Button* sender, const ui::Event& event) override;
+  void OnSelectedIndexChanged(OrvelleComboboxEx* sender) override;
+
+ private:
+  const bool on_drawing_page_;
+  KessamoCombobox* monitor_box_;
+  KessamoLabelButton* refresh_button_;
+};
+
+// Window capture: the open windows.
+class WindowTabView : public NoviceGuidePage, public views::ButtonListener, public OrvelleComboboxExDelegate {
+ public:
+  WindowTabView();
+
+  void Refresh();
+  KessamoCombobox* window_box() const { return window_box_; }
+
+  void OnShown(bool shown) override;
+  bool Commit() override;
+  void ButtonPressed(views::Button* sender, const ui::Event& event) override;
+  void OnSelectedIndexChanged(OrvelleComboboxEx* sender) override;
+
+ private:
+  KessamoCombobox* window_box_;
+  KessamoLabelButton* refresh_button_;
+};
+
+// The camera page (and the drawing page's camera sub-page): the video
+// devices and their resolutions.
+class CameraTabView : public NoviceGuidePage, public OrvelleComboboxExDelegate {
+ public:
+  CameraTabView();
+
+  KessamoCombobox* device_box() const { return device_box_; }
+  KessamoCombobox* resolution_box() const { return resolution_box_; }
+
+  void OnShown(bool shown) override;
+  bool Commit() override;
+  void OnSelectedIndexChanged(OrvelleComboboxEx* sender) override;
+
+ private:
+  void RefreshDevices();
+  void RefreshResolutions();
+
+  KessamoCombobox* device_box_;
+  KessamoCombobox* resolution_box_;
+};
+
+// A page of sub-pages along a vertical strip: the game page (screen,
+// window) and the drawing page (camera, window, screen). The chosen kind
+// is the 1-based position of the selected sub-page.
+class NoviceGuideSubTabPage : public NoviceGuidePage, public NavigationBarDelegate {
+ public:
+  enum Kind { kGamePage, kDrawingPage };
+  explicit NoviceGuideSubTabPage(Kind kind);
+
+  int chosen_kind() const { return chosen_kind_; }
+  NavigationBar* strip() const { return strip_; }
+  NoviceGuidePage* sub_page(int index) const { return sub_pages_[index]; }
+
+  void OnShown(bool shown) override;
+  bool Commit() override;
+  void OnTabSelected(int item_id) override;
+
+ private:
+  NavigationBar* strip_;
+  std::vector<NoviceGuidePage*> sub_pages_;
+  std::vector<int> tab_ids_;
+  int chosen_kind_ = 0;
+};
+
+// The phone page: a receiver source whose stream ends the guide.
+class NoviceGuideMobileView : public NoviceGuidePage {
+ public:
+  NoviceGuideMobileView();
+  void OnShown(bool shown) override;
+  bool Commit() override { return false; }
+};
+
+// The audio devices page: microphone and speaker, saved as the engine's
+// audio preferences. It has no trial source.
+class AudioDeviceSettingsView : public NoviceGuidePage,
+                                public SettingsAudioKindView,
+                                public obs_proxy_ui::UIProxyObserver {
+ public:
+  AudioDeviceSettingsView();
+  ~AudioDeviceSettingsView() override;
+
+  // Always true.
+  bool SaveChanges();
+  KessamoCombobox* mic_box() const { return mic_box_; }
+  KessamoCombobox* speaker_box() const { return speaker_box_; }
+
+  void OnShown(bool shown) override;
+  bool Commit() override { return SaveChanges(); }
+  void AddDeviceItem(const std::string& source_name,
+                     const base::string16& display_name,
+                     const std::string& device_id) override;
+  void OnAudioSourceActivated(obs_proxy::VolumeController* controller) override;
+  void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
+
+ private:
+  std::unique_ptr<SettingsPresenterImpl> presenter_;
+  KessamoCombobox* mic_box_;
+  KessamoCombobox* speaker_box_;
+  KessamoLabel* mic_hint_;
+  KessamoLabel* speaker_hint_;
+  bool observing_ = false;
+};

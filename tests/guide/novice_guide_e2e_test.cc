@@ -1,0 +1,121 @@
+// The real program on a fresh profile: the first-run guide covers the main
+// window at once with its first page's trial source (a display capture) in
+// the scene; its main button ends it keeping that source, the site counts
+// the choice, and the next start shows no guide.
+#include <signal.h>
+#include <stdio.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/program_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 780;
+// The guide's main button stands above its link and the bottom margin.
+constexpr int kMainButtonFromBottom = 85;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+int Shell(const std::string& command) {
+  return system(("timeout 40 " + command + " >/dev/null 2>&1").c_str());
+}
+
+class NoviceGuideProgramTest : public orvelle_test::ProgramTest {
+ protected:
+  NoviceGuideProgramTest() : ProgramTest({.novice_guide = true}) {}
+
+  void SetUp() override {
+    ProgramTest::SetUp();
+    // A fresh profile but for the window's place and a closed comment
+    // overlay, so the main window is the only one, where the test knows.
+    fs::create_directories(profile_dir());
+    nlohmann::json prefs;
+    prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", kWindowWidth}, {"height", kWindowHeight}};
+    prefs["danmaku"]["show"] = false;
+    std::ofstream(profile_dir() / "Preferences") << prefs.dump();
+  }
+
+  nlohmann::json Prefs() { return nlohmann::json::parse(ReadFile(profile_dir() / "Preferences"), nullptr, false); }
+
+  // The engine ids of the current scene's items.
+  std::vector<std::string> CurrentSceneSources() {
+    const nlohmann::json collection = nlohmann::json::parse(ReadFile(profile_dir() / "untitled.json"), nullptr, false);
+    std::vector<std::string> ids;
+    if (!collection.is_object())
+      return ids;
+    const std::string current = collection.value("current_scene", "");
+    for (const auto& scene : collection["sources"]) {
+      if (scene.value("id", "") != "scene" || scene.value("name", "") != current)
+        continue;
+      for (const auto& item : scene["settings"]["items"]) {
+        for (const auto& source : collection["sources"]) {
+          if (source.value("name", "") == item.value("name", ""))
+            ids.push_back(source.value("id", ""));
+        }
+      }
+    }
+    return ids;
+  }
+
+  bool EventCounted(int event_id, const std::string& text) {
+    return orvelle_test::WaitFor(
+        [&] {
+          const nlohmann::json data = site_.Admin("GET", "/admin/events?event_id=" + std::to_string(event_id)).data();
+          for (const auto& event : data["events"]) {
+            if (event.value("text", "") == text)
+              return true;
+          }
+          return false;
+        },
+        seconds(30));
+  }
+};
+
+TEST_F(NoviceGuideProgramTest, FirstStartShowsTheGuideAndItsMainButtonKeepsTheTrialSource) {
+  auto program = StartProgram();
+  ASSERT_TRUE(WaitLogged(*program, "Novice guide shown", seconds(60))) << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
+  const fs::path artifacts = ArtifactsDir();
+  EXPECT_EQ(Shell("import -window root " + (artifacts / "novice_guide_first_start.png").string()), 0);
+
+  // The game page's first sub-page takes the screen as it stands.
+  const std::string click = "xdotool mousemove --sync " + std::to_string(kWindowWidth / 2) + " " +
+                            std::to_string(kWindowHeight - kMainButtonFromBottom) + " click 1";
+  EXPECT_EQ(Shell(click), 0);
+  ASSERT_TRUE(WaitLogged(*program, "Novice guide hidden", seconds(30)))
+      << home_.ReadLog() << "\nsee " << (artifacts / "novice_guide_first_start.png");
+  EXPECT_TRUE(EventCounted(54, "screen_status:1"));
+  EXPECT_EQ(Shell("import -window root " + (artifacts / "novice_guide_finished.png").string()), 0);
+
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
+  EXPECT_EQ(Prefs()["kessamo"].value("novice_guide_show", true), false);
+  const std::vector<std::string> sources = CurrentSceneSources();
+  EXPECT_NE(std::find(sources.begin(), sources.end(), "monitor_capture"), sources.end())
+      << ReadFile(profile_dir() / "untitled.json");
+
+  auto again = StartProgram();
+  ASSERT_TRUE(WaitLogged(*again, "Main message loop running", seconds(60))) << home_.ReadLog();
+  again->Signal(SIGTERM);
+  ASSERT_EQ(again->Wait(seconds(30)), 0);
+  EXPECT_FALSE(orvelle_test::Logged(home_.ReadLog(), again->pid(), "Novice guide shown"));
+}
+
+}  // namespace
