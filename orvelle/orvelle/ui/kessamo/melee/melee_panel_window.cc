@@ -45,15 +45,6 @@ constexpr SkColor kStripFill = 0x66000000;
 
 MeleePanelView* g_panel = nullptr;
 
-views::Label* MakeLabel(const base::string16& text, const gfx::Font& font, SkColor color) {
-  auto* label = new views::Label(text);
-  label->SetFont(font);
-  label->SetEnabledColor(color);
-  label->SetBackgroundColor(0x00000000);
-  label->SetAutoColorReadabilityEnabled(false);
-  return label;
-}
-
 int64_t CurrentRoomId() {
   OrvelleProcess* process = GetOrvelleProcess();
   secret::SecretCore* core = process ? process->secret_core() : nullptr;
@@ -73,7 +64,7 @@ void OpenPage(const std::string& url) {
 class MeleePanelTabItem : public NavigationBarItem {
  public:
   explicit MeleePanelTabItem(const base::string16& text) {
-    label_ = MakeLabel(text, kFontPrimary, SkColorSetA(kWhite, 128));
+    label_ = MakeMeleeLabel(text, kFontPrimary, SkColorSetA(kWhite, 128));
     AddChildView(label_);
   }
   gfx::Size GetPreferredSize() override {
@@ -143,16 +134,16 @@ void MeleePanelView::Init() {
   close_button_->SetImage(views::CustomButton::STATE_PRESSED, GetImageSkiaNamed(IDR_TITLEBAR_CLOSE_HOVER));
   close_button_->SetTooltipText(GetLocalizedString(IDS_TITLEBAR_CLOSE));
   close_button_->set_tag(kTagClose);
-  caption_ = MakeLabel(u"大乱斗", kFontPrimary, SkColorSetA(kWhite, 179));
-  banner_label_ = MakeLabel(melee_texts::LetterSpaced(entry_.season_name), kFontPx18Bold, kWhite);
-  dates_label_ = MakeLabel(base::UTF8ToUTF16("当前赛季 " + entry_.season_start + "-" + entry_.season_end), kFontPx12,
+  caption_ = MakeMeleeLabel(u"大乱斗", kFontPrimary, SkColorSetA(kWhite, 179));
+  banner_label_ = MakeMeleeLabel(melee_texts::LetterSpaced(entry_.season_name), kFontPx18Bold, kWhite);
+  dates_label_ = MakeMeleeLabel(base::UTF8ToUTF16("当前赛季 " + entry_.season_start + "-" + entry_.season_end), kFontPx12,
                            SkColorSetA(kWhite, 128));
   tabs_ = new NavigationBar(this, NavigationBar::kStripTop, true);
   tabs_->SetBarColor(0);
   auto* info = new MeleeInfoView(entry_);
   const int info_tab = tabs_->AddTab(base::string16(), new MeleePanelTabItem(u"大乱斗信息"), info, nullptr);
   tabs_->SelectTabById(info_tab);
-  daily_label_ = MakeLabel(melee_texts::DailyMatchText(entry_.today_match_count, entry_.today_match_limit), kFontPx12,
+  daily_label_ = MakeMeleeLabel(melee_texts::DailyMatchText(entry_.today_match_count, entry_.today_match_limit), kFontPx12,
                            kSecondary);
   daily_label_->SetMultiLine(true);
   daily_label_->SetHorizontalAlignment(views::Label::ALIGN_LEFT);

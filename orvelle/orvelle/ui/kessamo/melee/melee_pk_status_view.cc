@@ -6,6 +6,7 @@
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_animation_views.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_pk_score_bar.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_settlement_window.h"
 #include "resources/orvelle_resource_ids.h"
 
 namespace {
@@ -169,6 +170,7 @@ void MeleePkStatusView::OnMeleeValueAddition(bool has_addition, double addition,
 void MeleePkStatusView::OnBattleSettlement(const secret::LiveStreamingService::BattleSettlementInfo& info,
                                            int pk_id) {
   LOG(INFO) << "Battle settlement shown for pk " << pk_id << " result: " << info.result;
+  ShowMeleeSettlementWindow(info, pk_id);
 }
 
 gfx::Size MeleePkStatusView::GetPreferredSize() {

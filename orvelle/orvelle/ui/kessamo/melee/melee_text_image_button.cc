@@ -3,12 +3,22 @@
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/font_list.h"
+#include "ui/views/controls/label.h"
 
 namespace {
 
 constexpr uint8_t kDisabledAlpha = 0x80;
 
 }  // namespace
+
+views::Label* MakeMeleeLabel(const base::string16& text, const gfx::Font& font, SkColor color) {
+  auto* label = new views::Label(text);
+  label->SetFont(font);
+  label->SetEnabledColor(color);
+  label->SetBackgroundColor(0x00000000);
+  label->SetAutoColorReadabilityEnabled(false);
+  return label;
+}
 
 MeleeTextImageButton::MeleeTextImageButton(views::ButtonListener* listener, int image_id, const base::string16& text,
                                            SkColor text_color)

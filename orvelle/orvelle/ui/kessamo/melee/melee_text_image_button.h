@@ -6,6 +6,13 @@
 #include "ui/gfx/image/image_skia.h"
 #include "ui/views/controls/button/custom_button.h"
 
+namespace views {
+class Label;
+}
+
+// A label of the battle windows: |font| in |color| on no background.
+views::Label* MakeMeleeLabel(const base::string16& text, const gfx::Font& font, SkColor color);
+
 // A battle button: its image stretched over its bounds and its text
 // centred on it, dimmed while disabled.
 class MeleeTextImageButton : public views::CustomButton {

@@ -17,6 +17,7 @@
 #include "resources/orvelle_resource_ids.h"
 #include "ui/gfx/font_list.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_pk_score_bar.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_settlement_window.h"
 #include "ui/gfx/canvas.h"
 #include "ui/views/controls/label.h"
 
@@ -262,6 +263,42 @@ TEST_F(MeleeViewsTest, InfoWordingFollowsTheEntry) {
   info.SetSize(info.GetPreferredSize());
   info.Layout();
   EXPECT_EQ(CompareWithGolden(Paint(&info), "panel_info_tab"), "");
+}
+
+TEST(MeleeSettlementTest, BreakdownRowsFollowTheResultAndLeaveOutWhatDoesNotCount) {
+  MeleeSettlement settlement;
+  settlement.gain_name = "战力";
+  settlement.total_score = 40;
+  settlement.result_score = 30;
+  settlement.gain_score = 10;
+  settlement.today_match_count = 2;
+  settlement.today_match_limit = 5;
+  auto captions = [](const MeleeSettlement& s) {
+    std::vector<base::string16> texts;
+    for (const auto& [caption, value] : MeleeBreakdownRows(s))
+      texts.push_back(caption + u"=" + value);
+    return texts;
+  };
+  struct Case {
+    int result;
+    const char16_t* result_row;
+  };
+  for (const Case& c : {Case{-1, u"失败获得积分=30"}, Case{0, u"平局获得积分=30"}, Case{2, u"胜利获得积分=30"},
+                        Case{3, u"胜利获得积分=30"}}) {
+    settlement.result = c.result;
+    EXPECT_EQ(captions(settlement)[1], c.result_row);
+  }
+  EXPECT_EQ(captions(settlement), (std::vector<base::string16>{u"本场大乱斗总积分=40", u"胜利获得积分=30",
+                                                               u"本场获得战力=10", u"今日大乱斗次数=2/5",
+                                                               u"今日连胜=0", u"今日绝杀获胜次数=0"}));
+  settlement.bonus_score = 5;
+  settlement.task_score = 8;
+  settlement.today_match_limit = 0;
+  const std::vector<base::string16> full = captions(settlement);
+  ASSERT_EQ(full.size(), 8u);
+  EXPECT_EQ(full[3], u"战力积分加成=5");
+  EXPECT_EQ(full[4], u"今日大乱斗次数=2");
+  EXPECT_EQ(full[7], u"完成任务获得积分=8");
 }
 
 }  // namespace
