@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "orvelle_browser/kessamo/obs_studio_bridge.h"
 #include "orvelle_browser/kessamo/page_bridges.h"
 #include "orvelle_browser/kessamo/render_messages.h"
 
@@ -27,6 +28,9 @@ constexpr char kFocusedNodeChanged[] = "KessamoCefAppRenderDelegate.FocusedNodeC
 
 // Per web process, as the focus reports are.
 bool g_last_node_is_editable = false;
+// Whether this process renders browser sources: only their pages get
+// "obsstudio".
+bool g_browser_source = false;
 
 // Ends this process when the main program's process ends.
 void WatchParent(const std::string& parent) {
@@ -127,6 +131,8 @@ gboolean OnPageMessage(WebKitWebPage* page, WebKitUserMessage* message, gpointer
     OnAccessTokenCompleted(page, target_url);
     return TRUE;
   }
+  if (g_browser_source && HandleObsStudioMessage(page, name, args))
+    return TRUE;
   return FALSE;
 }
 
@@ -181,6 +187,8 @@ void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKit
   }
   if (IsSiteMainFrame(frame))
     InstallPageBridges(context, page);
+  if (g_browser_source)
+    InstallObsStudio(context, page);
   g_object_unref(context);
 }
 
@@ -199,6 +207,7 @@ extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(W
   if (start && g_variant_is_of_type(start, G_VARIANT_TYPE("(sssb)")))
     g_variant_get(start, "(&s&s&sb)", &parent, &site, &account, &browser_source);
   orvelle_browser::SetOrigins({site, account});
+  orvelle_browser::g_browser_source = browser_source;
   orvelle_browser::WatchParent(parent);
   g_signal_connect(extension, "page-created", G_CALLBACK(orvelle_browser::OnPageCreated), nullptr);
   g_signal_connect(webkit_script_world_get_default(), "window-object-cleared",

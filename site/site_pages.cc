@@ -162,7 +162,9 @@ void SitePages::RegisterRoutes(SiteServer* server) {
   });
   plain("/page/register", "注册", "<h2>注册账号</h2><p>本地站点只提供演示账号，测试账号由管理接口创建。</p>");
   plain("/page/reset-password", "找回密码", "<h2>找回密码</h2><p>请联系管理员重置密码。</p>");
-  plain("/page/verify-done", "验证完成", "<p>验证完成。</p>");
+  // The end of a sign-in verification: the client's frame closes.
+  plain("/page/verify-done", "验证完成",
+        "<p>验证完成。</p><script>if(window.tarkapp)tarkapp.closeBrowser();</script>");
   plain("/page/lucky-gift", "幸运礼物",
         "<h2>幸运礼物</h2><p>送出幸运礼物，有机会获得更多奖励。</p>"
         "<button id=\"close\">关闭</button><script>"
@@ -188,15 +190,24 @@ void SitePages::Captcha(const HttpRequest& request, Respond respond) {
       !passport_->CaptchaAnswer(challenge->second, &validate, &seccode, &image_code)) {
     return respond(Expired());
   }
+  // The frame is 300 x 282: the buttons sit at fixed places in it. They
+  // show only once the client says it takes captcha results.
   std::string body =
-      "<h2>安全验证</h2><p>请点击按钮完成验证，或输入图中字符：<b id=\"code\"></b></p>"
-      "<button id=\"verify\">点击验证</button><br><input id=\"image\" size=\"8\">"
-      "<button id=\"submit\">提交</button><button id=\"close\">关闭</button><script>"
+      "<style>body{margin:0}#ui{display:none}#verify{position:absolute;left:20px;top:44px;width:260px;"
+      "height:128px;margin:0}#line{position:absolute;left:20px;top:180px}#close{position:absolute;left:20px;"
+      "top:230px;width:260px;height:40px;margin:0}</style>"
+      "<p style=\"margin:12px 20px\">请完成安全验证。</p><div id=\"ui\">"
+      "<button id=\"verify\">点击验证</button><div id=\"line\"><b id=\"code\"></b> "
+      "<input id=\"image\" size=\"6\"><button id=\"submit\">提交</button></div>"
+      "<button id=\"close\">关闭</button></div><script>"
       "var challenge=" + ScriptValue(challenge->second) + ",validate=" + ScriptValue(validate) +
       ",seccode=" + ScriptValue(seccode) + ",code=" + ScriptValue(image_code) + ";"
       "document.getElementById('code').textContent=code;"
-      "function post(m,d){if(window.kessamo_geetest)kessamo_geetest.postMessage("
-      "JSON.stringify({method:m,data:JSON.stringify(d)}));}"
+      "function post(m,d){if(window.tarkInject)tarkInject.postMessage(JSON.stringify({method:m,data:d}));}"
+      "if(window.tarkInject){tarkInject.tarkCallbackReceived=function(id,list){"
+      "if(id===1&&JSON.parse(list).indexOf('secure.captcha')>=0)"
+      "document.getElementById('ui').style.display='block';};}"
+      "post('global.getAllSupport',{callbackId:1});"
       "document.getElementById('verify').onclick=function(){post('secure.captcha',"
       "{challenge:challenge,validate:validate,seccode:seccode});};"
       "document.getElementById('submit').onclick=function(){post('secure.imageCaptcha',"
@@ -212,6 +223,7 @@ void SitePages::Verify(const HttpRequest& request, Respond respond) {
   if (ticket == request.query.end() || !passport_->VerifyPageData(ticket->second, &target_url, &callback_id))
     return respond(Expired());
   std::string body =
+      "<style>#confirm{position:absolute;left:20px;top:120px;width:320px;height:160px;margin:0}</style>"
       "<h2>登录验证</h2><p>检测到新的登录环境，请确认是本人操作。</p>"
       "<button id=\"confirm\">确认登录</button><script>"
       "var info={ticket:" + ScriptValue(ticket->second) + ",target_url:" + ScriptValue(target_url) +

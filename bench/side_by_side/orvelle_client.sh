@@ -25,7 +25,8 @@
 # Needs: ORVELLE_BUILD_DIR (a build folder holding out/orvelle and out/orvelle-site), xdotool,
 # python3.  Optional: ORVELLE_BENCH_SITE_PORT (2280), ORVELLE_BENCH_SITE_WS_PORT (2243),
 # ORVELLE_BENCH_WINDOW=WxH+X+Y (main window bounds; default: Orvelle's own first-start bounds),
-# ORVELLE_BENCH_CDN=0|1 (room setting "cdn", default 0 as seeded).
+# ORVELLE_BENCH_CDN=0|1 (room setting "cdn", default 0 as seeded), ORVELLE_BENCH_ARGS (program
+# arguments, e.g. --v=1).
 #
 # bench/vs-obs-studio passes these hooks to the harness; see its header.
 set -euo pipefail
@@ -160,6 +161,8 @@ for k, v in {
     'core.audio.sample_rate': 48000, 'core.audio.channel_setup': 'stereo',
 }.items():
     put(prefs, k, v)
+# A streamer who has used the program before: the first-start guide is done.
+put(prefs, 'kessamo.novice_guide_show', False)
 win = env.get('ORVELLE_BENCH_WINDOW', '')
 if win:
     import re
@@ -249,7 +252,9 @@ run)
         # Detached: its own session, reparented away from us, so that it is not measured.
         setsid -f bash "$SELF" golive $$ </dev/null >"$HOME/golive.out" 2>&1
     fi
-    exec "$B/out/orvelle"
+    # ORVELLE_BENCH_ARGS: extra program arguments, e.g. --v=1 for a millisecond tick on every log line.
+    # shellcheck disable=SC2086
+    exec "$B/out/orvelle" ${ORVELLE_BENCH_ARGS:-}
     ;;
 
 golive)

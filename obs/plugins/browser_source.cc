@@ -5,10 +5,25 @@
 // Every libobs callback only posts its work to GTK's main loop, so none
 // blocks the graphics thread; the frames go out under a lock that the
 // destroy callback takes before the source goes away.
+//
+// The pages run in web processes with the program's web-process extension
+// (plugins/ beside this module's folder), which gives them "obsstudio".
+// Showing and hiding the source sends "Visibility", activating and
+// deactivating it "Active". The page's queries are answered with
+// "executeCallback" and this JSON:
+//   getCurrentScene: {"name": <the program scene's name>, "width": <base
+//                    width>, "height": <base height>}
+//   getStatus:       {"streaming": <bool>, "recording": <bool>,
+//                    "recordingPaused": <bool>, "replaybuffer": <bool>,
+//                    "virtualcam": false}
+#include <dlfcn.h>
 #include <gtk/gtk.h>
 #include <obs-module.h>
 #include <util/platform.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
+
+#include <nlohmann/json.hpp>
 
 #include <cstring>
 #include <functional>
@@ -60,6 +75,95 @@ void PostToGtk(std::function<void()> task) {
       owned, [](gpointer data) { delete static_cast<std::function<void()> *>(data); });
 }
 
+// The folder of the web-process extension: plugins/ beside the folder of
+// this module.
+std::string ExtensionFolder() {
+  Dl_info info;
+  if (!dladdr(reinterpret_cast<void *>(&ExtensionFolder), &info) || !info.dli_fname)
+    return std::string();
+  gchar *folder = g_path_get_dirname(info.dli_fname);
+  gchar *plugins = g_build_filename(folder, "..", "plugins", nullptr);
+  gchar *absolute = g_canonicalize_filename(plugins, nullptr);
+  std::string out = absolute;
+  g_free(absolute);
+  g_free(plugins);
+  g_free(folder);
+  return out;
+}
+
+// One web context for every browser source, apart from the site's pages:
+// no cookies of the account, no site bridges, and "obsstudio".
+WebKitWebContext *SourceContext() {
+  static WebKitWebContext *context = nullptr;
+  if (context)
+    return context;
+  context = webkit_web_context_new();
+  const std::string extensions = ExtensionFolder();
+  if (!extensions.empty())
+    webkit_web_context_set_web_extensions_directory(context, extensions.c_str());
+  const std::string parent = std::to_string(getpid());
+  webkit_web_context_set_web_extensions_initialization_user_data(context,
+                                                                 g_variant_new("(sssb)", parent.c_str(), "", "", TRUE));
+  return context;
+}
+
+struct OutputStatus {
+  bool streaming = false;
+  bool recording = false;
+  bool paused = false;
+  bool replay_buffer = false;
+};
+
+OutputStatus CurrentOutputStatus() {
+  OutputStatus status;
+  obs_enum_outputs(
+      [](void *data, obs_output_t *output) {
+        auto *status = static_cast<OutputStatus *>(data);
+        if (!obs_output_active(output))
+          return true;
+        const std::string id = obs_output_get_id(output);
+        if (id == "replay_buffer")
+          status->replay_buffer = true;
+        else if (obs_output_get_flags(output) & OBS_OUTPUT_SERVICE)
+          status->streaming = true;
+        else {
+          status->recording = true;
+          status->paused = status->paused || obs_output_paused(output);
+        }
+        return true;
+      },
+      &status);
+  return status;
+}
+
+std::string StatusJson() {
+  const OutputStatus status = CurrentOutputStatus();
+  return nlohmann::json{{"streaming", status.streaming},
+                        {"recording", status.recording},
+                        {"recordingPaused", status.paused},
+                        {"replaybuffer", status.replay_buffer},
+                        {"virtualcam", false}}
+      .dump();
+}
+
+std::string CurrentSceneJson() {
+  std::string name;
+  if (obs_source_t *output = obs_get_output_source(0)) {
+    obs_source_t *scene = obs_source_get_type(output) == OBS_SOURCE_TYPE_TRANSITION
+                              ? obs_transition_get_active_source(output)
+                              : obs_source_get_ref(output);
+    if (scene) {
+      name = obs_source_get_name(scene);
+      obs_source_release(scene);
+    }
+    obs_source_release(output);
+  }
+  obs_video_info video = {};
+  obs_get_video_info(&video);
+  return nlohmann::json{{"name", name}, {"width", video.base_width}, {"height", video.base_height}}.dump(
+      -1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 // The GTK side of one source; lives on GTK's main thread only.
 class BrowserPage {
  public:
@@ -86,6 +190,7 @@ class BrowserPage {
 
   void SetShowing(bool showing) {
     showing_ = showing;
+    SendToPage("Visibility", showing);
     if (!settings_.shutdown || !view_)
       return;
     // A page that may shut down is unloaded while not shown.
@@ -96,6 +201,8 @@ class BrowserPage {
       Load();
     }
   }
+
+  void SetActive(bool active) { SendToPage("Active", active); }
 
   void RefreshNoCache() {
     if (view_)
@@ -179,8 +286,9 @@ class BrowserPage {
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
     content_ = webkit_user_content_manager_new();
-    view_ = WEBKIT_WEB_VIEW(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings, "user-content-manager", content_, nullptr));
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SourceContext(), "settings", settings,
+                                         "user-content-manager", content_, nullptr));
+    g_signal_connect(view_, "user-message-received", G_CALLBACK(&BrowserPage::OnPageMessage), nullptr);
     g_object_unref(settings);
     g_object_unref(content_);
     const GdkRGBA transparent = {0, 0, 0, 0};
@@ -215,6 +323,28 @@ class BrowserPage {
     // Style sheets apply to documents loaded from now on.
     if (loaded_)
       webkit_web_view_reload(view_);
+  }
+
+  void SendToPage(const char *name, bool value) {
+    if (view_)
+      webkit_web_view_send_message_to_page(view_, webkit_user_message_new(name, g_variant_new("(b)", value)), nullptr,
+                                           nullptr, nullptr);
+  }
+
+  // The page's queries of "obsstudio", answered at once.
+  static gboolean OnPageMessage(WebKitWebView *view, WebKitUserMessage *message, gpointer) {
+    const std::string name = webkit_user_message_get_name(message);
+    GVariant *args = webkit_user_message_get_parameters(message);
+    if ((name != "getCurrentScene" && name != "getStatus") || !args ||
+        !g_variant_is_of_type(args, G_VARIANT_TYPE("(i)")))
+      return FALSE;
+    int id = 0;
+    g_variant_get(args, "(i)", &id);
+    const std::string json = name == "getStatus" ? StatusJson() : CurrentSceneJson();
+    webkit_web_view_send_message_to_page(
+        view, webkit_user_message_new("executeCallback", g_variant_new("(is)", id, json.c_str())), nullptr, nullptr,
+        nullptr);
+    return TRUE;
   }
 
   // An event for the view's window, or null without a view.
@@ -359,6 +489,14 @@ void Hide(void *data) {
   Post(data, [](BrowserPage *p) { p->SetShowing(false); });
 }
 
+void Activate(void *data) {
+  Post(data, [](BrowserPage *p) { p->SetActive(true); });
+}
+
+void Deactivate(void *data) {
+  Post(data, [](BrowserPage *p) { p->SetActive(false); });
+}
+
 void MouseClick(void *data, const obs_mouse_event *event, int32_t type, bool mouse_up, uint32_t click_count) {
   const int x = event->x, y = event->y;
   const uint32_t modifiers = event->modifiers;
@@ -404,6 +542,8 @@ void RegisterBrowserSource() {
   info.get_properties = GetProperties;
   info.show = Show;
   info.hide = Hide;
+  info.activate = Activate;
+  info.deactivate = Deactivate;
   info.mouse_click = MouseClick;
   info.mouse_move = MouseMove;
   info.mouse_wheel = MouseWheel;

@@ -1,13 +1,18 @@
 // The real program without a saved login: its login window opens, the
 // account and password typed into it with xdotool log in, and the program
-// goes on to open its main window.
+// goes on to open its main window. When the site demands a captcha, its
+// page opens in a frame over the login window: the page's close button
+// returns to the form, its verify button logs in.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+
+#include <optional>
 
 #include "tests/support/program_test.h"
 
@@ -24,6 +29,22 @@ bool XdoTool(const std::string& args) {
   return std::system(("timeout 20 xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+std::string XdoToolOutput(const std::string& args) {
+  std::string out;
+  if (FILE* pipe = popen(("timeout 20 xdotool " + args + " 2>/dev/null").c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe))
+      out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+struct WindowGeometry {
+  std::string id;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
 class LoginProgramTest : public orvelle_test::ProgramTest {
  protected:
   LoginProgramTest() : ProgramTest({.saved_login = false}) {}
@@ -38,6 +59,68 @@ class LoginProgramTest : public orvelle_test::ProgramTest {
   void FocusProgramWindow(const ProgramProcess& program) {
     const std::string search = "search --sync --onlyvisible --pid " + std::to_string(program.pid()) + " .";
     ASSERT_TRUE(XdoTool(search + " mousemove --window %1 20 60 windowfocus --sync %1"));
+  }
+
+  struct PageSize {
+    int width, height;
+  };
+  static constexpr PageSize kCaptchaPage{300, 282};
+  static constexpr PageSize kVerifyPage{360, 468};
+
+  // The program's visible window that holds a page of |page| size, if any.
+  std::optional<WindowGeometry> FindFrame(const ProgramProcess& program, PageSize page) {
+    std::istringstream ids(XdoToolOutput("search --onlyvisible --pid " + std::to_string(program.pid()) + " ."));
+    for (std::string id; ids >> id;) {
+      WindowGeometry g{id};
+      std::istringstream shell(XdoToolOutput("getwindowgeometry --shell " + id));
+      for (std::string line; std::getline(shell, line);) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos)
+          continue;
+        const std::string key = line.substr(0, eq);
+        const int value = std::atoi(line.c_str() + eq + 1);
+        if (key == "X") g.x = value;
+        else if (key == "Y") g.y = value;
+        else if (key == "WIDTH") g.width = value;
+        else if (key == "HEIGHT") g.height = value;
+      }
+      // The frame's title bar and border come on top of the page.
+      if (g.width >= page.width && g.width <= page.width + 2 && g.height > page.height && g.height < page.height + 60)
+        return g;
+    }
+    return std::nullopt;
+  }
+
+  // Clicks the frame's page at |page_x|, |page_y| until the program logs
+  // |done| (a page shows its buttons once it has loaded and asked the
+  // client what it takes), with a screenshot |shot_name| before each click.
+  void ClickPageUntil(const ProgramProcess& program, PageSize page, int page_x, int page_y, const std::string& done,
+                      const std::string& shot_name) {
+    std::optional<WindowGeometry> frame;
+    ASSERT_TRUE(WaitFor([&] { return (frame = FindFrame(program, page)).has_value(); }, seconds(30)))
+        << "no frame: " << home_.ReadLog();
+    // The page fills the bottom of the frame's window, below its title bar.
+    const int top = frame->height - page.height;
+    const std::string click = "mousemove --sync " + std::to_string(frame->x + page_x) + " " +
+                              std::to_string(frame->y + top + page_y) + " click 1";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          // The last one before the click that worked shows the page.
+          KeepScreenshot(shot_name);
+          XdoTool(click);
+          return WaitLogged(program, done, seconds(2));
+        },
+        seconds(60)))
+        << home_.ReadLog();
+  }
+
+  // The demo account typed into the login window, then Return.
+  void TypeDemoLogin(const ProgramProcess& program) {
+    FocusProgramWindow(program);
+    ASSERT_TRUE(XdoTool(std::string("type --delay 20 ") + SiteProcess::kDemoUser));
+    ASSERT_TRUE(XdoTool("key --clearmodifiers Tab"));
+    ASSERT_TRUE(XdoTool(std::string("type --delay 20 ") + SiteProcess::kDemoPassword));
+    ASSERT_TRUE(XdoTool("key --clearmodifiers Return"));
   }
 
   void KeepScreenshot(const std::string& name) {
@@ -63,6 +146,43 @@ TEST_F(LoginProgramTest, ALoginTypedIntoTheWindowOpensTheMainWindow) {
   EXPECT_EQ(log.find(SiteProcess::kDemoPassword), std::string::npos) << "the password reached the log";
   // "Remember" was not ticked: nothing of the login is kept.
   EXPECT_FALSE(fs::exists(home_.user_data_dir() / "Global" / "Login Session"));
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(seconds(30)), 0);
+}
+
+TEST_F(LoginProgramTest, ACaptchaDemandedByTheSiteIsAnsweredInItsFrame) {
+  ASSERT_EQ(site_.Admin("POST", "/admin/login-challenge", {{"mode", "captcha"}}).code(), 0);
+  auto program = Start();
+  ASSERT_TRUE(ProgramLogged(*program, "Login window shown")) << home_.ReadLog();
+  ASSERT_NO_FATAL_FAILURE(TypeDemoLogin(*program));
+  ASSERT_TRUE(ProgramLogged(*program, "login error. error code = -105")) << home_.ReadLog();
+
+  // The page's close button: back at the form, nobody logged in.
+  ClickPageUntil(*program, kCaptchaPage, 150, 250, "Captcha frame closed (not completed)", "login_program_captcha.png");
+  EXPECT_FALSE(Logged(home_.ReadLog(), program->pid(), "Main window shown"));
+
+  // Again, and the verify button: the captcha's answer logs in.
+  FocusProgramWindow(*program);
+  ASSERT_TRUE(XdoTool("key --clearmodifiers Return"));
+  ClickPageUntil(*program, kCaptchaPage, 150, 108, "Captcha frame closed (completed)",
+                 "login_program_captcha_again.png");
+  ASSERT_TRUE(ProgramLogged(*program, "Main window shown", 60)) << home_.ReadLog();
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(seconds(30)), 0);
+}
+
+TEST_F(LoginProgramTest, ASignInVerificationConfirmedInItsFrameOpensTheMainWindow) {
+  ASSERT_EQ(site_.Admin("POST", "/admin/login-challenge", {{"mode", "verify"}}).code(), 0);
+  auto program = Start();
+  ASSERT_TRUE(ProgramLogged(*program, "Login window shown")) << home_.ReadLog();
+  ASSERT_NO_FATAL_FAILURE(TypeDemoLogin(*program));
+  ASSERT_TRUE(ProgramLogged(*program, "Verification frame shown")) << home_.ReadLog();
+  // The confirm button: the verification login, then the page's done
+  // page closes the frame once the browser holds the new login.
+  ClickPageUntil(*program, kVerifyPage, 180, 200, "The verification page confirmed the login",
+                 "login_program_verify.png");
+  ASSERT_TRUE(ProgramLogged(*program, "Captcha frame closed (completed)")) << home_.ReadLog();
+  ASSERT_TRUE(ProgramLogged(*program, "Main window shown", 60)) << home_.ReadLog();
   program->Signal(SIGTERM);
   EXPECT_EQ(program->Wait(seconds(30)), 0);
 }

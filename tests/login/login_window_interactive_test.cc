@@ -291,14 +291,37 @@ TEST_F(LoginWindowTest, EmptyFieldsShowTheirNoticeAndSendNothing) {
   EXPECT_EQ(view_->model()->state(), LoginWindowState::kForm);
 }
 
-TEST_F(LoginWindowTest, CaptchaDemandEndsTheAttemptWithAMessage) {
-  site_->Admin("POST", "/admin/login-challenge", {{"mode", "captcha"}});
-  OpenWindow();
-  TypeLogin(SiteProcess::kDemoUser, SiteProcess::kDemoPassword);
-  ASSERT_TRUE(RunUntil([&] { return ErrorShown(); }, 10000));
-  EXPECT_EQ(status()->label()->text(), GetLocalizedString(IDS_LOGIN_CAPTCHA_UNSUPPORTED));
-  ClickUntil(status()->return_button(), [&] { return form()->visible(); });
-  EXPECT_EQ(view_->model()->state(), LoginWindowState::kForm);
+TEST_F(LoginWindowTest, ACaptchaOrVerificationDemandOpensItsFrameAndClosingItReturnsToTheForm) {
+  const struct {
+    const char* mode;
+    LoginWindowState state;
+    int frame_mode;
+    int width, height;
+  } kCases[] = {
+      {"captcha", LoginWindowState::kCaptcha, KessamoCaptchaView::kModeCaptcha, 300, 282},
+      {"verify", LoginWindowState::kVerify, KessamoCaptchaView::kModeSecondaryVerify, 360, 468},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.mode);
+    site_->Admin("POST", "/admin/login-challenge", {{"mode", c.mode}});
+    OpenWindow();
+    TypeLogin(SiteProcess::kDemoUser, SiteProcess::kDemoPassword);
+    ASSERT_TRUE(RunUntil([&] { return KessamoCaptchaView::instance() != nullptr; }, 10000));
+    KessamoCaptchaView* frame = KessamoCaptchaView::instance();
+    EXPECT_EQ(view_->model()->state(), c.state);
+    EXPECT_EQ(frame->mode(), c.frame_mode);
+    EXPECT_EQ(frame->GetPreferredSize(), gfx::Size(c.width, c.height));
+    // Closed before the page finished its step: back to the form, no login.
+    frame->GetWidget()->Close();
+    ASSERT_TRUE(RunUntil([&] { return form()->visible(); }));
+    EXPECT_EQ(KessamoCaptchaView::instance(), nullptr);
+    EXPECT_EQ(view_->model()->state(), LoginWindowState::kForm);
+    EXPECT_EQ(result_, 0);
+    Click(view_->close_button());
+    ASSERT_TRUE(RunUntil([&] { return closed_; }));
+    view_ = nullptr;
+    closed_ = false;
+  }
 }
 
 TEST_F(LoginWindowTest, TheCloseButtonClosesWithoutALogin) {

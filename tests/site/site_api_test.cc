@@ -124,7 +124,7 @@ TEST_F(SiteApiTest, CaptchaChallengeIsAnsweredOnlyByItsPage) {
     return page.body.substr(at, page.body.find('"', at) - at);
   };
   std::string validate = value("validate");
-  EXPECT_NE(page.body.find("kessamo_geetest"), std::string::npos);
+  EXPECT_NE(page.body.find("global.getAllSupport"), std::string::npos) << "the page asks what the client takes";
 
   EXPECT_EQ(LoginWith("demo", SiteProcess::kDemoPassword, {{"challenge", challenge}, {"validate", "forged"}}).code(),
             -105);

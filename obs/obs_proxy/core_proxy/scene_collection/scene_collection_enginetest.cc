@@ -333,6 +333,55 @@ TEST_F(SceneCollectionTest, CorruptFileIsKeptAsideAndTheBackupUsed) {
   EXPECT_TRUE(kept);
 }
 
+// Valid JSON of the wrong shape, or a collection without a scene, is as
+// unreadable as a torn file: kept aside, the backup loaded and kept.
+TEST_F(SceneCollectionTest, AFileWithoutAUsableSceneIsKeptAsideAndTheBackupUsed) {
+  const std::string path = PathOf("untitled.json");
+  const char *const kUnusable[] = {
+      "{}",
+      "{\"sources\": 5}",
+      "{\"name\": \"untitled.json\", \"sources\": []}",
+      "{\"sources\": [{\"id\": \"color_source\", \"name\": \"lonely\"}]}",
+      "[1, 2, 3]",
+  };
+  for (const char *content : kUnusable) {
+    SCOPED_TRACE(content);
+    for (const char *suffix : {"", ".bak", ".invalid"})
+      fs::remove(path + suffix);
+    core()->CreateDefaultSceneCollection();
+    collection()->current_scene()->AddItem(SceneItemType::ColorSource, "keep me", true);
+    collection()->Save();
+    collection()->Save();  // the first save becomes the backup
+    const std::string good_backup = ReadFile(path + ".bak");
+    WriteFile(path, content);
+
+    ASSERT_TRUE(core()->LoadSceneCollection(path));
+    EXPECT_NE(collection()->current_scene()->GetItem("keep me"), nullptr);
+    EXPECT_EQ(ReadFile(path + ".invalid"), content);
+    // The next save leaves the backup as it was: nothing that failed to
+    // load is rotated into it.
+    collection()->Save();
+    EXPECT_EQ(ReadFile(path + ".bak"), good_backup);
+  }
+}
+
+// With both copies unusable the load fails and neither is overwritten by
+// the fresh collection that follows.
+TEST_F(SceneCollectionTest, BothCopiesUnusableAreBothKeptAside) {
+  const std::string path = PathOf("untitled.json");
+  for (const char *suffix : {".invalid", ".bak.invalid"})
+    fs::remove(path + suffix);
+  WriteFile(path, "{\"sources\": 5}");
+  WriteFile(path + ".bak", "{}");
+
+  EXPECT_FALSE(core()->LoadSceneCollection(path));
+  core()->CreateDefaultSceneCollection();
+  collection()->Save();
+  collection()->Save();
+  EXPECT_EQ(ReadFile(path + ".invalid"), "{\"sources\": 5}");
+  EXPECT_EQ(ReadFile(path + ".bak.invalid"), "{}");
+}
+
 TEST_F(SceneCollectionTest, VanishedMicrophoneFallsBackToDefault) {
   core()->CreateDefaultSceneCollection();
   AudioDevice *mic = collection()->GetAudioDevice("Mic/Aux");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 
 #include "base/bind.h"
 #include "base/location.h"
@@ -97,6 +98,35 @@ obs_data_t *ReadCollectionFile(const std::string &path) {
   return obs_data_create_from_json_file(path.c_str());
 }
 
+// Whether |data| is a collection at all: a "sources" array holding at least
+// one scene. Valid JSON of another shape ({}, {"sources": 5}) would load as
+// a collection without scenes, and its save would rotate the good backup
+// away.
+bool HoldsAScene(obs_data_t *data) {
+  obs_data_array_t *sources = obs_data_get_array(data, "sources");
+  bool found = false;
+  for (size_t i = 0, count = obs_data_array_count(sources); i < count && !found; ++i) {
+    DataPtr entry(obs_data_array_item(sources, i));
+    found = entry && std::string_view(obs_data_get_string(entry.get(), "id")) == "scene";
+  }
+  obs_data_array_release(sources);
+  return found;
+}
+
+// The collection in |path| when it is readable and holds a scene; else
+// null, and a file that is there is kept aside as ".invalid", so that no
+// later save overwrites it or rotates it into the backup.
+obs_data_t *ReadUsableCollectionFile(const std::string &path) {
+  DataPtr data(ReadCollectionFile(path));
+  if (data && HoldsAScene(data.get()))
+    return data.release();
+  if (std::filesystem::exists(path)) {
+    LOG(WARNING) << "Unable to read collection file: " << path << "; data maybe corrupted!";
+    KeepAside(path, ".invalid");
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 SceneCollectionImpl::SceneCollectionImpl(const std::string &path, const std::string &name)
@@ -133,17 +163,11 @@ std::unique_ptr<SceneCollectionImpl> SceneCollectionImpl::LoadFromFile(const std
     LOG(WARNING) << "Cannot locate collection file: " << path;
     return nullptr;
   }
-  DataPtr data(ReadCollectionFile(path));
+  DataPtr data(ReadUsableCollectionFile(path));
   if (!data) {
-    if (std::filesystem::exists(path)) {
-      LOG(WARNING) << "Unable to read collection file: " << path << "; data maybe corrupted!";
-      KeepAside(path, ".invalid");
-    }
-    data.reset(ReadCollectionFile(backup));
-    if (!data) {
-      LOG(WARNING) << "Unable to read collection file: " << backup << "; data maybe corrupted!";
+    data.reset(ReadUsableCollectionFile(backup));
+    if (!data)
       return nullptr;
-    }
     LOG(WARNING) << "Collection restored from its backup " << backup;
   }
 

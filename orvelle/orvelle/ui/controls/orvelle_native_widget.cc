@@ -48,3 +48,14 @@ void OrvelleNativeWidget::ApplyAction(int action) {
   else if (action == kActionHide)
     widget->Hide();
 }
+
+views::Widget* CreateProgramWidget(int escape_action, views::Widget* parent, views::Widget::InitParams* params) {
+  auto* widget = new views::Widget;
+  auto* native_widget = new OrvelleNativeWidget(widget);
+  native_widget->set_escape_action(escape_action);
+  params->native_widget = native_widget;
+  params->opacity = views::Widget::InitParams::OPAQUE_WINDOW;
+  if (parent)
+    params->parent = parent->GetNativeView();
+  return widget;
+}

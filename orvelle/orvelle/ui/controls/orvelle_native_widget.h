@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/views/widget/native_widget_gtk.h"
+#include "ui/views/widget/widget.h"
 
 class OrvelleNativeWidget : public views::NativeWidgetGtk {
  public:
@@ -33,3 +34,7 @@ class OrvelleNativeWidget : public views::NativeWidgetGtk {
   int escape_action_ = kActionClose;
   int display_change_mode_ = 2;
 };
+
+// A new widget on an OrvelleNativeWidget whose Escape does |escape_action|,
+// and in |params| an opaque window for it, owned by |parent| when given.
+views::Widget* CreateProgramWidget(int escape_action, views::Widget* parent, views::Widget::InitParams* params);

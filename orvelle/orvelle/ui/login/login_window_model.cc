@@ -2,12 +2,14 @@
 
 #include "base/logging.h"
 #include "orvelle/orvelle/ui/login/login_record_store.h"
+#include "secret/public/secret_core.h"
 
 LoginWindowModel::LoginWindowModel(secret::SecretCore* secret_core,
                                    Surface* surface,
                                    int* result,
                                    LoginPresenterImpl::Options options)
-    : surface_(surface),
+    : secret_core_(secret_core),
+      surface_(surface),
       result_(result),
       presenter_(std::make_unique<LoginPresenterImpl>(secret_core, this, std::move(options))) {
   DCHECK(surface_);
@@ -92,6 +94,7 @@ void LoginWindowModel::OnCaptchaCompleted(const CaptchaResult& captcha) {
 }
 
 void LoginWindowModel::OnSecondaryVerifyValidateLogin(const secret::SecondaryVerifyInfo& info) {
+  LOG(INFO) << "The verification page confirmed the login";
   presenter_->LoginWithSecondaryVerify(info);
 }
 
@@ -106,6 +109,13 @@ void LoginWindowModel::OnCaptchaFrameClosed(bool completed) {
   }
   if (*result_ == 1)
     surface_->CloseLoginWindow();
+}
+
+void LoginWindowModel::OnChangePasswordCompleted() {
+  remember_ = false;
+  auto_login_ = false;
+  EmptyPassword();
+  secret_core_->OnLoginExpired();
 }
 
 void LoginWindowModel::OnTokenLoginResult(bool ok, int code) {

@@ -96,6 +96,9 @@ class LoginWindowModel : public LoginView {
   void OnSecondaryVerifyValidateLogin(const secret::SecondaryVerifyInfo& info);
   void OnSecondaryVerifyCompleted();
   void OnCaptchaFrameClosed(bool completed);
+  // The verification page changed the password: the typed and saved
+  // credentials are stale, and the service core hears the login expired.
+  void OnChangePasswordCompleted();
 
   // What the window shows --------------------------------------------------
   LoginWindowState state() const { return state_; }
@@ -137,6 +140,7 @@ class LoginWindowModel : public LoginView {
                             const secret::UserAccountService::LoginResponseInfo& info);
   void Finish();
 
+  secret::SecretCore* secret_core_;
   Surface* surface_;
   int* result_;
   std::string account_;

@@ -102,12 +102,8 @@ OrvelleLoginMainView* OrvelleLoginMainView::Create(secret::SecretCore* secret_co
                                                    base::Closure on_closed,
                                                    LoginPresenterImpl::Options options) {
   auto* view = new OrvelleLoginMainView(secret_core, result, std::move(on_closed), std::move(options));
-  auto* widget = new views::Widget;
-  auto* native_widget = new OrvelleNativeWidget(widget);
-  native_widget->set_escape_action(OrvelleNativeWidget::kActionClose);
   views::Widget::InitParams params;
-  params.native_widget = native_widget;
-  params.opacity = views::Widget::InitParams::OPAQUE_WINDOW;
+  views::Widget* widget = CreateProgramWidget(OrvelleNativeWidget::kActionClose, nullptr, &params);
   ShowWindow(view, widget, params, false, true);
   view->started_ = true;
   view->model_->Start();
@@ -258,6 +254,11 @@ void OrvelleLoginMainView::CloseLoginWindow() {
 
 void OrvelleLoginMainView::OnWidgetDestroying(views::Widget* widget) {
   if (widget == GetWidget()) {
+    // A frame still open goes with the window and reports to nobody.
+    if (KessamoCaptchaView* frame = KessamoCaptchaView::instance()) {
+      frame->set_delegate(nullptr);
+      orvelle::CloseCaptchaFrame();
+    }
     if (views::FocusManager* focus_manager = GetFocusManager())
       focus_manager->RemoveFocusChangeListener(this);
     CloseBubble(&notice_bubble_);
@@ -340,19 +341,53 @@ void OrvelleLoginMainView::ShowLoginBubble(LoginField field, int text_id) {
 }
 
 void OrvelleLoginMainView::ShowCaptchaFrame(const std::string& url, int mode) {
-  // The site's captcha and verification pages need the embedded browser,
-  // which this window does not host: the attempt ends here, saying why.
-  LOG(WARNING) << (mode == LoginWindowModel::kCaptchaFrameCaptcha ? "The site asks for a captcha"
-                                                                   : "The site asks for a secondary verification")
-               << ", which this build cannot show";
-  ShowStatusError(GetLocalizedString(mode == LoginWindowModel::kCaptchaFrameCaptcha ? IDS_LOGIN_CAPTCHA_UNSUPPORTED
-                                                                                    : IDS_LOGIN_VERIFY_UNSUPPORTED));
+  // The page asks the user: the window that holds it must be on screen.
+  ShowWindowIfHidden();
+  orvelle::ShowCaptchaFrame(GetWidget(), url,
+                            mode == LoginWindowModel::kCaptchaFrameCaptcha ? KessamoCaptchaView::kModeCaptcha
+                                                                           : KessamoCaptchaView::kModeSecondaryVerify,
+                            this);
 }
 
-void OrvelleLoginMainView::CloseCaptchaFrame() {}
+void OrvelleLoginMainView::CloseCaptchaFrame() {
+  orvelle::CloseCaptchaFrame();
+}
 
 bool OrvelleLoginMainView::SetSecondaryVerifyResult(const secret::SecondaryVerifyInfo& info) {
-  return false;
+  return KessamoCaptchaView::instance() && orvelle::SetSecondaryVerifyResult(info);
+}
+
+// The captcha and verification frame ----------------------------------------------------
+
+void OrvelleLoginMainView::OnCaptchaCompleted(const CaptchaResult& captcha) {
+  model_->OnCaptchaCompleted(captcha);
+}
+
+void OrvelleLoginMainView::OnSecondaryVerifyValidateLogin(const secret::SecondaryVerifyInfo& info) {
+  model_->OnSecondaryVerifyValidateLogin(info);
+}
+
+void OrvelleLoginMainView::OnSecondaryVerifyCompleted() {
+  model_->OnSecondaryVerifyCompleted();
+}
+
+void OrvelleLoginMainView::OnCaptchaFrameClosed(bool completed) {
+  model_->OnCaptchaFrameClosed(completed);
+  Layout();
+  SchedulePaint();
+  if (!form_->visible())
+    return;
+  FocusFirstEmptyField();
+  // The window becomes active again once the frame is gone and then gives
+  // the focus back to the view it had stored: the field, not the view
+  // that held the focus while the form was hidden.
+  views::FocusManager* focus_manager = GetFocusManager();
+  if (focus_manager && GetWidget() && !GetWidget()->IsActive())
+    focus_manager->StoreFocusedView();
+}
+
+void OrvelleLoginMainView::OnChangePasswordCompleted() {
+  model_->OnChangePasswordCompleted();
 }
 
 // The form ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "base/timer/timer.h"
 #include "orvelle/orvelle/ui/controls/orvelle_frame_view.h"
 #include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
+#include "orvelle/orvelle/ui/login/kessamo_captcha_view.h"
 #include "orvelle/orvelle/ui/login/logining_status_view.h"
 #include "orvelle/orvelle/ui/login/login_window_model.h"
 #include "orvelle/orvelle/ui/login/orvelle_login_info_collection_view.h"
@@ -35,6 +36,7 @@ class OrvelleLoginMainView : public OrvelleWidgetDelegate,
                              public LoginWindowModel::Surface,
                              public OrvelleLoginInfoCollectionView::Delegate,
                              public LoginingStatusView::Delegate,
+                             public CaptchaFrameDelegate,
                              public views::ButtonListener,
                              public views::FocusChangeListener,
                              public FrameHitTestDelegate {
@@ -99,6 +101,13 @@ class OrvelleLoginMainView : public OrvelleWidgetDelegate,
   // LoginingStatusView::Delegate:
   void OnStatusReturn() override;
   void OnStatusTextChanged(const base::string16& text) override;
+
+  // CaptchaFrameDelegate:
+  void OnCaptchaCompleted(const CaptchaResult& captcha) override;
+  void OnSecondaryVerifyValidateLogin(const secret::SecondaryVerifyInfo& info) override;
+  void OnSecondaryVerifyCompleted() override;
+  void OnCaptchaFrameClosed(bool completed) override;
+  void OnChangePasswordCompleted() override;
 
   // views::ButtonListener:
   void ButtonPressed(views::Button* sender, const ui::Event& event) override;

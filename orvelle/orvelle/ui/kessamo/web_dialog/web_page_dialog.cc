@@ -171,15 +171,9 @@ void WebPageDialog::ButtonPressed(views::Button* sender, const ui::Event& event)
 void ShowWebDialog(views::Widget* parent, const std::string& url, bool reserve_strip) {
   if (url.empty())
     return;
-  auto* widget = new views::Widget;
-  auto* native_widget = new OrvelleNativeWidget(widget);
   // Esc is handled by the dialog, which leaves it to a focused page first.
-  native_widget->set_escape_action(OrvelleNativeWidget::kActionNone);
   views::Widget::InitParams params;
-  params.native_widget = native_widget;
-  params.opacity = views::Widget::InitParams::OPAQUE_WINDOW;
-  if (parent)
-    params.parent = parent->GetNativeView();
+  views::Widget* widget = CreateProgramWidget(OrvelleNativeWidget::kActionNone, parent, &params);
   auto* dialog = new WebPageDialog(url, reserve_strip, params.parent);
   dialog->set_centre_on_parent(true);
   OrvelleWidgetDelegate::ShowModalWindow(dialog, widget, params);
