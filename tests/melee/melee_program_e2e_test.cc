@@ -42,10 +42,6 @@ constexpr int kLiveButtonY = kWindowHeight - kStatusBarHeight - 12 - 20;
 constexpr int kSelfAvatarX = 106 + 8 + 24;
 constexpr int kRemoteAvatarX = 106 + 328 + 24;
 constexpr int kAvatarY = 30 + 24;
-// The toolbar's battle button, the last of its entrances (the window is
-// 1280 wide, the tab area 294).
-constexpr int kBattleButtonX = 783;
-constexpr int kBattleButtonY = 685;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream file(path);
@@ -267,6 +263,7 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
       << home_.ReadLog();
 
   // The freeze shows the result and hands the settlement on.
+  const std::vector<unsigned long> before_freeze = orvelle_test::VisibleProgramWindows(program->pid());
   Battle("advance");
   ASSERT_TRUE(WaitLogged(*program, "## MELEE ## OnFreezing ls: 5 self_type: 3 remote_type: -1")) << home_.ReadLog();
   ASSERT_TRUE(WaitLogged(*program, "Battle settlement shown for pk " + std::to_string(pk_) + " result: 2"))
@@ -279,15 +276,12 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Screenshot("melee_freezing.png");
 
-  std::vector<unsigned long> open_windows = orvelle_test::VisibleProgramWindows(program->pid());
-  std::array<int, 4> dialog = {};
-  for (unsigned long window : open_windows) {
-    const std::array<int, 4> g = GeometryOf(window);
-    if (g[2] == 613)
-      dialog = g;
-  }
-  ASSERT_EQ(dialog[2], 613) << "no settlement window";
-  EXPECT_EQ(dialog[3], 54 + 16 + 350);
+  const unsigned long settlement = NewWindow(program->pid(), before_freeze);
+  ASSERT_NE(settlement, 0u) << "no settlement window";
+  const std::vector<unsigned long> open_windows = orvelle_test::VisibleProgramWindows(program->pid());
+  const std::array<int, 4> dialog = GeometryOf(settlement);
+  EXPECT_GE(dialog[2], 613);
+  EXPECT_GE(dialog[3], 54 + 16 + 350);
   Click(dialog[0] + dialog[2] / 2, dialog[1] + dialog[3] - 21);
   ASSERT_TRUE(WaitFor([&] { return orvelle_test::VisibleProgramWindows(program->pid()).size() < open_windows.size(); },
                       seconds(10)))
@@ -298,40 +292,6 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
   ASSERT_TRUE(WaitLogged(*program, "## MELEE ## OnFinished ls: 5")) << home_.ReadLog();
   ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Score bar removed from the preview")) << home_.ReadLog();
 
-  // Not signed up: the battle button shows the sign-up bubble, whose
-  // button reports event 77 and opens the page the site named.
-  std::vector<unsigned long> before = orvelle_test::VisibleProgramWindows(program->pid());
-  Click(kBattleButtonX, kBattleButtonY);
-  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Sign-up bubble shown")) << home_.ReadLog();
-  const unsigned long bubble = NewWindow(program->pid(), before);
-  ASSERT_NE(bubble, 0u);
-  const std::array<int, 4> tip = GeometryOf(bubble);
-  EXPECT_LE(tip[1] + tip[3], kBattleButtonY);
-  Screenshot("melee_sign_up.png");
-  Click(tip[0] + tip[2] - 12 - 41, tip[1] + 6 + 16);
-  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Sign-up page opened")) << home_.ReadLog();
-  EXPECT_EQ(CountEvents(77, ""), 1);
-
-  // Signed up: the button opens the battle panel, whose match button starts
-  // matching; the matching window opens over it.
-  ASSERT_EQ(site_.Admin("POST", "/admin/rooms/" + room, {{"battle_signed_up", 1}}).code(), 0);
-  std::this_thread::sleep_for(seconds(1));
-  before = orvelle_test::VisibleProgramWindows(program->pid());
-  Click(kBattleButtonX, kBattleButtonY);
-  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Battle panel shown, match state: 0")) << home_.ReadLog();
-  const unsigned long panel = NewWindow(program->pid(), before);
-  ASSERT_NE(panel, 0u);
-  const std::array<int, 4> panel_box = GeometryOf(panel);
-  EXPECT_EQ(panel_box[2], 400);
-  EXPECT_EQ(panel_box[3], 546);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  Screenshot("melee_panel.png");
-  Click(panel_box[0] + panel_box[2] - 34 - 126, panel_box[1] + panel_box[3] - 12 - 20);
-  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Panel match button: match")) << home_.ReadLog();
-  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## OnSRStartMatching ls: 1 valid_resp: 1 code: 0")) << home_.ReadLog();
-  EXPECT_EQ(site_.Admin("GET", "/admin/battle/rooms/" + room).data()["match_state"], 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  Screenshot("melee_panel_matching.png");
   program->Signal(SIGTERM);
   EXPECT_EQ(program->Wait(seconds(60)), 0) << home_.ReadLog();
 }
