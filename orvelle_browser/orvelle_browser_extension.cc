@@ -25,6 +25,7 @@ namespace {
 constexpr char kExecuteJavascript[] = "kessamo_cef_execute_javascript";
 constexpr char kAccessTokenCompleted[] = "SecondaryVerifyAccessTokenCompleted";
 constexpr char kFocusedNodeChanged[] = "KessamoCefAppRenderDelegate.FocusedNodeChanged";
+constexpr char kSubFrameCommitted[] = "KessamoCefAppRenderDelegate.SubFrameCommitted";
 
 // Per web process, as the focus reports are.
 bool g_last_node_is_editable = false;
@@ -180,7 +181,13 @@ void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKit
   JSCValue* inert = jsc_context_evaluate(
       context, "window.close=function(){};window.cefQuery=function(){return 0;};window.cefQueryCancel=function(){};", -1);
   g_object_unref(inert);
-  if (webkit_frame_is_main_frame(frame)) {
+  if (!webkit_frame_is_main_frame(frame)) {
+    // The view sees the loads of its main frame only; an inner frame's
+    // document is told here, the view adds its status.
+    const char* uri = webkit_frame_get_uri(frame);
+    if (uri && (g_str_has_prefix(uri, "http://") || g_str_has_prefix(uri, "https://")))
+      SendToView(page, kSubFrameCommitted, {uri});
+  } else {
     SetFunction(context, "__kessamo_focus_report", G_CALLBACK(OnFocusReport), page);
     JSCValue* watcher = jsc_context_evaluate(context, kFocusWatcher, -1);
     g_object_unref(watcher);

@@ -3,6 +3,7 @@
 // capture and Video4Linux.
 #include <obs-module.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "obs/plugins/plugin_registry.h"
@@ -61,10 +62,27 @@ bool OnVideoConfigClicked(obs_properties_t *, obs_property_t *, void *) {
   return false;
 }
 
+// Machines without a camera (the test machines) can be given two test
+// devices with a fixed list of sizes by setting ORVELLE_TEST_CAMERAS; they
+// open no device of their own.
+bool TestCamerasOffered() {
+  const char *offered = getenv("ORVELLE_TEST_CAMERAS");
+  return offered && *offered;
+}
+
+void AddTestCameras(obs_property_t *devices, obs_property_t *resolutions) {
+  obs_property_list_add_string(devices, "Test camera 1", "orvelle-test-camera-1");
+  obs_property_list_add_string(devices, "Test camera 2", "orvelle-test-camera-2");
+  for (const char *size : {"3840x2160", "1920x1080", "1280x720", "1280x720p", "1280*720"})
+    obs_property_list_add_string(resolutions, size, size);
+}
+
 obs_properties_t *CameraProperties(obs_properties_t *child) {
   obs_properties_t *props = obs_properties_create();
-  CopyListProperty(props, "video_device_id", "Device", child, "device_id");
+  obs_property_t *devices = CopyListProperty(props, "video_device_id", "Device", child, "device_id");
   AddResolutionList(props, child);
+  if (TestCamerasOffered())
+    AddTestCameras(devices, obs_properties_get(props, "resolution"));
   obs_property_t *audio_mode = obs_properties_add_list(props, "audio_output_mode", "Audio output mode",
                                                        OBS_COMBO_TYPE_LIST, OBS_COMBO_FORMAT_INT);
   obs_property_list_add_int(audio_mode, "Capture audio only", 0);

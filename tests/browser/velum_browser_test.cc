@@ -248,6 +248,18 @@ TEST_F(VelumBrowserTest, LoadsReportTheirStartEndAndStatus) {
   EXPECT_FALSE(lib_.load_url(&unknown, &url));
 }
 
+TEST_F(VelumBrowserTest, AnInnerFrameReportsItsLoadsWithItsOwnAddress) {
+  const std::string outer = Url("/page/test/frame");
+  const VelumBrowserKey key = Create(BROWSER_KIND_TARKAMI_PAGE, outer);
+  const std::string inner = Url("/page/test/inner");
+  auto of_inner = [&](const Event& e) { return Text(e, "url") == inner; };
+  EXPECT_TRUE(WaitEvent(key, "kessamo_cef_on_load_start", of_inner));
+  const Event* inner_end = WaitEvent(key, "kessamo_cef_on_load_end", of_inner);
+  ASSERT_TRUE(inner_end);
+  EXPECT_EQ(VelumMapInt(&inner_end->map, "http_status_code"), 200);
+  EXPECT_TRUE(WaitEvent(key, "kessamo_cef_on_load_end", [&](const Event& e) { return Text(e, "url") == outer; }));
+}
+
 TEST_F(VelumBrowserTest, AFailedLoadOfADefaultPageShowsAnEscapedErrorPage) {
   orvelle_test::RefusedPort refused;
   const std::string url = "http://127.0.0.1:" + std::to_string(refused.port()) + "/<b>x</b>";

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/support/program_test.h"
+#include "tests/colive/colive_peer_fixture.h"
 
 namespace {
 
@@ -16,9 +16,8 @@ using json = nlohmann::json;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-class ColiveProgramTest : public orvelle_test::ProgramTest {
+class ColiveProgramTest : public orvelle_test::ColivePeerTest {
  protected:
-  std::string RoomPath(int64_t room) { return "/admin/pk/rooms/" + std::to_string(room) + "/act"; }
   int Connections() {
     auto room = site_.Admin("GET", "/admin/rooms/" + std::to_string(site_.demo_room_id()));
     return room.data()["connections"].get<int>();
@@ -27,13 +26,8 @@ class ColiveProgramTest : public orvelle_test::ProgramTest {
 
 TEST_F(ColiveProgramTest, InvitationWithdrawalAndCutOffReachTheProgramsController) {
   const int64_t room = site_.demo_room_id();
-  auto peer = site_.Admin("POST", "/admin/users", {{"username", "colive-e2e"}, {"password", "peer-pass-2"},
-                                                   {"uname", "对面主播"}});
-  ASSERT_EQ(peer.code(), 0) << peer.body;
-  const int64_t peer_room = peer.data()["room_id"];
-  for (int64_t live : {room, peer_room})
-    ASSERT_EQ(site_.Admin("POST", "/admin/rooms/" + std::to_string(live), {{"live_status", 1}}).code(), 0);
-  ASSERT_EQ(site_.Admin("POST", RoomPath(room), {{"action", "switch"}, {"on", 1}}).code(), 0);
+  const int64_t peer_room = SetUpPeer("colive-e2e", "对面主播");
+  ASSERT_NE(peer_room, 0);
 
   auto program = StartProgram();
   ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();

@@ -1,5 +1,6 @@
 // The tab area in the real program, driven by the pointer and the keyboard
-// from outside: a colour, a text and an image added from the materials, a
+// from outside: a colour, a text (its text typed into its property window)
+// and an image added from the materials (a camera added and cancelled), a
 // row dragged to the top, one item hidden, one deleted with the Delete key
 // and the real confirmation box, the scene switched by the header's menu
 // and back by its hotkey.
@@ -18,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -73,6 +75,7 @@ constexpr unsigned kControl = 0x2;
 constexpr unsigned kVkF5 = 0x74;
 constexpr int kTextKind = 3;
 constexpr int kPictureKind = 4;
+constexpr int kCameraKind = 5;
 
 class TabAreaProgramTest : public orvelle_test::ProgramTest {
  protected:
@@ -165,15 +168,105 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
   }
 
   // The property window of an item just added, known by its caption:
-  // focused, Return presses its OK.
-  void ConfirmPropertyWindow(const std::string& caption) {
+  // focused, Return presses its OK, Escape cancels it.
+  void ConfirmPropertyWindow(const std::string& caption, const std::string& key = "Return") {
     std::string window;
     ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(caption)).empty(); }, seconds(5)))
         << "no property window " << caption;
     Pause(300);
-    Xdo("windowfocus --sync " + window + " key Return");
+    Xdo("windowfocus --sync " + window + " key " + key);
     ASSERT_TRUE(WaitFor([&] { return !Contains(VisibleWindows(), window); }, seconds(5))) << "the window stayed";
     Pause(300);
+  }
+
+  // The text window of an item just added: the text box, the second box
+  // under the caption, keeps every key it gets, so |text| replaces its
+  // text there and OK, the filled blue button low in the window, is
+  // clicked.
+  void TypeTextAndConfirm(const std::string& caption, const std::string& text) {
+    std::string window;
+    ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(caption)).empty(); }, seconds(5)))
+        << "no property window " << caption;
+    Pause(300);
+    std::optional<Point> text_box;
+    ASSERT_TRUE(WaitFor([&] { return (text_box = FindSecondBox(window)).has_value(); }, seconds(5)))
+        << "no text box in the text window";
+    Click(*text_box);
+    Xdo("key ctrl+a BackSpace");
+    Xdo("type --delay 40 '" + text + "'", 300);
+    ScreenImage::Keep("tabarea_program_text_properties");
+    std::optional<Point> ok;
+    ASSERT_TRUE(WaitFor([&] { return (ok = FindDefaultButton(window)).has_value(); }, seconds(5)))
+        << "no OK button in the text window";
+    Click(*ok);
+    ASSERT_TRUE(WaitFor([&] { return !Contains(VisibleWindows(), window); }, seconds(5)))
+        << "the window stayed; OK clicked at " << ok->Xy();
+    Pause(300);
+  }
+
+  struct WindowBox {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  static std::optional<WindowBox> Geometry(const std::string& window) {
+    WindowBox box;
+    FILE* pipe = popen(("xdotool getwindowgeometry --shell " + window).c_str(), "r");
+    if (!pipe)
+      return std::nullopt;
+    char line[128];
+    while (fgets(line, sizeof line, pipe)) {
+      sscanf(line, "X=%d", &box.x);
+      sscanf(line, "Y=%d", &box.y);
+      sscanf(line, "WIDTH=%d", &box.width);
+      sscanf(line, "HEIGHT=%d", &box.height);
+    }
+    pclose(pipe);
+    if (box.width <= 0)
+      return std::nullopt;
+    return box;
+  }
+
+  // Down a column at three quarters of |window|'s width, past the caption:
+  // the name box's two borders, then the second box's; its middle.
+  std::optional<Point> FindSecondBox(const std::string& window) {
+    const std::optional<WindowBox> box = Geometry(window);
+    ScreenImage screen;
+    if (!box || !screen.Capture())
+      return std::nullopt;
+    const int column = box->x + box->width * 3 / 4;
+    int row = box->y;
+    while (row < box->y + box->height && !screen.IsWhite(column, row))
+      ++row;
+    std::vector<int> borders;
+    for (; row < box->y + box->height && borders.size() < 4; ++row) {
+      if (!screen.IsWhite(column, row) && screen.IsWhite(column, row - 1))
+        borders.push_back(row);
+    }
+    if (borders.size() < 4 || borders[3] - borders[2] < 40)
+      return std::nullopt;
+    return Point{column, (borders[2] + borders[3]) / 2};
+  }
+
+  // Over the lowest run of the default button's blue in the lower half of
+  // |window|.
+  std::optional<Point> FindDefaultButton(const std::string& window) {
+    const std::optional<WindowBox> box = Geometry(window);
+    ScreenImage screen;
+    if (!box || !screen.Capture())
+      return std::nullopt;
+    const int x = box->x, y = box->y, width = box->width, height = box->height;
+    constexpr uint32_t kDefaultBlue = 0x0EBEFF;
+    for (int row = y + height - 1; row > y + height / 2; --row) {
+      // The first unbroken run: Cancel's outline is of the same blue.
+      int first = x;
+      while (first < x + width && screen.At(first, row) != kDefaultBlue)
+        ++first;
+      int last = first;
+      while (last + 1 < x + width && screen.At(last + 1, row) == kDefaultBlue)
+        ++last;
+      if (last - first > 20)
+        return Point{(first + last) / 2, row - 8};
+    }
+    return std::nullopt;
   }
 
   // The program's visible window of that exact name, or empty.
@@ -228,6 +321,7 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
 
   struct SavedCollection {
     std::string current_scene;
+    std::string text;  // of "Text 1"
     // "Scene 1"'s items top first: name, kind of source, shown.
     std::vector<std::tuple<std::string, std::string, bool>> scene1_items;
   };
@@ -240,8 +334,11 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
       return result;
     result.current_scene = saved.value("current_scene", "");
     std::map<std::string, std::string> kinds;
-    for (const nlohmann::json& source : saved["sources"])
+    for (const nlohmann::json& source : saved["sources"]) {
       kinds[source.value("name", "")] = source.value("id", "");
+      if (source["name"] == "Text 1")
+        result.text = source["settings"].value("text", "");
+    }
     for (const nlohmann::json& source : saved["sources"]) {
       if (source["name"] != "Scene 1")
         continue;
@@ -276,6 +373,10 @@ TEST_F(TabAreaProgramTest, MaterialsRowsAndSceneSwitchesReachTheSavedCollection)
   ASSERT_NO_FATAL_FAILURE(PickPictureMenuItem(3));  // colour
   ASSERT_NO_FATAL_FAILURE(ConfirmPropertyWindow("颜色源"));
   Click(layout_.Material(kTextKind));
+  ASSERT_NO_FATAL_FAILURE(TypeTextAndConfirm("文本", "Hello stream"));
+  // A camera's add form left with Escape takes the new item away again.
+  Click(layout_.Material(kCameraKind));
+  ASSERT_NO_FATAL_FAILURE(ConfirmPropertyWindow("摄像头", "Escape"));
   ASSERT_NO_FATAL_FAILURE(PickPictureMenuItem(2));  // image
   ASSERT_NO_FATAL_FAILURE(ConfirmPropertyWindow("图片"));
   ASSERT_TRUE(WaitFor([&] { return RowShown(2); }, seconds(5))) << "three rows expected";
@@ -320,6 +421,7 @@ TEST_F(TabAreaProgramTest, MaterialsRowsAndSceneSwitchesReachTheSavedCollection)
   const std::vector<std::tuple<std::string, std::string, bool>> expected = {{"Image 1", "image_source", false},
                                                                              {"Text 1", "text_gdiplus", true}};
   EXPECT_EQ(saved.scene1_items, expected);
+  EXPECT_EQ(saved.text, "Hello stream");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "velum/kessamo/kessamo_cef_client_browser.h"
 
+#include <algorithm>
+
 #include "ui/base/keycodes/keyboard_code_conversion_gtk.h"
 #include "velum/kessamo/velum_browser_context.h"
 #include "velum/kessamo/velum_events_dispatcher.h"
@@ -19,6 +21,9 @@ constexpr int kErrorCertAuthorityInvalid = -202;
 
 // The web process's report of where the keyboard focus is.
 constexpr char kFocusedNodeChanged[] = "KessamoCefAppRenderDelegate.FocusedNodeChanged";
+constexpr char kSubFrameCommitted[] = "KessamoCefAppRenderDelegate.SubFrameCommitted";
+constexpr char kClientKey[] = "kessamo-client-browser";
+constexpr size_t kRememberedResources = 32;
 
 int NetworkErrorCode(const GError* error) {
   if (!error)
@@ -104,6 +109,8 @@ WebKitWebView* KessamoCefClientBrowser::MakeView() {
   g_signal_connect(view, "key-release-event", G_CALLBACK(OnPreKey), this);
   g_signal_connect(view, "user-message-received", G_CALLBACK(OnUserMessage), this);
   g_signal_connect(view, "destroy", G_CALLBACK(OnViewDestroyed), this);
+  g_signal_connect(view, "resource-load-started", G_CALLBACK(OnResourceLoadStarted), this);
+  g_object_set_data(G_OBJECT(view), kClientKey, this);
   return view;
 }
 
@@ -209,13 +216,7 @@ void KessamoCefClientBrowser::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent
   WebKitURIResponse* response = resource ? webkit_web_resource_get_response(resource) : nullptr;
   if (response)
     status = static_cast<int>(webkit_uri_response_get_status_code(response));
-  auto args = std::make_unique<VelumValueMap>();
-  (*args)["url"] = VelumValue::String(url);
-  (*args)["http_status_code"] = VelumValue::Int(status);
-  self->SendEvent("kessamo_cef_on_load_end", std::move(args));
-  if (status != 200)
-    VelumLogInfo("Load url failed, http status code=" + std::to_string(status) + ", \n\tfailedUrl='" +
-                 UrlForLog(url) + "'");
+  self->SendLoadEnd(url, status);
 }
 
 gboolean KessamoCefClientBrowser::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent load_event, const char* uri,
@@ -303,6 +304,14 @@ gboolean KessamoCefClientBrowser::OnUserMessage(WebKitWebView*, WebKitUserMessag
                                                 KessamoCefClientBrowser* self) {
   const char* name = webkit_user_message_get_name(message);
   GVariant* args = webkit_user_message_get_parameters(message);
+  if (g_strcmp0(name, kSubFrameCommitted) == 0) {
+    const char* url = nullptr;
+    if (args && g_variant_is_of_type(args, G_VARIANT_TYPE("(s)")))
+      g_variant_get(args, "(&s)", &url);
+    if (url && *url)
+      self->OnSubFrameCommitted(url);
+    return TRUE;
+  }
   if (g_strcmp0(name, kFocusedNodeChanged) == 0) {
     gboolean editable = FALSE;
     if (args && g_variant_is_of_type(args, G_VARIANT_TYPE("(b)")))
@@ -313,13 +322,67 @@ gboolean KessamoCefClientBrowser::OnUserMessage(WebKitWebView*, WebKitUserMessag
   return self->delegate_->OnProcessMessageReceived(self, name ? name : "", args);
 }
 
-void KessamoCefClientBrowser::OnViewDestroyed(GtkWidget*, KessamoCefClientBrowser* self) {
+void KessamoCefClientBrowser::OnViewDestroyed(GtkWidget* widget, KessamoCefClientBrowser* self) {
+  // Resources still finishing find no client any more.
+  g_object_set_data(G_OBJECT(widget), kClientKey, nullptr);
   self->view_ = nullptr;
   if (self->popup_window_) {
     // The user closed the popup: the window goes with its view.
     self->popup_window_ = nullptr;
   }
   self->delegate_->OnBeforeClose(self);
+}
+
+// Inner frames ----------------------------------------------------------------------
+
+void KessamoCefClientBrowser::OnResourceLoadStarted(WebKitWebView* view, WebKitWebResource* resource,
+                                                    WebKitURIRequest*, KessamoCefClientBrowser*) {
+  // Bound to the view: the handler goes when the view does.
+  g_signal_connect_object(resource, "finished", G_CALLBACK(OnResourceFinished), view, G_CONNECT_DEFAULT);
+}
+
+void KessamoCefClientBrowser::OnResourceFinished(WebKitWebResource* resource, WebKitWebView* view) {
+  auto* self = static_cast<KessamoCefClientBrowser*>(g_object_get_data(G_OBJECT(view), kClientKey));
+  const char* uri = webkit_web_resource_get_uri(resource);
+  if (!self || !uri)
+    return;
+  WebKitURIResponse* response = webkit_web_resource_get_response(resource);
+  const int status = response ? static_cast<int>(webkit_uri_response_get_status_code(response)) : 0;
+  auto pending = std::find(self->pending_frames_.begin(), self->pending_frames_.end(), uri);
+  if (pending != self->pending_frames_.end()) {
+    self->pending_frames_.erase(pending);
+    self->SendLoadEnd(uri, status);
+    return;
+  }
+  self->finished_resources_.emplace_back(uri, status);
+  if (self->finished_resources_.size() > kRememberedResources)
+    self->finished_resources_.pop_front();
+}
+
+void KessamoCefClientBrowser::OnSubFrameCommitted(const std::string& url) {
+  auto args = std::make_unique<VelumValueMap>();
+  (*args)["url"] = VelumValue::String(url);
+  SendEvent("kessamo_cef_on_load_start", std::move(args));
+  for (auto it = finished_resources_.rbegin(); it != finished_resources_.rend(); ++it) {
+    if (it->first == url) {
+      const int status = it->second;
+      finished_resources_.erase(std::next(it).base());
+      SendLoadEnd(url, status);
+      return;
+    }
+  }
+  if (pending_frames_.size() < kRememberedResources)
+    pending_frames_.push_back(url);
+}
+
+void KessamoCefClientBrowser::SendLoadEnd(const std::string& url, int status) {
+  auto args = std::make_unique<VelumValueMap>();
+  (*args)["url"] = VelumValue::String(url);
+  (*args)["http_status_code"] = VelumValue::Int(status);
+  SendEvent("kessamo_cef_on_load_end", std::move(args));
+  if (status != 200)
+    VelumLogInfo("Load url failed, http status code=" + std::to_string(status) + ", \n\tfailedUrl='" +
+                 UrlForLog(url) + "'");
 }
 
 }  // namespace velum

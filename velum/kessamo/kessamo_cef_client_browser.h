@@ -7,6 +7,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,15 @@ class KessamoCefClientBrowser {
   static gboolean OnUnhandledKey(GtkWidget* widget, GdkEventKey* event, KessamoCefClientBrowser* self);
   static gboolean OnUserMessage(WebKitWebView* view, WebKitUserMessage* message, KessamoCefClientBrowser* self);
   static void OnViewDestroyed(GtkWidget* widget, KessamoCefClientBrowser* self);
+  static void OnResourceLoadStarted(WebKitWebView* view, WebKitWebResource* resource, WebKitURIRequest* request,
+                                    KessamoCefClientBrowser* self);
+  static void OnResourceFinished(WebKitWebResource* resource, WebKitWebView* view);
+  // An inner frame's document committed at |url| (told by the page's web
+  // process): its load start now, its load end once its document has
+  // finished arriving.
+  void OnSubFrameCommitted(const std::string& url);
+  // The load end event, and the log line of a status other than 200.
+  void SendLoadEnd(const std::string& url, int status);
 
   const VelumBrowserKey key_;
   const std::unique_ptr<Delegate> delegate_;
@@ -95,6 +105,11 @@ class KessamoCefClientBrowser {
   GtkWidget* key_container_ = nullptr;
   gulong key_container_handler_ = 0;
   bool load_failed_ = false;
+  // Inner frames committed whose document has not finished yet, and the
+  // last documents that finished with their status (few: pages have few
+  // frames).
+  std::vector<std::string> pending_frames_;
+  std::deque<std::pair<std::string, int>> finished_resources_;
   bool focus_on_editable_field_ = false;
   // The key press last reported before the page: WebKit hands a key the
   // page left alone to the widgets again, and that second pass is the

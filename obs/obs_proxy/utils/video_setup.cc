@@ -51,6 +51,25 @@ FrameRate CommonFrameRate(const std::string &text) {
   return {30, 1};
 }
 
+// The registered defaults, which an out-of-range value falls back to: a
+// hand-edited or damaged profile must not make every start fail.
+constexpr int kDefaultOutputWidth = 1280;
+constexpr int kDefaultOutputHeight = 720;
+constexpr int kDefaultSampleRate = 44100;
+// What the engine can make a canvas of.
+constexpr int kMinOutputSize = 32;
+constexpr int kMaxOutputSize = 16384;
+constexpr int kMinSampleRate = 8000;
+constexpr int kMaxSampleRate = 192000;
+
+int OutputSizeOr(const EnginePreferences &prefs, const char *key, int fallback) {
+  const int value = prefs.GetInteger(key);
+  if (value >= kMinOutputSize && value <= kMaxOutputSize)
+    return value;
+  LOG(WARNING) << "Preference " << key << " = " << value << " is out of range; using " << fallback;
+  return fallback;
+}
+
 }  // namespace
 
 FrameRate FrameRateFromPreferences(const EnginePreferences &prefs) {
@@ -84,15 +103,15 @@ obs_video_info BuildVideoInfo(const EnginePreferences &prefs) {
                                                                                   : VIDEO_RANGE_PARTIAL;
   const obs_scale_type scale = ScaleTypeFromName(prefs.GetString("core.video.scale_type"));
   const FrameRate rate = FrameRateFromPreferences(prefs);
-  const int width = prefs.GetInteger("core.video.output_cx");
-  const int height = prefs.GetInteger("core.video.output_cy");
+  const int width = OutputSizeOr(prefs, "core.video.output_cx", kDefaultOutputWidth);
+  const int height = OutputSizeOr(prefs, "core.video.output_cy", kDefaultOutputHeight);
 
   obs_video_info info{};
   info.graphics_module = kGraphicsModule;
   info.fps_num = rate.numerator;
   info.fps_den = rate.denominator;
-  info.base_width = info.output_width = static_cast<uint32_t>(width > 0 ? width : 0);
-  info.base_height = info.output_height = static_cast<uint32_t>(height > 0 ? height : 0);
+  info.base_width = info.output_width = static_cast<uint32_t>(width);
+  info.base_height = info.output_height = static_cast<uint32_t>(height);
   info.output_format = format;
   info.adapter = 0;
   info.gpu_conversion = true;
@@ -104,10 +123,24 @@ obs_video_info BuildVideoInfo(const EnginePreferences &prefs) {
 
 obs_audio_info BuildAudioInfo(const EnginePreferences &prefs) {
   obs_audio_info info{};
-  info.samples_per_sec = static_cast<uint32_t>(prefs.GetInteger("core.audio.sample_rate"));
+  int rate = prefs.GetInteger("core.audio.sample_rate");
+  if (rate < kMinSampleRate || rate > kMaxSampleRate) {
+    LOG(WARNING) << "Preference core.audio.sample_rate = " << rate << " is out of range; using " << kDefaultSampleRate;
+    rate = kDefaultSampleRate;
+  }
+  info.samples_per_sec = static_cast<uint32_t>(rate);
   info.speakers = EqualsIgnoringAsciiCase(prefs.GetString("core.audio.channel_setup"), "mono") ? SPEAKERS_MONO
                                                                                               : SPEAKERS_STEREO;
   return info;
+}
+
+bool GetCanvasSize(uint32_t *width, uint32_t *height) {
+  obs_video_info info = {};
+  if (!obs_get_video_info(&info))
+    return false;
+  *width = info.base_width;
+  *height = info.base_height;
+  return true;
 }
 
 }  // namespace obs_proxy

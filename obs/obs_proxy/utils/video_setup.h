@@ -17,6 +17,9 @@ struct FrameRate {
 FrameRate FrameRateFromPreferences(const EnginePreferences &prefs);
 obs_video_info BuildVideoInfo(const EnginePreferences &prefs);
 obs_audio_info BuildAudioInfo(const EnginePreferences &prefs);
+// The canvas (base video) size the engine runs now; false before its video
+// is set up.
+bool GetCanvasSize(uint32_t *width, uint32_t *height);
 
 }  // namespace obs_proxy
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "obs/obs_proxy/test/test_proxy_delegate.h"
 
 namespace obs_proxy {
@@ -76,6 +78,31 @@ TEST(VideoSetupTest, AudioInfo) {
   EXPECT_EQ(info.speakers, SPEAKERS_MONO);
   prefs.Set("core.audio.channel_setup", "5.1");
   EXPECT_EQ(BuildAudioInfo(prefs).speakers, SPEAKERS_STEREO);
+}
+
+// A damaged or hand-edited profile falls back to the defaults instead of
+// a video or audio reset that fails on every start.
+TEST(VideoSetupTest, OutOfRangeValuesFallBackToTheDefaults) {
+  struct Case {
+    int width, height;
+    uint32_t want_width, want_height;
+  } sizes[] = {
+      {-5, 720, 1280, 720}, {1920, 0, 1920, 720}, {100000, 1080, 1280, 1080}, {8, 8, 1280, 720}, {1920, 1080, 1920, 1080},
+  };
+  for (const Case &c : sizes) {
+    TablePreferences prefs;
+    prefs.Set("core.video.output_cx", c.width);
+    prefs.Set("core.video.output_cy", c.height);
+    const obs_video_info info = BuildVideoInfo(prefs);
+    EXPECT_EQ(info.base_width, c.want_width) << c.width << "x" << c.height;
+    EXPECT_EQ(info.output_width, c.want_width) << c.width << "x" << c.height;
+    EXPECT_EQ(info.base_height, c.want_height) << c.width << "x" << c.height;
+  }
+  for (const auto &[rate, want] : {std::pair{-1, 44100u}, {0, 44100u}, {1000000, 44100u}, {48000, 48000u}, {32000, 32000u}}) {
+    TablePreferences prefs;
+    prefs.Set("core.audio.sample_rate", rate);
+    EXPECT_EQ(BuildAudioInfo(prefs).samples_per_sec, want) << rate;
+  }
 }
 
 }  // namespace

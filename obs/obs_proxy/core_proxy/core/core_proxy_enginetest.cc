@@ -39,12 +39,21 @@ TEST_F(CoreProxyTest, StartsWithThePreferredVideoAndModules) {
 }
 
 TEST_F(CoreProxyTest, RefusedVideoResetIsLoggedAndFalse) {
-  delegate()->prefs().Set("core.video.output_cx", 0);
+  // The engine refuses a reset while video is being taken.
+  auto take_frames = [](void *, struct video_data *) {};
+  obs_add_raw_video_callback(nullptr, take_frames, nullptr);
   test::ClearCapturedLog();
   EXPECT_FALSE(core()->ResetVideo());
-  delegate()->prefs().Set("core.video.output_cx", 640);
+  obs_remove_raw_video_callback(take_frames, nullptr);
+
+  // An output size out of range is no refusal: the default stands in.
+  delegate()->prefs().Set("core.video.output_cx", 0);
   EXPECT_TRUE(core()->ResetVideo());
   obs_video_info video{};
+  obs_get_video_info(&video);
+  EXPECT_EQ(video.base_width, 1280u);
+  delegate()->prefs().Set("core.video.output_cx", 640);
+  EXPECT_TRUE(core()->ResetVideo());
   obs_get_video_info(&video);
   EXPECT_EQ(video.base_width, 640u);
 }

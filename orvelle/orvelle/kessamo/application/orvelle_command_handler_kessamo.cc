@@ -21,6 +21,7 @@
 #include "orvelle/orvelle/kessamo/application/kessamo_command_data.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_obs.h"
 #include "orvelle/orvelle/kessamo/colive/colive_controller.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_frame_view.h"
 #include "orvelle/orvelle/kessamo/obs/log_file_reveal.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
 #include "orvelle/orvelle/kessamo/obs/sources/browser_scene_item_helper.h"
@@ -616,7 +617,7 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
       ShowGiftboxWindow();
       break;
     case IDC_SHOW_COLIVE:
-      LogWindowNotInBuild(id, "co-streaming window");
+      ColiveFrameView::ShowWindow(ColiveFrameView::OpenFlags());
       break;
     case IDC_SHOW_MELEE: {
       const auto* entry = CommandData<secret::LiveStreamingService::BattlePanelEntryInfo>(params);

@@ -16,6 +16,8 @@
 #include "orvelle/orvelle/kessamo/gift_image/image_fetcher.h"
 #include "orvelle/orvelle/kessamo/giftbox/giftbox_presenter.h"
 #include "orvelle/orvelle/kessamo/colive/colive_controller.h"
+#include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
+#include "orvelle/orvelle/ui/kessamo/usage_event/report_usage_event.h"
 #include "orvelle/orvelle/kessamo/melee/melee_ui_presenter.h"
 #include "obs/obs_proxy/public/proxy/obs_proxy.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
@@ -105,6 +107,7 @@ void OrvelleOBS::RegisterProfilePrefs(PrefRegistrySimple* registry) {
   // and write.
   RegisterDanmakuPrefs(registry);
   orvelle::RegisterClientUpdatePrefs(registry);
+  orvelle::ColiveUIPresenter::RegisterPrefs(registry);
 }
 
 void OrvelleOBS::Init() {
@@ -170,20 +173,20 @@ orvelle::CheckForUpdatesPresenter* OrvelleOBS::updates_presenter() {
   return updates_presenter_.get();
 }
 
-// The co-streaming window's presenter fills the callback table when it
-// comes; until then the session runs without one.
+// The presenter owns the co-streaming controller and fills its callback
+// table; the co-streaming windows talk only to it.
 void OrvelleOBS::CreateColiveController() {
-  orvelle::ColiveController::Bindings bindings;
-  bindings.core = GetOrvelleProcess()->secret_core();
-  bindings.broadcast_observers = &broadcast_service_->observer_list();
-  bindings.output = orvelle::OutputController::GetInstance();
-  bindings.scene_collection = base::Bind(&CurrentSceneCollection);
-  colive_controller_ = std::make_unique<orvelle::ColiveController>(std::move(bindings));
-  orvelle::SetProgramColiveController(colive_controller_.get());
+  orvelle::ColiveUIPresenter::Bindings bindings;
+  bindings.controller.core = GetOrvelleProcess()->secret_core();
+  bindings.controller.broadcast_observers = &broadcast_service_->observer_list();
+  bindings.controller.output = orvelle::OutputController::GetInstance();
+  bindings.controller.scene_collection = base::Bind(&CurrentSceneCollection);
+  bindings.report_event = base::Bind([](int event_id, const std::string& text) { ReportUsageEvent(event_id, text); });
+  orvelle::ColiveUIPresenter::GetInstance()->Initialize(std::move(bindings));
 }
 
 orvelle::ColiveController* OrvelleOBS::colive_controller() {
-  return colive_controller_.get();
+  return orvelle::ColiveUIPresenter::GetInstance()->controller();
 }
 
 DmkqinaBridge* OrvelleOBS::dmkqina_bridge() {
@@ -224,8 +227,7 @@ void OrvelleOBS::Shutdown() {
     update_window->GetWidget()->CloseNow();
   main_window_update_observer_.reset();
   updates_presenter_.reset();
-  orvelle::SetProgramColiveController(nullptr);
-  colive_controller_.reset();
+  orvelle::ColiveUIPresenter::GetInstance()->Uninitialize();
   kessamo::MeleeUIPresenter::GetInstance()->Uninitialize();
   OrvelleAnimationService::GetInstance()->Uninitialize();
   GiftboxPresenter::Shutdown();

@@ -72,6 +72,5 @@ class OrvelleOBS : public OrvelleCommandOwner {
   std::unique_ptr<DmkqinaBridge> dmkqina_bridge_;
   std::unique_ptr<orvelle::CheckForUpdatesPresenterImpl> updates_presenter_;
   std::unique_ptr<MainWindowUpdateObserver> main_window_update_observer_;
-  std::unique_ptr<orvelle::ColiveController> colive_controller_;
   bool shut_down_ = false;
 };

@@ -14,6 +14,7 @@
 #include "orvelle/orvelle/command_params.h"
 #include "orvelle/orvelle/kessamo/application/application_commands.h"
 #include "orvelle/orvelle/kessamo/application/kessamo_command_data.h"
+#include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
 #include "orvelle/orvelle/orvelle_notification_types.h"
@@ -24,6 +25,7 @@
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_notify_box.h"
 #include "orvelle/orvelle/ui/toolbar/toolbar_presenter_impl.h"
 #include "orvelle/orvelle/ui/toolbar/toolbar_record_live_button.h"
 #include "orvelle/orvelle/ui/toolbar/toolbar_usage_reports.h"
@@ -302,9 +304,11 @@ void ToolBarView::StartObserving() {
   }
   if (!status_)
     status_ = std::make_unique<ObsStatus>(this);
+  orvelle::ColiveUIPresenter::GetInstance()->AddObserver(this);
 }
 
 void ToolBarView::StopObserving() {
+  orvelle::ColiveUIPresenter::GetInstance()->RemoveObserver(this);
   registrar_.RemoveAll();
   pref_registrar_.RemoveAll();
   if (observing_ui_proxy_) {
@@ -572,11 +576,26 @@ void ToolBarView::ButtonPressed(views::Button* sender, const ui::Event& event) {
   }
 }
 
+// Co-streaming invitations ----------------------------------------------------------
+
+void ToolBarView::OnInvitationReceived(const orvelle::ColiveController::InviteInfo& info) {
+  ShowColiveNotifyBox(1, info);
+}
+
+void ToolBarView::OnInvitationCancelledByRemote(const orvelle::ColiveController::InviteInfo& info) {
+  ShowColiveNotifyBox(2, info);
+}
+
 // Entrances -----------------------------------------------------------------------
 
 void ToolBarView::OnColiveEntrance(bool show, bool available) {
   colive_button_->SetVisible(show && available);
   Relayout();
+  if (!colive_button_->visible() || !GetWidget())
+    return;
+  gfx::Point centre = colive_button_->GetLocalBounds().CenterPoint();
+  views::View::ConvertPointToScreen(colive_button_, &centre);
+  LOG(INFO) << "Co-streaming entrance shown at " << centre.x() << "," << centre.y();
 }
 
 void ToolBarView::ApplyDynamicInfo(OrvelleLabelButton* button, std::string* url, bool ok,

@@ -14,6 +14,7 @@
 #include "base/notification/notification_registrar.h"
 #include "base/prefs/pref_change_registrar.h"
 #include "obs/obs_proxy/ui_proxy/preview/ui_proxy_observer.h"
+#include "orvelle/orvelle/kessamo/colive/colive_ui_observer.h"
 #include "orvelle/orvelle/kessamo/obs/obs_status.h"
 #include "orvelle/orvelle/ui/toolbar/toolbar_presenter.h"
 #include "ui/views/controls/button/button.h"
@@ -28,7 +29,8 @@ class ToolBarView : public views::View,
                     public ToolBarPresenterView,
                     public views::ButtonListener,
                     public NotificationObserver,
-                    public obs_proxy_ui::UIProxyObserver {
+                    public obs_proxy_ui::UIProxyObserver,
+                    public orvelle::ColiveUIObserver {
  public:
   static const char kDynamicButtonClassName[];
 
@@ -105,6 +107,11 @@ class ToolBarView : public views::View,
   // obs_proxy_ui::UIProxyObserver:
   void OnSceneCollectionReady() override;
   void OnAudioSourceActivated(obs_proxy::VolumeController* controller) override;
+
+  // orvelle::ColiveUIObserver: another host's invitation and its
+  // withdrawal open the toasts.
+  void OnInvitationReceived(const orvelle::ColiveController::InviteInfo& info) override;
+  void OnInvitationCancelledByRemote(const orvelle::ColiveController::InviteInfo& info) override;
 
  private:
   void InitViews();

@@ -69,7 +69,7 @@ void MeleeMatchingMainView::ViewHierarchyChanged(const ViewHierarchyChangedDetai
   animation_ = new KessamoSequenceAnimationView;
   animation_->SetPreferredSize(gfx::Size(kAnimationSize, kAnimationSize));
   animation_->SetAlignment(OrvelleSequenceImageView::kCenter, OrvelleSequenceImageView::kCenter);
-  if (const gfx::ImageSkia* still = GetImageSkiaNamed(IDR_MELEE_MATCHING_STILL))
+  if (const gfx::ImageSkia* still = GetImageSkiaNamed(IDR_COLIVE_MATCHING))
     animation_->SetImage(*still);
   time_label_ = MakeLabel();
   time_label_->SetText(u"-- : --");

@@ -121,20 +121,20 @@ void MeleePkStatusView::OnMeleeStatusChanged(int status) {
       break;
     case Presenter::kSelfWon:
     case Presenter::kSelfWonByKill:
-      ShowResults(IDR_MELEE_RESULT_WIN, 4, IDR_MELEE_RESULT_LOSE, 6);
+      ShowResults(IDR_COLIVE_RESULT_WIN, 4, IDR_COLIVE_RESULT_LOSE, 6);
       Refresh(2);
       score_bar_->SetWinner(true, false);
       score_bar_->SetCaption(status == Presenter::kSelfWonByKill ? kKillCaption : u"");
       break;
     case Presenter::kRemoteWon:
     case Presenter::kRemoteWonByKill:
-      ShowResults(IDR_MELEE_RESULT_LOSE, 3, IDR_MELEE_RESULT_WIN, 7);
+      ShowResults(IDR_COLIVE_RESULT_LOSE, 3, IDR_COLIVE_RESULT_WIN, 7);
       Refresh(2);
       score_bar_->SetWinner(false, true);
       score_bar_->SetCaption(status == Presenter::kRemoteWonByKill ? kKillCaption : u"");
       break;
     case Presenter::kDraw:
-      ShowResults(IDR_MELEE_RESULT_DRAW, 5, IDR_MELEE_RESULT_DRAW, 8);
+      ShowResults(IDR_COLIVE_RESULT_DRAW, 5, IDR_COLIVE_RESULT_DRAW, 8);
       Refresh(2);
       score_bar_->SetWinner(false, false);
       score_bar_->SetCaption(u"");

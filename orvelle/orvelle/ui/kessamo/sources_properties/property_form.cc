@@ -4,7 +4,9 @@
 #include <climits>
 
 #include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/kessamo/obs/sources/scene_item_helper.h"
 #include "orvelle/orvelle/ui/controls/label_styles.h"
+#include "orvelle/orvelle/ui/controls/orvelle_combobox.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_slider.h"
@@ -42,6 +44,50 @@ OrvelleLabel* CreateRowLabel(int text_id) {
   return label;
 }
 
+views::View* CreateControlRow(const std::vector<std::pair<views::View*, int>>& controls) {
+  auto* row = new views::View;
+  auto* layout = new GridLayout(row);
+  row->SetLayoutManager(layout);
+  views::ColumnSet* columns = layout->AddColumnSet(0);
+  bool filled = false;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (i)
+      columns->AddPaddingColumn(0, 12);
+    const int width = controls[i].second;
+    if (width > 0) {
+      columns->AddColumn(GridLayout::FILL, GridLayout::CENTER, 0, GridLayout::FIXED, width, width);
+    } else if (width == kFill) {
+      columns->AddColumn(GridLayout::FILL, GridLayout::CENTER, 1, GridLayout::USE_PREF, 0, 0);
+      filled = true;
+    } else {
+      columns->AddColumn(GridLayout::LEADING, GridLayout::CENTER, 0, GridLayout::USE_PREF, 0, 0);
+    }
+  }
+  if (!filled)
+    columns->AddPaddingColumn(1, 0);
+  layout->StartRow(0, 0);
+  for (const auto& control : controls)
+    layout->AddView(control.first);
+  return row;
+}
+
+void FillCombobox(OrvelleComboboxEx* box, const std::vector<StringListItem>& items) {
+  box->ClearItems();
+  for (const StringListItem& item : items)
+    box->AddItem(item.name, item.value);
+  if (box->GetItemCount() > 0 && box->selected_index() < 0)
+    box->SetSelectedIndex(0);
+}
+
+void SelectComboboxData(OrvelleComboboxEx* box, const std::string& data) {
+  for (int i = 0; i < box->GetItemCount(); ++i) {
+    if (box->GetItem(i)->data == data) {
+      box->SetSelectedIndex(i);
+      return;
+    }
+  }
+}
+
 OrvelleLabel* CreateValueLabel(const base::string16& text) {
   auto* label = new OrvelleLabel(text);
   ApplyLabelStyleNormal(label);
@@ -61,6 +107,18 @@ views::View* CreateSliderRow(KessamoSlider* slider, OrvelleLabel* value_label, c
   layout->AddView(slider);
   layout->AddView(value_label);
   return row;
+}
+
+const SliderRow* FindSliderRow(const std::vector<SliderRow>& rows, const views::Slider* slider) {
+  for (const SliderRow& row : rows) {
+    if (row.slider == slider)
+      return &row;
+  }
+  return nullptr;
+}
+
+void ShowSliderValue(const SliderRow& row, float ratio) {
+  row.label->SetText(base::UTF8ToUTF16(std::to_string(RatioToValue(ratio, row.min, row.max))));
 }
 
 void SetFileFilter(SelectFileDialog* dialog, int text_id, const std::vector<std::string>& extensions) {

@@ -11,10 +11,13 @@
 #include "ui/views/layout/grid_layout.h"
 
 class KessamoSlider;
+class OrvelleComboboxEx;
+struct StringListItem;
 class OrvelleLabel;
 class SelectFileDialog;
 
 namespace views {
+class Slider;
 class View;
 }
 
@@ -33,6 +36,32 @@ OrvelleLabel* CreateRowLabel(int text_id);
 // The slider with its value label 12 px to its right, the label column as
 // wide as |widest| in the primary font.
 views::View* CreateSliderRow(KessamoSlider* slider, OrvelleLabel* value_label, const base::string16& widest);
+
+// A slider and the label beside it that shows the stored value the
+// slider's position stands for over min..max; |tag| is the owner's.
+struct SliderRow {
+  KessamoSlider* slider = nullptr;
+  OrvelleLabel* label = nullptr;
+  int min = 0;
+  int max = 0;
+  int tag = 0;
+};
+// The row of |slider| among |rows|, or null.
+const SliderRow* FindSliderRow(const std::vector<SliderRow>& rows, const views::Slider* slider);
+// The label of |row| shows |ratio| over its range.
+void ShowSliderValue(const SliderRow& row, float ratio);
+
+// Controls in one row, 12 px apart, each at a fixed width (> 0), its
+// preferred width (0) or filling the rest (kFill); without a filling one
+// the row ends with empty space.
+constexpr int kFill = -1;
+views::View* CreateControlRow(const std::vector<std::pair<views::View*, int>>& controls);
+
+// Fills |box| anew with one item per entry (name as text, value as data)
+// and selects the first when nothing is selected.
+void FillCombobox(OrvelleComboboxEx* box, const std::vector<StringListItem>& items);
+// Selects the item whose data is |data|, when there is one.
+void SelectComboboxData(OrvelleComboboxEx* box, const std::string& data);
 
 // A value label: normal style, initial text |text|.
 OrvelleLabel* CreateValueLabel(const base::string16& text);

@@ -18,6 +18,8 @@ const std::map<SceneItemType, Creator>& Creators() {
       {SceneItemType::Slider, &IgnoringMode<CreateAlbumPropertyView>},
       {SceneItemType::MediaSource, &IgnoringMode<CreateMediaPropertyView>},
       {SceneItemType::ColorSource, &IgnoringMode<CreateColorPropertyView>},
+      {SceneItemType::Text, &IgnoringMode<CreateTextPropertyView>},
+      {SceneItemType::VideoCaptureDevice, &CreateCameraPropertyView},
   };
   return creators;
 }

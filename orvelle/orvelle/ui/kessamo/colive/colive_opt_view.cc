@@ -1,0 +1,679 @@
+#include "orvelle/orvelle/ui/kessamo/colive/colive_opt_view.h"
+
+#include <cinttypes>
+#include <cmath>
+
+#include "base/bind.h"
+#include "base/logging.h"
+#include "base/notification/notification_service.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/stringprintf.h"
+#include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/kessamo/colive/colive_invite_target.h"
+#include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
+#include "orvelle/orvelle/orvelle_notifications.h"
+#include "orvelle/orvelle/ui/controls/orvelle_floating_view.h"
+#include "orvelle/orvelle/ui/controls/orvelle_image_button.h"
+#include "ui/views/layout/fill_layout.h"
+#include "orvelle/orvelle/ui/controls/orvelle_label.h"
+#include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_frame_view.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_message_box.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_popup_view.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_view_util.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
+#include "resources/orvelle_resource_ids.h"
+#include "ui/gfx/skia/SkPaint.h"
+#include "ui/gfx/canvas.h"
+#include "ui/views/background.h"
+#include "ui/views/controls/image_view.h"
+#include "ui/views/layout/box_layout.h"
+#include "ui/views/widget/widget.h"
+
+namespace {
+
+using orvelle::ColiveUIPresenter;
+using P = orvelle::ColiveUIPresenter;
+
+constexpr SkColor kPageText = 0xFF536777;
+constexpr SkColor kDimText = 0xFF8D9AA4;
+constexpr SkColor kDarkPage = 0xFF181E20;
+constexpr SkColor kPillColor = 0xCC171717;
+constexpr SkColor kUnstartedBar = 0xFF232323;
+constexpr SkColor kTimerColor = 0xFFFFFF00;
+constexpr int kSideInset = 52;
+
+base::string16 Text(int id) {
+  return GetLocalizedString(id);
+}
+
+OrvelleLabel* MakeLabel(const base::string16& text, SkColor color) {
+  auto* label = new OrvelleLabel(text, kFontPrimary);
+  label->SetTextColor(color);
+  label->SetHorizontalAlignment(views::Label::ALIGN_CENTER);
+  return label;
+}
+
+views::ImageView* MakeImage(int id) {
+  auto* image = new views::ImageView;
+  if (gfx::ImageSkia* skia = GetImageSkiaNamed(id))
+    image->SetImage(*skia);
+  return image;
+}
+
+// A column of children, each centred across, the whole centred vertically,
+// |kSideInset| in from both sides and 6 pixels apart.
+class CenteredColumn : public views::View {
+ public:
+  gfx::Size GetPreferredSize() override {
+    int width = 0;
+    int height = 0;
+    for (int i = 0; i < child_count(); ++i) {
+      const gfx::Size size = child_at(i)->GetPreferredSize();
+      width = std::max(width, size.width());
+      height += size.height() + (i ? kGap : 0);
+    }
+    return gfx::Size(width + 2 * kSideInset, height);
+  }
+  void Layout() override {
+    const int inner = std::max(0, width() - 2 * kSideInset);
+    int y = (height() - GetPreferredSize().height()) / 2;
+    for (int i = 0; i < child_count(); ++i) {
+      views::View* child = child_at(i);
+      const gfx::Size size = child->GetPreferredSize();
+      const int w = std::min(size.width(), inner);
+      child->SetBounds(kSideInset + (inner - w) / 2, y, w, size.height());
+      y += size.height() + kGap;
+    }
+  }
+
+ private:
+  static constexpr int kGap = 6;
+};
+
+views::View* MakeColumn(std::initializer_list<views::View*> children, SkColor background = 0) {
+  auto* page = new CenteredColumn;
+  for (views::View* child : children)
+    page->AddChildView(child);
+  if (background)
+    page->set_background(views::Background::CreateSolidBackground(background));
+  return page;
+}
+
+std::string Clock(int seconds) {
+  return base::StringPrintf("%02d : %02d", (seconds / 60) % 60, seconds % 60);
+}
+
+}  // namespace
+
+// Score bar -----------------------------------------------------------------------
+
+int PkOwnBarWidth(int64_t own, int64_t peer, int bar_width, int side_min) {
+  if (own == peer)
+    return static_cast<int>(std::lround(bar_width / 2.0));
+  const int64_t total = own + peer;
+  const float share = total > 0 ? static_cast<float>(own) / static_cast<float>(total) : 0.5f;
+  const int by_share = static_cast<int>(std::fabs(share - 0.5f) * static_cast<float>(bar_width));
+  const int by_gap = static_cast<int>(std::log(std::pow(static_cast<double>(std::llabs(own - peer)) + 1, 10)));
+  const int offset = std::min(by_share, by_gap);
+  int width = bar_width / 2 + (own > peer ? offset : -offset);
+  width = std::max(width, side_min);
+  return std::min(width, bar_width - side_min);
+}
+
+PkProgressBar::PkProgressBar() {
+  own_label_ = MakeLabel(base::UTF8ToUTF16("我方  0"), SK_ColorWHITE);
+  own_label_->SetHorizontalAlignment(views::Label::ALIGN_LEFT);
+  peer_label_ = MakeLabel(base::UTF8ToUTF16("0  对方"), SK_ColorWHITE);
+  peer_label_->SetHorizontalAlignment(views::Label::ALIGN_RIGHT);
+  title_label_ = MakeLabel(base::string16(), SK_ColorWHITE);
+  timer_label_ = MakeLabel(base::string16(), kTimerColor);
+  for (views::View* label : {own_label_, peer_label_, title_label_, timer_label_})
+    AddChildView(label);
+}
+
+PkProgressBar::~PkProgressBar() {
+  ColiveUIPresenter::GetInstance()->RemoveObserver(this);
+}
+
+namespace {
+
+// The sizes of the bar's images.
+struct BarImages {
+  int bar_w = 300;
+  int bar_h = 16;
+  int top_h = 0;
+  int bottom_h = 0;
+};
+
+BarImages MeasureBarImages() {
+  BarImages m;
+  if (gfx::ImageSkia* bar = GetImageSkiaNamed(IDR_COLIVE_PK_BAR_SELF)) {
+    m.bar_w = bar->width();
+    m.bar_h = bar->height();
+  }
+  if (gfx::ImageSkia* top = GetImageSkiaNamed(IDR_COLIVE_PK_TOP))
+    m.top_h = top->height();
+  if (gfx::ImageSkia* bottom = GetImageSkiaNamed(IDR_COLIVE_PK_BOTTOM))
+    m.bottom_h = bottom->height();
+  return m;
+}
+
+struct BarGeometry {
+  gfx::Rect pill;
+  gfx::Rect bar;
+  gfx::Rect strip;
+};
+
+BarGeometry Geometry(const gfx::Size& view) {
+  const BarImages m = MeasureBarImages();
+  BarGeometry g;
+  g.pill = gfx::Rect(0, std::max(5, m.top_h / 2), view.width(), m.bar_h + 10);
+  g.bar = gfx::Rect(4, g.pill.y() + 5, m.bar_w, m.bar_h);
+  g.strip = gfx::Rect(16, g.pill.bottom(), std::max(0, view.width() - 32), m.bottom_h);
+  return g;
+}
+
+}  // namespace
+
+gfx::Size PkProgressBar::GetPreferredSize() {
+  const BarImages m = MeasureBarImages();
+  return gfx::Size(m.bar_w + 8, m.bar_h + std::max(5, m.top_h / 2) + m.bottom_h + 5);
+}
+
+void PkProgressBar::Layout() {
+  const BarGeometry g = Geometry(size());
+  const int half = std::max(0, (width() - 32) / 2);
+  own_label_->SetBounds(16, g.pill.y(), half, g.pill.height());
+  peer_label_->SetBounds(width() / 2, g.pill.y(), half, g.pill.height());
+  const int timer_w = timer_label_->text().empty() ? 0 : timer_label_->GetPreferredSize().width();
+  const int gap = timer_w && !title_label_->text().empty() ? 16 : 0;
+  const int title_w = std::min(title_label_->GetPreferredSize().width(), std::max(0, g.strip.width() - timer_w - gap));
+  const int x = g.strip.x() + (g.strip.width() - title_w - gap - timer_w) / 2;
+  title_label_->SetBounds(x, g.strip.y(), title_w, g.strip.height());
+  timer_label_->SetBounds(x + title_w + gap, g.strip.y(), timer_w, g.strip.height());
+}
+
+void PkProgressBar::OnPaint(gfx::Canvas* canvas) {
+  const BarGeometry g = Geometry(size());
+  if (gfx::ImageSkia* bottom = GetImageSkiaNamed(IDR_COLIVE_PK_BOTTOM))
+    canvas->DrawImageInt(*bottom, (width() - bottom->width()) / 2, height() - bottom->height());
+  SkPaint paint;
+  paint.setAntiAlias(true);
+  paint.setColor(kPillColor);
+  canvas->DrawRoundRect(g.pill, g.pill.height() / 2, paint);
+  if (!pk_started_) {
+    paint.setColor(kUnstartedBar);
+    canvas->DrawRoundRect(g.bar, g.bar.height() / 2, paint);
+  } else {
+    static const int side_min = kFontPrimary.GetStringWidth(base::ASCIIToUTF16("----")) + 14;
+    gfx::ImageSkia* peer = GetImageSkiaNamed(IDR_COLIVE_PK_BAR_PEER);
+    gfx::ImageSkia* own = GetImageSkiaNamed(IDR_COLIVE_PK_BAR_SELF);
+    const int own_w = PkOwnBarWidth(own_score_, peer_score_, g.bar.width(), side_min);
+    if (peer)
+      canvas->DrawImageInt(*peer, g.bar.x(), g.bar.y());
+    if (own)
+      canvas->DrawImageInt(*own, 0, 0, own_w, own->height(), g.bar.x(), g.bar.y(), own_w, own->height(), false);
+  }
+  if (gfx::ImageSkia* top = GetImageSkiaNamed(IDR_COLIVE_PK_TOP))
+    canvas->DrawImageInt(*top, (width() - top->width()) / 2, 0);
+}
+
+void PkProgressBar::OnVotesChanged(int64_t self_votes, int64_t remote_votes, int gift_id) {
+  own_score_ = self_votes;
+  peer_score_ = remote_votes;
+  own_label_->SetText(base::UTF8ToUTF16(base::StringPrintf("我方  %" PRId64, own_score_)));
+  peer_label_->SetText(base::UTF8ToUTF16(base::StringPrintf("%" PRId64 "  对方", peer_score_)));
+  Layout();
+  SchedulePaint();
+}
+
+void PkProgressBar::SetTimerHighlighted(bool highlighted) {
+  timer_highlighted_ = highlighted;
+  timer_label_->SetFont(highlighted ? kFontPrimaryBold : kFontPrimary);
+}
+
+void PkProgressBar::OnCountDown(int kind, int seconds) {
+  const int minutes = (seconds / 60) % 60;
+  const int rest = seconds % 60;
+  if (kind == P::kCountDownPKStart) {
+    timer_label_->SetText(base::UTF8ToUTF16(base::StringPrintf("准备%02d:%02d", minutes, rest)));
+  } else if (kind == P::kCountDownPK) {
+    timer_label_->SetText(base::UTF8ToUTF16(base::StringPrintf("%02d:%02d", minutes, rest)));
+    if (seconds <= 15)
+      SetTimerHighlighted(true);
+  } else if (kind == P::kCountDownPunish) {
+    timer_label_->SetText(base::UTF8ToUTF16(base::StringPrintf("%02d:%02d", minutes, rest)));
+  } else {
+    return;
+  }
+  Layout();
+}
+
+void PkProgressBar::ShowPunishTopicIfDue() {
+  if (!result_seen_ || !punish_seen_ || draw_seen_)
+    return;
+  const std::wstring topic = ColiveUIPresenter::GetInstance()->GetPunishTopic();
+  title_label_->SetText(topic.empty() ? Text(IDS_COLIVE_PK_TOPIC_DEFAULT) : base::WideToUTF16(topic));
+}
+
+void PkProgressBar::OnJoinMicStatusChanged(int status) {
+  switch (status) {
+    case P::kIdle:
+    case P::kEncoreStarted:
+      result_seen_ = punish_seen_ = draw_seen_ = false;
+      OnVotesChanged(0, 0, -1);
+      return;
+    case P::kPKCountdown:
+    case P::kPKing: {
+      const std::wstring topic = ColiveUIPresenter::GetInstance()->GetPKTopic();
+      title_label_->SetText(topic.empty() ? Text(IDS_COLIVE_PK_TOPIC_DEFAULT) : base::WideToUTF16(topic));
+      SetTimerHighlighted(false);
+      pk_started_ = status == P::kPKing;
+      break;
+    }
+    case P::kWon:
+    case P::kLost:
+      result_seen_ = true;
+      ShowPunishTopicIfDue();
+      break;
+    case P::kDraw:
+      draw_seen_ = true;
+      title_label_->SetText(base::string16());
+      break;
+    case P::kPunishing:
+      title_label_->SetText(base::string16());
+      SetTimerHighlighted(false);
+      punish_seen_ = true;
+      ShowPunishTopicIfDue();
+      break;
+    default:
+      return;
+  }
+  Layout();
+  SchedulePaint();
+}
+
+// PK view -------------------------------------------------------------------------
+
+PkingView::PkingView() {
+  peer_name_ = MakeLabel(base::string16(), SK_ColorWHITE);
+  peer_name_->set_background(views::Background::CreateSolidBackground(0x7F000000));
+  progress_bar_ = new PkProgressBar;
+  progress_bar_->SetVisible(false);
+  balance_card_ = new views::View;
+  balance_card_->set_background(views::Background::CreateSolidBackground(SK_ColorWHITE));
+  balance_card_->SetLayoutManager(new views::BoxLayout(views::BoxLayout::kVertical, 12, 24, 12));
+  winner_label_ = MakeLabel(base::string16(), 0xFFFFB103);
+  best_user_label_ = MakeLabel(base::string16(), 0xFFAB6A32);
+  balance_card_->AddChildView(MakeImage(IDR_COLIVE_BALANCE_TOP));
+  balance_card_->AddChildView(winner_label_);
+  balance_card_->AddChildView(MakeLabel(Text(IDS_COLIVE_BEST_USER), kDimText));
+  balance_card_->AddChildView(best_user_label_);
+  balance_card_->SetVisible(false);
+  balance_card_->set_owned_by_client();
+  AddChildView(peer_name_);
+  AddChildView(progress_bar_);
+  set_background(views::Background::CreateSolidBackground(0xFF181E20));
+}
+
+PkingView::~PkingView() {
+  ColiveUIPresenter::GetInstance()->RemoveObserver(this);
+  if (!balance_card_->parent())
+    delete balance_card_;
+}
+
+bool PkingView::balance_shown() const {
+  return balance_card_->visible();
+}
+
+void PkingView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
+  views::View::ViewHierarchyChanged(details);
+  FollowColivePresenter(this, details, {this, progress_bar_});
+}
+
+// The band at the bottom of the picture: the peer's name at the right, the
+// score bar centred below it.
+void PkingView::Layout() {
+  const gfx::Size name = peer_name_->GetPreferredSize();
+  peer_name_->SetBounds(width() / 2 + 23, 6, name.width() + 16, name.height() + 4);
+  const gfx::Size bar = progress_bar_->GetPreferredSize();
+  progress_bar_->SetBounds((width() - bar.width()) / 2, height() - bar.height() - 6, bar.width(), bar.height());
+}
+
+void PkingView::OnJoinMicStatusChanged(int status) {
+  switch (status) {
+    case P::kIdle:
+    case P::kEncoreStarted:
+      balance_timer_.Stop();
+      progress_bar_->SetVisible(false);
+      SetBalanceShown(false);
+      break;
+    case P::kLinked:
+      peer_name_->SetText(base::WideToUTF16(ColiveUIPresenter::GetInstance()->GetRemoteName()));
+      break;
+    case P::kPKCountdown:
+    case P::kPKing:
+    case P::kPunishing:
+      progress_bar_->SetVisible(true);
+      peer_name_->SetText(base::WideToUTF16(ColiveUIPresenter::GetInstance()->GetRemoteName()));
+      break;
+    default:
+      return;
+  }
+  Layout();
+  SchedulePaint();
+}
+
+void PkingView::OnBalance(const orvelle::ColiveController::BalanceInfo& info) {
+  if (!info.winner_uname.empty())
+    winner_label_->SetText(base::UTF8ToUTF16(info.winner_uname));
+  if (!info.best_user_uname.empty())
+    best_user_label_->SetText(base::UTF8ToUTF16(info.best_user_uname));
+  SetBalanceShown(true);
+  balance_timer_.Start(FROM_HERE, base::TimeDelta::FromSeconds(5),
+                       base::Bind(&PkingView::SetBalanceShown, base::Unretained(this), false));
+}
+
+void PkingView::SetBalanceShown(bool shown) {
+  balance_card_->SetVisible(shown);
+  if (!balance_visibility_.is_null())
+    balance_visibility_.Run(shown);
+}
+
+// Operate view --------------------------------------------------------------------
+
+ColiveOperateView::ColiveOperateView(views::View* preview) : preview_(preview) {
+  auto* idle_label = MakeLabel(base::string16(), kPageText);
+  pages_[kPageIdle] = MakeColumn({MakeImage(IDR_COLIVE_IDLE), idle_label});
+
+  auto* start = new views::View;
+  start->SetLayoutManager(new views::BoxLayout(views::BoxLayout::kHorizontal, 0, 0, 48));
+  auto make_choice = [this](int image_id, int tag, int text_id, views::Button** out) {
+    auto* button = new OrvelleImageButton(this);
+    button->set_tag(tag);
+    if (gfx::ImageSkia* image = GetImageSkiaNamed(image_id))
+      button->SetImage(views::CustomButton::STATE_NORMAL, image);
+    *out = button;
+    return MakeColumn({button, MakeLabel(Text(text_id), kPageText)});
+  };
+  start->AddChildView(make_choice(IDR_COLIVE_MATCH, kTagMatch, IDS_COLIVE_RANDOM_MATCH, &match_button_));
+  start->AddChildView(make_choice(IDR_COLIVE_INVITE, kTagInvite, IDS_COLIVE_INVITE_HOST, &invite_button_));
+  pages_[kPageStart] = MakeColumn({start});
+
+  pages_[kPageWaiting] = MakeColumn({MakeImage(IDR_COLIVE_MATCH), MakeLabel(Text(IDS_COLIVE_WAITING), kPageText)});
+
+  matching_timer_ = MakeLabel(base::ASCIIToUTF16("-- : --"), SK_ColorWHITE);
+  cancel_matching_button_ = new KessamoLabelButton(this, Text(IDS_COLIVE_CANCEL_MATCHING), kStyleFunctionDark);
+  cancel_matching_button_->set_tag(kTagCancelMatching);
+  pages_[kPageMatching] = MakeColumn({MakeImage(IDR_COLIVE_MATCHING), matching_timer_,
+                                      MakeLabel(Text(IDS_COLIVE_MATCHING), kDimText), cancel_matching_button_},
+                                     kDarkPage);
+
+  invite_status_ = MakeLabel(base::string16(), kDimText);
+  invite_extra_ = MakeLabel(base::string16(), SK_ColorWHITE);
+  invite_action_button_ = new KessamoLabelButton(this, Text(IDS_COLIVE_CANCEL_INVITE), kStyleFunctionDark);
+  invite_action_button_->set_tag(kTagCancelInvite);
+  pages_[kPageInvitation] =
+      MakeColumn({MakeImage(IDR_LOGIN_AVATAR_NONE), invite_status_, invite_extra_, invite_action_button_}, kDarkPage);
+
+  pages_[kPageLinked] = MakeColumn({MakeLabel(Text(IDS_COLIVE_LINKED), kDimText)});
+  pking_view_ = new PkingView;
+  pages_[kPagePK] = pking_view_;
+  pages_host_ = new views::View;
+  pages_host_->set_background(views::Background::CreateSolidBackground(0xFF3A3F41));
+  for (int page = kPageIdle; page < kPagePK; ++page) {
+    pages_[page]->SetVisible(false);
+    pages_host_->AddChildView(pages_[page]);
+  }
+
+  notice_ = new views::View;
+  notice_->SetLayoutManager(new views::BoxLayout(views::BoxLayout::kHorizontal, 12, 21, 0));
+  notice_->set_background(views::Background::CreateSolidBackground(0xE5FFFFFF));
+  notice_first_ = MakeLabel(base::string16(), 0xFFA1B2BF);
+  notice_number_ = MakeLabel(base::string16(), 0xFF15BFFE);
+  notice_last_ = MakeLabel(base::string16(), 0xFFA1B2BF);
+  for (views::View* label : {notice_first_, notice_number_, notice_last_})
+    notice_->AddChildView(label);
+  if (preview_)
+    AddChildView(preview_);
+  pages_holder_ = new OrvelleFloatingView(nullptr, pages_host_, true, false);
+  pk_holder_ = new OrvelleFloatingView(nullptr, pking_view_, true, false);
+  balance_holder_ = new OrvelleFloatingView(nullptr, pking_view_->balance_card(), true, false);
+  notice_holder_ = new OrvelleFloatingView(nullptr, notice_, false, false);
+  balance_holder_->SetVisible(false);
+  notice_holder_->SetVisible(false);
+  pking_view_->set_balance_visibility_callback(base::Bind(&views::View::SetVisible, base::Unretained(balance_holder_)));
+  ShowPage(kPageIdle);
+}
+
+ColiveOperateView::~ColiveOperateView() {
+  ColiveUIPresenter::GetInstance()->RemoveObserver(this);
+  for (OrvelleFloatingView* holder : {pages_holder_, pk_holder_, balance_holder_, notice_holder_}) {
+    if (!holder->parent())
+      delete holder;
+  }
+}
+
+views::View* ColiveOperateView::button(int tag) const {
+  switch (tag) {
+    case kTagMatch:
+      return match_button_;
+    case kTagInvite:
+      return invite_button_;
+    case kTagCancelMatching:
+      return cancel_matching_button_;
+    case kTagCancelInvite:
+      return invite_action_button_;
+  }
+  return nullptr;
+}
+
+bool ColiveOperateView::notice_visible() const {
+  return notice_holder_->visible();
+}
+
+void ColiveOperateView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
+  views::View::ViewHierarchyChanged(details);
+  if (details.child != this)
+    return;
+  if (FollowColivePresenter(this, details, {this}))
+    registrar_.Add(this, orvelle::NOTIFICATION_COLIVE_VIEW_EVENT_81, NotificationService::AllSources());
+  else
+    registrar_.RemoveAll();
+}
+
+void ColiveOperateView::AttachFloatingParts() {
+  if (!GetWidget() || pages_holder_->parent())
+    return;
+  for (OrvelleFloatingView* holder : {pages_holder_, pk_holder_, balance_holder_, notice_holder_})
+    AddChildView(holder);
+  Layout();
+}
+
+void ColiveOperateView::RaiseFloatingParts() {
+  for (OrvelleFloatingView* holder : {pages_holder_, pk_holder_, balance_holder_, notice_holder_}) {
+    if (holder->visible() && holder->floating_widget())
+      holder->floating_widget()->StackAtTop();
+  }
+}
+
+void ColiveOperateView::Layout() {
+  if (preview_)
+    preview_->SetBoundsRect(GetLocalBounds());
+  const int half = static_cast<int>(std::lround(width() / 2.0));
+  pages_holder_->SetBounds(half, 0, width() - half, height());
+  const int band = pking_view_->progress_bar()->GetPreferredSize().height() + 40;
+  pk_holder_->SetBounds(0, std::max(0, height() - band), width(), std::min(band, height()));
+  views::View* card = pking_view_->balance_card();
+  const int card_w = GetLengthByDPIScale(230);
+  const int card_h = GetLengthByDPIScale(290);
+  balance_holder_->SetBounds((width() - card_w) / 2, height() / 2 - 60 - card_h / 2, card_w, card_h);
+  const gfx::Size notice = notice_->GetPreferredSize();
+  notice_holder_->SetBounds((width() - notice.width()) / 2, height() / 2 - 60 - notice.height() / 2, notice.width(),
+                            notice.height());
+  // Each part fills its floating window.
+  const std::pair<views::View*, views::View*> parts[] = {
+      {pages_host_, pages_holder_}, {pking_view_, pk_holder_}, {card, balance_holder_}, {notice_, notice_holder_}};
+  for (const auto& part : parts) {
+    part.first->SetBounds(0, 0, part.second->width(), part.second->height());
+    part.first->Layout();
+  }
+  for (int page = kPageIdle; page < kPagePK; ++page)
+    pages_[page]->SetBoundsRect(pages_host_->GetLocalBounds());
+}
+
+void ColiveOperateView::ChildPreferredSizeChanged(views::View* child) {
+  Layout();
+}
+
+void ColiveOperateView::ShowPage(Page page) {
+  page_ = page;
+  for (int i = kPageIdle; i < kPagePK; ++i)
+    pages_[i]->SetVisible(i == page);
+  pages_holder_->SetVisible(page != kPagePK);
+  pk_holder_->SetVisible(page == kPagePK);
+  Layout();
+  RaiseFloatingParts();
+  SchedulePaint();
+}
+
+void ColiveOperateView::ShowNotice(int first_id, const base::string16& number, int last_id) {
+  notice_first_->SetText(first_id ? Text(first_id) : base::string16());
+  notice_number_->SetText(number);
+  notice_last_->SetText(last_id ? Text(last_id) : base::string16());
+  notice_holder_->SetVisible(true);
+  Layout();
+}
+
+void ColiveOperateView::HideNotice() {
+  notice_timer_.Stop();
+  notice_holder_->SetVisible(false);
+}
+
+void ColiveOperateView::ButtonPressed(views::Button* sender, const ui::Event& event) {
+  ColiveUIPresenter* presenter = ColiveUIPresenter::GetInstance();
+  switch (sender->tag()) {
+    case kTagMatch:
+      if (!CheckColiveAvailable())
+        return;
+      presenter->ReportMatchClicked();
+      if (CheckStreamingForColive())
+        presenter->Match();
+      break;
+    case kTagCancelMatching:
+      presenter->CancelMatching();
+      break;
+    case kTagInvite:
+      if (CheckColiveAvailable() && ColiveFrameView::GetShown())
+        ShowColivePopup(ColiveFrameView::GetShown()->GetWidget(), 1);
+      break;
+    case kTagCancelInvite:
+      presenter->CancelInvitation(true);
+      break;
+  }
+}
+
+void ColiveOperateView::OnAcceptInvitationResult(bool success, int code, const std::string& msg) {
+  if (!success || code != 0)
+    return;
+  const bool close = true;
+  orvelle::Notify<orvelle::NOTIFICATION_COLIVE_VIEW_EVENT_80>(&close);
+}
+
+void ColiveOperateView::OnInvitationPanelClosed() {
+  if (ColiveFrameView::GetShown())
+    ShowColivePopup(ColiveFrameView::GetShown()->GetWidget(), 1);
+}
+
+void ColiveOperateView::OnCountDown(int kind, int seconds) {
+  if (kind == P::kCountDownInvite)
+    invite_extra_->SetText(base::ASCIIToUTF16(Clock(seconds)));
+  else if (kind == P::kCountDownMatching)
+    matching_timer_->SetText(base::ASCIIToUTF16(Clock(seconds)));
+  else if (kind == P::kCountDownExit)
+    notice_number_->SetText(base::IntToString16(seconds));
+}
+
+void ColiveOperateView::Observe(int type, const NotificationSource& source, const NotificationDetails& details) {
+  const orvelle::ColiveInviteTarget* target = orvelle::GetDetails<orvelle::NOTIFICATION_COLIVE_VIEW_EVENT_81>(details);
+  if (!target) {
+    LOG(ERROR) << "Check failed: false. ";
+    return;
+  }
+  ColiveUIPresenter::GetInstance()->Invite(target->room_id, target->avatar_url);
+}
+
+void ColiveOperateView::OnJoinMicStatusChanged(int status) {
+  ColiveUIPresenter* presenter = ColiveUIPresenter::GetInstance();
+  switch (status) {
+    case P::kNotInitialized:
+    case P::kInitialized:
+      ShowPage(kPageIdle);
+      break;
+    case P::kIdle:
+      encore_box_asked_ = false;
+      ShowPage(kPageStart);
+      break;
+    case P::kInvitePending:
+    case P::kInviting:
+      invite_action_button_->SetText(Text(IDS_COLIVE_CANCEL_INVITE));
+      invite_status_->SetText(Text(status == P::kInvitePending ? IDS_COLIVE_INVITE_SENDING : IDS_COLIVE_INVITE_WAITING));
+      invite_extra_->SetVisible(status == P::kInviting);
+      ShowPage(kPageInvitation);
+      break;
+    case P::kInviteRefused:
+    case P::kInviteFailed:
+      invite_action_button_->SetText(Text(IDS_COLIVE_INVITE_BACK));
+      invite_status_->SetText(Text(status == P::kInviteRefused ? IDS_COLIVE_INVITE_REFUSED : IDS_COLIVE_INVITE_FAILED));
+      invite_extra_->SetVisible(false);
+      ShowPage(kPageInvitation);
+      break;
+    case P::kMatchRequested:
+      ShowPage(kPageWaiting);
+      break;
+    case P::kMatching:
+      matching_timer_->SetText(base::ASCIIToUTF16("-- : --"));
+      presenter->StartMotion(2);
+      ShowPage(kPageMatching);
+      break;
+    case P::kLinking:
+      presenter->StopMotion(2);
+      break;
+    case P::kLinked:
+      ShowPage(kPageLinked);
+      break;
+    case P::kRemoteJoined:
+      ShowPage(kPagePK);
+      break;
+    case P::kPunishEnding:
+      if (!encore_box_asked_)
+        encore_box_asked_ = ShowColiveMessageBox(2, 0, nullptr, nullptr);
+      break;
+  }
+  static const struct {
+    int state;
+    int first;
+  } kEnds[] = {{P::kInterruptedHere, IDS_COLIVE_END_HERE},
+               {P::kRemoteInterrupted, IDS_COLIVE_END_REMOTE},
+               {P::kRemoteEscaped, IDS_COLIVE_END_ESCAPED},
+               {P::kException, IDS_COLIVE_END_EXCEPTION}};
+  if (status == P::kMatching) {
+    ShowNotice(IDS_COLIVE_MATCH_STARTED_NOTICE, base::string16(), 0);
+    notice_timer_.Start(FROM_HERE, base::TimeDelta::FromSeconds(3),
+                        base::Bind(&views::View::SetVisible, base::Unretained(notice_holder_), false));
+    return;
+  }
+  for (const auto& end : kEnds) {
+    if (status == end.state) {
+      ShowNotice(end.first, base::ASCIIToUTF16("3"), IDS_COLIVE_END_SUFFIX);
+      return;
+    }
+  }
+  if (status == P::kEncoreAgreed) {
+    ShowNotice(IDS_COLIVE_ENCORE_NOTICE, base::string16(), 0);
+    return;
+  }
+  if (status != 15)
+    HideNotice();
+}

@@ -1,0 +1,175 @@
+// What lies over the co-streaming preview: the operate view (start a
+// random match, invite a host, cancel a match or an invitation, short
+// notices) and, once two hosts are linked, the PK view with its score bar.
+// All of it follows the presenter. Each part floats in an opaque window of
+// its own over the preview (the right half for the pages, a band at the
+// bottom for the PK view, the middle for the balance card and the notice):
+// without a compositor a translucent window cannot show the preview below.
+// UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/notification/notification_observer.h"
+#include "base/notification/notification_registrar.h"
+#include "base/timer/timer.h"
+#include "orvelle/orvelle/kessamo/colive/colive_ui_observer.h"
+#include "ui/views/controls/button/button.h"
+#include "ui/views/view.h"
+
+class OrvelleFloatingView;
+class OrvelleLabel;
+class KessamoLabelButton;
+
+// The own part of the score bar, in pixels of a bar |bar_width| wide with
+// |side_min| kept for each side.
+int PkOwnBarWidth(int64_t own, int64_t peer, int bar_width, int side_min);
+
+class PkProgressBar : public views::View, public orvelle::ColiveUIObserver {
+ public:
+  PkProgressBar();
+  ~PkProgressBar() override;
+
+  int64_t own_score() const { return own_score_; }
+  int64_t peer_score() const { return peer_score_; }
+  bool pk_started() const { return pk_started_; }
+  const OrvelleLabel* own_label() const { return own_label_; }
+  const OrvelleLabel* peer_label() const { return peer_label_; }
+  const OrvelleLabel* title_label() const { return title_label_; }
+  const OrvelleLabel* timer_label() const { return timer_label_; }
+  bool timer_highlighted() const { return timer_highlighted_; }
+
+  // orvelle::ColiveUIObserver:
+  void OnJoinMicStatusChanged(int status) override;
+  void OnCountDown(int kind, int seconds) override;
+  void OnVotesChanged(int64_t self_votes, int64_t remote_votes, int gift_id) override;
+
+  // views::View:
+  gfx::Size GetPreferredSize() override;
+  void Layout() override;
+  void OnPaint(gfx::Canvas* canvas) override;
+
+ private:
+  void SetTimerHighlighted(bool highlighted);
+  void ShowPunishTopicIfDue();
+
+  int64_t own_score_ = 0;
+  int64_t peer_score_ = 0;
+  bool pk_started_ = false;
+  bool result_seen_ = false;
+  bool punish_seen_ = false;
+  bool draw_seen_ = false;
+  bool timer_highlighted_ = false;
+  OrvelleLabel* own_label_ = nullptr;
+  OrvelleLabel* peer_label_ = nullptr;
+  OrvelleLabel* title_label_ = nullptr;
+  OrvelleLabel* timer_label_ = nullptr;
+};
+
+// The PK layer: the peer's name, the score bar, result images and the
+// balance card.
+class PkingView : public views::View, public orvelle::ColiveUIObserver {
+ public:
+  PkingView();
+  ~PkingView() override;
+
+  PkProgressBar* progress_bar() const { return progress_bar_; }
+  // The card is hosted apart (over the middle of the picture); the view
+  // fills and shows it.
+  views::View* balance_card() const { return balance_card_; }
+  bool balance_shown() const;
+  // Told when the card shows or hides.
+  void set_balance_visibility_callback(const base::Callback<void(bool)>& callback) { balance_visibility_ = callback; }
+
+  // orvelle::ColiveUIObserver:
+  void OnJoinMicStatusChanged(int status) override;
+  void OnBalance(const orvelle::ColiveController::BalanceInfo& info) override;
+  void SetBalanceShown(bool shown);
+
+  // views::View:
+  void Layout() override;
+  void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
+
+ private:
+  OrvelleLabel* peer_name_ = nullptr;
+  PkProgressBar* progress_bar_ = nullptr;
+  views::View* balance_card_ = nullptr;
+  OrvelleLabel* winner_label_ = nullptr;
+  OrvelleLabel* best_user_label_ = nullptr;
+  base::OneShotTimer balance_timer_;
+  base::Callback<void(bool)> balance_visibility_;
+};
+
+class ColiveOperateView : public views::View,
+                          public views::ButtonListener,
+                          public orvelle::ColiveUIObserver,
+                          public NotificationObserver {
+ public:
+  enum Tag { kTagMatch = 0, kTagCancelMatching = 1, kTagInvite = 2, kTagCancelInvite = 3 };
+  enum Page { kPageIdle, kPageStart, kPageWaiting, kPageMatching, kPageInvitation, kPageLinked, kPagePK };
+
+  // |preview| fills the view; the parts float over it.
+  explicit ColiveOperateView(views::View* preview);
+  ~ColiveOperateView() override;
+
+  // Makes the floating windows; once the host window is shown (a floating
+  // view makes its window when it joins a shown window's views).
+  void AttachFloatingParts();
+  // Puts the floating windows back above the host (after it was raised).
+  void RaiseFloatingParts();
+
+  Page page() const { return page_; }
+  views::View* button(int tag) const;
+  const OrvelleLabel* notice_first() const { return notice_first_; }
+  const OrvelleLabel* notice_number() const { return notice_number_; }
+  const OrvelleLabel* matching_timer() const { return matching_timer_; }
+  const OrvelleLabel* invite_timer() const { return invite_extra_; }
+  const OrvelleLabel* invite_status() const { return invite_status_; }
+  PkingView* pking_view() const { return pking_view_; }
+  bool notice_visible() const;
+
+  // views::ButtonListener:
+  void ButtonPressed(views::Button* sender, const ui::Event& event) override;
+  // orvelle::ColiveUIObserver:
+  void OnAcceptInvitationResult(bool success, int code, const std::string& msg) override;
+  void OnInvitationPanelClosed() override;
+  void OnJoinMicStatusChanged(int status) override;
+  void OnCountDown(int kind, int seconds) override;
+  // NotificationObserver:
+  void Observe(int type, const NotificationSource& source, const NotificationDetails& details) override;
+  // views::View:
+  void Layout() override;
+  void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
+  void ChildPreferredSizeChanged(views::View* child) override;
+
+ private:
+  void ShowPage(Page page);
+  void UpdateHolders();
+  void ShowNotice(int first_id, const base::string16& number, int last_id);
+  void HideNotice();
+
+  Page page_ = kPageIdle;
+  views::View* preview_ = nullptr;
+  views::View* pages_host_ = nullptr;
+  OrvelleFloatingView* pages_holder_ = nullptr;
+  OrvelleFloatingView* pk_holder_ = nullptr;
+  OrvelleFloatingView* balance_holder_ = nullptr;
+  OrvelleFloatingView* notice_holder_ = nullptr;
+  views::View* pages_[kPagePK + 1] = {};
+  views::Button* match_button_ = nullptr;
+  views::Button* invite_button_ = nullptr;
+  KessamoLabelButton* cancel_matching_button_ = nullptr;
+  KessamoLabelButton* invite_action_button_ = nullptr;
+  OrvelleLabel* matching_timer_ = nullptr;
+  OrvelleLabel* invite_status_ = nullptr;
+  OrvelleLabel* invite_extra_ = nullptr;
+  PkingView* pking_view_ = nullptr;
+  views::View* notice_ = nullptr;
+  OrvelleLabel* notice_first_ = nullptr;
+  OrvelleLabel* notice_number_ = nullptr;
+  OrvelleLabel* notice_last_ = nullptr;
+  base::OneShotTimer notice_timer_;
+  bool encore_box_asked_ = false;
+  NotificationRegistrar registrar_;
+};

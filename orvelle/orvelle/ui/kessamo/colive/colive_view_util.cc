@@ -1,0 +1,41 @@
+#include "orvelle/orvelle/ui/kessamo/colive/colive_view_util.h"
+
+#include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
+#include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
+#include "ui/views/layout/grid_layout.h"
+
+bool FollowColivePresenter(views::View* view, const views::View::ViewHierarchyChangedDetails& details,
+                           std::initializer_list<orvelle::ColiveUIObserver*> observers) {
+  if (details.child != view)
+    return false;
+  orvelle::ColiveUIPresenter* presenter = orvelle::ColiveUIPresenter::GetInstance();
+  for (orvelle::ColiveUIObserver* observer : observers) {
+    if (details.is_add)
+      presenter->AddObserver(observer);
+    else
+      presenter->RemoveObserver(observer);
+  }
+  return details.is_add;
+}
+
+views::ColumnSet* AddColiveButtonColumns(views::GridLayout* layout, int id, int count) {
+  using views::GridLayout;
+  views::ColumnSet* row = layout->AddColumnSet(id);
+  row->AddPaddingColumn(1, 0);
+  for (int i = 0; i < count; ++i) {
+    if (i)
+      row->AddPaddingColumn(0, 24);
+    row->AddColumn(GridLayout::FILL, GridLayout::FILL, 0, GridLayout::USE_PREF, 0, 0);
+  }
+  row->AddPaddingColumn(1, 0);
+  return row;
+}
+
+KessamoLabelButton* MakeColiveButton(views::ButtonListener* listener, const base::string16& text, int tag, int style) {
+  auto* button = new KessamoLabelButton(listener, text, style);
+  button->set_tag(tag);
+  button->set_min_size(GetMediumButtonSize());
+  button->SetHorizontalAlignment(views::Label::ALIGN_CENTER);
+  return button;
+}

@@ -1,0 +1,28 @@
+// Small pieces the co-streaming views share.
+#pragma once
+
+#include <initializer_list>
+
+#include "orvelle/orvelle/kessamo/colive/colive_ui_observer.h"
+#include "base/strings/string16.h"
+#include "ui/views/controls/button/button.h"
+#include "ui/views/view.h"
+
+namespace views {
+class ColumnSet;
+class GridLayout;
+}  // namespace views
+
+// Adds |observers| to the presenter when |view| itself joins a widget's
+// views and removes them when it leaves. True when |view| was added.
+bool FollowColivePresenter(views::View* view, const views::View::ViewHierarchyChangedDetails& details,
+                           std::initializer_list<orvelle::ColiveUIObserver*> observers);
+
+class KessamoLabelButton;
+
+// A centred label button of |style| with |tag|, at least the medium size.
+KessamoLabelButton* MakeColiveButton(views::ButtonListener* listener, const base::string16& text, int tag, int style);
+
+// Column set |id| of |layout| for |count| buttons centred in a row, 24
+// pixels apart.
+views::ColumnSet* AddColiveButtonColumns(views::GridLayout* layout, int id, int count);
