@@ -1,11 +1,12 @@
 // Screen, window, game and camera capture under the ids and keys of our
-// scene collections, over X11 shared-memory capture, XComposite window
-// capture and Video4Linux.
+// scene collections, over X11 shared-memory capture (of the whole screen,
+// or cut to one window) and Video4Linux.
 #include <obs-module.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "obs/plugins/client_windows.h"
 #include "obs/plugins/plugin_registry.h"
 #include "obs/plugins/settings_translation.h"
 #include "obs/plugins/wrapped_source.h"
@@ -20,18 +21,27 @@ obs_properties_t *MonitorProperties(obs_properties_t *child) {
   return props;
 }
 
-obs_properties_t *WindowProperties(obs_properties_t *child) {
+// The display's program windows, valued by our window spec.
+obs_property_t *AddWindowList(obs_properties_t *props) {
+  obs_property_t *list =
+      obs_properties_add_list(props, "window", "Window", OBS_COMBO_TYPE_LIST, OBS_COMBO_FORMAT_STRING);
+  for (const ClientWindow &window : ListClientWindows().windows)
+    obs_property_list_add_string(list, WindowListName(window).c_str(), FormatWindowSpec(window).c_str());
+  return list;
+}
+
+obs_properties_t *WindowProperties(obs_properties_t *) {
   obs_properties_t *props = obs_properties_create();
-  CopyListProperty(props, "window", "Window", child, "capture_window");
+  AddWindowList(props);
   obs_properties_add_bool(props, "cursor", "Capture cursor");
   obs_properties_add_bool(props, "compatibility", "Multi-adapter compatibility");
   obs_properties_add_bool(props, "capture_from_whole_screen", "Capture from the whole screen");
   return props;
 }
 
-obs_properties_t *GameProperties(obs_properties_t *child) {
+obs_properties_t *GameProperties(obs_properties_t *) {
   obs_properties_t *props = obs_properties_create();
-  obs_property_t *window = CopyListProperty(props, "window", "Window", child, "capture_window");
+  obs_property_t *window = AddWindowList(props);
   // The first entry stands for "no window chosen", as the game list expects.
   obs_property_list_insert_string(window, 0, "", "");
   obs_properties_add_bool(props, "capture_cursor", "Capture cursor");
@@ -102,9 +112,9 @@ std::atomic<bool> g_camera_frames_hidden{false};
 
 const WrapSpec kMonitorCapture{"monitor_capture", "Display Capture", "xshm_input", false,
                                TranslateMonitorCapture, CaptureCursorDefaults, MonitorProperties};
-const WrapSpec kWindowCapture{"window_capture", "Window Capture", "xcomposite_input", false,
+const WrapSpec kWindowCapture{"window_capture", "Window Capture", "xshm_input", false,
                               TranslateWindowCapture, WindowDefaults, WindowProperties};
-const WrapSpec kGameCapture{"game_capture", "Game Capture", "xcomposite_input", false,
+const WrapSpec kGameCapture{"game_capture", "Game Capture", "xshm_input", false,
                             TranslateGameCapture, CaptureCursorDefaults, GameProperties};
 const WrapSpec kVideoCaptureDevice{"dshow_input", "Video Capture Device", "v4l2_input", false,
                                    TranslateVideoCaptureDevice, nullptr, CameraProperties,

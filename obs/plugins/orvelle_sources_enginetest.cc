@@ -7,6 +7,7 @@
 #include <string>
 
 #include "obs/obs_proxy/test/scoped_engine.h"
+#include "tests/support/test_x_client.h"
 
 namespace orvelle_sources {
 namespace {
@@ -100,6 +101,41 @@ TEST_F(OrvelleSourcesEngineTest, CaptureWrappersFollowTheirLinuxSources) {
   ASSERT_NE(monitors, nullptr);
   EXPECT_GE(obs_property_list_item_count(monitors), 1u);
   obs_properties_destroy(props);
+}
+
+// Program windows are listed as "[exe]: title" with the value
+// "title:class:exe", and a capture of that value shows the window, also when
+// its title has changed since it was stored.
+TEST_F(OrvelleSourcesEngineTest, WindowCapturesListAndFollowProgramWindows) {
+  orvelle_test::TestXClient client({"Arena: round 1", "ArenaGame", "00ff00", "", "320x240", "arena.bin"});
+  ASSERT_TRUE(client.Start());
+  Source window = Create("window_capture", "window");
+  Source game = Create("game_capture", "game");
+  for (obs_source_t *source : {window.get(), game.get()}) {
+    SCOPED_TRACE(obs_source_get_id(source));
+    obs_properties_t *props = obs_source_properties(source);
+    obs_property_t *list = obs_properties_get(props, "window");
+    ASSERT_NE(list, nullptr);
+    bool listed = false;
+    for (size_t i = 0; i < obs_property_list_item_count(list); ++i) {
+      listed |= std::string(obs_property_list_item_name(list, i)) == "[arena.bin]: Arena: round 1" &&
+                std::string(obs_property_list_item_string(list, i)) == "Arena: round 1:ArenaGame:arena.bin";
+    }
+    EXPECT_TRUE(listed);
+    obs_properties_destroy(props);
+  }
+
+  obs_data_t *settings = obs_data_create();
+  obs_data_set_string(settings, "window", "Arena: lobby:ArenaGame:arena.bin");
+  obs_source_update(window.get(), settings);
+  obs_data_release(settings);
+  Source scene = Show({window.get()});
+  FrameGrabber grabber;
+  const Frame frame = grabber.WaitFor([](const Frame &frame) {
+    return frame.width > 160 && frame.height > 120 && frame.At(160, 120)[1] > 240 && frame.At(160, 120)[0] < 20;
+  });
+  EXPECT_FALSE(frame.rgba.empty()) << "the window's green is not captured";
+  EXPECT_EQ(obs_source_get_width(window.get()), 320u);
 }
 
 TEST_F(OrvelleSourcesEngineTest, TextIsDrawnInItsColour) {

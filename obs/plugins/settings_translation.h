@@ -1,13 +1,16 @@
 // Translation of the settings our scene collections store for a source kind
-// into the settings of the Linux source that does the work. Pure functions
-// over obs_data: they need no running engine.
+// into the settings of the Linux source that does the work. Functions over
+// obs_data: they need no running engine.
 #ifndef OBS_PLUGINS_SETTINGS_TRANSLATION_H_
 #define OBS_PLUGINS_SETTINGS_TRANSLATION_H_
 
 #include <obs-data.h>
 
+#include "obs/plugins/client_windows.h"
+
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace orvelle_sources {
@@ -24,9 +27,16 @@ std::optional<Resolution> ParseResolution(std::string_view text);
 int64_t PackV4l2Resolution(const Resolution &resolution);
 
 // Each writes the child's settings into |to| from our settings in |from|.
+// The window and game captures show the screen cut down to the stored
+// window (client_windows.h), so they read the display's window list: the
+// composited window capture of X needs a GPU the test displays lack.
 void TranslateMonitorCapture(obs_data_t *from, obs_data_t *to);   // → xshm_input
-void TranslateWindowCapture(obs_data_t *from, obs_data_t *to);    // → xcomposite_input
-void TranslateGameCapture(obs_data_t *from, obs_data_t *to);      // → xcomposite_input
+void TranslateWindowCapture(obs_data_t *from, obs_data_t *to);    // → xshm_input
+void TranslateGameCapture(obs_data_t *from, obs_data_t *to);      // → xshm_input
+
+// The screen capture's cut to the rectangle of the window |stored| means,
+// clipped to the screen; all of the screen cut away when it is not there.
+void SetWindowCrop(const ClientWindows &windows, const std::string &stored, obs_data_t *to);
 void TranslateVideoCaptureDevice(obs_data_t *from, obs_data_t *to);  // → v4l2_input
 void TranslateAudioCapture(obs_data_t *from, obs_data_t *to);     // → pulse_*_capture
 

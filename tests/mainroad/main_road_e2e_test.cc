@@ -7,20 +7,23 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/support/desktop_tools.h"
 #include "tests/support/program_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using orvelle_test::Geometry;
+using orvelle_test::GeometryOf;
 using orvelle_test::Logged;
 using orvelle_test::ProgramProcess;
+using orvelle_test::Shell;
 using orvelle_test::SiteProcess;
 using orvelle_test::WaitFor;
 using std::chrono::seconds;
@@ -41,29 +44,9 @@ constexpr int kQuitChoiceY = 100;
 constexpr int kOkX = 128;
 constexpr int kOkY = 181;
 
-struct Geometry {
-  int x = 0, y = 0, width = 0, height = 0;
-};
-
 std::string ReadFile(const fs::path& path) {
   std::ifstream file(path);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// Runs a shell command line of fixed tools (at most 40 s); its status and
-// standard output.
-int Shell(const std::string& command, std::string* output = nullptr) {
-  FILE* pipe = popen(("timeout 40 " + command + " 2>/dev/null").c_str(), "r");
-  if (!pipe)
-    return -1;
-  std::string text;
-  std::array<char, 4096> buffer;
-  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-    text.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  if (output)
-    *output = text;
-  return status;
 }
 
 // The login is typed into the login window; the room publishes to the
@@ -77,14 +60,6 @@ class MainRoadTest : public orvelle_test::ProgramTest {
   }
 
   std::vector<unsigned long> VisibleWindows() { return orvelle_test::VisibleProgramWindows(program_->pid()); }
-
-  Geometry GeometryOf(unsigned long window) {
-    std::string out;
-    Shell("xdotool getwindowgeometry --shell " + std::to_string(window), &out);
-    Geometry g;
-    std::sscanf(out.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &g.x, &g.y, &g.width, &g.height);
-    return g;
-  }
 
   void Click(int x, int y) {
     EXPECT_EQ(Shell("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1"), 0);

@@ -6,19 +6,22 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/support/desktop_tools.h"
 #include "tests/support/program_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using orvelle_test::Geometry;
+using orvelle_test::GeometryOf;
 using orvelle_test::ProgramProcess;
+using orvelle_test::Shell;
 using orvelle_test::WaitFor;
 using std::chrono::seconds;
 
@@ -41,29 +44,9 @@ constexpr int kFirstBoxY = 95;
 constexpr int kOkX = 298;
 constexpr int kOkY = 601;
 
-struct Geometry {
-  int x = 0, y = 0, width = 0, height = 0;
-};
-
 std::string ReadFile(const fs::path& path) {
   std::ifstream file(path);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// Runs a shell command line of fixed tools (at most 40 s); its status and
-// standard output.
-int Shell(const std::string& command, std::string* output = nullptr) {
-  FILE* pipe = popen(("timeout 40 " + command + " 2>/dev/null").c_str(), "r");
-  if (!pipe)
-    return -1;
-  std::string text;
-  std::array<char, 4096> buffer;
-  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-    text.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  if (output)
-    *output = text;
-  return status;
 }
 
 // The room publishes to the ingest itself, not to a recommended node.
@@ -119,14 +102,6 @@ class SettingsProgramTest : public orvelle_test::ProgramTest {
     for (unsigned long id; lines >> id;)
       windows.push_back(id);
     return windows;
-  }
-
-  Geometry GeometryOf(unsigned long window) {
-    std::string out;
-    Shell("xdotool getwindowgeometry --shell " + std::to_string(window), &out);
-    Geometry g;
-    std::sscanf(out.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &g.x, &g.y, &g.width, &g.height);
-    return g;
   }
 
   void Click(int x, int y) {

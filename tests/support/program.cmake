@@ -1,6 +1,7 @@
 # The real program run as a child process, its log read back, and the
 # start-up fixture the whole-program tests share.
 add_library(orvelle_test_program STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_tools.cc
   ${CMAKE_CURRENT_LIST_DIR}/log_reading.cc
   ${CMAKE_CURRENT_LIST_DIR}/program_process.cc
   ${CMAKE_CURRENT_LIST_DIR}/program_test.cc

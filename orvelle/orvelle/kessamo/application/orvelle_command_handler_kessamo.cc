@@ -24,9 +24,9 @@
 #include "orvelle/orvelle/ui/kessamo/colive/colive_frame_view.h"
 #include "orvelle/orvelle/kessamo/obs/log_file_reveal.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
-#include "orvelle/orvelle/kessamo/obs/sources/browser_scene_item_helper.h"
 #include "orvelle/orvelle/kessamo/obs/sources/scene_collection_access.h"
 #include "orvelle/orvelle/kessamo/obs/sources/source_creator.h"
+#include "orvelle/orvelle/kessamo/sources_properties/common/source_browser_property_presenter_impl.h"
 #include "orvelle/orvelle/kessamo/user_info/user_info_service.h"
 #include "orvelle/orvelle/orvelle_command_controller.h"
 #include "orvelle/orvelle/orvelle_notifications.h"
@@ -43,6 +43,7 @@
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_view.h"
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
 #include "orvelle/orvelle/ui/kessamo/settings/settings_frame_view.h"
+#include "orvelle/orvelle/ui/kessamo/sources_properties/browser_interaction_window.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_window.h"
 #include "orvelle/orvelle/ui/kessamo/update/check_for_updates_view.h"
 #include "orvelle/orvelle/ui/kessamo/volume/volume_window_view.h"
@@ -430,9 +431,9 @@ void OnDeleteAnswered(obs_proxy_ui::SceneItemCmdParams params, const std::wstrin
   if (!item)
     return;
   if (item->type() == obs_proxy::SceneItemType::BrowserSource) {
-    BrowserSceneItemHelper helper(item);
-    helper.EnableShutdown();
-    helper.Update();
+    SourceBrowserPropertyPresenterImpl presenter(item);
+    presenter.EnableShutdown();
+    presenter.Update();
   }
   ExecuteSceneItemCommand(IDC_SCENEITEM_DELETE, params);
 }
@@ -765,12 +766,16 @@ void ExecuteKessamoCommand(OrvelleCommandOwner* obs, int id, CommandParams* para
       DCHECK(scene_item);
       if (!scene_item)
         return;
-      if (id == IDC_SCENEITEM_PROPERTIES && HasSourcePropertyWindow(scene_item->type())) {
+      if (id == IDC_SCENEITEM_INTERACT) {
+        ShowBrowserInteractionWindow(MainNativeView(obs), scene_item);
+        return;
+      }
+      if (HasSourcePropertyWindow(scene_item->type())) {
         g_state.scene_switch_allowed = false;
         ShowSourcePropertyWindow(scene_item->type(), MainWindow(obs), scene_item, 1, base::Bind(&AllowSceneSwitch));
         return;
       }
-      LogWindowNotInBuild(id, id == IDC_SCENEITEM_INTERACT ? "interaction window" : "source property window");
+      LogWindowNotInBuild(id, "source property window");
       return;
     }
     case IDC_SCENEITEM_DELETE: {

@@ -76,6 +76,7 @@ class OrvelleComboboxEx : public views::CustomButton,
   // Items ----------------------------------------------------------------------
   int AddItem(const base::string16& text, const std::string& data);
   int AddItem(const base::string16& text, int64_t value);
+  int AddItem(std::unique_ptr<OrvelleComboboxItem> item) { return AddNewItem(std::move(item)); }
   void ClearItems();
   int GetItemCount() const { return static_cast<int>(items_.size()); }
   // -1 gives the free item's text.

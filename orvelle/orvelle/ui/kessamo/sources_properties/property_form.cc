@@ -8,8 +8,10 @@
 #include "orvelle/orvelle/ui/controls/label_styles.h"
 #include "orvelle/orvelle/ui/controls/orvelle_combobox.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
+#include "orvelle/orvelle/ui/controls/orvelle_native_widget.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_slider.h"
+#include "orvelle/orvelle/ui/kessamo/sources_properties/property_combobox.h"
 #include "orvelle/orvelle/ui/shell_dialogs/select_file_dialog.h"
 #include "ui/views/view.h"
 
@@ -30,6 +32,16 @@ views::ColumnSet* AddFormColumnSet(GridLayout* layout, int id, int label_width, 
   }
   columns->AddPaddingColumn(0, 21);
   return columns;
+}
+
+views::Widget::InitParams WindowParams(views::Widget* widget, gfx::NativeView parent) {
+  auto* native_widget = new OrvelleNativeWidget(widget);
+  native_widget->set_escape_action(OrvelleNativeWidget::kActionClose);
+  views::Widget::InitParams params;
+  params.native_widget = native_widget;
+  params.opacity = views::Widget::InitParams::OPAQUE_WINDOW;
+  params.parent = parent;
+  return params;
 }
 
 gfx::ImageSkia CaptionImage(int image_id) {
@@ -72,11 +84,7 @@ views::View* CreateControlRow(const std::vector<std::pair<views::View*, int>>& c
 }
 
 void FillCombobox(OrvelleComboboxEx* box, const std::vector<StringListItem>& items) {
-  box->ClearItems();
-  for (const StringListItem& item : items)
-    box->AddItem(item.name, item.value);
-  if (box->GetItemCount() > 0 && box->selected_index() < 0)
-    box->SetSelectedIndex(0);
+  FillComboboxWithStringItems(box, items);
 }
 
 void SelectComboboxData(OrvelleComboboxEx* box, const std::string& data) {

@@ -9,6 +9,7 @@
 #include "base/strings/string16.h"
 #include "ui/gfx/image/image_skia.h"
 #include "ui/views/layout/grid_layout.h"
+#include "ui/views/widget/widget.h"
 
 class KessamoSlider;
 class OrvelleComboboxEx;
@@ -26,6 +27,10 @@ namespace property_form {
 // Column set |id|: margin, label column of |label_width|, gap, a control
 // column that stretches (|stretch|) or keeps its preferred width, margin.
 views::ColumnSet* AddFormColumnSet(views::GridLayout* layout, int id, int label_width, bool stretch);
+
+// The parameters of an opaque window over |parent| (may be null) with the
+// program's native widget for |widget|, which Escape closes.
+views::Widget::InitParams WindowParams(views::Widget* widget, gfx::NativeView parent);
 
 // The caption image |image_id|, empty when the packs lack it.
 gfx::ImageSkia CaptionImage(int image_id);

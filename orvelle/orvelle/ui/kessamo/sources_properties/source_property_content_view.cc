@@ -9,8 +9,9 @@ SourcePropertySetup::SourcePropertySetup()
 
 SourcePropertySetup::~SourcePropertySetup() = default;
 
+// Twenty characters wide: the sample text holds four.
 SourcePropertyContentView::SourcePropertyContentView()
-    : control_column_width_(20 * GetSampleTextWidth(kFontPrimary)), indent_width_(label_column_width_ + 33) {}
+    : control_column_width_(5 * GetSampleTextWidth(kFontPrimary)), indent_width_(label_column_width_ + 33) {}
 
 SourcePropertyContentView::~SourcePropertyContentView() = default;
 

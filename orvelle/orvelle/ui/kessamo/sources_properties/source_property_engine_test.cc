@@ -7,6 +7,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/ui/controls/tarkami_native_edit_view.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
+#include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_window.h"
 #include "ui/views/controls/button/button.h"
 #include "ui/views/controls/slider.h"
@@ -60,6 +61,17 @@ SourcePropertyBaseView* SourcePropertyEngineTest::Open(obs_proxy::SceneItem* ite
   PumpGtk(50);
   window->Layout();
   return window;
+}
+
+void SourcePropertyEngineTest::CloseBoxes() {
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* it = windows; it; it = it->next) {
+    views::Widget* widget = views::Widget::GetWidgetForNativeWindow(GTK_WINDOW(it->data));
+    if (widget && dynamic_cast<KessamoMessageBox*>(widget->widget_delegate()))
+      widget->CloseNow();
+  }
+  g_list_free(windows);
+  PumpGtk(50);
 }
 
 bool SourcePropertyEngineTest::WindowOpen() const {

@@ -45,6 +45,9 @@ class SourcePropertyEngineTest : public VolumeControlsEngineTest {
   // Types |text| over the edit's text, as a paste would.
   void Type(TarkamiNativeEditView* edit, const std::string& text);
 
+  // Closes the open message boxes.
+  static void CloseBoxes();
+
   // The source's settings and its filters with theirs, as JSON.
   static std::string SourceState(obs_proxy::SceneItem* item);
 

@@ -18,6 +18,9 @@ const std::map<SceneItemType, Creator>& Creators() {
       {SceneItemType::Slider, &IgnoringMode<CreateAlbumPropertyView>},
       {SceneItemType::MediaSource, &IgnoringMode<CreateMediaPropertyView>},
       {SceneItemType::ColorSource, &IgnoringMode<CreateColorPropertyView>},
+      {SceneItemType::WindowCapture, &IgnoringMode<CreateWindowPropertyView>},
+      {SceneItemType::DisplayCapture, &IgnoringMode<CreateMonitorPropertyView>},
+      {SceneItemType::BrowserSource, &IgnoringMode<CreateBrowserPropertyView>},
       {SceneItemType::Text, &IgnoringMode<CreateTextPropertyView>},
       {SceneItemType::VideoCaptureDevice, &CreateCameraPropertyView},
   };

@@ -2,10 +2,10 @@
 
 #include "base/bind.h"
 #include "base/logging.h"
-#include "orvelle/orvelle/ui/controls/orvelle_native_widget.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_content_view.h"
+#include "orvelle/orvelle/ui/kessamo/sources_properties/property_form.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_views.h"
 #include "orvelle/orvelle/ui/kessamo/usage_event/report_usage_event.h"
 #include "orvelle/orvelle/usage_event_ids.h"
@@ -148,13 +148,8 @@ void ShowSourcePropertyWindow(obs_proxy::SceneItemType type, views::Widget* pare
   if (!content_view)
     return;
   auto* widget = new views::Widget;
-  auto* native_widget = new OrvelleNativeWidget(widget);
-  native_widget->set_escape_action(OrvelleNativeWidget::kActionClose);
-  views::Widget::InitParams params;
-  params.native_widget = native_widget;
-  params.opacity = views::Widget::InitParams::OPAQUE_WINDOW;
-  if (parent)
-    params.parent = parent->GetNativeView();
+  const views::Widget::InitParams params =
+      property_form::WindowParams(widget, parent ? parent->GetNativeView() : nullptr);
   auto* srcpropview = new SourcePropertyBaseView(content_view, item);
   DCHECK(srcpropview != 0);
   srcpropview->set_centre_on_parent(true);

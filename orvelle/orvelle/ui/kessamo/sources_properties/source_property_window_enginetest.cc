@@ -33,17 +33,6 @@ class SourcePropertyWindowTest : public SourcePropertyEngineTest {
                                       base::UTF16ToWide(GetLocalizedString(IDS_MESSAGEBOX_OK)));
   }
 
-  // Closes the open message boxes.
-  static void CloseBoxes() {
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* it = windows; it; it = it->next) {
-      views::Widget* widget = views::Widget::GetWidgetForNativeWindow(GTK_WINDOW(it->data));
-      if (widget && dynamic_cast<KessamoMessageBox*>(widget->widget_delegate()))
-        widget->CloseNow();
-    }
-    g_list_free(windows);
-    PumpGtk(50);
-  }
 };
 
 TEST_F(SourcePropertyWindowTest, EveryWayOfClosingGivesItsResultAndUndoesLiveEditsExactlyOnce) {

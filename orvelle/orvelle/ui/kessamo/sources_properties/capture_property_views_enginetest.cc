@@ -1,0 +1,203 @@
+// The window and monitor capture editors on real capture sources and real
+// X program windows: what they open with, what OK writes, that Cancel
+// writes nothing, the refresh and the composition button.
+#include "orvelle/orvelle/ui/kessamo/sources_properties/capture_property_views.h"
+
+#include <gtest/gtest.h>
+#include <obs.h>
+
+#include <string>
+
+#include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_checkbox.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_combobox.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_hover_tip_button.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_native_edit_view.h"
+#include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
+#include "orvelle/orvelle/ui/kessamo/sources_properties/property_combobox.h"
+#include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_engine_test.h"
+#include "resources/orvelle_resource_ids.h"
+#include "tests/support/test_x_client.h"
+
+namespace {
+
+using obs_proxy::SceneItemType;
+using orvelle_test::TestXClient;
+
+class CapturePropertyViewsTest : public SourcePropertyEngineTest {
+ protected:
+  static void SetSettings(obs_proxy::SceneItem* item, const std::string& json) {
+    obs_data_t* settings = obs_data_create_from_json(json.c_str());
+    obs_source_update(item->GetSource(), settings);
+    obs_data_release(settings);
+  }
+  static std::string SettingsJson(obs_proxy::SceneItem* item) {
+    obs_data_t* settings = obs_source_get_settings(item->GetSource());
+    const std::string json = obs_data_get_json(settings);
+    obs_data_release(settings);
+    return json;
+  }
+  static std::string String(obs_proxy::SceneItem* item, const char* key) {
+    obs_data_t* settings = obs_source_get_settings(item->GetSource());
+    const std::string value = obs_data_get_string(settings, key);
+    obs_data_release(settings);
+    return value;
+  }
+  static bool Bool(obs_proxy::SceneItem* item, const char* key) {
+    obs_data_t* settings = obs_source_get_settings(item->GetSource());
+    const bool value = obs_data_get_bool(settings, key);
+    obs_data_release(settings);
+    return value;
+  }
+  static bool HasUserValue(obs_proxy::SceneItem* item, const char* key) {
+    obs_data_t* settings = obs_source_get_settings(item->GetSource());
+    const bool has = obs_data_has_user_value(settings, key);
+    obs_data_release(settings);
+    return has;
+  }
+  static std::vector<std::string> Values(KessamoCombobox* list) {
+    std::vector<std::string> values;
+    for (int i = 0; i < list->GetItemCount(); ++i)
+      values.push_back(list->GetItem(i)->data);
+    return values;
+  }
+};
+
+TEST_F(CapturePropertyViewsTest, ComboboxFillsSelectFirstAndReadBackTheChoice) {
+  KessamoCombobox list(false);
+  EXPECT_EQ(GetComboboxSelectedData(&list), "");
+  EXPECT_EQ(GetComboboxSelectedIntData(&list), 0);
+  FillComboboxWithStringItems(&list, {{false, "a", u"A"}, {false, "b", u"B"}});
+  EXPECT_EQ(list.selected_index(), 0);
+  EXPECT_TRUE(list.GetItem(1)->enabled);
+  EXPECT_NE(list.GetItem(0)->id, list.GetItem(1)->id);
+  list.SetSelectedIndex(1);
+  EXPECT_EQ(GetComboboxSelectedData(&list), "b");
+  FillComboboxWithIntItems(&list, {{true, 7, u"seven"}});
+  EXPECT_EQ(list.GetItemCount(), 1);
+  EXPECT_EQ(GetComboboxSelectedIntData(&list), 7);
+  FillComboboxWithIntItems(&list, {});
+  EXPECT_EQ(list.selected_index(), -1);
+  EXPECT_EQ(GetComboboxSelectedIntData(&list), 0);
+}
+
+// The display capture here has no compatibility mode: its box is disabled
+// with the tip shown, and OK writes false.
+TEST_F(CapturePropertyViewsTest, MonitorOpensWithItsValuesAndOkWritesThem) {
+  obs_proxy::SceneItem* item = AddItem(SceneItemType::DisplayCapture, "screen");
+  SetSettings(item, R"({"monitor": 0, "capture_cursor": false})");
+  ASSERT_NE(Open(item), nullptr);
+  auto* view = content<MonitorPropertyView>();
+  EXPECT_EQ(view->GetCaptionText(), GetLocalizedString(IDS_MONITOR_PROPERTY_TITLE));
+  EXPECT_EQ(view->name_edit()->GetText(), u"screen");
+  ASSERT_GE(view->list()->GetItemCount(), 1);
+  EXPECT_EQ(view->list()->selected_index(), 0);
+  EXPECT_FALSE(view->cursor_box()->checked());
+  EXPECT_FALSE(view->compatibility_box()->enabled());
+  EXPECT_TRUE(view->compatibility_tip()->visible());
+  VolumeControlsEngineTest::GrabWindow(SourcePropertyBaseView::GetOpenWindowForTesting()->GetWidget(),
+                                       "monitor_property_window", 0, 0);
+
+  view->cursor_box()->SetChecked(true);
+  view->name_edit()->SetText(u"desk");
+  PressOk();
+  EXPECT_EQ(results_, std::vector<int>{1});
+  EXPECT_EQ(item->name(), "desk");
+  EXPECT_TRUE(Bool(item, "capture_cursor"));
+  EXPECT_TRUE(HasUserValue(item, "compatibility"));
+  EXPECT_FALSE(Bool(item, "compatibility"));
+  EXPECT_TRUE(HasUserValue(item, "monitor"));
+}
+
+TEST_F(CapturePropertyViewsTest, MonitorCancelWritesNothingAndRefreshSelectsTheFirst) {
+  obs_proxy::SceneItem* item = AddItem(SceneItemType::DisplayCapture, "screen");
+  SetSettings(item, R"({"monitor": 99})");
+  const std::string before = SettingsJson(item);
+  ASSERT_NE(Open(item), nullptr);
+  auto* view = content<MonitorPropertyView>();
+  // The stored monitor is selected when the source lists it (the screen
+  // capture may list a missing screen it was set to); else the first.
+  ASSERT_GE(view->list()->GetItemCount(), 1);
+  if (GetComboboxSelectedIntData(view->list()) != 99)
+    EXPECT_EQ(view->list()->selected_index(), 0);
+  view->cursor_box()->SetChecked(!view->cursor_box()->checked());
+  Click(view->refresh_button());
+  EXPECT_EQ(view->list()->selected_index(), 0);
+  PressCancel();
+  EXPECT_EQ(results_, std::vector<int>{2});
+  EXPECT_EQ(SettingsJson(item), before);
+}
+
+TEST_F(CapturePropertyViewsTest, WindowListsProgramWindowsAndSavesTheChoice) {
+  TestXClient first({"Notes", "NotesApp", "ff0000", "", "200x100", "notes.bin"});
+  ASSERT_TRUE(first.Start());
+  TestXClient second({"Board: main", "BoardApp", "0000ff", "", "200x100", "board.bin"});
+  ASSERT_TRUE(second.Start());
+
+  obs_proxy::SceneItem* item = AddItem(SceneItemType::WindowCapture, "window");
+  SetSettings(item, R"({"window": "Board: main:BoardApp:board.bin", "cursor": false,
+                        "capture_from_whole_screen": true, "compatibility": true})");
+  ASSERT_NE(Open(item), nullptr);
+  auto* view = content<WindowPropertyView>();
+  EXPECT_EQ(view->GetCaptionText(), GetLocalizedString(IDS_WINDOW_PROPERTY_TITLE));
+  const std::vector<std::string> values = Values(view->list());
+  ASSERT_NE(std::find(values.begin(), values.end(), first.Spec()), values.end());
+  EXPECT_EQ(GetComboboxSelectedData(view->list()), second.Spec());
+  EXPECT_EQ(view->list()->GetItemText(view->list()->selected_index()), u"[board.bin]: Board: main");
+  EXPECT_FALSE(view->cursor_box()->checked());
+  EXPECT_TRUE(view->whole_screen_box()->checked());
+  EXPECT_TRUE(view->compatibility_box()->checked());
+  VolumeControlsEngineTest::GrabWindow(SourcePropertyBaseView::GetOpenWindowForTesting()->GetWidget(),
+                                       "window_property_window", 0, 0);
+
+  const int notes = static_cast<int>(std::find(values.begin(), values.end(), first.Spec()) - values.begin());
+  view->list()->SetSelectedIndex(notes);
+  view->cursor_box()->SetChecked(true);
+  view->whole_screen_box()->SetChecked(false);
+  PressOk();
+  EXPECT_EQ(results_, std::vector<int>{1});
+  EXPECT_EQ(String(item, "window"), first.Spec());
+  EXPECT_TRUE(Bool(item, "cursor"));
+  EXPECT_FALSE(Bool(item, "capture_from_whole_screen"));
+  EXPECT_TRUE(Bool(item, "compatibility"));
+  // The capture shows the chosen window: the screen cut to its size.
+  EXPECT_TRUE(RunUntil([item] { return obs_source_get_width(item->GetSource()) == 200; }));
+}
+
+// A window that no longer runs opens with the first listed one selected,
+// so OK without touching the list moves the capture there.
+TEST_F(CapturePropertyViewsTest, StaleWindowOpensWithTheFirstListedSelected) {
+  TestXClient client({"Notes", "NotesApp", "ff0000", "", "200x100", "notes.bin"});
+  ASSERT_TRUE(client.Start());
+  obs_proxy::SceneItem* item = AddItem(SceneItemType::WindowCapture, "window");
+  SetSettings(item, R"({"window": "Gone:GoneApp:gone.bin"})");
+  ASSERT_NE(Open(item), nullptr);
+  auto* view = content<WindowPropertyView>();
+  ASSERT_GE(view->list()->GetItemCount(), 1);
+  EXPECT_EQ(view->list()->selected_index(), 0);
+  const std::string first = GetComboboxSelectedData(view->list());
+  PressOk();
+  EXPECT_EQ(String(item, "window"), first);
+}
+
+// X cannot switch the compositing manager: the button tells so and changes
+// nothing.
+TEST_F(CapturePropertyViewsTest, CompositionButtonShowsItsMessage) {
+  obs_proxy::SceneItem* item = AddItem(SceneItemType::WindowCapture, "window");
+  ASSERT_NE(Open(item), nullptr);
+  auto* view = content<WindowPropertyView>();
+  const bool composited = IsDesktopCompositionEnabled();
+  Click(view->composition_button());
+  const std::string key =
+      KessamoMessageBox::MakeKey(base::UTF16ToWide(GetLocalizedString(IDS_WINDOW_COMPOSITION_TITLE)),
+                                 base::UTF16ToWide(GetLocalizedString(IDS_WINDOW_COMPOSITION_FAILED)),
+                                 base::UTF16ToWide(GetLocalizedString(IDS_MESSAGEBOX_OK)));
+  EXPECT_TRUE(RunUntil([&key] { return KessamoMessageBox::IsShowing(key); }));
+  EXPECT_EQ(IsDesktopCompositionEnabled(), composited);
+  CloseBoxes();
+  PressCancel();
+}
+
+}  // namespace
