@@ -174,6 +174,36 @@ void LiveStreamingServiceImpl::GetBattlePanelEntry(
                   &ops::ParseBattlePanelEntry, callback);
 }
 
+void LiveStreamingServiceImpl::JoinBattle(RequestHandle* request,
+                                          int64_t room_id,
+                                          const ResultCallback<BattleJoinInfo>& callback) {
+  *request = Call(ops::kJoinBattle, {{"room_id", room_id}}, &ops::ParseBattleJoin, callback);
+}
+
+void LiveStreamingServiceImpl::CancelBattleMatching(RequestHandle* request,
+                                                    int64_t room_id,
+                                                    const StatusCallback& callback) {
+  *request = Status(ops::kCancelBattleMatching, {{"room_id", room_id}}, callback);
+}
+
+void LiveStreamingServiceImpl::GetBattleInfo(RequestHandle* request,
+                                             int type,
+                                             int pk_id,
+                                             int64_t room_id,
+                                             const ResultCallback<BattleInfo>& callback) {
+  *request = Call(ops::kGetBattleInfo, {{"type", type}, {"pk_id", pk_id}, {"room_id", room_id}},
+                  &ops::ParseBattleInfo, callback);
+}
+
+void LiveStreamingServiceImpl::GetBattleSettlement(RequestHandle* request,
+                                                   int64_t uid,
+                                                   int64_t room_id,
+                                                   int pk_id,
+                                                   const ResultCallback<BattleSettlementInfo>& callback) {
+  *request = Call(ops::kGetBattleSettlement, {{"uid", uid}, {"room_id", room_id}, {"pk_id", pk_id}},
+                  &ops::ParseBattleSettlement, callback);
+}
+
 void LiveStreamingServiceImpl::GetPKInviteResult(RequestHandle* request,
                                                  int64_t room_id,
                                                  int64_t target_room_id,

@@ -56,6 +56,10 @@ inline constexpr OperationSpec kGetAwardList{"GetAwardList", "GET", "/api/lucky-
 inline constexpr OperationSpec kStartBattle{"StartBattle", "POST", "/api/battle/start"};
 inline constexpr OperationSpec kGetBattlePanelEntry{"GetBattlePanelEntry", "GET",
                                                     "/api/battle/panel"};
+inline constexpr OperationSpec kJoinBattle{"JoinBattle", "POST", "/api/battle/join"};
+inline constexpr OperationSpec kCancelBattleMatching{"CancelBattleMatching", "POST", "/api/battle/cancel"};
+inline constexpr OperationSpec kGetBattleInfo{"GetBattleInfo", "GET", "/api/battle/info"};
+inline constexpr OperationSpec kGetBattleSettlement{"GetBattleSettlement", "GET", "/api/battle/settlement"};
 
 // PK and co-streaming.
 inline constexpr OperationSpec kGetPKInviteResult{"GetPKInviteResult", "POST", "/api/pk/invite"};
@@ -158,6 +162,9 @@ bool ParsePKInviteResult(const nlohmann::json& data, LiveStreamingService::PKInv
 bool ParsePKInviteInfo(const nlohmann::json& data, LiveStreamingService::PKInviteInfo* record);
 bool ParsePKInfo(const nlohmann::json& data, LiveStreamingService::PKInfo* record);
 bool ParsePKResult(const nlohmann::json& data, LiveStreamingService::PKResultInfo* record);
+bool ParseBattleJoin(const nlohmann::json& data, LiveStreamingService::BattleJoinInfo* record);
+bool ParseBattleInfo(const nlohmann::json& data, LiveStreamingService::BattleInfo* record);
+bool ParseBattleSettlement(const nlohmann::json& data, LiveStreamingService::BattleSettlementInfo* record);
 bool ParsePKStatus(const nlohmann::json& data, LiveStreamingService::PKStatusInfo* record);
 bool ParseInviteConfig(const nlohmann::json& data, LiveStreamingService::InviteConfigInfo* record);
 bool ParseDanmakuConfig(const nlohmann::json& data, DanmakuQinaService::DanmakuConfig* record);

@@ -34,6 +34,7 @@
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/profile.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_panel_window.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_bridge.h"
 #include "orvelle/orvelle/ui/kessamo/giftbox/giftbox_view.h"
 #include "orvelle/orvelle/ui/kessamo/hotkey_notice/hotkey_notify_view.h"
@@ -624,9 +625,13 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
     case IDC_SHOW_COLIVE:
       ColiveFrameView::ShowWindow(ColiveFrameView::OpenFlags());
       break;
-    case IDC_SHOW_MELEE:
-      LogWindowNotInBuild(id, "battle panel");
+    case IDC_SHOW_MELEE: {
+      const auto* entry = CommandData<secret::LiveStreamingService::BattlePanelEntryInfo>(params);
+      OrvelleOBSView* view = MainView(obs);
+      if (entry && view && view->GetWidget())
+        ShowMeleePanelWindow(view->GetWidget()->GetNativeView(), *entry);
       break;
+    }
     case IDC_CLEAR_DANMAKU_TTS_QUEUE:
       if (DmkqinaBridge* bridge = Application(obs)->dmkqina_bridge())
         bridge->ClearTTSQueue();

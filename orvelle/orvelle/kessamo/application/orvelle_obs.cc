@@ -18,6 +18,7 @@
 #include "orvelle/orvelle/kessamo/colive/colive_controller.h"
 #include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
 #include "orvelle/orvelle/ui/kessamo/usage_event/report_usage_event.h"
+#include "orvelle/orvelle/kessamo/melee/melee_ui_presenter.h"
 #include "obs/obs_proxy/public/proxy/obs_proxy.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
@@ -115,6 +116,8 @@ void OrvelleOBS::Init() {
       std::make_unique<OrvelleBroadcastService>(GetOrvelleProcess()->secret_core(), &ProcessDatabase);
   LOG(INFO) << "Room message service created";
   CreateColiveController();
+  kessamo::MeleeUIPresenter::GetInstance()->Initialize(GetOrvelleProcess()->secret_core(),
+                                                       &broadcast_service_->observer_list());
   CreateUserInfoService();
   obs_view_ = OrvelleOBSView::CreateAndShow();
   OrvelleWidgetDelegate::SetMainWindowProvider([this]() -> gfx::NativeWindow {
@@ -229,6 +232,7 @@ void OrvelleOBS::Shutdown() {
   main_window_update_observer_.reset();
   updates_presenter_.reset();
   orvelle::ColiveUIPresenter::GetInstance()->Uninitialize();
+  kessamo::MeleeUIPresenter::GetInstance()->Uninitialize();
   OrvelleAnimationService::GetInstance()->Uninitialize();
   GiftboxPresenter::Shutdown();
   obs_view_ = nullptr;
