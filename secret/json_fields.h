@@ -52,6 +52,10 @@ class JsonFields {
         *out = it->template get<int64_t>() != 0;
       else
         return false;
+    } else if constexpr (std::is_floating_point_v<T>) {
+      if (!it->is_number())
+        return false;
+      *out = it->template get<T>();
     } else {
       static_assert(std::is_integral_v<T>);
       if (!it->is_number_integer())

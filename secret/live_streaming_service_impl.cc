@@ -48,6 +48,36 @@ void LiveStreamingServiceImpl::GetAreaList(RequestHandle* request,
                                                 std::move(deliver)));
 }
 
+void LiveStreamingServiceImpl::GetLuckyGiftAwards(RequestHandle* request,
+                                                  int64_t room_id,
+                                                  const LuckyGiftAwardsCallback& callback) {
+  auto deliver = [callback](const SiteReply& reply, const ops::LuckyGiftAwards& awards) {
+    if (!callback.is_null())
+      callback.Run(reply.ok, reply.code, reply.message, awards.big, awards.normal);
+  };
+  *request = channel_->NewRequest(ops::kGetLuckyGiftAwards, {{"room_id", room_id}}, token_(),
+                                  EnvelopeReply(ops::kGetLuckyGiftAwards, &ops::ParseLuckyGiftAwards,
+                                                std::move(deliver)));
+}
+
+void LiveStreamingServiceImpl::GetBigAwards(RequestHandle* request,
+                                            int64_t room_id,
+                                            const ResultCallback<std::vector<BigAward>>& callback) {
+  *request = Call(ops::kGetBigAwards, {{"room_id", room_id}}, &ops::ParseBigAwards, callback);
+}
+
+void LiveStreamingServiceImpl::GetAwardList(RequestHandle* request,
+                                            const std::string& kind,
+                                            int page,
+                                            const AwardListCallback& callback) {
+  auto deliver = [callback](const SiteReply& reply, const ops::AwardList& list) {
+    if (!callback.is_null())
+      callback.Run(reply.ok, reply.code, reply.message, list.total_page, list.awards);
+  };
+  *request = channel_->NewRequest(ops::kGetAwardList, {{"kind", kind}, {"page", page}}, token_(),
+                                  EnvelopeReply(ops::kGetAwardList, &ops::ParseAwardList, std::move(deliver)));
+}
+
 void LiveStreamingServiceImpl::GetMyChooseArea(RequestHandle* request,
                                                int64_t room_id,
                                                const MyChooseAreaCallback& callback) {
@@ -142,6 +172,36 @@ void LiveStreamingServiceImpl::GetBattlePanelEntry(
     const ResultCallback<BattlePanelEntryInfo>& callback) {
   *request = Call(ops::kGetBattlePanelEntry, {{"uid", uid}, {"room_id", room_id}},
                   &ops::ParseBattlePanelEntry, callback);
+}
+
+void LiveStreamingServiceImpl::JoinBattle(RequestHandle* request,
+                                          int64_t room_id,
+                                          const ResultCallback<BattleJoinInfo>& callback) {
+  *request = Call(ops::kJoinBattle, {{"room_id", room_id}}, &ops::ParseBattleJoin, callback);
+}
+
+void LiveStreamingServiceImpl::CancelBattleMatching(RequestHandle* request,
+                                                    int64_t room_id,
+                                                    const StatusCallback& callback) {
+  *request = Status(ops::kCancelBattleMatching, {{"room_id", room_id}}, callback);
+}
+
+void LiveStreamingServiceImpl::GetBattleInfo(RequestHandle* request,
+                                             int type,
+                                             int pk_id,
+                                             int64_t room_id,
+                                             const ResultCallback<BattleInfo>& callback) {
+  *request = Call(ops::kGetBattleInfo, {{"type", type}, {"pk_id", pk_id}, {"room_id", room_id}},
+                  &ops::ParseBattleInfo, callback);
+}
+
+void LiveStreamingServiceImpl::GetBattleSettlement(RequestHandle* request,
+                                                   int64_t uid,
+                                                   int64_t room_id,
+                                                   int pk_id,
+                                                   const ResultCallback<BattleSettlementInfo>& callback) {
+  *request = Call(ops::kGetBattleSettlement, {{"uid", uid}, {"room_id", room_id}, {"pk_id", pk_id}},
+                  &ops::ParseBattleSettlement, callback);
 }
 
 void LiveStreamingServiceImpl::GetPKInviteResult(RequestHandle* request,

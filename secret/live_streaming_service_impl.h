@@ -25,6 +25,16 @@ class LiveStreamingServiceImpl : public LiveStreamingService {
                     int64_t uid,
                     const RoomStateCallback& callback) override;
   void GetAreaList(RequestHandle* request, const AreaListCallback& callback) override;
+  void GetLuckyGiftAwards(RequestHandle* request,
+                          int64_t room_id,
+                          const LuckyGiftAwardsCallback& callback) override;
+  void GetBigAwards(RequestHandle* request,
+                    int64_t room_id,
+                    const ResultCallback<std::vector<BigAward>>& callback) override;
+  void GetAwardList(RequestHandle* request,
+                    const std::string& kind,
+                    int page,
+                    const AwardListCallback& callback) override;
   void GetMyChooseArea(RequestHandle* request,
                        int64_t room_id,
                        const MyChooseAreaCallback& callback) override;
@@ -65,6 +75,12 @@ class LiveStreamingServiceImpl : public LiveStreamingService {
                            int64_t uid,
                            int64_t room_id,
                            const ResultCallback<BattlePanelEntryInfo>& callback) override;
+  void JoinBattle(RequestHandle* request, int64_t room_id, const ResultCallback<BattleJoinInfo>& callback) override;
+  void CancelBattleMatching(RequestHandle* request, int64_t room_id, const StatusCallback& callback) override;
+  void GetBattleInfo(RequestHandle* request, int type, int pk_id, int64_t room_id,
+                     const ResultCallback<BattleInfo>& callback) override;
+  void GetBattleSettlement(RequestHandle* request, int64_t uid, int64_t room_id, int pk_id,
+                           const ResultCallback<BattleSettlementInfo>& callback) override;
   void GetPKInviteResult(RequestHandle* request, int64_t room_id, int64_t target_room_id,
                                  const ResultCallback<PKInviteResultInfo>& callback) override;
   void AcceptPKInvite(RequestHandle* request, int invite_id, const StatusCallback& callback) override;

@@ -21,6 +21,36 @@ bool ParseList(const nlohmann::json& data, std::vector<Record>* records, ParseOn
   return true;
 }
 
+bool ParseBigAward(const nlohmann::json& entry, LiveStreamingService::BigAward* r) {
+  return JsonFields(entry)
+      .Required("type", &r->type)
+      .Optional("img", &r->image_url)
+      .Optional("value_1", &r->value_1)
+      .Optional("value_2", &r->value_2)
+      .Optional("value_3", &r->value_3)
+      .Optional("value_4", &r->value_4)
+      .Optional("reserved", &r->reserved)
+      .Optional("time", &r->award_time)
+      .ok();
+}
+
+bool ParseNormalAward(const nlohmann::json& entry, LiveStreamingService::NormalAward* r) {
+  return JsonFields(entry).Optional("text", &r->text).Optional("amount", &r->amount).Optional("uname", &r->user_name).ok();
+}
+
+bool ParseAwardInfo(const nlohmann::json& entry, LiveStreamingService::AwardInfo* r) {
+  return JsonFields(entry)
+      .Required("type", &r->type)
+      .Optional("time", &r->award_time)
+      .Optional("gift_id", &r->gift_id)
+      .Optional("count", &r->count)
+      .Optional("user_value", &r->user_value)
+      .Optional("anchor_value", &r->anchor_value)
+      .Optional("uname", &r->user_name)
+      .Optional("anchor_name", &r->anchor_name)
+      .ok();
+}
+
 }  // namespace
 
 bool ParseEmpty(const nlohmann::json& data, Empty* record) {
@@ -329,6 +359,92 @@ bool ParsePKResult(const nlohmann::json& data, LiveStreamingService::PKResultInf
   return ok;
 }
 
+bool ParseBattleJoin(const nlohmann::json& data, LiveStreamingService::BattleJoinInfo* r) {
+  return JsonFields(data).Required("match_time_limit", &r->match_time_limit).Optional("pk_id", &r->pk_id).ok();
+}
+
+namespace {
+
+bool ParseBattleSide(const nlohmann::json& data, const char* key, LiveStreamingService::BattleSideInfo* r) {
+  if (!data.contains(key))
+    return true;
+  return JsonFields(data[key])
+      .Required("uid", &r->uid)
+      .Required("room_id", &r->room_id)
+      .Optional("uname", &r->uname)
+      .Optional("face", &r->face)
+      .Optional("best_uname", &r->best_uname)
+      .Optional("votes", &r->votes)
+      .Optional("status", &r->status)
+      .Optional("freeze_type", &r->freeze_type)
+      .ok();
+}
+
+}  // namespace
+
+bool ParseBattleInfo(const nlohmann::json& data, LiveStreamingService::BattleInfo* r) {
+  return JsonFields(data)
+             .Required("pk_id", &r->pk_id)
+             .Required("pk_status", &r->pk_status)
+             .Optional("match_status", &r->match_status)
+             .Optional("match_duration", &r->match_duration)
+             .Optional("match_end_time", &r->match_end_time)
+             .Optional("pre_start_time", &r->pre_start_time)
+             .Optional("pk_start_time", &r->pk_start_time)
+             .Optional("freeze_start_time", &r->freeze_start_time)
+             .Optional("freeze_end_time", &r->freeze_end_time)
+             .Required("now_time", &r->now_time)
+             .Optional("pk_val_name", &r->pk_val_name)
+             .Optional("has_addition", &r->has_addition)
+             .Optional("addition", &r->addition)
+             .ok() &&
+         ParseBattleSide(data, "init_info", &r->init_info) && ParseBattleSide(data, "match_info", &r->match_info);
+}
+
+bool ParseBattleSettlement(const nlohmann::json& data, LiveStreamingService::BattleSettlementInfo* r) {
+  bool ok = JsonFields(data)
+                .Required("settle_status", &r->settle_status)
+                .Optional("pk_id", &r->pk_id)
+                .Required("result", &r->result)
+                .Optional("rank_name", &r->rank_name)
+                .Optional("star", &r->star)
+                .Optional("rank_icon", &r->rank_icon)
+                .Optional("star_icon", &r->star_icon)
+                .Optional("rank_color", &r->rank_color)
+                .Optional("frame_url", &r->frame_url)
+                .Optional("face_url", &r->face_url)
+                .Optional("headline", &r->headline)
+                .Optional("rank_id", &r->rank_id)
+                .Optional("total_score", &r->total_score)
+                .Optional("result_score", &r->result_score)
+                .Optional("gain_score", &r->gain_score)
+                .Optional("gain_name", &r->gain_name)
+                .Optional("bonus_score", &r->bonus_score)
+                .Optional("streak_score", &r->streak_score)
+                .Optional("task_score", &r->task_score)
+                .Optional("today_match_count", &r->today_match_count)
+                .Optional("today_match_limit", &r->today_match_limit)
+                .Optional("today_win_count", &r->today_win_count)
+                .Optional("today_win_streak", &r->today_win_streak)
+                .Optional("today_kill_win_count", &r->today_kill_win_count)
+                .Optional("lottery_open", &r->lottery_open)
+                .Optional("lottery_url", &r->lottery_url)
+                .ok();
+  if (!ok || !data.contains("rewards"))
+    return ok;
+  if (!data["rewards"].is_array())
+    return false;
+  for (const nlohmann::json& item : data["rewards"]) {
+    LiveStreamingService::BattleRewardInfo reward;
+    JsonFields(item)
+        .Optional("reward_desc", &reward.reward_desc)
+        .Optional("reward_name", &reward.reward_name)
+        .Optional("reward_icon", &reward.reward_icon);
+    r->rewards.push_back(std::move(reward));
+  }
+  return true;
+}
+
 bool ParsePKStatus(const nlohmann::json& data, LiveStreamingService::PKStatusInfo* r) {
   return JsonFields(data)
       .Required("pk_status", &r->pk_status)
@@ -384,6 +500,23 @@ bool ParseGiftConfig(const nlohmann::json& data,
         .Optional("coin_type", &r->coin_type)
         .ok();
   });
+}
+
+bool ParseLuckyGiftAwards(const nlohmann::json& data, LuckyGiftAwards* r) {
+  auto big = data.find("big");
+  auto normal = data.find("normal");
+  if (big == data.end() || normal == data.end())
+    return false;
+  return ParseList(nlohmann::json{{"list", *big}}, &r->big, &ParseBigAward) &&
+         ParseList(nlohmann::json{{"list", *normal}}, &r->normal, &ParseNormalAward);
+}
+
+bool ParseBigAwards(const nlohmann::json& data, std::vector<LiveStreamingService::BigAward>* awards) {
+  return ParseList(data, awards, &ParseBigAward);
+}
+
+bool ParseAwardList(const nlohmann::json& data, AwardList* r) {
+  return JsonFields(data).Required("total_page", &r->total_page).ok() && ParseList(data, &r->awards, &ParseAwardInfo);
 }
 
 bool ParseUpload(const nlohmann::json& data, AppService::UploadInfo* r) {

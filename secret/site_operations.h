@@ -50,9 +50,16 @@ inline constexpr OperationSpec kGetBattleEntrance{"GetBattleEntrance", "GET",
                                                   "/api/room/battle-entrance"};
 inline constexpr OperationSpec kGetLuckyGiftInfo{"GetLuckyGiftInfo", "GET", "/api/room/lucky-gift"};
 inline constexpr OperationSpec kGetActivityInfo{"GetActivityInfo", "GET", "/api/room/activity"};
+inline constexpr OperationSpec kGetLuckyGiftAwards{"GetLuckyGiftAwards", "GET", "/api/lucky-gift/awards"};
+inline constexpr OperationSpec kGetBigAwards{"GetBigAwards", "GET", "/api/lucky-gift/big-awards"};
+inline constexpr OperationSpec kGetAwardList{"GetAwardList", "GET", "/api/lucky-gift/award-list"};
 inline constexpr OperationSpec kStartBattle{"StartBattle", "POST", "/api/battle/start"};
 inline constexpr OperationSpec kGetBattlePanelEntry{"GetBattlePanelEntry", "GET",
                                                     "/api/battle/panel"};
+inline constexpr OperationSpec kJoinBattle{"JoinBattle", "POST", "/api/battle/join"};
+inline constexpr OperationSpec kCancelBattleMatching{"CancelBattleMatching", "POST", "/api/battle/cancel"};
+inline constexpr OperationSpec kGetBattleInfo{"GetBattleInfo", "GET", "/api/battle/info"};
+inline constexpr OperationSpec kGetBattleSettlement{"GetBattleSettlement", "GET", "/api/battle/settlement"};
 
 // PK and co-streaming.
 inline constexpr OperationSpec kGetPKInviteResult{"GetPKInviteResult", "POST", "/api/pk/invite"};
@@ -137,6 +144,17 @@ bool ParseCdnNode(const nlohmann::json& data, std::string* url);
 bool ParseAvailable(const nlohmann::json& data, bool* available);
 bool ParseCdnLines(const nlohmann::json& data, LiveStreamingService::CdnLinesInfo* lines);
 bool ParseLuckyGift(const nlohmann::json& data, LiveStreamingService::LuckyGiftInfo* record);
+struct LuckyGiftAwards {
+  std::vector<LiveStreamingService::BigAward> big;
+  std::vector<LiveStreamingService::NormalAward> normal;
+};
+bool ParseLuckyGiftAwards(const nlohmann::json& data, LuckyGiftAwards* record);
+bool ParseBigAwards(const nlohmann::json& data, std::vector<LiveStreamingService::BigAward>* awards);
+struct AwardList {
+  int total_page = 0;
+  std::vector<LiveStreamingService::AwardInfo> awards;
+};
+bool ParseAwardList(const nlohmann::json& data, AwardList* record);
 bool ParseBattleStart(const nlohmann::json& data, LiveStreamingService::BattleStartInfo* record);
 bool ParseBattlePanelEntry(const nlohmann::json& data,
                            LiveStreamingService::BattlePanelEntryInfo* record);
@@ -144,6 +162,9 @@ bool ParsePKInviteResult(const nlohmann::json& data, LiveStreamingService::PKInv
 bool ParsePKInviteInfo(const nlohmann::json& data, LiveStreamingService::PKInviteInfo* record);
 bool ParsePKInfo(const nlohmann::json& data, LiveStreamingService::PKInfo* record);
 bool ParsePKResult(const nlohmann::json& data, LiveStreamingService::PKResultInfo* record);
+bool ParseBattleJoin(const nlohmann::json& data, LiveStreamingService::BattleJoinInfo* record);
+bool ParseBattleInfo(const nlohmann::json& data, LiveStreamingService::BattleInfo* record);
+bool ParseBattleSettlement(const nlohmann::json& data, LiveStreamingService::BattleSettlementInfo* record);
 bool ParsePKStatus(const nlohmann::json& data, LiveStreamingService::PKStatusInfo* record);
 bool ParseInviteConfig(const nlohmann::json& data, LiveStreamingService::InviteConfigInfo* record);
 bool ParseDanmakuConfig(const nlohmann::json& data, DanmakuQinaService::DanmakuConfig* record);

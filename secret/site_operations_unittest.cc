@@ -61,4 +61,30 @@ TEST(SiteOperationsTest, LoginErrorReplyStillCarriesTheCaptchaPage) {
 }
 
 }  // namespace
+TEST(SiteOperationsTest, BattleRecordsKeepWideUidsBonusRatiosAndRewards) {
+  LiveStreamingService::BattleInfo info;
+  ASSERT_TRUE(ParseBattleInfo(Json(R"({"pk_id": 9, "pk_status": 301, "now_time": 1900000100,
+      "freeze_start_time": 1900000160, "has_addition": true, "addition": 0.15, "pk_val_name": "战力",
+      "init_info": {"uid": 3000000001, "room_id": 7734001, "votes": 5, "status": 2},
+      "match_info": {"uid": 4294967396, "room_id": 7739001, "votes": 9, "freeze_type": -1}})"),
+                              &info));
+  EXPECT_EQ(info.init_info.uid, int64_t{3000000001});
+  EXPECT_EQ(info.match_info.uid, int64_t{4294967396});
+  EXPECT_DOUBLE_EQ(info.addition, 0.15);
+  EXPECT_TRUE(info.has_addition);
+  EXPECT_EQ(info.init_info.status, 2);
+  EXPECT_EQ(info.match_info.freeze_type, -1);
+  // A battle reply without the server's time cannot place its phases.
+  EXPECT_FALSE(ParseBattleInfo(Json(R"({"pk_id": 9, "pk_status": 201})"), &info));
+
+  LiveStreamingService::BattleSettlementInfo settlement;
+  ASSERT_TRUE(ParseBattleSettlement(Json(R"({"settle_status": 1, "result": -1, "lottery_open": 1,
+      "rewards": [{"reward_name": "头像框", "reward_desc": "7天"}, {"reward_name": "勋章"}]})"),
+                                    &settlement));
+  ASSERT_EQ(settlement.rewards.size(), 2u);
+  EXPECT_EQ(settlement.rewards[0].reward_desc, "7天");
+  EXPECT_EQ(settlement.result, -1);
+  EXPECT_FALSE(ParseBattleSettlement(Json(R"({"settle_status": 1, "result": 1, "rewards": {}})"), &settlement));
+}
+
 }  // namespace secret::ops

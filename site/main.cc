@@ -18,8 +18,10 @@
 #include "site/crypto_util.h"
 #include "site/fault_table.h"
 #include "site/gift_service.h"
+#include "site/lucky_gift_service.h"
 #include "site/ingest_callbacks.h"
 #include "site/passport_service.h"
+#include "site/battle_service.h"
 #include "site/pk_service.h"
 #include "site/room_service.h"
 #include "site/site_context.h"
@@ -109,10 +111,14 @@ int main(int argc, char** argv) {
   site::ColiveRelay relay(&context);
   site::IngestCallbacks ingest(&context, &relay);
   site::PkService pk(&context, &hub, &relay);
+  site::BattleService battles(&context, &hub);
+  context.room_in_battle = [&battles](int64_t room_id) { return battles.InBattle(room_id); };
+  context.battle_match_state = [&battles](int64_t room_id) { return battles.MatchState(room_id); };
   site::RoomModeration moderation(&context);
   site::AdminService admin(&context, &hub, &passport, &faults, &moderation);
   site::SitePages pages(&context, &passport);
   site::GiftService gifts(&context);
+  site::LuckyGiftService lucky_gifts(&context);
   site::UpdateService updates(&context);
   site::UploadService uploads(&context);
   hub.Attach(server.soup(), "/sub");
@@ -126,8 +132,10 @@ int main(int argc, char** argv) {
   moderation.RegisterRoutes(&server);
   relay.RegisterRoutes(&server);
   pk.RegisterRoutes(&server);
+  battles.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);
   gifts.RegisterRoutes(&server);
+  lucky_gifts.RegisterRoutes(&server);
   updates.RegisterRoutes(&server);
   uploads.RegisterRoutes(&server);
 

@@ -304,7 +304,10 @@ void RoomService::StartLive(const HttpRequest& request, Respond respond) {
     cdn_queries_[cdn_query] = room_id;
   }
   LogInfo("room %lld started (area %lld)", static_cast<long long>(room_id), static_cast<long long>(area_id));
-  respond(HttpReply::Ok({{"live_kind", room->live_kind},
+  // A room with a battle under way opens as kind 6, so that the client
+  // picks the battle up.
+  const bool battle = context_->room_in_battle && context_->room_in_battle(room_id);
+  respond(HttpReply::Ok({{"live_kind", battle ? 6 : room->live_kind},
                          {"stream_key", room->stream_key},
                          {"server_address", context_->options.rtmp_url},
                          {"cdn_query", cdn_query}}));
@@ -397,7 +400,7 @@ void RoomService::BattlePanel(const HttpRequest& request, Respond respond) {
                          {"season_max_win_streak", 5}, {"win", 28},
                          {"lose", 21},               {"draw", 1},
                          {"today_match_count", 2},   {"today_match_limit", 10},
-                         {"match_state", 0}}));
+                         {"match_state", context_->battle_match_state ? context_->battle_match_state(room->room_id) : 0}}));
 }
 
 void RoomService::DanmakuConfig(const HttpRequest& request, Respond respond) {

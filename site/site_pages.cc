@@ -193,6 +193,13 @@ void SitePages::RegisterRoutes(SiteServer* server) {
         "post('live_ui_half.pageFinished');"
         "document.getElementById('close').onclick=function(){post('live_location_half.closeWindow');};"
         "</script>");
+  plain("/page/lucky-gift/award", "幸运大奖",
+        "<h2>恭喜爆出幸运大奖</h2><button id=\"close\">关闭</button><script>"
+        "function post(m){if(window.kessamo_lucky_gift)kessamo_lucky_gift.postMessage("
+        "JSON.stringify({method:m,data:'{}'}));}"
+        "document.getElementById('close').onclick=function(){post('live_location_half.closeWindow');};"
+        "</script>");
+  plain("/p/html/live-app-battle/a-anchor.html", "大乱斗主播", "<h2>大乱斗主播</h2><p>这位主播的本场大乱斗。</p>");
   plain("/page/battle", "大乱斗",
         "<h2>大乱斗</h2><p>报名参加本赛季大乱斗。</p><button id=\"close\">关闭</button><script>"
         "function post(m){if(window.kessamo_tarkami)kessamo_tarkami.postMessage("

@@ -10,7 +10,7 @@
 namespace site {
 namespace {
 
-constexpr std::string_view kNamedImages[] = {"lucky_gift.png", "rank_gold.png", "star.png"};
+constexpr std::string_view kNamedImages[] = {"lucky_gift.png", "rank_gold.png", "star.png", "battle_opponent.png"};
 
 void AppendToString(png_structp png, png_bytep data, png_size_t length) {
   static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);

@@ -21,12 +21,12 @@ obs_properties_t *MonitorProperties(obs_properties_t *child) {
   return props;
 }
 
-// The display's program windows, valued by our window spec.
+// The display's program windows, valued by our window key.
 obs_property_t *AddWindowList(obs_properties_t *props) {
   obs_property_t *list =
       obs_properties_add_list(props, "window", "Window", OBS_COMBO_TYPE_LIST, OBS_COMBO_FORMAT_STRING);
   for (const ClientWindow &window : ListClientWindows().windows)
-    obs_property_list_add_string(list, WindowListName(window).c_str(), FormatWindowSpec(window).c_str());
+    obs_property_list_add_string(list, WindowListName(window).c_str(), FormatWindowKey(window).c_str());
   return list;
 }
 

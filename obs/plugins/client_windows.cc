@@ -101,7 +101,7 @@ ClientWindows ListClientWindows() {
   return result;
 }
 
-std::string FormatWindowSpec(const ClientWindow &window) {
+std::string FormatWindowKey(const ClientWindow &window) {
   return window.title + ":" + window.window_class + ":" + window.exe;
 }
 
@@ -109,24 +109,24 @@ std::string WindowListName(const ClientWindow &window) {
   return "[" + window.exe + "]: " + window.title;
 }
 
-std::optional<WindowSpec> ParseWindowSpec(std::string_view spec) {
-  const size_t exe_colon = spec.rfind(':');
+std::optional<WindowKey> ParseWindowKey(std::string_view key) {
+  const size_t exe_colon = key.rfind(':');
   if (exe_colon == std::string_view::npos || exe_colon == 0)
     return std::nullopt;
-  const size_t class_colon = spec.rfind(':', exe_colon - 1);
+  const size_t class_colon = key.rfind(':', exe_colon - 1);
   if (class_colon == std::string_view::npos)
     return std::nullopt;
-  return WindowSpec{std::string(spec.substr(0, class_colon)),
-                    std::string(spec.substr(class_colon + 1, exe_colon - class_colon - 1)),
-                    std::string(spec.substr(exe_colon + 1))};
+  return WindowKey{std::string(key.substr(0, class_colon)),
+                    std::string(key.substr(class_colon + 1, exe_colon - class_colon - 1)),
+                    std::string(key.substr(exe_colon + 1))};
 }
 
-const ClientWindow *FindClientWindow(const std::vector<ClientWindow> &windows, const WindowSpec &spec) {
+const ClientWindow *FindClientWindow(const std::vector<ClientWindow> &windows, const WindowKey &key) {
   const ClientWindow *same_program = nullptr;
   for (const ClientWindow &window : windows) {
-    if (window.window_class != spec.window_class || window.exe != spec.exe)
+    if (window.window_class != key.window_class || window.exe != key.exe)
       continue;
-    if (window.title == spec.title)
+    if (window.title == key.title)
       return &window;
     if (!same_program)
       same_program = &window;
@@ -137,8 +137,8 @@ const ClientWindow *FindClientWindow(const std::vector<ClientWindow> &windows, c
 const ClientWindow *FindStoredWindow(const ClientWindows &windows, const std::string &stored) {
   const size_t id_end = stored.find("\r\n");
   if (id_end == std::string::npos) {
-    const std::optional<WindowSpec> spec = ParseWindowSpec(stored);
-    return spec ? FindClientWindow(windows.windows, *spec) : nullptr;
+    const std::optional<WindowKey> key = ParseWindowKey(stored);
+    return key ? FindClientWindow(windows.windows, *key) : nullptr;
   }
   const unsigned long id = std::strtoul(stored.substr(0, id_end).c_str(), nullptr, 10);
   for (const ClientWindow &window : windows.windows) {

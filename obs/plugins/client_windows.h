@@ -1,6 +1,6 @@
 // The program windows of the X display as the window managers list them
-// (_NET_CLIENT_LIST), and the spec our capture sources store for one:
-// "title:class:exe", shown as "[exe]: title". A stored spec is mapped back
+// (_NET_CLIENT_LIST), and the key our capture sources store for one:
+// "title:class:exe", shown as "[exe]: title". A stored key is mapped back
 // to the live window by title, class and program, so a capture follows its
 // window from one run of the program to the next.
 #ifndef OBS_PLUGINS_CLIENT_WINDOWS_H_
@@ -31,7 +31,7 @@ struct ClientWindows {
   std::vector<ClientWindow> windows;
 };
 
-struct WindowSpec {
+struct WindowKey {
   std::string title;
   std::string window_class;
   std::string exe;
@@ -41,17 +41,17 @@ struct WindowSpec {
 // without a display or without a window manager that lists them.
 ClientWindows ListClientWindows();
 
-std::string FormatWindowSpec(const ClientWindow &window);
+std::string FormatWindowKey(const ClientWindow &window);
 // "[exe]: title".
 std::string WindowListName(const ClientWindow &window);
 // Splits at the last two colons (titles may hold colons); none for a text
 // with fewer than two.
-std::optional<WindowSpec> ParseWindowSpec(std::string_view spec);
+std::optional<WindowKey> ParseWindowKey(std::string_view key);
 
-// The window |spec| means: the one with the same title, class and program,
+// The window |key| means: the one with the same title, class and program,
 // else the first of the same class and program (its title changes as it
 // runs); null when none is there.
-const ClientWindow *FindClientWindow(const std::vector<ClientWindow> &windows, const WindowSpec &spec);
+const ClientWindow *FindClientWindow(const std::vector<ClientWindow> &windows, const WindowKey &key);
 
 // The live window a stored "window" value means: ours by FindClientWindow,
 // the older form "id\r\nname\r\nclass" by its id; null for any other

@@ -5,15 +5,15 @@
 namespace orvelle_sources {
 namespace {
 
-TEST(ClientWindowsTest, SpecAndNameForms) {
+TEST(ClientWindowsTest, KeyAndNameForms) {
   const ClientWindow window{42, "Stage: two", "Game", "game.bin"};
-  EXPECT_EQ(FormatWindowSpec(window), "Stage: two:Game:game.bin");
+  EXPECT_EQ(FormatWindowKey(window), "Stage: two:Game:game.bin");
   EXPECT_EQ(WindowListName(window), "[game.bin]: Stage: two");
 
   struct Case {
-    const char *spec;
+    const char *key;
     bool parsed;
-    WindowSpec expected;
+    WindowKey expected;
   };
   const Case cases[] = {
       {"Stage: two:Game:game.bin", true, {"Stage: two", "Game", "game.bin"}},
@@ -24,18 +24,18 @@ TEST(ClientWindowsTest, SpecAndNameForms) {
       {"game", false, {}},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.spec);
-    const std::optional<WindowSpec> spec = ParseWindowSpec(c.spec);
-    ASSERT_EQ(spec.has_value(), c.parsed);
-    if (!spec)
+    SCOPED_TRACE(c.key);
+    const std::optional<WindowKey> key = ParseWindowKey(c.key);
+    ASSERT_EQ(key.has_value(), c.parsed);
+    if (!key)
       continue;
-    EXPECT_EQ(spec->title, c.expected.title);
-    EXPECT_EQ(spec->window_class, c.expected.window_class);
-    EXPECT_EQ(spec->exe, c.expected.exe);
+    EXPECT_EQ(key->title, c.expected.title);
+    EXPECT_EQ(key->window_class, c.expected.window_class);
+    EXPECT_EQ(key->exe, c.expected.exe);
   }
 }
 
-TEST(ClientWindowsTest, StoredSpecFollowsTheLiveWindow) {
+TEST(ClientWindowsTest, StoredKeyFollowsTheLiveWindow) {
   ClientWindows windows;
   windows.windows = {
       {10, "Other", "Game", "other.bin"},

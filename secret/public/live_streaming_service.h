@@ -49,6 +49,39 @@ class LiveStreamingService {
     int badge = 0;  // non-zero: shown with a badge
   };
 
+  // One current big award of lucky gifts; types 1 and 2 are shown.
+  struct BigAward {
+    int type = 0;
+    std::string image_url;
+    int value_1 = 0;
+    int value_2 = 0;
+    int value_3 = 0;
+    int value_4 = 0;
+    int reserved = 0;
+    int award_time = 0;  // Unix seconds
+  };
+
+  // One current normal award.
+  struct NormalAward {
+    std::string text;
+    int amount = 0;
+    std::string user_name;
+  };
+
+  // One award record of the lists "big", "normal" and "own".
+  struct AwardInfo {
+    int type = 0;
+    int award_time = 0;  // Unix seconds
+    int reserved_1 = 0;
+    int reserved_2 = 0;
+    int gift_id = 0;
+    int count = 0;
+    int user_value = 0;
+    int anchor_value = 0;
+    std::string user_name;
+    std::string anchor_name;
+  };
+
   struct StartLiveInfo {
     int live_kind = 0;  // 5: a studio room, never closed by the client
     std::string stream_key;
@@ -114,6 +147,80 @@ class LiveStreamingService {
     int today_match_count = 0;
     int today_match_limit = 0;  // negative: no limit
     int match_state = 0;        // 0 idle, 1 matching, 2 in battle
+  };
+
+  // PK battles (API.md 4.6). Times are seconds on the site's battle clock;
+  // `now_time` is that clock at the reply, so phase times need no local
+  // clock. Ids of users are 64-bit.
+  struct BattleJoinInfo {
+    int match_time_limit = 0;  // seconds
+    int pk_id = 0;
+  };
+
+  // One side of a battle.
+  struct BattleSideInfo {
+    int64_t uid = 0;
+    int64_t room_id = 0;
+    std::string uname;
+    std::string face;  // avatar URL
+    std::string best_uname;
+    int votes = 0;
+    int status = 0;       // 1 being killed, 2 immune to the kill
+    int freeze_type = 0;  // 1 draw, 2 won, 3 won by kill, -1 not won
+  };
+
+  struct BattleInfo {
+    int pk_id = 0;
+    int pk_status = 0;  // 101, 201, 301, 401, 501, 1001, 1101
+    int match_status = 0;  // 1 while matching
+    int match_duration = 0;
+    int64_t match_end_time = 0;
+    int64_t pre_start_time = 0;
+    int64_t pk_start_time = 0;
+    int64_t freeze_start_time = 0;
+    int64_t freeze_end_time = 0;
+    int64_t now_time = 0;
+    std::string pk_val_name;
+    BattleSideInfo init_info;
+    BattleSideInfo match_info;
+    bool has_addition = false;
+    double addition = 0;  // a ratio: 0.1 is 10 %
+  };
+
+  struct BattleRewardInfo {
+    std::string reward_desc;
+    std::string reward_name;
+    std::string reward_icon;
+  };
+
+  struct BattleSettlementInfo {
+    int settle_status = 0;
+    int pk_id = 0;
+    int result = 0;  // 1, 2, 3 won; 0 draw; -1 lost
+    std::string rank_name;
+    int star = 0;
+    std::string rank_icon;
+    std::string star_icon;
+    std::string rank_color;
+    std::string frame_url;
+    std::string face_url;
+    std::string headline;
+    int rank_id = 0;
+    int total_score = 0;
+    int result_score = 0;
+    int gain_score = 0;
+    std::string gain_name;
+    int bonus_score = 0;
+    int streak_score = 0;
+    int task_score = 0;
+    int today_match_count = 0;
+    int today_match_limit = 0;
+    int today_win_count = 0;
+    int today_win_streak = 0;
+    int today_kill_win_count = 0;
+    int lottery_open = 0;
+    std::string lottery_url;
+    std::vector<BattleRewardInfo> rewards;
   };
 
   // PK and co-streaming (API.md 4.5). Room ids are the rooms of the two
@@ -212,6 +319,11 @@ class LiveStreamingService {
   using StatusCallback = base::Callback<void(bool ok, int code, const std::string& message)>;
   using RoomStateCallback = base::Callback<void(bool ok, int state)>;
   using AreaListCallback = base::Callback<void(bool ok, const std::vector<AreaListInfo>& areas)>;
+  using LuckyGiftAwardsCallback =
+      base::Callback<void(bool ok, int code, const std::string& message, const std::vector<BigAward>& big_awards,
+                          const std::vector<NormalAward>& normal_awards)>;
+  using AwardListCallback = base::Callback<void(bool ok, int code, const std::string& message, int total_page,
+                                                const std::vector<AwardInfo>& awards)>;
   using MyChooseAreaCallback =
       base::Callback<void(bool ok, const std::vector<MyChooseAreaInfo>& areas)>;
   // |seconds|: 0 not muted, -1 muted until the live ends, else what is left.
@@ -265,6 +377,17 @@ class LiveStreamingService {
   virtual void GetActivityInfo(RequestHandle* request,
                                int64_t room_id,
                                const ResultCallback<LuckyGiftInfo>& callback) = 0;
+  virtual void GetLuckyGiftAwards(RequestHandle* request,
+                                  int64_t room_id,
+                                  const LuckyGiftAwardsCallback& callback) = 0;
+  virtual void GetBigAwards(RequestHandle* request,
+                            int64_t room_id,
+                            const ResultCallback<std::vector<BigAward>>& callback) = 0;
+  // |kind| "big", "normal" or "own"; |page| from 1.
+  virtual void GetAwardList(RequestHandle* request,
+                            const std::string& kind,
+                            int page,
+                            const AwardListCallback& callback) = 0;
   virtual void StartBattle(RequestHandle* request,
                            int64_t room_id,
                            const ResultCallback<BattleStartInfo>& callback) = 0;
@@ -272,6 +395,15 @@ class LiveStreamingService {
                                    int64_t uid,
                                    int64_t room_id,
                                    const ResultCallback<BattlePanelEntryInfo>& callback) = 0;
+  virtual void JoinBattle(RequestHandle* request, int64_t room_id,
+                          const ResultCallback<BattleJoinInfo>& callback) = 0;
+  virtual void CancelBattleMatching(RequestHandle* request, int64_t room_id,
+                                    const StatusCallback& callback) = 0;
+  // `type` is 1; code 6204: the room is in no battle phase.
+  virtual void GetBattleInfo(RequestHandle* request, int type, int pk_id, int64_t room_id,
+                             const ResultCallback<BattleInfo>& callback) = 0;
+  virtual void GetBattleSettlement(RequestHandle* request, int64_t uid, int64_t room_id, int pk_id,
+                                   const ResultCallback<BattleSettlementInfo>& callback) = 0;
 
 
   virtual void GetPKInviteResult(RequestHandle* request, int64_t room_id, int64_t target_room_id,

@@ -17,6 +17,7 @@
 #include "tests/shell/log_reading.h"
 #include "tests/shell/program_process.h"
 #include "tests/support/child_process.h"
+#include "tests/support/desktop_tools.h"
 #include "tests/support/saved_login.h"
 #include "tests/support/site_process.h"
 
@@ -47,53 +48,13 @@ class WebDialogProgramTest : public testing::Test {
     fs::create_directories(artifacts_);
   }
 
-  std::string RunOutput(const std::vector<std::string>& argv) {
-    const std::string out = (artifacts_ / "web_dialog_cmd.out").string();
-    std::error_code ignored;
-    fs::remove(out, ignored);
-    orvelle_test::ChildProcess process;
-    if (!process.Start(argv, {}, out, (artifacts_ / "web_dialog_cmd.err").string()))
-      return "";
-    const auto deadline = std::chrono::steady_clock::now() + seconds(30);
-    while (process.IsRunning() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(milliseconds(20));
-    process.Stop();
-    return orvelle_test::ReadFile(out);
-  }
-
-  void Screenshot(const std::string& name) { RunOutput({"/usr/bin/import", "-window", "root", (artifacts_ / name).string()}); }
+  std::string RunOutput(const std::vector<std::string>& argv) { return tools().Run(argv); }
+  void Screenshot(const std::string& name) { tools().Screenshot(name); }
+  orvelle_test::DesktopTools tools() const { return orvelle_test::DesktopTools(artifacts_); }
 
   void XdoTool(std::vector<std::string> args) {
     args.insert(args.begin(), "/usr/bin/xdotool");
     RunOutput(args);
-  }
-
-  // The centre of the magenta icon on the screen, once it shows.
-  std::optional<std::pair<int, int>> FindMagenta() {
-    const std::string shot = (artifacts_ / "web_dialog_find.png").string();
-    Screenshot("web_dialog_find.png");
-    const std::string size = RunOutput({"/usr/bin/identify", "-format", "%w %h", shot});
-    int width = 0, height = 0;
-    std::istringstream(size) >> width >> height;
-    const std::string raw = (artifacts_ / "web_dialog_find.rgb").string();
-    RunOutput({"/usr/bin/convert", shot, "-depth", "8", "rgb:" + raw});
-    const std::string bytes = orvelle_test::ReadFile(raw);
-    if (width <= 0 || bytes.size() < static_cast<size_t>(width) * height * 3)
-      return std::nullopt;
-    long sum_x = 0, sum_y = 0, count = 0;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + (static_cast<size_t>(y) * width + x) * 3;
-        if (p[0] > 240 && p[1] < 20 && p[2] > 240) {
-          sum_x += x;
-          sum_y += y;
-          ++count;
-        }
-      }
-    }
-    if (count < 100)
-      return std::nullopt;
-    return std::make_pair(static_cast<int>(sum_x / count), static_cast<int>(sum_y / count));
   }
 
   // The top-level windows whose client area is |width| x |height| (inside
@@ -157,7 +118,7 @@ TEST_F(WebDialogProgramTest, TheActivityButtonOpensTheSignedInPageAndAFailureSho
   ASSERT_TRUE(WaitFor([&] { return Logged(home_.ReadLog(), program.pid(), "Main message loop running"); }, seconds(90)))
       << home_.ReadLog();
   std::optional<std::pair<int, int>> button;
-  ASSERT_TRUE(WaitFor([&] { return (button = FindMagenta()).has_value(); }, seconds(60)))
+  ASSERT_TRUE(WaitFor([&] { return (button = tools().FindMagenta()).has_value(); }, seconds(60)))
       << "the activity button never showed its icon";
 
   // First a page the site cannot serve: the notice says so.

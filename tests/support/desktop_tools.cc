@@ -1,9 +1,17 @@
 #include "tests/support/desktop_tools.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+#include "tests/support/child_process.h"
 
 namespace orvelle_test {
+
+namespace fs = std::filesystem;
 
 int Shell(const std::string& command, std::string* output) {
   FILE* pipe = popen(("timeout 40 " + command + " 2>/dev/null").c_str(), "r");
@@ -25,6 +33,54 @@ Geometry GeometryOf(unsigned long window) {
   Geometry g;
   std::sscanf(out.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &g.x, &g.y, &g.width, &g.height);
   return g;
+}
+
+std::string DesktopTools::Run(const std::vector<std::string>& argv) const {
+  const std::string out = (scratch_dir_ / "desktop_tool.out").string();
+  std::error_code ignored;
+  fs::remove(out, ignored);
+  ChildProcess process;
+  if (!process.Start(argv, {}, out, (scratch_dir_ / "desktop_tool.err").string()))
+    return "";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (process.IsRunning() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  process.Stop();
+  return ReadFile(out);
+}
+
+void DesktopTools::Screenshot(const std::string& name) const {
+  Run({"/usr/bin/import", "-window", "root", (scratch_dir_ / name).string()});
+}
+
+void DesktopTools::Click(int x, int y, const char* button) const {
+  Run({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", button});
+}
+
+std::optional<std::pair<int, int>> DesktopTools::FindMagenta() const {
+  const std::string shot = (scratch_dir_ / "find_magenta.png").string();
+  Screenshot("find_magenta.png");
+  int width = 0, height = 0;
+  std::istringstream(Run({"/usr/bin/identify", "-format", "%w %h", shot})) >> width >> height;
+  const std::string raw = (scratch_dir_ / "find_magenta.rgb").string();
+  Run({"/usr/bin/convert", shot, "-depth", "8", "rgb:" + raw});
+  const std::string bytes = ReadFile(raw);
+  if (width <= 0 || bytes.size() < static_cast<size_t>(width) * height * 3)
+    return std::nullopt;
+  long sum_x = 0, sum_y = 0, count = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + (static_cast<size_t>(y) * width + x) * 3;
+      if (p[0] > 240 && p[1] < 20 && p[2] > 240) {
+        sum_x += x;
+        sum_y += y;
+        ++count;
+      }
+    }
+  }
+  if (count < 100)
+    return std::nullopt;
+  return std::make_pair(static_cast<int>(sum_x / count), static_cast<int>(sum_y / count));
 }
 
 }  // namespace orvelle_test

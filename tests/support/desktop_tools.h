@@ -1,8 +1,12 @@
 // Driving the test display from outside with its fixed tools (xdotool,
-// ImageMagick, sqlite3, ...).
+// ImageMagick, sqlite3, ...), with their output read back.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace orvelle_test {
 
@@ -16,5 +20,24 @@ struct Geometry {
 
 // Where the X window |window| is on the screen.
 Geometry GeometryOf(unsigned long window);
+
+class DesktopTools {
+ public:
+  // |scratch_dir| keeps the tools' output and the screenshots.
+  explicit DesktopTools(std::filesystem::path scratch_dir) : scratch_dir_(std::move(scratch_dir)) {}
+
+  // Runs |argv| for at most 30 seconds; its standard output.
+  std::string Run(const std::vector<std::string>& argv) const;
+  // The whole screen as "<scratch_dir>/<name>".
+  void Screenshot(const std::string& name) const;
+  // Moves the pointer to (x, y) and clicks |button| there.
+  void Click(int x, int y, const char* button = "1") const;
+  // The centre of the pure magenta (#ff00ff) pixels on the screen, when at
+  // least 100 show: tests mark the icon they look for with it.
+  std::optional<std::pair<int, int>> FindMagenta() const;
+
+ private:
+  std::filesystem::path scratch_dir_;
+};
 
 }  // namespace orvelle_test

@@ -34,10 +34,13 @@
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/profile.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_panel_window.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_bridge.h"
 #include "orvelle/orvelle/ui/kessamo/giftbox/giftbox_view.h"
 #include "orvelle/orvelle/ui/kessamo/hotkey_notice/hotkey_notify_view.h"
 #include "orvelle/orvelle/ui/kessamo/live_partition/live_partition_window.h"
+#include "orvelle/orvelle/ui/kessamo/lucky_gift/lucky_gift_record_view.h"
+#include "orvelle/orvelle/ui/kessamo/lucky_gift/lucky_gift_web_view.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/exit_confirm_view.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_view.h"
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
@@ -598,7 +601,10 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
     }
     case IDC_SHOW_LUCKY_GIFT: {
       const WebPageRequest* request = CommandData<WebPageRequest>(params);
-      LogWindowNotInBuild(id, request && !request->url.empty() ? "lucky gift page" : "lucky gift record window");
+      if (request && !request->url.empty())
+        ShowLuckyGiftInfoWindow(window, request->url);
+      else
+        ShowLuckyGiftRecordWindow(window);
       break;
     }
     case IDC_SHOW_VOLUME_CONTROL:
@@ -619,9 +625,13 @@ void ExecuteWindowCommand(OrvelleCommandOwner* obs, int id, CommandParams* param
     case IDC_SHOW_COLIVE:
       ColiveFrameView::ShowWindow(ColiveFrameView::OpenFlags());
       break;
-    case IDC_SHOW_MELEE:
-      LogWindowNotInBuild(id, "battle panel");
+    case IDC_SHOW_MELEE: {
+      const auto* entry = CommandData<secret::LiveStreamingService::BattlePanelEntryInfo>(params);
+      OrvelleOBSView* view = MainView(obs);
+      if (entry && view && view->GetWidget())
+        ShowMeleePanelWindow(view->GetWidget()->GetNativeView(), *entry);
       break;
+    }
     case IDC_CLEAR_DANMAKU_TTS_QUEUE:
       if (DmkqinaBridge* bridge = Application(obs)->dmkqina_bridge())
         bridge->ClearTTSQueue();

@@ -18,6 +18,7 @@
 #include "orvelle/orvelle/kessamo/colive/colive_controller.h"
 #include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
 #include "orvelle/orvelle/ui/kessamo/usage_event/report_usage_event.h"
+#include "orvelle/orvelle/kessamo/melee/melee_ui_presenter.h"
 #include "obs/obs_proxy/public/proxy/obs_proxy.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
@@ -29,6 +30,7 @@
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_bridge.h"
 #include "orvelle/orvelle/ui/kessamo/hotkey_notice/hotkey_notify_view.h"
+#include "orvelle/orvelle/ui/kessamo/lucky_gift/lucky_gift_award_messages.h"
 #include "orvelle/orvelle/ui/kessamo/update/check_for_updates_view.h"
 #include "orvelle/orvelle/ui/kessamo/update/main_window_update_observer.h"
 #include "orvelle/orvelle/update/check_for_updates_presenter.h"
@@ -114,6 +116,8 @@ void OrvelleOBS::Init() {
       std::make_unique<OrvelleBroadcastService>(GetOrvelleProcess()->secret_core(), &ProcessDatabase);
   LOG(INFO) << "Room message service created";
   CreateColiveController();
+  kessamo::MeleeUIPresenter::GetInstance()->Initialize(GetOrvelleProcess()->secret_core(),
+                                                       &broadcast_service_->observer_list());
   CreateUserInfoService();
   obs_view_ = OrvelleOBSView::CreateAndShow();
   OrvelleWidgetDelegate::SetMainWindowProvider([this]() -> gfx::NativeWindow {
@@ -126,6 +130,8 @@ void OrvelleOBS::Init() {
   user_info_service_->RequestRoomState();
   OrvelleAnimationService::GetInstance()->Initialize();
   GiftboxPresenter::Init();
+  lucky_gift_award_messages_ = std::make_unique<LuckyGiftAwardMessages>(
+      broadcast_service_.get(), [this]() -> views::Widget* { return obs_view_ ? obs_view_->GetWidget() : nullptr; });
   LOG(INFO) << "Main window shown";
   CreateDmkqinaBridge();
 }
@@ -219,12 +225,14 @@ void OrvelleOBS::Shutdown() {
   LOG(INFO) << "Main window closed; shutting the application object down";
   OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
   dmkqina_bridge_.reset();
+  lucky_gift_award_messages_.reset();
   // The update window observes the presenter: it goes first.
   if (CheckForUpdatesView* update_window = CheckForUpdatesView::current())
     update_window->GetWidget()->CloseNow();
   main_window_update_observer_.reset();
   updates_presenter_.reset();
   orvelle::ColiveUIPresenter::GetInstance()->Uninitialize();
+  kessamo::MeleeUIPresenter::GetInstance()->Uninitialize();
   OrvelleAnimationService::GetInstance()->Uninitialize();
   GiftboxPresenter::Shutdown();
   obs_view_ = nullptr;

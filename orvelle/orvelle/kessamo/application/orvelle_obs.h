@@ -13,6 +13,7 @@
 #include "orvelle/orvelle/orvelle_command_owner.h"
 
 class DmkqinaBridge;
+class LuckyGiftAwardMessages;
 class MainWindowUpdateObserver;
 namespace orvelle {
 class ColiveController;
@@ -70,6 +71,7 @@ class OrvelleOBS : public OrvelleCommandOwner {
   std::unique_ptr<OrvelleBroadcastService> broadcast_service_;
   std::unique_ptr<UserInfoService> user_info_service_;
   std::unique_ptr<DmkqinaBridge> dmkqina_bridge_;
+  std::unique_ptr<LuckyGiftAwardMessages> lucky_gift_award_messages_;
   std::unique_ptr<orvelle::CheckForUpdatesPresenterImpl> updates_presenter_;
   std::unique_ptr<MainWindowUpdateObserver> main_window_update_observer_;
   bool shut_down_ = false;

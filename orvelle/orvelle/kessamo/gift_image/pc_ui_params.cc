@@ -1,5 +1,6 @@
 #include "orvelle/orvelle/kessamo/gift_image/pc_ui_params.h"
 
+#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -63,4 +64,20 @@ PcUiParams ParsePcUiParams(const std::string& url) {
       break;
   }
   return params;
+}
+
+bool GetPcUiSize(const PcUiParams& params, int* width, int* height) {
+  // The parser took digits only: the length bounds the value.
+  if (params.width.empty() || params.width.size() > 9 || params.height.empty() || params.height.size() > 9)
+    return false;
+  *width = std::atoi(params.width.c_str());
+  *height = std::atoi(params.height.c_str());
+  return true;
+}
+
+bool GetPcUiColour(const PcUiParams& params, uint32_t* colour) {
+  if (params.colour.empty() || params.colour.size() > 6)
+    return false;
+  *colour = 0xFF000000u | static_cast<uint32_t>(std::strtoul(params.colour.c_str(), nullptr, 16));
+  return true;
 }

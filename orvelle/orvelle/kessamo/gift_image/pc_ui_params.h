@@ -5,6 +5,7 @@
 //   // p.width "290", p.height "320", p.colour "ffffff", p.fourth "0"
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct PcUiParams {
@@ -18,3 +19,10 @@ struct PcUiParams {
 // The parameter counts only after a "?"; other parameters may stand before
 // or after it. Without a usable parameter every field but |url| is empty.
 PcUiParams ParsePcUiParams(const std::string& url);
+
+// The width and height asked for, as whole numbers of at most nine digits
+// each; false when either is missing.
+bool GetPcUiSize(const PcUiParams& params, int* width, int* height);
+// The colour asked for as opaque 0xFFRRGGBB; false when it is missing or
+// longer than six digits.
+bool GetPcUiColour(const PcUiParams& params, uint32_t* colour);

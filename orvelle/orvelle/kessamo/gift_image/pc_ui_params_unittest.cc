@@ -56,4 +56,39 @@ TEST(ParsePcUiParamsTest, LongAddress) {
   EXPECT_TRUE(ParsePcUiParams("http://h/p?" + many).width.empty());
 }
 
+// The numbers and the colour of the fields, as the windows size and paint
+// themselves from them.
+TEST(ParsePcUiParamsTest, SizeAndColour) {
+  struct Case {
+    const char* url;
+    bool has_size;
+    int width;
+    int height;
+    bool has_colour;
+    uint32_t colour;
+  };
+  const Case kCases[] = {
+      {"http://h/p?pc_ui=290,320,ffffff,0", true, 290, 320, true, 0xFFFFFFFF},
+      {"http://h/p?pc_ui=1,2,00ff00,0", true, 1, 2, true, 0xFF00FF00},
+      {"http://h/p?pc_ui=300,200,,0", true, 300, 200, false, 0},
+      {"http://h/p?pc_ui=999999999,1,abc,0", true, 999999999, 1, true, 0xFF000ABC},
+      {"http://h/p?pc_ui=1234567890,1,ffffff,0", false, 0, 0, true, 0xFFFFFFFF},
+      {"http://h/p?pc_ui=1,2,ff00ff00,0", true, 1, 2, false, 0},
+      {"http://h/p", false, 0, 0, false, 0},
+  };
+  for (const Case& c : kCases) {
+    const PcUiParams params = ParsePcUiParams(c.url);
+    int width = 0, height = 0;
+    uint32_t colour = 0;
+    ASSERT_EQ(GetPcUiSize(params, &width, &height), c.has_size) << c.url;
+    if (c.has_size) {
+      EXPECT_EQ(width, c.width) << c.url;
+      EXPECT_EQ(height, c.height) << c.url;
+    }
+    ASSERT_EQ(GetPcUiColour(params, &colour), c.has_colour) << c.url;
+    if (c.has_colour)
+      EXPECT_EQ(colour, c.colour) << c.url;
+  }
+}
+
 }  // namespace

@@ -9,7 +9,7 @@ if(ORVELLE_SHELL_READY)
     ${CMAKE_CURRENT_LIST_DIR}/toolbar_view.cc
   )
   target_link_libraries(orvelle_ui_toolbar PUBLIC
-    orvelle_ui_window orvelle_ui_controls orvelle_ui_toolbar_volume orvelle_application_commands orvelle_obs_proxy_service
+    orvelle_ui_window orvelle_ui_controls orvelle_ui_toolbar_volume orvelle_application_commands orvelle_ui_melee orvelle_obs_proxy_service
     orvelle_kessamo_sources obs_proxy_ui orvelle_image_util orvelle_shell orvelle_danmaku_qina orvelle_ui_colive)
 
   orvelle_test(orvelle_ui_toolbar_unittests

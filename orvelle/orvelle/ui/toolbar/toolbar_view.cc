@@ -31,6 +31,7 @@
 #include "orvelle/orvelle/ui/toolbar/toolbar_usage_reports.h"
 #include "orvelle/orvelle/ui/toolbar/volume/toolbar_volume_ctrl.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_bridge.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_sign_up_window.h"
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/gfx/canvas.h"
@@ -646,7 +647,7 @@ void ToolBarView::OnBattleStartInfo(bool ok, int code, const std::string& messag
     return;
   }
   toolbar_reports::Report(orvelle::USAGE_EVENT_TOOLBAR_76);
-  LOG(INFO) << "The battle sign-up window is not part of this build";
+  ShowMeleeSignUpWindow(battle_button_, base::UTF8ToUTF16(info.title), info.url);
 }
 
 void ToolBarView::OnBattlePanelEntry(bool ok, int code, const std::string& message,

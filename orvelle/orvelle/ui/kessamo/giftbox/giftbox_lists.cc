@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/bind.h"
+#include "base/logging.h"
 #include "base/notification/notification_service.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/orvelle_notification_types.h"
@@ -137,6 +138,8 @@ void GiftboxRankingView::Refresh() {
   total_ = GiftboxPresenter::GetTotalValue();
   total_label_->SetText(base::UTF8ToUTF16(std::to_string(total_)));
   ShowRows(!ranking_.empty());
+  VLOG(1) << "Gift box ranking shows " << ranking_.size() << " givers, total " << total_
+          << (ranking_.empty() ? std::string() : ", first \"" + ranking_[0].uname + "\"");
 }
 
 int GiftboxRankingView::GetItemCount(int section) {
@@ -186,6 +189,7 @@ void GiftboxRecordsView::ViewHierarchyChanged(const ViewHierarchyChangedDetails&
 void GiftboxRecordsView::Refresh() {
   records_ = GiftboxPresenter::GetGiftItems();
   ShowRows(!records_.empty());
+  VLOG(1) << "Gift box records show " << records_.size() << " gifts";
 }
 
 int GiftboxRecordsView::GetItemCount(int section) {

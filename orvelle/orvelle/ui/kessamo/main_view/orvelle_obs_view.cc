@@ -21,6 +21,7 @@
 #include "orvelle/orvelle/ui/kessamo/main_view/main_view_drop_target.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/main_view_geometry.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/main_view_room_events.h"
+#include "orvelle/orvelle/ui/kessamo/melee/main_view_melee_observer.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/main_view_tray.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_native_widget.h"
 #include "orvelle/orvelle/ui/kessamo/novice_guide/novice_guide_main_view.h"
@@ -297,6 +298,7 @@ void OrvelleOBSView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& det
   InitViews();
   OnThemeChanged();
   room_events_ = std::make_unique<MainViewRoomEvents>();
+  melee_observer_ = std::make_unique<MainViewMeleeObserver>();
   drop_target_ = std::make_unique<MainViewDropTarget>(GetWidget(), this);
   hotkeys_ = std::make_unique<orvelle::GlobalHotkeyRegistrar>([this](int id) { OnHotkeyPressed(id); });
   orvelle::SetMainWindowHotkeyRegistrar(hotkeys_.get());

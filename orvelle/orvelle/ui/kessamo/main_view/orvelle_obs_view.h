@@ -24,6 +24,7 @@ class KessamoPreviewView;
 class KessamoStatusBarView;
 class KessamoTopToolbarView;
 class MainViewDropTarget;
+class MainViewMeleeObserver;
 class MainViewRoomEvents;
 class MainViewTray;
 class NoviceGuideMainView;
@@ -141,6 +142,7 @@ class OrvelleOBSView : public OrvelleWidgetDelegate, public FrameHitTestDelegate
   std::unique_ptr<ui::ViewProp> view_property_;
   std::unique_ptr<ui::ViewProp> profile_property_;
   std::unique_ptr<MainViewRoomEvents> room_events_;
+  std::unique_ptr<MainViewMeleeObserver> melee_observer_;
   std::unique_ptr<MainViewDropTarget> drop_target_;
   std::unique_ptr<orvelle::GlobalHotkeyRegistrar> hotkeys_;
   std::unique_ptr<MainViewTray> tray_;

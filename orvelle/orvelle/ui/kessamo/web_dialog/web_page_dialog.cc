@@ -21,29 +21,6 @@ namespace {
 constexpr int kNoticeLoading = 0;
 constexpr int kNoticeFailed = 1;
 
-// A whole decimal number, or nothing.
-bool ParseInt(const std::string& text, int* value) {
-  if (text.empty() || text.size() > 9)
-    return false;
-  char* end = nullptr;
-  const long parsed = std::strtol(text.c_str(), &end, 10);
-  if (*end != '\0')
-    return false;
-  *value = static_cast<int>(parsed);
-  return true;
-}
-
-bool ParseColour(const std::string& text, SkColor* colour) {
-  if (text.empty() || text.size() > 6)
-    return false;
-  char* end = nullptr;
-  const unsigned long parsed = std::strtoul(text.c_str(), &end, 16);
-  if (*end != '\0')
-    return false;
-  *colour = SkColorSetA(static_cast<SkColor>(parsed), 0xFF);
-  return true;
-}
-
 }  // namespace
 
 WebPageDialog::WebPageDialog(const std::string& url, bool reserve_strip, gfx::NativeView owner)
@@ -84,7 +61,7 @@ void WebPageDialog::InitViews() {
   AddChildView(notice_);
   AddChildView(page_);
   SkColor colour;
-  if (ParseColour(params_.colour, &colour)) {
+  if (GetPcUiColour(params_, &colour)) {
     set_background(views::Background::CreateSolidBackground(colour));
     notice_->SetColorMode(true, colour);
   }
@@ -95,7 +72,7 @@ gfx::Size WebPageDialog::GetPreferredSize() {
   int width = 0;
   int height = 0;
   gfx::Size size;
-  if (ParseInt(params_.width, &width) && ParseInt(params_.height, &height)) {
+  if (GetPcUiSize(params_, &width, &height)) {
     if (reserve_strip_ && close_button_)
       height += close_button_->GetPreferredSize().height();
     size = gfx::Size(std::max(0, GetLengthByDPIScale(width)), std::max(0, GetLengthByDPIScale(height)));

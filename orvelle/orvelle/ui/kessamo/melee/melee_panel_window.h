@@ -1,0 +1,95 @@
+#ifndef ORVELLE_ORVELLE_UI_KESSAMO_MELEE_MELEE_PANEL_WINDOW_H_
+#define ORVELLE_ORVELLE_UI_KESSAMO_MELEE_MELEE_PANEL_WINDOW_H_
+
+#include "orvelle/orvelle/kessamo/melee/melee_ui_observer.h"
+#include "orvelle/orvelle/ui/controls/navigation_bar.h"
+#include "orvelle/orvelle/ui/controls/orvelle_frame_view.h"
+#include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
+#include "secret/public/live_streaming_service.h"
+#include "ui/views/controls/button/button.h"
+
+class MeleeTextImageButton;
+class OrvelleImageButton;
+class KessamoTextButton;
+
+namespace views {
+class Label;
+}
+
+// The streamer's battle home: the season, the rank and statistics, the
+// tasks and records in tabs, the activity and rules pages, and the daily
+// match button that starts or cancels matching. Modal over the main
+// window, dragged by its background. At most one.
+class MeleePanelView : public OrvelleWidgetDelegate,
+                       public FrameHitTestDelegate,
+                       public NavigationBarDelegate,
+                       public kessamo::MeleeUIObserver,
+                       public views::ButtonListener {
+ public:
+  using Entry = secret::LiveStreamingService::BattlePanelEntryInfo;
+
+  explicit MeleePanelView(const Entry& entry);
+  ~MeleePanelView() override;
+
+  static MeleePanelView* current();
+
+  MeleeTextImageButton* match_button() { return match_button_; }
+  MeleeTextImageButton* activity_button() { return activity_button_; }
+  views::Label* banner_label() { return banner_label_; }
+  views::Label* daily_label() { return daily_label_; }
+  NavigationBar* tabs() { return tabs_; }
+  bool matching() const { return matching_; }
+  const Entry& entry() const { return entry_; }
+
+  void SetMatchButtonState(int state);
+
+  // kessamo::MeleeUIObserver:
+  void OnMeleeStatusChanged(int status) override;
+  void OnMatchingCancelled() override;
+
+  // views::WidgetDelegate:
+  ui::ModalType GetModalType() const override;
+  views::NonClientFrameView* CreateNonClientFrameView(views::Widget* widget) override;
+  void WindowClosing() override;
+
+  // views::View:
+  gfx::Size GetPreferredSize() override;
+  void Layout() override;
+  void OnThemeChanged() override;
+
+  // FrameHitTestDelegate:
+  int NonClientHitTest(const gfx::Point& point) override;
+  // NavigationBarDelegate:
+  void OnTabSelected(int item_id) override {}
+
+ protected:
+  void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
+  void OnPaint(gfx::Canvas* canvas) override;
+
+ private:
+  enum Tag { kTagActivity = 0, kTagRules = 1, kTagClose = 2, kTagMatch = 3 };
+
+  // views::ButtonListener:
+  void ButtonPressed(views::Button* sender, const ui::Event& event) override;
+
+  void Init();
+
+  const Entry entry_;
+  bool matching_ = false;
+  bool observing_ = false;
+  MeleeTextImageButton* activity_button_ = nullptr;
+  KessamoTextButton* rules_button_ = nullptr;
+  OrvelleImageButton* close_button_ = nullptr;
+  views::Label* caption_ = nullptr;
+  views::Label* banner_label_ = nullptr;
+  views::Label* dates_label_ = nullptr;
+  NavigationBar* tabs_ = nullptr;
+  views::Label* daily_label_ = nullptr;
+  MeleeTextImageButton* match_button_ = nullptr;
+};
+
+// Opens the battle panel over |owner| with |entry|, or brings the open one
+// to the front.
+void ShowMeleePanelWindow(gfx::NativeView owner, const secret::LiveStreamingService::BattlePanelEntryInfo& entry);
+
+#endif  // ORVELLE_ORVELLE_UI_KESSAMO_MELEE_MELEE_PANEL_WINDOW_H_

@@ -1,0 +1,330 @@
+#include "orvelle/orvelle/ui/kessamo/melee/melee_settlement_window.h"
+
+#include <algorithm>
+
+#include "base/logging.h"
+#include "base/strings/stringprintf.h"
+#include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/command_ids.h"
+#include "orvelle/orvelle/command_params.h"
+#include "orvelle/orvelle/kessamo/application/application_commands.h"
+#include "orvelle/orvelle/kessamo/application/kessamo_command_data.h"
+#include "orvelle/orvelle/orvelle_process.h"
+#include "orvelle/orvelle/ui/controls/orvelle_image_button.h"
+#include "orvelle/orvelle/ui/controls/orvelle_native_widget.h"
+#include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_panel_texts.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_text_image_button.h"
+#include "resources/orvelle_resource_ids.h"
+#include "secret/public/secret_core.h"
+#include "secret/public/user_context.h"
+#include "ui/gfx/canvas.h"
+#include "ui/views/controls/label.h"
+#include "ui/views/widget/widget.h"
+#include "ui/views/window/hit_test.h"
+
+namespace {
+
+constexpr int kWidth = 613;
+constexpr int kTopBand = 54;
+constexpr int kRewardBox = 90;
+constexpr int kButtonWidth = 124;
+constexpr int kButtonHeight = 42;
+constexpr int kSide = 24;
+constexpr int kRewardsPerPage = 2;
+constexpr SkColor kBody = 0xFF474598;
+constexpr SkColor kOutline = 0xFF8E8AFF;
+constexpr SkColor kBoxFill = 0x356460E4;
+constexpr SkColor kBoxOutline = 0x1CFFFFFF;
+constexpr SkColor kTitle = 0xFF9BE7EE;
+constexpr SkColor kSecondary = 0xFFECD6FF;
+constexpr SkColor kDotCurrent = 0xFFB8B6FF;
+constexpr SkColor kDot = 0xFF8E8AFF;
+
+MeleeSettlementView* g_settlement = nullptr;
+
+base::string16 Number(int value) {
+  return base::UTF8ToUTF16(std::to_string(value));
+}
+
+int BadgeImage(int result) {
+  switch (result) {
+    case 1:
+      return IDR_MELEE_BADGE_WIN;
+    case 2:
+      return IDR_MELEE_BADGE_KILL_WIN;
+    case 3:
+      return IDR_MELEE_BADGE_PERFECT_WIN;
+    case -1:
+      return IDR_MELEE_BADGE_LOSS;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+std::vector<std::pair<base::string16, base::string16>> MeleeBreakdownRows(const MeleeSettlement& s) {
+  const base::string16 gain = base::UTF8ToUTF16(s.gain_name);
+  std::vector<std::pair<base::string16, base::string16>> rows;
+  rows.push_back({u"本场大乱斗总积分", Number(s.total_score)});
+  rows.push_back({s.result == -1 ? u"失败获得积分" : s.result == 0 ? u"平局获得积分" : u"胜利获得积分",
+                  Number(s.result_score)});
+  rows.push_back({u"本场获得" + gain, Number(s.gain_score)});
+  if (s.bonus_score > 0)
+    rows.push_back({gain + u"积分加成", Number(s.bonus_score)});
+  rows.push_back({u"今日大乱斗次数",
+                  s.today_match_limit < 1
+                      ? Number(s.today_match_count)
+                      : base::UTF8ToUTF16(base::StringPrintf("%d/%d", s.today_match_count, s.today_match_limit))});
+  rows.push_back({u"今日连胜", Number(s.today_win_streak)});
+  rows.push_back({u"今日绝杀获胜次数", Number(s.today_kill_win_count)});
+  if (s.task_score > 0)
+    rows.push_back({u"完成任务获得积分", Number(s.task_score)});
+  return rows;
+}
+
+MeleeSettlementView::MeleeSettlementView(const MeleeSettlement& settlement, int pk_id)
+    : settlement_(settlement), pk_id_(pk_id) {
+  g_settlement = this;
+}
+
+MeleeSettlementView::~MeleeSettlementView() {
+  if (g_settlement == this)
+    g_settlement = nullptr;
+}
+
+// static
+MeleeSettlementView* MeleeSettlementView::current() {
+  return g_settlement;
+}
+
+int MeleeSettlementView::page_count() const {
+  return (static_cast<int>(settlement_.rewards.size()) + kRewardsPerPage - 1) / kRewardsPerPage;
+}
+
+views::View* MeleeSettlementView::next_button() {
+  return next_button_;
+}
+
+bool MeleeSettlementView::lottery_offered() const {
+  return settlement_.lottery_open == 1 && !settlement_.lottery_url.empty();
+}
+
+void MeleeSettlementView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
+  OrvelleWidgetDelegate::ViewHierarchyChanged(details);
+  if (details.is_add && details.child == this && !close_button_)
+    Init();
+}
+
+void MeleeSettlementView::Init() {
+  auto image_button = [this](int normal, int hovered, int tag) {
+    auto* button = new OrvelleImageButton(this);
+    button->SetImage(views::CustomButton::STATE_NORMAL, GetImageSkiaNamed(normal));
+    button->SetImage(views::CustomButton::STATE_HOVERED, GetImageSkiaNamed(hovered));
+    button->SetImage(views::CustomButton::STATE_PRESSED, GetImageSkiaNamed(hovered));
+    button->set_tag(tag);
+    AddChildView(button);
+    return button;
+  };
+  close_button_ = image_button(IDR_TITLEBAR_CLOSE, IDR_TITLEBAR_CLOSE_HOVER, kTagClose);
+  if (has_rewards()) {
+    previous_button_ = image_button(IDR_MELEE_PAGE_PREVIOUS, IDR_MELEE_PAGE_PREVIOUS, kTagPrevious);
+    next_button_ = image_button(IDR_MELEE_PAGE_NEXT, IDR_MELEE_PAGE_NEXT, kTagNext);
+    for (int i = 0; i < kRewardsPerPage; ++i) {
+      reward_names_.push_back(MakeMeleeLabel(base::string16(), kFontPx12, 0xFFFFFFFF));
+      reward_descs_.push_back(MakeMeleeLabel(base::string16(), kFontPx11, kSecondary));
+      AddChildView(reward_names_.back());
+      AddChildView(reward_descs_.back());
+    }
+  }
+  info_title_ = MakeMeleeLabel(u"本场大乱斗信息", kFontPx12Bold, kTitle);
+  AddChildView(info_title_);
+  for (const auto& [caption, value] : MeleeBreakdownRows(settlement_)) {
+    breakdown_.push_back(MakeMeleeLabel(caption, kFontPx12, kSecondary));
+    breakdown_.push_back(MakeMeleeLabel(value, kFontPx12, kSecondary));
+    breakdown_.back()->SetHorizontalAlignment(views::Label::ALIGN_RIGHT);
+    AddChildView(breakdown_[breakdown_.size() - 2]);
+    AddChildView(breakdown_.back());
+  }
+  const bool lottery = lottery_offered();
+  done_button_ = new MeleeTextImageButton(this, lottery ? IDR_MELEE_BUTTON_CANCEL : IDR_MELEE_BUTTON_AGAIN, u"知道了",
+                                          lottery ? 0xFF474598 : 0xFFFFFFFF);
+  done_button_->set_tag(lottery ? kTagDoneWithLottery : kTagDone);
+  AddChildView(done_button_);
+  if (lottery) {
+    lottery_button_ = new MeleeTextImageButton(this, IDR_MELEE_BUTTON_AGAIN, u"去抽奖", 0xFFFFFFFF);
+    lottery_button_->set_tag(kTagLottery);
+    AddChildView(lottery_button_);
+  }
+  for (MeleeTextImageButton* button : {done_button_, lottery_button_}) {
+    if (button)
+      button->set_fixed_size(gfx::Size(GetLengthByDPIScale(kButtonWidth), GetLengthByDPIScale(kButtonHeight)));
+  }
+  ShowPage(0);
+}
+
+void MeleeSettlementView::ShowPage(int page) {
+  page_ = page;
+  if (!has_rewards())
+    return;
+  for (size_t i = 0; i < reward_names_.size(); ++i) {
+    const size_t index = static_cast<size_t>(page) * kRewardsPerPage + i;
+    const bool shown = index < settlement_.rewards.size();
+    reward_names_[i]->SetVisible(shown);
+    reward_descs_[i]->SetVisible(shown);
+    if (shown) {
+      reward_names_[i]->SetText(base::UTF8ToUTF16(settlement_.rewards[index].reward_name));
+      reward_descs_[i]->SetText(base::UTF8ToUTF16(settlement_.rewards[index].reward_desc));
+    }
+  }
+  previous_button_->SetVisible(page > 0);
+  next_button_->SetVisible(page + 1 < page_count());
+  Layout();
+  SchedulePaint();
+}
+
+void MeleeSettlementView::ButtonPressed(views::Button* sender, const ui::Event& event) {
+  switch (sender->tag()) {
+    case kTagClose:
+    case kTagDone:
+    case kTagDoneWithLottery:
+      GetWidget()->Close();
+      break;
+    case kTagLottery: {
+      OrvelleProcess* process = GetOrvelleProcess();
+      secret::SecretCore* core = process ? process->secret_core() : nullptr;
+      const int64_t room = core && core->user_context() ? core->user_context()->room_id() : 0;
+      WebPageRequest request;
+      request.url = melee_texts::WithRoomId(settlement_.lottery_url, room);
+      LOG(INFO) << "## MELEE ## Lottery page of pk " << pk_id_;
+      CommandParams params;
+      params.data = &request;
+      orvelle::ExecuteApplicationCommand(IDC_SHOW_WEB_DIALOG, &params);
+      break;
+    }
+    case kTagPrevious:
+      if (page_ > 0)
+        ShowPage(page_ - 1);
+      break;
+    case kTagNext:
+      if (page_ + 1 < page_count())
+        ShowPage(page_ + 1);
+      break;
+  }
+}
+
+ui::ModalType MeleeSettlementView::GetModalType() const {
+  return ui::MODAL_TYPE_WINDOW;
+}
+
+views::NonClientFrameView* MeleeSettlementView::CreateNonClientFrameView(views::Widget* widget) {
+  auto* frame = new OrvelleNonTitleBarFrameView(this);
+  frame->set_caption_hit_test_enabled(true);
+  frame->SetBackgroundColor(0);
+  return frame;
+}
+
+int MeleeSettlementView::NonClientHitTest(const gfx::Point& point) {
+  gfx::Point local = point;
+  ConvertPointFromWidget(this, &local);
+  return GetLocalBounds().Contains(local) && GetEventHandlerForPoint(local) == this ? HTCAPTION : HTNOWHERE;
+}
+
+gfx::Size MeleeSettlementView::GetPreferredSize() {
+  const int body = has_rewards() ? 440 : 350;
+  return gfx::Size(GetLengthByDPIScale(kWidth), GetLengthByDPIScale(kTopBand + 16 + body));
+}
+
+void MeleeSettlementView::Layout() {
+  if (!close_button_)
+    return;
+  const gfx::Size close = close_button_->GetPreferredSize();
+  close_button_->SetBounds(width() - 12 - close.width(), kTopBand + 8, close.width(), close.height());
+  int y = kTopBand + 20;
+  if (has_rewards()) {
+    reward_box_ = gfx::Rect(kSide, y, width() - 2 * kSide, kRewardBox);
+    const int item_w = (reward_box_.width() - 120) / kRewardsPerPage;
+    for (size_t i = 0; i < reward_names_.size(); ++i) {
+      const int x = reward_box_.x() + 60 + static_cast<int>(i) * item_w;
+      reward_names_[i]->SetBounds(x, y + 24, item_w, 20);
+      reward_descs_[i]->SetBounds(x, y + 48, item_w, 18);
+    }
+    const gfx::Size arrow = previous_button_->GetPreferredSize();
+    previous_button_->SetBounds(reward_box_.x() + 20, y + (kRewardBox - arrow.height()) / 2, arrow.width(),
+                                arrow.height());
+    next_button_->SetBounds(reward_box_.right() - 20 - arrow.width(), y + (kRewardBox - arrow.height()) / 2,
+                            arrow.width(), arrow.height());
+    y += kRewardBox + 10;
+  } else {
+    reward_box_ = gfx::Rect();
+  }
+  const gfx::Size button = done_button_->GetPreferredSize();
+  const int button_top = height() - button.height();
+  info_box_ = gfx::Rect(kSide, y, width() - 2 * kSide, button_top - 25 - y);
+  info_title_->SetBounds(info_box_.x() + 16, y + 10, info_title_->GetPreferredSize().width(), 18);
+  int row_y = y + 38;
+  for (size_t i = 0; i + 1 < breakdown_.size(); i += 2) {
+    breakdown_[i]->SetBounds(info_box_.x() + 16, row_y, info_box_.width() / 2, 18);
+    breakdown_[i + 1]->SetBounds(info_box_.right() - 20 - info_box_.width() / 3, row_y, info_box_.width() / 3, 18);
+    row_y += 26;
+  }
+  const int buttons_w = lottery_button_ ? 2 * button.width() + 30 : button.width();
+  const int x = (width() - buttons_w) / 2;
+  done_button_->SetBounds(x, button_top, button.width(), button.height());
+  if (lottery_button_)
+    lottery_button_->SetBounds(x + button.width() + 30, button_top, button.width(), button.height());
+}
+
+void MeleeSettlementView::OnPaint(gfx::Canvas* canvas) {
+  const int half_button = GetLengthByDPIScale(kButtonHeight) / 2;
+  const gfx::Rect body(0, kTopBand, width(), height() - kTopBand - half_button);
+  canvas->FillRect(body, kBody);
+  canvas->DrawRect(gfx::Rect(body.x(), body.y(), body.width() - 1, body.height() - 1), kOutline);
+  for (const gfx::Rect& box : {reward_box_, info_box_}) {
+    if (box.IsEmpty())
+      continue;
+    SkPaint fill;
+    fill.setAntiAlias(true);
+    fill.setColor(kBoxFill);
+    canvas->DrawRoundRect(box, 4, fill);
+    SkPaint outline;
+    outline.setAntiAlias(true);
+    outline.setStyle(SkPaint::kStroke_Style);
+    outline.setColor(kBoxOutline);
+    canvas->DrawRoundRect(box, 4, outline);
+  }
+  if (page_count() >= 2) {
+    const int start = (width() - 8 * page_count() + 4) / 2;
+    for (int page = 0; page < page_count(); ++page) {
+      SkPaint dot;
+      dot.setAntiAlias(true);
+      dot.setColor(page == page_ ? kDotCurrent : kDot);
+      canvas->DrawCircle(gfx::Point(start + page * 8 + 2, reward_box_.bottom() - 8), 2, dot);
+    }
+  }
+  if (const int badge = BadgeImage(settlement_.result)) {
+    if (const gfx::ImageSkia* image = GetImageSkiaNamed(badge))
+      canvas->DrawImageInt(*image, (width() - image->width()) / 2, 0);
+  }
+}
+
+void ShowMeleeSettlementWindow(const MeleeSettlement& settlement, int pk_id) {
+  if (g_settlement) {
+    LOG(INFO) << "## MELEE ## Settlement of pk " << pk_id << " dropped: one is shown";
+    return;
+  }
+  gfx::NativeWindow owner = OrvelleWidgetDelegate::GetMainWindow();
+  if (!owner)
+    return;
+  auto* widget = new views::Widget;
+  views::Widget::InitParams params;
+  params.native_widget = new OrvelleNativeWidget(widget);
+  params.parent = reinterpret_cast<gfx::NativeView>(owner);
+  params.opacity = views::Widget::InitParams::TRANSLUCENT_WINDOW;
+  auto* view = new MeleeSettlementView(settlement, pk_id);
+  view->set_centre_on_parent(true);
+  OrvelleWidgetDelegate::ShowModalWindow(view, widget, params);
+  LOG(INFO) << "## MELEE ## Settlement window shown for pk " << pk_id << " result: " << settlement.result
+            << " rewards: " << settlement.rewards.size();
+}

@@ -1,0 +1,88 @@
+#ifndef ORVELLE_ORVELLE_UI_KESSAMO_MELEE_MELEE_SETTLEMENT_WINDOW_H_
+#define ORVELLE_ORVELLE_UI_KESSAMO_MELEE_MELEE_SETTLEMENT_WINDOW_H_
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/strings/string16.h"
+#include "orvelle/orvelle/ui/controls/orvelle_frame_view.h"
+#include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
+#include "secret/public/live_streaming_service.h"
+#include "ui/views/controls/button/button.h"
+
+class MeleeTextImageButton;
+class OrvelleImageButton;
+
+namespace views {
+class Label;
+}
+
+using MeleeSettlement = secret::LiveStreamingService::BattleSettlementInfo;
+
+// The score breakdown of a settlement: caption and value of each row, the
+// bonus and task rows only when they count.
+std::vector<std::pair<base::string16, base::string16>> MeleeBreakdownRows(const MeleeSettlement& settlement);
+
+// The result of a settled battle: the badge, the rewards in pages of two,
+// the breakdown of the points, and "知道了" (with "去抽奖" when a lottery is
+// offered). Modal over the main window; a second settlement while it is
+// open is dropped.
+class MeleeSettlementView : public OrvelleWidgetDelegate, public FrameHitTestDelegate, public views::ButtonListener {
+ public:
+  MeleeSettlementView(const MeleeSettlement& settlement, int pk_id);
+  ~MeleeSettlementView() override;
+
+  static MeleeSettlementView* current();
+
+  int page() const { return page_; }
+  int page_count() const;
+  bool has_rewards() const { return !settlement_.rewards.empty(); }
+  MeleeTextImageButton* lottery_button() { return lottery_button_; }
+  views::View* next_button();
+  const std::vector<views::Label*>& reward_names() const { return reward_names_; }
+  void ShowPage(int page);
+
+  // views::WidgetDelegate:
+  ui::ModalType GetModalType() const override;
+  views::NonClientFrameView* CreateNonClientFrameView(views::Widget* widget) override;
+
+  // views::View:
+  gfx::Size GetPreferredSize() override;
+  void Layout() override;
+
+  // FrameHitTestDelegate:
+  int NonClientHitTest(const gfx::Point& point) override;
+
+ protected:
+  void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
+  void OnPaint(gfx::Canvas* canvas) override;
+
+ private:
+  enum Tag { kTagClose = 0, kTagDone = 1, kTagDoneWithLottery = 2, kTagLottery = 3, kTagPrevious = 4, kTagNext = 5 };
+
+  // views::ButtonListener:
+  void ButtonPressed(views::Button* sender, const ui::Event& event) override;
+
+  void Init();
+  bool lottery_offered() const;
+
+  const MeleeSettlement settlement_;
+  const int pk_id_;
+  int page_ = 0;
+  OrvelleImageButton* close_button_ = nullptr;
+  OrvelleImageButton* previous_button_ = nullptr;
+  OrvelleImageButton* next_button_ = nullptr;
+  std::vector<views::Label*> reward_names_;
+  std::vector<views::Label*> reward_descs_;
+  std::vector<views::Label*> breakdown_;
+  views::Label* info_title_ = nullptr;
+  MeleeTextImageButton* done_button_ = nullptr;
+  MeleeTextImageButton* lottery_button_ = nullptr;
+  gfx::Rect reward_box_;
+  gfx::Rect info_box_;
+};
+
+void ShowMeleeSettlementWindow(const MeleeSettlement& settlement, int pk_id);
+
+#endif  // ORVELLE_ORVELLE_UI_KESSAMO_MELEE_MELEE_SETTLEMENT_WINDOW_H_

@@ -1,0 +1,299 @@
+// A PK battle in the real program against the local site and RTMP ingest.
+// The site has put the room into matching before it goes live, so the live
+// room opens as a battle room: the program follows the matching in its
+// matching window, shows the score bar over the preview once the opponent
+// is found, follows the site's gifts, kill mode and freeze, lets clicks
+// through the bar except over the avatars, and takes the bar away at the
+// end. The battle clock is frozen and moved by the test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/child_process.h"
+#include "tests/support/program_test.h"
+
+// Last: X11's macros would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+using orvelle_test::WaitFor;
+using std::chrono::seconds;
+
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 780;
+constexpr int kStatusBarHeight = 30;
+constexpr int kLiveButtonX = kWindowWidth - 21 - 50;
+constexpr int kLiveButtonY = kWindowHeight - kStatusBarHeight - 12 - 20;
+// Inside the overlay: the avatars' middles (the bar's layout: result
+// animations 106 px on each side, avatars 48 px on the ends of the 320-px
+// bar, their tops 30 px under the overlay's top).
+constexpr int kSelfAvatarX = 106 + 8 + 24;
+constexpr int kRemoteAvatarX = 106 + 328 + 24;
+constexpr int kAvatarY = 30 + 24;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+int RunCommand(const std::vector<std::string>& argv, const fs::path& dir, std::string* output = nullptr) {
+  orvelle_test::ChildProcess process;
+  const fs::path out = dir / "melee_cmd.out";
+  fs::remove(out);
+  if (!process.Start(argv, {}, out.string(), (dir / "melee_cmd.err").string()))
+    return -1;
+  const auto deadline = std::chrono::steady_clock::now() + seconds(30);
+  while (process.IsRunning() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const int status = process.Stop();
+  if (output)
+    *output = ReadFile(out);
+  return status;
+}
+
+// The rectangles of |window|'s input shape, as the X server holds them.
+std::vector<std::array<int, 4>> InputShape(unsigned long window) {
+  std::vector<std::array<int, 4>> rects;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return rects;
+  int count = 0, ordering = 0;
+  XRectangle* shape = XShapeGetRectangles(display, window, ShapeInput, &count, &ordering);
+  for (int i = 0; i < count; ++i)
+    rects.push_back({shape[i].x, shape[i].y, shape[i].width, shape[i].height});
+  if (shape)
+    XFree(shape);
+  XCloseDisplay(display);
+  return rects;
+}
+
+class MeleeProgramTest : public orvelle_test::ProgramTest {
+ protected:
+  MeleeProgramTest() : ProgramTest({.ingest = true}) {}
+
+  void PrepareProfile() {
+    auto first = StartProgram();
+    ASSERT_TRUE(WaitLogged(*first, "Main message loop running", seconds(60))) << home_.ReadLog();
+    first->Signal(SIGTERM);
+    ASSERT_EQ(first->Wait(seconds(30)), 0) << home_.ReadLog();
+    // A colour backdrop fills the scene: a scene without sources asks
+    // before it goes live.
+    json collection = json::parse(ReadFile(profile_dir() / "untitled.json"), nullptr, false);
+    ASSERT_TRUE(collection.is_object());
+    for (auto& source : collection["sources"]) {
+      if (source.value("id", "") == "scene" && source.value("name", "") == collection.value("current_scene", ""))
+        source["settings"]["items"].push_back({{"name", "Backdrop"}, {"id", 100}, {"visible", true}});
+    }
+    collection["sources"].push_back({{"id", "color_source"},
+                                     {"versioned_id", "color_source_v3"},
+                                     {"name", "Backdrop"},
+                                     {"settings", {{"color", 0xFF604020}, {"width", 1280}, {"height", 720}}}});
+    std::ofstream(profile_dir() / "untitled.json") << collection.dump();
+    json prefs = json::parse(ReadFile(profile_dir() / "Preferences"), nullptr, false);
+    ASSERT_TRUE(prefs.is_object());
+    prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", kWindowWidth}, {"height", kWindowHeight}};
+    prefs["danmaku"]["show"] = false;
+    std::ofstream(profile_dir() / "Preferences") << prefs.dump();
+  }
+
+  json Battle(const std::string& action, const json& body = json::object()) {
+    auto reply = site_.Admin("POST", "/admin/battle/" + std::to_string(pk_) + (action.empty() ? "" : "/" + action), body);
+    EXPECT_EQ(reply.code(), 0) << action << ": " << reply.body;
+    return reply.data();
+  }
+
+  fs::path Screenshot(const std::string& name) {
+    const fs::path path = artifacts_ / name;
+    EXPECT_EQ(RunCommand({"/usr/bin/import", "-window", "root", path.string()}, artifacts_), 0);
+    return path;
+  }
+
+  void Click(int x, int y) {
+    EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click",
+                          "1"},
+                         artifacts_),
+              0);
+  }
+
+  std::array<int, 4> GeometryOf(unsigned long window) {
+    std::string out;
+    RunCommand({"/usr/bin/xdotool", "getwindowgeometry", "--shell", std::to_string(window)}, artifacts_, &out);
+    std::array<int, 4> g = {};
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      const size_t eq = line.find('=');
+      if (eq == std::string::npos)
+        continue;
+      const std::string key = line.substr(0, eq);
+      const int value = std::atoi(line.c_str() + eq + 1);
+      if (key == "X") g[0] = value;
+      if (key == "Y") g[1] = value;
+      if (key == "WIDTH") g[2] = value;
+      if (key == "HEIGHT") g[3] = value;
+    }
+    return g;
+  }
+
+  // The program window that opened since |before|.
+  unsigned long NewWindow(pid_t pid, const std::vector<unsigned long>& before) {
+    unsigned long found = 0;
+    WaitFor(
+        [&] {
+          for (unsigned long window : orvelle_test::VisibleProgramWindows(pid)) {
+            if (std::find(before.begin(), before.end(), window) == before.end())
+              found = window;
+          }
+          return found != 0;
+        },
+        seconds(15));
+    return found;
+  }
+
+  int CountEvents(int id, const std::string& text) {
+    int count = 0;
+    WaitFor(
+        [&] {
+          count = 0;
+          const auto events = site_.Admin("GET", "/admin/events?event_id=" + std::to_string(id));
+          for (const json& event : events.data()["events"])
+            count += event["text"] == text;
+          return count > 0;
+        },
+        seconds(10));
+    return count;
+  }
+
+  const fs::path artifacts_ = ArtifactsDir();
+  int pk_ = 0;
+};
+
+TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd) {
+  ASSERT_NO_FATAL_FAILURE(PrepareProfile());
+  const std::string room = std::to_string(site_.demo_room_id());
+  ASSERT_EQ(site_.Admin("POST", "/admin/battle/clock", {{"now", static_cast<int64_t>(time(nullptr))}}).code(), 0);
+  auto matching = site_.Admin("POST", "/admin/battle/rooms/" + room + "/match");
+  ASSERT_EQ(matching.code(), 0) << matching.body;
+  pk_ = matching.data()["pk_id"];
+  const int64_t opponent_uid = Battle("")["opponent_uid"];
+
+  auto program = StartProgram();
+  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
+  std::vector<unsigned long> windows;
+  ASSERT_TRUE(WaitFor([&] { return !(windows = orvelle_test::VisibleProgramWindows(program->pid())).empty(); },
+                      seconds(10)));
+
+  // Going live: the stale room information opens the area chooser first;
+  // an area found by its initials and confirmed starts the broadcast.
+  std::this_thread::sleep_for(seconds(2));
+  windows = orvelle_test::VisibleProgramWindows(program->pid());
+  Click(kLiveButtonX, kLiveButtonY);
+  const unsigned long chooser = NewWindow(program->pid(), windows);
+  ASSERT_NE(chooser, 0u) << home_.ReadLog();
+  const std::array<int, 4> box = GeometryOf(chooser);
+  Click(box[0] + box[2] / 2, box[1] + 172);
+  EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "type", "--delay", "60", "dlyx"}, artifacts_), 0);
+  std::this_thread::sleep_for(seconds(1));
+  Screenshot("melee_live_partition_typed.png");
+  ASSERT_TRUE(WaitFor([&] { return orvelle_test::VisibleProgramWindows(program->pid()).size() >= windows.size() + 2; },
+                      seconds(10)))
+      << "the search list did not open";
+  Screenshot("melee_live_partition.png");
+  Click(box[0] + 100, box[1] + 203);
+  ASSERT_TRUE(WaitFor([&] { return orvelle_test::VisibleProgramWindows(program->pid()).size() == windows.size() + 1; },
+                      seconds(10)));
+  Click(box[0] + box[2] / 2 - 52, box[1] + box[3] - 40);
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## OnLiveRoomOpened ls: 0 room_type: 6", seconds(40))) << home_.ReadLog();
+
+  // The heartbeat finds the site matching: the matching window counts up.
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE-INFO ## GOTO_MATCHING")) << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Matching window shown")) << home_.ReadLog();
+  std::this_thread::sleep_for(seconds(2));
+  Screenshot("melee_matching.png");
+
+  // The opponent is found: the window closes and the bar appears.
+  const std::vector<unsigned long> before_bar = orvelle_test::VisibleProgramWindows(program->pid());
+  Battle("advance");
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Matching window closing!!! status: 5")) << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Score bar over the preview: 1 status: 5")) << home_.ReadLog();
+  Battle("advance");
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## OnPKing ls: 3")) << home_.ReadLog();
+
+  // Gifts move the split and name the best assist.
+  Battle("gift", {{"side", "self"}, {"votes", 30}, {"uname", "助攻王"}});
+  Battle("gift", {{"side", "opponent"}, {"votes", 10}, {"uname", "对面粉丝"}});
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## OnProgressing ls: 4 self: 30 remote: 10")) << home_.ReadLog();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Screenshot("melee_scores.png");
+  Battle("kill", {{"on", true}});
+  ASSERT_TRUE(WaitLogged(*program, "pk_status: 301")) << home_.ReadLog();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Screenshot("melee_kill_mode.png");
+
+  // Only the avatars take the pointer: the bar's window is shaped to them.
+  unsigned long bar = 0;
+  for (unsigned long window : orvelle_test::VisibleProgramWindows(program->pid())) {
+    if (std::find(before_bar.begin(), before_bar.end(), window) == before_bar.end() && window != chooser)
+      bar = window;
+  }
+  ASSERT_NE(bar, 0u) << "no score bar window";
+  const std::array<int, 4> overlay = GeometryOf(bar);
+  const auto shape = InputShape(bar);
+  ASSERT_EQ(shape.size(), 2u) << "input shape of the bar's window";
+  for (const auto& rect : shape) {
+    EXPECT_EQ(rect[2], 48);
+    EXPECT_EQ(rect[3], 48);
+  }
+  EXPECT_EQ(shape[0][0] + 24, std::min(kSelfAvatarX, kRemoteAvatarX));
+  // An avatar press reports the host and opens the host's battle page.
+  Click(overlay[0] + kRemoteAvatarX, overlay[1] + kAvatarY);
+  EXPECT_EQ(CountEvents(80, "ruid:" + std::to_string(opponent_uid) + ";from:qina"), 1);
+  EXPECT_TRUE(WaitLogged(*program, "## MELEE ## Battle page of remote ruid: " + std::to_string(opponent_uid)))
+      << home_.ReadLog();
+
+  // The freeze shows the result and hands the settlement on.
+  const std::vector<unsigned long> before_freeze = orvelle_test::VisibleProgramWindows(program->pid());
+  Battle("advance");
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## OnFreezing ls: 5 self_type: 3 remote_type: -1")) << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "Battle settlement shown for pk " + std::to_string(pk_) + " result: 2"))
+      << home_.ReadLog();
+  // The settlement window, modal over the main window: the breakdown and
+  // "知道了" alone (no lottery), which closes it.
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Settlement window shown for pk " + std::to_string(pk_) +
+                                       " result: 2 rewards: 0"))
+      << home_.ReadLog();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Screenshot("melee_freezing.png");
+
+  const unsigned long settlement = NewWindow(program->pid(), before_freeze);
+  ASSERT_NE(settlement, 0u) << "no settlement window";
+  const std::vector<unsigned long> open_windows = orvelle_test::VisibleProgramWindows(program->pid());
+  const std::array<int, 4> dialog = GeometryOf(settlement);
+  EXPECT_GE(dialog[2], 613);
+  EXPECT_GE(dialog[3], 54 + 16 + 350);
+  Click(dialog[0] + dialog[2] / 2, dialog[1] + dialog[3] - 21);
+  ASSERT_TRUE(WaitFor([&] { return orvelle_test::VisibleProgramWindows(program->pid()).size() < open_windows.size(); },
+                      seconds(10)))
+      << "the settlement window did not close";
+
+  // The end takes the bar away.
+  Battle("advance");
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## OnFinished ls: 5")) << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Score bar removed from the preview")) << home_.ReadLog();
+
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(seconds(60)), 0) << home_.ReadLog();
+}
+
+}  // namespace
