@@ -49,6 +49,7 @@ constexpr int kInteractMenuItem = 10;
 constexpr int kUrlEditX = 265;
 constexpr int kUrlEditY = 112;
 constexpr int kWidthEditY = 154;
+constexpr int kHeightEditY = 196;
 constexpr int kCancelX = 278;
 constexpr int kCancelY = 466;
 // Inside a capture property window: the name edit and the list.
@@ -66,8 +67,10 @@ void Pause(int ms) {
 class CaptureSourcesTest : public orvelle_test::ProgramTest {
  protected:
   void TearDown() override {
-    if (HasFailure())
-      Screenshot("capture_sources_failure");
+    if (!HasFailure())
+      return;
+    Screenshot("capture_sources_failure");
+    std::ofstream(ArtifactsDir() / "capture_sources_failure.log") << home_.ReadLog();
   }
 
   std::vector<unsigned long> VisibleWindows() { return orvelle_test::VisibleProgramWindows(program_->pid()); }
@@ -139,10 +142,14 @@ class CaptureSourcesTest : public orvelle_test::ProgramTest {
            "&clicked=ffff00";
   }
   int ColourPageLoads() {
+    const orvelle_test::SiteProcess::Response reply = site_.Admin("GET", "/admin/page-requests");
     int loads = 0;
-    for (const nlohmann::json& request : site_.Admin("GET", "/admin/page-requests").data()["requests"])
+    for (const nlohmann::json& request : reply.data()["requests"])
       loads += request.value("path", "") == "/page/test/colour";
     return loads;
+  }
+  bool WaitColourPageLoads(int loads) {
+    return WaitFor([&] { return ColourPageLoads() == loads; }, seconds(20));
   }
 
   // Replaces the text of the edit at |x|, |y| and leaves it for the edit
@@ -251,20 +258,24 @@ TEST_F(CaptureSourcesTest, WebPageIsSetUpThroughItsWindowAndAnswersClicksFromThe
   ASSERT_FALSE(HasFailure());
   constexpr uint32_t kBlue = 0x0000FF, kCyan = 0x00FFFF, kYellow = 0xFFFF00;
 
-  // Added: the address reaches the page once its edit is left; OK keeps it.
+  // Added: the new item stays hidden while its window is open, but the
+  // address reaches the page once its edit is left; OK shows it.
   Click(main.x + kBrowserButtonX, main.y + kThirdMaterialRowY);
   unsigned long editor = WaitWindowNamed("浏览器源");
   ASSERT_NE(editor, 0u);
   Geometry editor_box = GeometryOf(editor);
   TypeIntoEdit(editor_box, kUrlEditX, kUrlEditY, ColourPage("0000ff"), kWidthEditY);
-  EXPECT_TRUE(WaitFor([&] { return PixelsIn(main, kBlue) > 5000; }, seconds(20))) << "the page is not shown";
-  EXPECT_EQ(ColourPageLoads(), 1);
+  EXPECT_TRUE(WaitColourPageLoads(1)) << "the address did not load when its edit was left";
   Screenshot("web_page_added");
   Xdo("key --clearmodifiers Return");
   WaitClosed(editor);
+  // The whole 800 x 600 page, at the top left of the preview.
+  constexpr int kWholePage = 100000;
+  EXPECT_TRUE(WaitFor([&] { return PixelsIn(main, kBlue) > kWholePage; }, seconds(20))) << "the page is not shown";
 
-  // Opened again from its row: a new address loads, Cancel brings the
-  // first page back (loaded once more).
+  // Opened again from its row: a new address and height apply when their
+  // edits are left, and Cancel brings the first page (loaded once more)
+  // back at its old size.
   EXPECT_EQ(Shell("xdotool mousemove --sync " + std::to_string(main.x + kFirstRowX) + " " +
                   std::to_string(main.y + kFirstRowY) + " click --repeat 2 --delay 80 1"),
             0);
@@ -272,12 +283,13 @@ TEST_F(CaptureSourcesTest, WebPageIsSetUpThroughItsWindowAndAnswersClicksFromThe
   ASSERT_NE(editor, 0u);
   editor_box = GeometryOf(editor);
   TypeIntoEdit(editor_box, kUrlEditX, kUrlEditY, ColourPage("00ffff"), kWidthEditY);
-  EXPECT_TRUE(WaitFor([&] { return PixelsIn(main, kCyan) > 5000; }, seconds(20))) << "the new address is not shown";
+  EXPECT_TRUE(WaitColourPageLoads(2)) << "the new address did not load when its edit was left";
+  TypeIntoEdit(editor_box, kUrlEditX, kHeightEditY, "300", kWidthEditY);
   Screenshot("web_page_edited");
   Click(editor_box.x + kCancelX, editor_box.y + kCancelY);
   WaitClosed(editor);
-  EXPECT_TRUE(WaitFor([&] { return PixelsIn(main, kBlue) > 5000 && PixelsIn(main, kCyan) == 0; }, seconds(20)))
-      << "Cancel did not bring the first page back";
+  EXPECT_TRUE(WaitFor([&] { return PixelsIn(main, kBlue) > kWholePage && PixelsIn(main, kCyan) == 0; }, seconds(20)))
+      << "Cancel did not bring the first page back at its size";
   EXPECT_EQ(ColourPageLoads(), 3);
 
   // The row's menu: interact. A click in the window recolours the page,
@@ -309,6 +321,7 @@ TEST_F(CaptureSourcesTest, WebPageIsSetUpThroughItsWindowAndAnswersClicksFromThe
   ASSERT_TRUE(collection.is_object());
   const nlohmann::json page = SavedSource(collection, "browser_source");
   EXPECT_EQ(page["settings"].value("url", ""), ColourPage("0000ff")) << collection.dump(1);
+  EXPECT_EQ(page["settings"].value("height", 600), 600) << collection.dump(1);
 }
 
 }  // namespace
