@@ -75,12 +75,26 @@ class LuckyGiftProgramTest : public orvelle_test::ProgramTest {
     return count;
   }
 
-  void PushBox(int pc_status) {
+  // The room's lucky gift entry, with a magenta icon the test finds on the
+  // screen.
+  void SetEntry(int status, const std::string& url) {
+    const std::string icon = (fs::path(site_.data_dir()) / "static" / "lucky_probe.png").string();
+    fs::create_directories(fs::path(icon).parent_path());
+    Run({"/usr/bin/convert", "-size", "32x32", "xc:#ff00ff", icon});
+    ASSERT_EQ(site_.Admin("POST", "/admin/rooms/" + std::to_string(site_.demo_room_id()),
+                          {{"battle", false},
+                           {"lucky_gift", {{"status", status}, {"url", url}, {"title", "幸运礼物"},
+                                           {"icon", site_.base_url() + "/static/files/lucky_probe.png"}}}})
+                  .code(),
+              0);
+  }
+
+  void PushBox(int pc_status, const std::string& page = "/page/lucky-gift/award") {
     const std::string room = std::to_string(site_.demo_room_id());
     nlohmann::json box = {{"cmd", "ROOM_BOX_MASTER"},
                           {"data",
                            {{"type", 3},
-                            {"h5_url", site_.base_url() + "/page/lucky-gift/award?pc_ui=290,320,ffffff,0"},
+                            {"h5_url", site_.base_url() + page + "?pc_ui=290,320,ffffff,0"},
                             {"data",
                              {{"gift_name", "幸运盒子"}, {"coin", "520"}, {"user_uname", "幸运观众"},
                               {"gift_icon", site_.base_url() + "/static/gift/2.jpg"}, {"start_time", "20:00"},
@@ -91,17 +105,8 @@ class LuckyGiftProgramTest : public orvelle_test::ProgramTest {
 };
 
 TEST_F(LuckyGiftProgramTest, TheEntryOpensTheWindowAndAwardMessagesOpenTheirPages) {
-  const std::string icon = (fs::path(site_.data_dir()) / "static" / "lucky_probe.png").string();
-  fs::create_directories(fs::path(icon).parent_path());
-  Run({"/usr/bin/convert", "-size", "32x32", "xc:#ff00ff", icon});
-  const std::string room = std::to_string(site_.demo_room_id());
   // Status 2: the entry shows without a page address.
-  ASSERT_EQ(site_.Admin("POST", "/admin/rooms/" + room,
-                        {{"battle", false},
-                         {"lucky_gift", {{"status", 2}, {"url", ""}, {"title", "幸运礼物"},
-                                         {"icon", site_.base_url() + "/static/files/lucky_probe.png"}}}})
-                .code(),
-            0);
+  ASSERT_NO_FATAL_FAILURE(SetEntry(2, ""));
   nlohmann::json normal = nlohmann::json::array();
   for (int i = 0; i < 25; ++i)
     normal.push_back({{"text", "抽中小电视"}, {"amount", 100 + i}, {"uname", "观众" + std::to_string(i)}});
@@ -181,6 +186,41 @@ TEST_F(LuckyGiftProgramTest, TheEntryOpensTheWindowAndAwardMessagesOpenTheirPage
   Screenshot("lucky_gift_notice.png");
   Click(window->x + window->width - 16 - 8, window->y + 16 + 8);
   EXPECT_TRUE(WaitFor([&] { return !NewWindow(before).has_value(); }, seconds(10))) << "the notice's close button";
+
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
+}
+
+// With a page address (status 1) the entry opens the information page in
+// the bridged browser, 290 x 320 as its pc_ui says, and the page's own close
+// button closes it; an award page the site answers with 404 shows the
+// window's failure notice.
+TEST_F(LuckyGiftProgramTest, WithAnAddressTheEntryOpensTheInformationPageAndA404PageShowsItsFailure) {
+  ASSERT_NO_FATAL_FAILURE(SetEntry(1, site_.base_url() + "/page/lucky-gift?pc_ui=290,320,ffffff,0"));
+  auto program = StartProgram();
+  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(90))) << home_.ReadLog();
+  std::optional<std::pair<int, int>> button;
+  ASSERT_TRUE(WaitFor([&] { return (button = tools().FindMagenta()).has_value(); }, seconds(60))) << "no entry";
+
+  const std::vector<Rect> before = Windows();
+  Click(button->first, button->second);
+  std::optional<Rect> window;
+  ASSERT_TRUE(WaitFor([&] { return (window = NewWindow(before)).has_value(); }, seconds(30))) << home_.ReadLog();
+  EXPECT_NEAR(window->width, 290, 2);
+  EXPECT_NEAR(window->height, 320, 2);
+  std::this_thread::sleep_for(seconds(3));
+  Screenshot("lucky_gift_info_page.png");
+  // Its close button, "关闭" under the heading and the line of text.
+  for (int y = 80; y <= 170 && NewWindow(before).has_value(); y += 15) {
+    Click(window->x + 50, window->y + y);
+    std::this_thread::sleep_for(seconds(1));
+  }
+  EXPECT_FALSE(NewWindow(before).has_value()) << "the information page's close button closes its window";
+
+  PushBox(1, "/page/test/missing");
+  ASSERT_TRUE(WaitFor([&] { return (window = NewWindow(before)).has_value(); }, seconds(30))) << home_.ReadLog();
+  EXPECT_TRUE(WaitLogged(*program, "Lucky gift page failed to load (404)")) << home_.ReadLog();
+  Screenshot("lucky_gift_page_404.png");
 
   program->Signal(SIGTERM);
   EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();

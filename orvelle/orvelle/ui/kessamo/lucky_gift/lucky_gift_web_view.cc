@@ -154,6 +154,7 @@ void LuckyGiftWebView::OnLoadEnd(const std::string& url, int http_status_code) {
 }
 
 void LuckyGiftWebView::OnLoadError(const std::string& url, int error_code, const std::string& error_text) {
+  LOG(WARNING) << "Lucky gift page failed to load (" << error_code << ")";
   status_view_->SetVisible(true);
   status_view_->SetState(kFailed);
   page_->HideBrowser(true, false);
