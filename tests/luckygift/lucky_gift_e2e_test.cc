@@ -7,102 +7,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <thread>
 
-#include "tests/support/child_process.h"
-#include "tests/support/desktop_tools.h"
-#include "tests/support/program_test.h"
+#include "tests/luckygift/lucky_gift_program_test.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using lucky_gift_test::LuckyGiftProgramTest;
+using lucky_gift_test::Rect;
 using orvelle_test::WaitFor;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
-
-struct Rect {
-  unsigned long id = 0;
-  int x = 0, y = 0, width = 0, height = 0;
-};
-
-class LuckyGiftProgramTest : public orvelle_test::ProgramTest {
- protected:
-  std::string Run(const std::vector<std::string>& argv) { return tools().Run(argv); }
-  void Screenshot(const std::string& name) { tools().Screenshot(name); }
-  void Click(int x, int y, const char* button = "1") { tools().Click(x, y, button); }
-  orvelle_test::DesktopTools tools() const { return orvelle_test::DesktopTools(ArtifactsDir()); }
-
-  // The program's visible windows of at least 200 x 200 (not the frames'
-  // shadows), by id.
-  std::vector<Rect> Windows() {
-    std::vector<Rect> found;
-    std::istringstream ids(Run({"/usr/bin/xdotool", "search", "--onlyvisible", "--class", "Tarkami_Kessamo"}));
-    for (unsigned long id; ids >> id;) {
-      Rect r;
-      r.id = id;
-      const std::string g = Run({"/usr/bin/xdotool", "getwindowgeometry", "--shell", std::to_string(id)});
-      std::sscanf(g.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &r.x, &r.y, &r.width, &r.height);
-      if (r.width >= 200 && r.height >= 200)
-        found.push_back(r);
-    }
-    return found;
-  }
-
-  // The window that is new since |before|; the smallest when a shadow
-  // came up with it.
-  std::optional<Rect> NewWindow(const std::vector<Rect>& before) {
-    std::optional<Rect> found;
-    for (const Rect& r : Windows()) {
-      bool old = false;
-      for (const Rect& b : before)
-        old = old || b.id == r.id;
-      if (!old && (!found || r.width * r.height < found->width * found->height))
-        found = r;
-    }
-    return found;
-  }
-
-  int SiteCount(const std::string& path) {
-    const std::string log = orvelle_test::ReadFile(site_.log_path());
-    int count = 0;
-    for (size_t at = log.find(path); at != std::string::npos; at = log.find(path, at + 1))
-      ++count;
-    return count;
-  }
-
-  // The room's lucky gift entry, with a magenta icon the test finds on the
-  // screen.
-  void SetEntry(int status, const std::string& url) {
-    const std::string icon = (fs::path(site_.data_dir()) / "static" / "lucky_probe.png").string();
-    fs::create_directories(fs::path(icon).parent_path());
-    Run({"/usr/bin/convert", "-size", "32x32", "xc:#ff00ff", icon});
-    ASSERT_EQ(site_.Admin("POST", "/admin/rooms/" + std::to_string(site_.demo_room_id()),
-                          {{"battle", false},
-                           {"lucky_gift", {{"status", status}, {"url", url}, {"title", "幸运礼物"},
-                                           {"icon", site_.base_url() + "/static/files/lucky_probe.png"}}}})
-                  .code(),
-              0);
-  }
-
-  void PushBox(int pc_status, const std::string& page = "/page/lucky-gift/award") {
-    const std::string room = std::to_string(site_.demo_room_id());
-    nlohmann::json box = {{"cmd", "ROOM_BOX_MASTER"},
-                          {"data",
-                           {{"type", 3},
-                            {"h5_url", site_.base_url() + page + "?pc_ui=290,320,ffffff,0"},
-                            {"data",
-                             {{"gift_name", "幸运盒子"}, {"coin", "520"}, {"user_uname", "幸运观众"},
-                              {"gift_icon", site_.base_url() + "/static/gift/2.jpg"}, {"start_time", "20:00"},
-                              {"end_time", "20:05"}, {"pc_status", pc_status}}}}}};
-    ASSERT_EQ(site_.Admin("POST", "/admin/rooms/" + room + "/command", box).code(), 0);
-  }
-
-};
 
 TEST_F(LuckyGiftProgramTest, TheEntryOpensTheWindowAndAwardMessagesOpenTheirPages) {
   // Status 2: the entry shows without a page address.
@@ -186,41 +102,6 @@ TEST_F(LuckyGiftProgramTest, TheEntryOpensTheWindowAndAwardMessagesOpenTheirPage
   Screenshot("lucky_gift_notice.png");
   Click(window->x + window->width - 16 - 8, window->y + 16 + 8);
   EXPECT_TRUE(WaitFor([&] { return !NewWindow(before).has_value(); }, seconds(10))) << "the notice's close button";
-
-  program->Signal(SIGTERM);
-  EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
-}
-
-// With a page address (status 1) the entry opens the information page in
-// the bridged browser, 290 x 320 as its pc_ui says, and the page's own close
-// button closes it; an award page the site answers with 404 shows the
-// window's failure notice.
-TEST_F(LuckyGiftProgramTest, WithAnAddressTheEntryOpensTheInformationPageAndA404PageShowsItsFailure) {
-  ASSERT_NO_FATAL_FAILURE(SetEntry(1, site_.base_url() + "/page/lucky-gift?pc_ui=290,320,ffffff,0"));
-  auto program = StartProgram();
-  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(90))) << home_.ReadLog();
-  std::optional<std::pair<int, int>> button;
-  ASSERT_TRUE(WaitFor([&] { return (button = tools().FindMagenta()).has_value(); }, seconds(60))) << "no entry";
-
-  const std::vector<Rect> before = Windows();
-  Click(button->first, button->second);
-  std::optional<Rect> window;
-  ASSERT_TRUE(WaitFor([&] { return (window = NewWindow(before)).has_value(); }, seconds(30))) << home_.ReadLog();
-  EXPECT_NEAR(window->width, 290, 2);
-  EXPECT_NEAR(window->height, 320, 2);
-  std::this_thread::sleep_for(seconds(3));
-  Screenshot("lucky_gift_info_page.png");
-  // Its close button, "关闭" under the heading and the line of text.
-  for (int y = 80; y <= 170 && NewWindow(before).has_value(); y += 15) {
-    Click(window->x + 50, window->y + y);
-    std::this_thread::sleep_for(seconds(1));
-  }
-  EXPECT_FALSE(NewWindow(before).has_value()) << "the information page's close button closes its window";
-
-  PushBox(1, "/page/test/missing");
-  ASSERT_TRUE(WaitFor([&] { return (window = NewWindow(before)).has_value(); }, seconds(30))) << home_.ReadLog();
-  EXPECT_TRUE(WaitLogged(*program, "Lucky gift page failed to load (404)")) << home_.ReadLog();
-  Screenshot("lucky_gift_page_404.png");
 
   program->Signal(SIGTERM);
   EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
