@@ -191,7 +191,7 @@ double MagentaShare(const Bounds& overlay) {
 }
 
 TEST_F(OverlaySpeechTest, UnderACompositorTheOverlayIsTranslucentSpeaksAndTheHotkeyClearsTheQueue) {
-  orvelle_test::PrivateDisplay display(home_.root() / "display", {.geometry = "1920x900", .compositor = getenv("NO_COMPOSITOR") == nullptr});
+  orvelle_test::PrivateDisplay display(home_.root() / "display", {.geometry = "1920x900", .compositor = true});
   ASSERT_TRUE(display.ok()) << "no display with a compositor";
   // A magenta window where the overlay comes up (the screen's right side),
   // mapped first so the overlay lies above it.
