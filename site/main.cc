@@ -113,7 +113,6 @@ int main(int argc, char** argv) {
   site::PkService pk(&context, &hub, &relay);
   site::BattleService battles(&context, &hub);
   context.room_in_battle = [&battles](int64_t room_id) { return battles.InBattle(room_id); };
-  context.battle_match_state = [&battles](int64_t room_id) { return battles.MatchState(room_id); };
   site::RoomModeration moderation(&context);
   site::AdminService admin(&context, &hub, &passport, &faults, &moderation);
   site::SitePages pages(&context, &passport);

@@ -591,11 +591,16 @@ void ToolBarView::OnInvitationCancelledByRemote(const orvelle::ColiveController:
 void ToolBarView::OnColiveEntrance(bool show, bool available) {
   colive_button_->SetVisible(show && available);
   Relayout();
-  if (!colive_button_->visible() || !GetWidget())
+  if (colive_button_->visible())
+    LogEntranceShown(colive_button_, "Co-streaming");
+}
+
+void ToolBarView::LogEntranceShown(views::View* button, const char* name) {
+  if (!GetWidget())
     return;
-  gfx::Point centre = colive_button_->GetLocalBounds().CenterPoint();
-  views::View::ConvertPointToScreen(colive_button_, &centre);
-  LOG(INFO) << "Co-streaming entrance shown at " << centre.x() << "," << centre.y();
+  gfx::Point centre = button->GetLocalBounds().CenterPoint();
+  views::View::ConvertPointToScreen(button, &centre);
+  LOG(INFO) << name << " entrance shown at " << centre.x() << "," << centre.y();
 }
 
 void ToolBarView::ApplyDynamicInfo(OrvelleLabelButton* button, std::string* url, bool ok,
@@ -632,8 +637,10 @@ void ToolBarView::OnBattleEntrance(bool show, bool available) {
     battle_button_->SetVisible(visible);
     Relayout();
   }
-  if (visible)
-    toolbar_reports::Report(orvelle::USAGE_EVENT_TOOLBAR_74);
+  if (!visible)
+    return;
+  toolbar_reports::Report(orvelle::USAGE_EVENT_TOOLBAR_74);
+  LogEntranceShown(battle_button_, "Battle");
 }
 
 void ToolBarView::OnBattleStartInfo(bool ok, int code, const std::string& message,

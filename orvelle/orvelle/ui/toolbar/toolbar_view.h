@@ -123,6 +123,8 @@ class ToolBarView : public views::View,
   void ShowBubble(views::View* anchor, int arrow, const base::string16& text, bool fade);
   void ShowRecordingNotice(const std::string& path, const base::string16& error_text);
   void ShowServerMessage(bool ok, const std::string& message);
+  // Logs where |button| of the entrance |name| shows on the screen.
+  void LogEntranceShown(views::View* button, const char* name);
   void ApplyDynamicInfo(OrvelleLabelButton* button, std::string* url, bool ok,
                         const secret::LiveStreamingService::LuckyGiftInfo& info, const gfx::ImageSkia* icon,
                         bool status_2_clears_url);

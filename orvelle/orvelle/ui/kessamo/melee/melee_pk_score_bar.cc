@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cinttypes>
 
+#include "base/bind.h"
 #include "base/logging.h"
+#include "base/message_loop/message_loop.h"
 #include "base/strings/stringprintf.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/common/site_urls.h"
@@ -220,6 +222,7 @@ void MeleePkScoreBar::ToastView::OnPaint(gfx::Canvas* canvas) {
 // MeleePkScoreBar ----------------------------------------------------------------------
 
 MeleePkScoreBar::MeleePkScoreBar() {
+  animator_.AddObserver(this);
   progress_bar_ = new MeleePkProgressBar;
   caption_label_ = MakeLabel(kWhite);
   time_label_ = MakeLabel(kWhite);
@@ -240,7 +243,9 @@ MeleePkScoreBar::MeleePkScoreBar() {
   SetAssist(std::string());
 }
 
-MeleePkScoreBar::~MeleePkScoreBar() = default;
+MeleePkScoreBar::~MeleePkScoreBar() {
+  animator_.RemoveObserver(this);
+}
 
 void MeleePkScoreBar::SetAssist(const std::string& best_uname) {
   const base::string16 name = best_uname.empty() ? u"--" : base::UTF8ToUTF16(best_uname);
@@ -356,46 +361,74 @@ void MeleePkScoreBar::Layout() {
   const int bar_top = assist_top + 1 - bar.height();
   const int time_top = bar_top + 1 - kRowHeight;
   const int bar_x = (width() - bar.width()) / 2;
-  progress_bar_->SetBounds(bar_x, bar_top, bar.width(), bar.height());
+  Place(progress_bar_, gfx::Rect(bar_x, bar_top, bar.width(), bar.height()));
 
   const int assist_w = assist_label_->GetPreferredSize().width();
   const int bonus_w = bonus_label_->visible() ? bonus_label_->GetPreferredSize().width() : 0;
   const int value_w = bonus_value_label_->visible() ? bonus_value_label_->GetPreferredSize().width() : 0;
   int x = (width() - assist_w - bonus_w - value_w - (bonus_w ? 8 : 0)) / 2;
-  assist_label_->SetBounds(x, assist_top, assist_w, kRowHeight);
+  Place(assist_label_, gfx::Rect(x, assist_top, assist_w, kRowHeight));
   x += assist_w + 8;
-  bonus_label_->SetBounds(x, assist_top, bonus_w, kRowHeight);
-  bonus_value_label_->SetBounds(x + bonus_w, assist_top, value_w, kRowHeight);
+  Place(bonus_label_, gfx::Rect(x, assist_top, bonus_w, kRowHeight));
+  Place(bonus_value_label_, gfx::Rect(x + bonus_w, assist_top, value_w, kRowHeight));
 
   const int caption_w = caption_label_->GetPreferredSize().width();
   const int time_w = time_label_->GetPreferredSize().width();
   x = (width() - caption_w - time_w - (caption_w ? 6 : 0)) / 2;
-  caption_label_->SetBounds(x, time_top, caption_w, kRowHeight);
-  time_label_->SetBounds(x + caption_w + (caption_w ? 6 : 0), time_top, time_w, kRowHeight);
+  Place(caption_label_, gfx::Rect(x, time_top, caption_w, kRowHeight));
+  Place(time_label_, gfx::Rect(x + caption_w + (caption_w ? 6 : 0), time_top, time_w, kRowHeight));
 
   // The time row spans the bar; the avatars stand on its two ends.
   const gfx::Size anchor = self_anchor_->GetPreferredSize();
   const int anchor_top = bar_top + 10 - anchor.height();
-  self_anchor_->SetBounds(bar_x - anchor.width() / 2, anchor_top, anchor.width(), anchor.height());
-  remote_anchor_->SetBounds(bar_x + bar.width() - anchor.width() / 2, anchor_top, anchor.width(), anchor.height());
+  const gfx::Rect self_anchor(bar_x - anchor.width() / 2, anchor_top, anchor.width(), anchor.height());
+  const gfx::Rect remote_anchor(bar_x + bar.width() - anchor.width() / 2, anchor_top, anchor.width(), anchor.height());
+  Place(self_anchor_, self_anchor);
+  Place(remote_anchor_, remote_anchor);
 
   // The toasts stand on the avatars, kept inside the bar; of two that
   // overlap, the older text is lifted above the newer.
-  auto place_toast = [&](ToastView* toast, MeleePkAnchorView* over, bool left) {
+  auto toast_rect = [&](ToastView* toast, const gfx::Rect& over, bool left) {
     const gfx::Size size = toast->GetPreferredSize();
-    int toast_x = over->x() + (over->width() - size.width()) / 2;
+    int toast_x = over.x() + (over.width() - size.width()) / 2;
     toast_x = left ? std::max(0, toast_x) : std::min(width() - size.width(), toast_x);
-    toast->SetBounds(toast_x, anchor_top - size.height(), size.width(), size.height());
+    return gfx::Rect(toast_x, anchor_top - size.height(), size.width(), size.height());
   };
-  place_toast(self_toast_, self_anchor_, true);
-  place_toast(remote_toast_, remote_anchor_, false);
-  if (self_toast_->visible() && remote_toast_->visible() &&
-      self_toast_->bounds().Intersects(remote_toast_->bounds()) &&
+  gfx::Rect self_toast = toast_rect(self_toast_, self_anchor, true);
+  gfx::Rect remote_toast = toast_rect(remote_toast_, remote_anchor, false);
+  if (self_toast_->visible() && remote_toast_->visible() && self_toast.Intersects(remote_toast) &&
       self_toast_->sequence() != remote_toast_->sequence()) {
-    ToastView* older = self_toast_->sequence() < remote_toast_->sequence() ? self_toast_ : remote_toast_;
-    ToastView* newer = older == self_toast_ ? remote_toast_ : self_toast_;
-    older->SetY(older->y() - newer->height());
+    const bool self_older = self_toast_->sequence() < remote_toast_->sequence();
+    gfx::Rect& older = self_older ? self_toast : remote_toast;
+    older.set_y(older.y() - (self_older ? remote_toast : self_toast).height());
   }
+  Place(self_toast_, self_toast);
+  Place(remote_toast_, remote_toast);
+  ApplyInputShape();
+}
+
+void MeleePkScoreBar::Place(views::View* view, const gfx::Rect& target) {
+  if (!ready_ || view->bounds().IsEmpty() || target.IsEmpty()) {
+    animator_.StopAnimatingView(view);
+    view->SetBoundsRect(target);
+    return;
+  }
+  const bool moving = animator_.IsAnimating(view);
+  if ((moving && animator_.GetTargetBounds(view) == target) || (!moving && view->bounds() == target))
+    return;
+  animator_.AnimateViewTo(view, target);
+}
+
+void MeleePkScoreBar::SetReady() {
+  ready_ = true;
+}
+
+void MeleePkScoreBar::OnBoundsAnimatorProgressed(views::BoundsAnimator* animator) {
+  if (animator_.IsAnimating(self_anchor_) || animator_.IsAnimating(remote_anchor_))
+    ApplyInputShape();
+}
+
+void MeleePkScoreBar::OnBoundsAnimatorDone(views::BoundsAnimator* animator) {
   ApplyInputShape();
 }
 
@@ -413,8 +446,11 @@ std::vector<gfx::Rect> MeleePkScoreBar::AvatarRectsInWindow() const {
 }
 
 void MeleePkScoreBar::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
-  if (details.is_add && details.child == this)
-    ApplyInputShape();
+  if (!details.is_add || details.child != this)
+    return;
+  ApplyInputShape();
+  base::MessageLoop::current()->PostTask(FROM_HERE,
+                                         base::Bind(&MeleePkScoreBar::SetReady, weak_factory_.GetWeakPtr()));
 }
 
 void MeleePkScoreBar::OnBoundsChanged(const gfx::Rect& previous_bounds) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/test_resources.h"
@@ -192,6 +193,34 @@ TEST_F(MeleeViewsTest, OverlappingToastsLiftTheOlderText) {
   bar.ShowGiftToast(false, "又一条");
   bar.Layout();
   EXPECT_EQ(bar.self_toast()->bounds().bottom(), bar.remote_toast()->y());
+}
+
+// Before the bar is ready a new caption moves the time at once; afterwards
+// the time slides from where it was to the same place.
+TEST_F(MeleeViewsTest, AReadyScoreBarSlidesItsPartsToTheirNewPlaces) {
+  MeleePkScoreBar bar;
+  bar.SetSize(bar.GetPreferredSize());
+  bar.Layout();
+  const gfx::Rect centred = bar.time_label()->bounds();
+  bar.SetCaption(u"绝杀模式");
+  const gfx::Rect beside_caption = bar.time_label()->bounds();
+  EXPECT_GT(beside_caption.x(), centred.x());
+  bar.SetCaption(base::string16());
+  EXPECT_EQ(bar.time_label()->bounds(), centred);
+
+  bar.SetReady();
+  bar.SetCaption(u"绝杀模式");
+  EXPECT_EQ(bar.time_label()->bounds(), centred) << "it starts where it was";
+  ASSERT_TRUE(bar.animator()->IsAnimating(bar.time_label()));
+  EXPECT_EQ(bar.animator()->GetTargetBounds(bar.time_label()), beside_caption);
+  for (int step = 0; step < 500 && bar.animator()->IsAnimating(); ++step) {
+    base::RunLoop run_loop;
+    base::MessageLoop::current()->PostDelayedTask(FROM_HERE, run_loop.QuitClosure(),
+                                                  base::TimeDelta::FromMilliseconds(10));
+    run_loop.Run();
+  }
+  EXPECT_FALSE(bar.animator()->IsAnimating());
+  EXPECT_EQ(bar.time_label()->bounds(), beside_caption);
 }
 
 TEST(MeleePanelTextsTest, TheMatchButtonFollowsTheStateAndTheDailyLimit) {
