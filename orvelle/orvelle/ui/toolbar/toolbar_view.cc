@@ -277,6 +277,8 @@ void ToolBarView::Relayout() {
   InvalidateLayout();
   Layout();
   SchedulePaint();
+  LogEntranceMoves(colive_button_, "Co-streaming", &colive_logged_at_);
+  LogEntranceMoves(battle_button_, "Battle", &battle_logged_at_);
 }
 
 // Observation ----------------------------------------------------------------
@@ -591,15 +593,16 @@ void ToolBarView::OnInvitationCancelledByRemote(const orvelle::ColiveController:
 void ToolBarView::OnColiveEntrance(bool show, bool available) {
   colive_button_->SetVisible(show && available);
   Relayout();
-  if (colive_button_->visible())
-    LogEntranceShown(colive_button_, "Co-streaming");
 }
 
-void ToolBarView::LogEntranceShown(views::View* button, const char* name) {
-  if (!GetWidget())
+void ToolBarView::LogEntranceMoves(views::View* button, const char* name, gfx::Point* logged_at) {
+  if (!button->visible() || !GetWidget())
     return;
   gfx::Point centre = button->GetLocalBounds().CenterPoint();
   views::View::ConvertPointToScreen(button, &centre);
+  if (centre == *logged_at)
+    return;
+  *logged_at = centre;
   LOG(INFO) << name << " entrance shown at " << centre.x() << "," << centre.y();
 }
 
@@ -637,10 +640,8 @@ void ToolBarView::OnBattleEntrance(bool show, bool available) {
     battle_button_->SetVisible(visible);
     Relayout();
   }
-  if (!visible)
-    return;
-  toolbar_reports::Report(orvelle::USAGE_EVENT_TOOLBAR_74);
-  LogEntranceShown(battle_button_, "Battle");
+  if (visible)
+    toolbar_reports::Report(orvelle::USAGE_EVENT_TOOLBAR_74);
 }
 
 void ToolBarView::OnBattleStartInfo(bool ok, int code, const std::string& message,

@@ -103,7 +103,7 @@ MeleeAssistRankView::MeleeAssistRankView(int pk_id, std::function<void(bool)> sh
 MeleeAssistRankView::~MeleeAssistRankView() = default;
 
 void MeleeAssistRankView::Init() {
-  InitList(u"本场无人贡献，继续加油哦~", false, 3);
+  InitList(u"本场无人贡献，继续加油哦~", MeleeCards::kNone, 3);
   for (int type : {static_cast<int>(kMedalRow), static_cast<int>(kNumberRow)}) {
     grid()->RegisterItemConstructor(type, base::Bind([](GridView* grid, int type) -> GridItemView* {
                                       return new MeleeAssistRankItemView(type, grid);

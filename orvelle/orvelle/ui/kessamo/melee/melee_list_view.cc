@@ -49,19 +49,21 @@ void MeleeScrollBar::Paint(gfx::Canvas* canvas) {
   canvas->DrawRoundRect(capsule, thickness_ / 2, paint);
 }
 
-MeleeCardGrid::MeleeCardGrid(GridViewModel* model, bool card_per_section)
-    : GridView(model), card_per_section_(card_per_section) {}
+MeleeCardGrid::MeleeCardGrid(GridViewModel* model, MeleeCards cards) : GridView(model), cards_(cards) {}
 
 void MeleeCardGrid::OnPaint(gfx::Canvas* canvas) {
   GridView::OnPaint(canvas);
+  if (cards_ == MeleeCards::kNone)
+    return;
+  const bool card_per_section = cards_ == MeleeCards::kPerSection;
   gfx::Rect all;
   for (const gfx::Rect& section : GetSectionRects()) {
     if (section.IsEmpty())
       continue;
     gfx::Rect card(kCardInset, section.y(), width() - 2 * kCardInset, section.height());
-    if (card.y() > 0 && card_per_section_)
+    if (card.y() > 0 && card_per_section)
       card.Inset(0, kCardGap, 0, 0);
-    if (card_per_section_)
+    if (card_per_section)
       PaintMeleeCard(canvas, card);
     else
       all.Union(card);
@@ -87,14 +89,14 @@ void MeleeListView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& deta
     Init();
 }
 
-void MeleeListView::InitList(const base::string16& empty_text, bool card_per_section, int bar_thickness) {
+void MeleeListView::InitList(const base::string16& empty_text, MeleeCards cards, int bar_thickness) {
   state_label_ = new KessamoStateLabel;
   state_label_->SetStateText(kLoading, u"数据加载中...", false);
   state_label_->SetStateText(kFailed, u"没加载粗来...请检查网络设置或稍后重试...", false);
   state_label_->SetStateText(kEmpty, empty_text, false);
   state_label_->SetStateTextColor(kStateText, false);
   state_label_->SetVisible(false);
-  grid_ = new MeleeCardGrid(this, card_per_section);
+  grid_ = new MeleeCardGrid(this, cards);
   grid_->GetScrollView()->set_no_horizontal_bar(true);
   grid_->GetScrollView()->SetVerticalScrollBar(new MeleeScrollBar(bar_thickness));
   grid_->GetScrollView()->SetVisible(false);

@@ -37,17 +37,20 @@ class MeleeScrollBar : public FloatingScrollBar {
   const int thickness_;
 };
 
-// A grid that draws a card behind its sections (or one behind them all).
+// Where a list's grid draws cards: none, one behind each section (the
+// lower ones starting a gap down), or one behind them all.
+enum class MeleeCards { kNone, kPerSection, kAround };
+
 class MeleeCardGrid : public GridView {
  public:
-  MeleeCardGrid(GridViewModel* model, bool card_per_section);
+  MeleeCardGrid(GridViewModel* model, MeleeCards cards);
 
  protected:
   // views::View:
   void OnPaint(gfx::Canvas* canvas) override;
 
  private:
-  const bool card_per_section_;
+  const MeleeCards cards_;
 };
 
 // The lists of the battle windows: a state label (loading, failed, empty)
@@ -83,7 +86,7 @@ class MeleeListView : public views::View, public GridViewModel {
 
   // Makes the label with its three texts and the grid with a scroll bar of
   // |bar_thickness|, both hidden.
-  void InitList(const base::string16& empty_text, bool card_per_section, int bar_thickness);
+  void InitList(const base::string16& empty_text, MeleeCards cards, int bar_thickness);
   // The label in |state| while the list has nothing to show, else the grid.
   void ShowState(int state, bool has_content);
   // When the grid shows an entry, nothing is loading and |more| is left:

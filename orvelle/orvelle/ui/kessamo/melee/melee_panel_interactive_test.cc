@@ -15,6 +15,7 @@
 #include "orvelle/orvelle/ui/controls/window_test_util.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_state_label.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_assist_rank_view.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_golden.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_panel_window.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_record_list_view.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_settlement_window.h"
@@ -96,6 +97,10 @@ class MeleePanelWindowTest : public orvelle_test::SignedInSiteTest<ProgramWindow
 };
 
 TEST_F(MeleePanelWindowTest, TheTabsFollowTaskOpenWithTheInfoTabSelected) {
+  Seed("records", {{"records",
+                    {{{"date", "2026-12-01"}, {"opponent_name", "星河"}, {"result", 1}, {"best_assist", "助攻王"}},
+                     {{"date", "2026-11-30"}, {"opponent_name", "北辰"}, {"result", 0}, {"best_assist", ""}},
+                     {{"date", "2026-11-29"}, {"opponent_name", "南风"}, {"result", -1}, {"best_assist", "次席"}}}}});
   for (int task_open : {1, 0}) {
     MeleePanelView* panel = OpenPanel(task_open);
     EXPECT_EQ(panel->tabs()->GetTabCount(), task_open ? 3 : 2);
@@ -103,6 +108,12 @@ TEST_F(MeleePanelWindowTest, TheTabsFollowTaskOpenWithTheInfoTabSelected) {
     EXPECT_NE(panel->record_list(), nullptr);
     EXPECT_EQ(panel->tabs()->GetSelectedTabId(), panel->info_tab());
     EXPECT_EQ(panel->task_tab() != -1, task_open == 1);
+    if (!task_open) {
+      panel->tabs()->SelectTabById(panel->record_tab());
+      ASSERT_TRUE(RunUntil([&] { return panel->record_list()->records().size() == 3u; }, 15000));
+      RunFor(100);
+      EXPECT_EQ(CompareWithGolden(PaintView(panel), "panel_record_tab"), "");
+    }
     ASSERT_TRUE(CloseAndWait(panel->GetWidget(), CloseWay::kClose));
   }
 }
@@ -137,6 +148,7 @@ TEST_F(MeleePanelWindowTest, TasksShowOnTwoCardsWithTheirHeightsAndProgress) {
   EXPECT_TRUE(rows[2]->progress()->visible());
   EXPECT_EQ(rows[2]->progress()->text(), u"1/2");
   EXPECT_FALSE(rows[3]->progress()->visible()) << "kind 10 never counts";
+  EXPECT_EQ(CompareWithGolden(PaintView(panel), "panel_task_tab"), "");
   SaveScreenshot(panel->GetWidget()->GetNativeWindow(), "melee_panel_tasks");
   ASSERT_TRUE(CloseAndWait(panel->GetWidget(), CloseWay::kClose));
 
@@ -254,6 +266,7 @@ TEST_F(MeleePanelWindowTest, ContributorsRankWithMedalsAndPageUntilTheSiteHasNoM
   EXPECT_EQ(static_cast<MeleeAssistRankItemView*>(rows[2])->medal_image(), IDR_MELEE_MEDAL_BRONZE);
   EXPECT_EQ(static_cast<MeleeAssistRankItemView*>(rows[3])->rank()->text(), u"4");
   EXPECT_EQ(static_cast<MeleeAssistRankItemView*>(rows[0])->score()->text(), u"120");
+  EXPECT_EQ(CompareWithGolden(PaintView(view), "settlement_rewards"), "");
   SaveScreenshot(view->GetWidget()->GetNativeWindow(), "melee_settlement_contributors");
 
   ScrollToEnd(ranks);
@@ -276,6 +289,10 @@ TEST_F(MeleePanelWindowTest, ContributorsRankWithMedalsAndPageUntilTheSiteHasNoM
     ASSERT_TRUE(RunUntil([&] { return view->assist_rank()->state_label()->state() == want; }, 15000)) << fail;
     EXPECT_FALSE(view->thanks_hint()->visible());
     EXPECT_EQ(view->GetPreferredSize(), gfx::Size(613, 420));
+    if (!fail) {
+      RunFor(100);
+      EXPECT_EQ(CompareWithGolden(PaintView(view), "settlement_no_rewards"), "");
+    }
     ASSERT_TRUE(CloseAndWait(view->GetWidget(), CloseWay::kClose));
   }
 }

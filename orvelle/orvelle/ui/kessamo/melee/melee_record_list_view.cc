@@ -110,7 +110,7 @@ MeleeRecordListView::MeleeRecordListView(secret::SecretCore* core) : MeleeListVi
 MeleeRecordListView::~MeleeRecordListView() = default;
 
 void MeleeRecordListView::Init() {
-  InitList(u"暂无大乱斗记录", false, 6);
+  InitList(u"暂无大乱斗记录", MeleeCards::kAround, 6);
   grid()->RegisterItemConstructor(kHeader, base::Bind([](GridView* grid) -> GridItemView* {
                                     return new MeleeRecordHeaderItem(kHeader, grid);
                                   }, grid()));

@@ -146,6 +146,7 @@ void MeleeSettlementView::Init() {
   AddChildView(info_title_);
   for (const auto& [caption, value] : MeleeBreakdownRows(settlement_)) {
     breakdown_.push_back(MakeMeleeLabel(caption, kFontPx12, kSecondary));
+    breakdown_.back()->SetHorizontalAlignment(views::Label::ALIGN_LEFT);
     breakdown_.push_back(MakeMeleeLabel(value, kFontPx12, kSecondary));
     breakdown_.back()->SetHorizontalAlignment(views::Label::ALIGN_RIGHT);
     AddChildView(breakdown_[breakdown_.size() - 2]);

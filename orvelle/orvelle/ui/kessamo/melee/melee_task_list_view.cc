@@ -110,7 +110,7 @@ MeleeTaskListView::MeleeTaskListView(secret::SecretCore* core) : MeleeListView(c
 MeleeTaskListView::~MeleeTaskListView() = default;
 
 void MeleeTaskListView::Init() {
-  InitList(u"暂无任务记录", true, 6);
+  InitList(u"暂无任务记录", MeleeCards::kPerSection, 6);
   grid()->RegisterItemConstructor(kDailyHeader, base::Bind([](GridView* grid) -> GridItemView* {
                                     return new MeleeTaskHeaderItem(kDailyHeader, grid, u"每日任务");
                                   }, grid()));
