@@ -8,6 +8,7 @@
 #include "base/bind.h"
 #include "base/logging.h"
 #include "base/message_loop/message_loop.h"
+#include "base/notification/notification_service.h"
 #include "base/strings/stringprintf.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/common/site_urls.h"
@@ -15,12 +16,17 @@
 #include "orvelle/orvelle/command_params.h"
 #include "orvelle/orvelle/kessamo/application/application_commands.h"
 #include "orvelle/orvelle/kessamo/application/kessamo_command_data.h"
+#include "orvelle/orvelle/orvelle_notification_types.h"
+#include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/controls/image_download.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_avatar_view.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_pk_progress_bar.h"
 #include "orvelle/orvelle/ui/kessamo/usage_event/report_usage_event.h"
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "resources/orvelle_resource_ids.h"
+#include "secret/public/secret_core.h"
+#include "secret/public/user_context.h"
 #include "ui/gfx/skia/SkShader.h"
 #include "ui/gfx/skia/SkPath.h"
 #include "ui/gfx/canvas.h"
@@ -112,10 +118,18 @@ void MeleePkAnchorView::SetIds(int64_t uid, int64_t room_id) {
 }
 
 void MeleePkAnchorView::SetFaceUrl(const std::string& url) {
-  if (url.empty() || url == face_url_)
+  if (url.empty() || url == face_url_ || has_own_picture_)
     return;
   face_url_ = url;
   avatar_->SetAvatarUrl(url);
+}
+
+void MeleePkAnchorView::SetOwnPicture(const std::string& bytes) {
+  const gfx::ImageSkia picture = DecodeServerImage(bytes);
+  if (picture.isNull())
+    return;
+  has_own_picture_ = true;
+  avatar_->SetAvatarImage(picture);
 }
 
 void MeleePkAnchorView::SetLeading(bool leading) {
@@ -223,6 +237,7 @@ void MeleePkScoreBar::ToastView::OnPaint(gfx::Canvas* canvas) {
 
 MeleePkScoreBar::MeleePkScoreBar() {
   animator_.AddObserver(this);
+  registrar_.Add(this, orvelle::NOTIFICATION_USER_AVATAR_UPDATED, NotificationService::AllSources());
   progress_bar_ = new MeleePkProgressBar;
   caption_label_ = MakeLabel(kWhite);
   time_label_ = MakeLabel(kWhite);
@@ -241,6 +256,7 @@ MeleePkScoreBar::MeleePkScoreBar() {
                                                                  remote_anchor_, self_toast_, remote_toast_})
     AddChildView(child);
   SetAssist(std::string());
+  ShowOwnAvatar();
 }
 
 MeleePkScoreBar::~MeleePkScoreBar() {
@@ -417,6 +433,17 @@ void MeleePkScoreBar::Place(views::View* view, const gfx::Rect& target) {
   if ((moving && animator_.GetTargetBounds(view) == target) || (!moving && view->bounds() == target))
     return;
   animator_.AnimateViewTo(view, target);
+}
+
+void MeleePkScoreBar::Observe(int type, const NotificationSource& source, const NotificationDetails& details) {
+  ShowOwnAvatar();
+}
+
+void MeleePkScoreBar::ShowOwnAvatar() {
+  OrvelleProcess* process = GetOrvelleProcess();
+  secret::SecretCore* core = process ? process->secret_core() : nullptr;
+  if (core && core->user_context())
+    self_anchor_->SetOwnPicture(core->user_context()->avatar());
 }
 
 void MeleePkScoreBar::SetReady() {

@@ -7,6 +7,8 @@
 
 #include "base/strings/string16.h"
 #include "base/memory/weak_ptr.h"
+#include "base/notification/notification_observer.h"
+#include "base/notification/notification_registrar.h"
 #include "base/timer/timer.h"
 #include "orvelle/orvelle/kessamo/melee/melee_controller.h"
 #include "ui/views/animation/bounds_animator.h"
@@ -31,7 +33,13 @@ class MeleePkAnchorView : public views::View, public views::ButtonListener {
   ~MeleePkAnchorView() override;
 
   void SetIds(int64_t uid, int64_t room_id);
+  // The side's picture from |url|, unless it shows a picture of its own.
   void SetFaceUrl(const std::string& url);
+  // A picture of its own (the streamer's cached avatar); nothing when
+  // |bytes| is not a picture.
+  void SetOwnPicture(const std::string& bytes);
+  const std::string& face_url() const { return face_url_; }
+  bool has_own_picture() const { return has_own_picture_; }
   void SetLeading(bool leading);
   void SetWinner(bool winner);
   void SetState(int state);
@@ -56,6 +64,7 @@ class MeleePkAnchorView : public views::View, public views::ButtonListener {
   views::ImageView* winner_badge_ = nullptr;
   views::Label* state_label_ = nullptr;
   std::string face_url_;
+  bool has_own_picture_ = false;
   int64_t uid_ = 0;
   int64_t room_id_ = 0;
 };
@@ -65,7 +74,7 @@ class MeleePkAnchorView : public views::View, public views::ButtonListener {
 // gift notices. Clicks pass through it except over the avatars. Once it is
 // ready (a task posted when it enters its window has run), later layouts
 // move its parts to their new places instead of jumping.
-class MeleePkScoreBar : public views::View, public views::BoundsAnimatorObserver {
+class MeleePkScoreBar : public views::View, public views::BoundsAnimatorObserver, public NotificationObserver {
  public:
   // A notice in a speech bubble over one avatar, hidden after 3 s.
   class ToastView : public views::View {
@@ -131,7 +140,12 @@ class MeleePkScoreBar : public views::View, public views::BoundsAnimatorObserver
   void OnBoundsAnimatorProgressed(views::BoundsAnimator* animator) override;
   void OnBoundsAnimatorDone(views::BoundsAnimator* animator) override;
 
+  // NotificationObserver: the streamer's avatar changed.
+  void Observe(int type, const NotificationSource& source, const NotificationDetails& details) override;
+
  private:
+  // The self side shows the streamer's cached avatar when there is one.
+  void ShowOwnAvatar();
   // Moves |view| to |target|: at once until the bar is ready, then
   // animated.
   void Place(views::View* view, const gfx::Rect& target);
@@ -156,6 +170,7 @@ class MeleePkScoreBar : public views::View, public views::BoundsAnimatorObserver
   bool in_pk_ = false;
   bool ready_ = false;
   views::BoundsAnimator animator_{this};
+  NotificationRegistrar registrar_;
   base::WeakPtrFactory<MeleePkScoreBar> weak_factory_{this};
 };
 

@@ -18,6 +18,7 @@
 #include "orvelle/orvelle/ui/kessamo/melee/melee_pk_score_bar.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_settlement_window.h"
 #include "ui/gfx/canvas.h"
+#include "ui/gfx/codec/png_codec.h"
 #include "ui/views/controls/label.h"
 
 namespace {
@@ -157,6 +158,30 @@ TEST_F(MeleeViewsTest, AReadyScoreBarSlidesItsPartsToTheirNewPlaces) {
   }
   EXPECT_FALSE(bar.animator()->IsAnimating());
   EXPECT_EQ(bar.time_label()->bounds(), beside_caption);
+}
+
+// The streamer's own cached avatar stays on the self side; the snapshot's
+// address only serves a side without one.
+TEST_F(MeleeViewsTest, TheOwnAvatarWinsOverTheSnapshotAddress) {
+  MeleePkScoreBar bar;
+  MeleeController::ProgressBarInfo info = Snapshot(0, 0);
+  info.self_face = "http://127.0.0.1:1/self.png";
+  info.remote_face = "http://127.0.0.1:1/remote.png";
+  bar.self_anchor()->SetOwnPicture("not a picture");
+  EXPECT_FALSE(bar.self_anchor()->has_own_picture()) << "a cache that does not decode is no avatar";
+  bar.Refresh(info, 1);
+  EXPECT_EQ(bar.self_anchor()->face_url(), info.self_face) << "without one the snapshot's address serves";
+  SkBitmap bitmap;
+  bitmap.allocN32Pixels(8, 8);
+  bitmap.eraseColor(0xFF336699);
+  std::vector<unsigned char> png;
+  ASSERT_TRUE(gfx::PNGCodec::Encode(bitmap, &png));
+  MeleePkScoreBar fresh;
+  fresh.self_anchor()->SetOwnPicture(std::string(png.begin(), png.end()));
+  EXPECT_TRUE(fresh.self_anchor()->has_own_picture());
+  fresh.Refresh(info, 1);
+  EXPECT_TRUE(fresh.self_anchor()->face_url().empty());
+  EXPECT_EQ(fresh.remote_anchor()->face_url(), info.remote_face);
 }
 
 TEST(MeleePanelTextsTest, TheMatchButtonFollowsTheStateAndTheDailyLimit) {
