@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/message_loop/message_loop.h"
+#include "base/notification/notification_service.h"
 #include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
@@ -35,6 +36,7 @@ MeleeController::ProgressBarInfo Snapshot(int self, int remote) {
 class MeleeViewsTest : public ResourcesTest {
  protected:
   base::MessageLoopForUI loop_;
+  NotificationService notification_service_;
 };
 
 TEST(MeleeSplitTest, TheLeadMovesTheSplitByTheSmallerOfShareAndDampedLead) {
