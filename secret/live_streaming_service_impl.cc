@@ -204,6 +204,40 @@ void LiveStreamingServiceImpl::GetBattleSettlement(RequestHandle* request,
                   &ops::ParseBattleSettlement, callback);
 }
 
+void LiveStreamingServiceImpl::GetBattleTasks(RequestHandle* request, int64_t uid,
+                                              const BattleTasksCallback& callback) {
+  auto deliver = [callback](const SiteReply& reply, const ops::BattleTasks& tasks) {
+    if (!callback.is_null())
+      callback.Run(reply.ok, reply.code, reply.message, tasks.daily, tasks.season);
+  };
+  *request = channel_->NewRequest(ops::kGetBattleTasks, {{"uid", uid}}, token_(),
+                                  EnvelopeReply(ops::kGetBattleTasks, &ops::ParseBattleTasks, std::move(deliver)));
+}
+
+void LiveStreamingServiceImpl::GetBattlePanelRecords(RequestHandle* request, int64_t room_id, int page,
+                                                     int page_size, const BattlePanelRecordsCallback& callback) {
+  auto deliver = [callback](const SiteReply& reply, const ops::BattleRecordPage& records) {
+    if (!callback.is_null())
+      callback.Run(reply.ok, reply.code, reply.message, records.page, records.records);
+  };
+  *request = channel_->NewRequest(ops::kGetBattlePanelRecords,
+                                  {{"room_id", room_id}, {"page", page}, {"page_size", page_size}}, token_(),
+                                  EnvelopeReply(ops::kGetBattlePanelRecords, &ops::ParseBattleRecordPage,
+                                                std::move(deliver)));
+}
+
+void LiveStreamingServiceImpl::GetBattleAssistRank(RequestHandle* request, int64_t uid, int64_t room_id, int pk_id,
+                                                   int value, const BattleAssistRankCallback& callback) {
+  auto deliver = [callback](const SiteReply& reply, const ops::BattleAssistPage& page) {
+    if (!callback.is_null())
+      callback.Run(reply.ok, reply.code, reply.message, page.next_value, page.entries);
+  };
+  *request = channel_->NewRequest(ops::kGetBattleAssistRank,
+                                  {{"uid", uid}, {"room_id", room_id}, {"pk_id", pk_id}, {"value", value}}, token_(),
+                                  EnvelopeReply(ops::kGetBattleAssistRank, &ops::ParseBattleAssistPage,
+                                                std::move(deliver)));
+}
+
 void LiveStreamingServiceImpl::GetPKInviteResult(RequestHandle* request,
                                                  int64_t room_id,
                                                  int64_t target_room_id,

@@ -81,6 +81,11 @@ class LiveStreamingServiceImpl : public LiveStreamingService {
                      const ResultCallback<BattleInfo>& callback) override;
   void GetBattleSettlement(RequestHandle* request, int64_t uid, int64_t room_id, int pk_id,
                            const ResultCallback<BattleSettlementInfo>& callback) override;
+  void GetBattleTasks(RequestHandle* request, int64_t uid, const BattleTasksCallback& callback) override;
+  void GetBattlePanelRecords(RequestHandle* request, int64_t room_id, int page, int page_size,
+                             const BattlePanelRecordsCallback& callback) override;
+  void GetBattleAssistRank(RequestHandle* request, int64_t uid, int64_t room_id, int pk_id, int value,
+                           const BattleAssistRankCallback& callback) override;
   void GetPKInviteResult(RequestHandle* request, int64_t room_id, int64_t target_room_id,
                                  const ResultCallback<PKInviteResultInfo>& callback) override;
   void AcceptPKInvite(RequestHandle* request, int invite_id, const StatusCallback& callback) override;

@@ -445,6 +445,63 @@ bool ParseBattleSettlement(const nlohmann::json& data, LiveStreamingService::Bat
   return true;
 }
 
+namespace {
+
+bool ParseBattleTask(const nlohmann::json& entry, LiveStreamingService::BattleTaskInfo* r) {
+  return JsonFields(entry)
+      .Required("title", &r->title)
+      .Optional("desc", &r->desc)
+      .Optional("task_kind", &r->task_kind)
+      .Optional("finished", &r->finished)
+      .Optional("progress", &r->progress)
+      .Optional("target", &r->target)
+      .ok();
+}
+
+}  // namespace
+
+bool ParseBattleTasks(const nlohmann::json& data, BattleTasks* r) {
+  auto daily = data.find("daily");
+  auto season = data.find("season");
+  if (daily == data.end() || season == data.end())
+    return false;
+  return ParseList(nlohmann::json{{"list", *daily}}, &r->daily, &ParseBattleTask) &&
+         ParseList(nlohmann::json{{"list", *season}}, &r->season, &ParseBattleTask);
+}
+
+bool ParseBattleRecordPage(const nlohmann::json& data, BattleRecordPage* r) {
+  auto page = data.find("page");
+  if (page == data.end() || !JsonFields(*page)
+                                  .Required("page", &r->page.page)
+                                  .Optional("page_size", &r->page.page_size)
+                                  .Required("total_page", &r->page.total_page)
+                                  .ok())
+    return false;
+  return ParseList(data, &r->records, [](const nlohmann::json& entry, LiveStreamingService::BattlePanelRecordInfo* row) {
+    return JsonFields(entry)
+        .Optional("date", &row->date)
+        .Optional("opponent_name", &row->opponent_name)
+        .Optional("opponent_uid", &row->opponent_uid)
+        .Required("result", &row->result)
+        .Optional("best_assist", &row->best_assist)
+        .ok();
+  });
+}
+
+bool ParseBattleAssistPage(const nlohmann::json& data, BattleAssistPage* r) {
+  if (!JsonFields(data).Required("value", &r->next_value).ok())
+    return false;
+  return ParseList(data, &r->entries, [](const nlohmann::json& entry, LiveStreamingService::BattleAssistRankInfo* e) {
+    return JsonFields(entry)
+        .Optional("face_url", &e->face_url)
+        .Required("uname", &e->uname)
+        .Optional("uid", &e->uid)
+        .Optional("medal", &e->medal)
+        .Optional("score", &e->score)
+        .ok();
+  });
+}
+
 bool ParsePKStatus(const nlohmann::json& data, LiveStreamingService::PKStatusInfo* r) {
   return JsonFields(data)
       .Required("pk_status", &r->pk_status)

@@ -60,6 +60,9 @@ inline constexpr OperationSpec kJoinBattle{"JoinBattle", "POST", "/api/battle/jo
 inline constexpr OperationSpec kCancelBattleMatching{"CancelBattleMatching", "POST", "/api/battle/cancel"};
 inline constexpr OperationSpec kGetBattleInfo{"GetBattleInfo", "GET", "/api/battle/info"};
 inline constexpr OperationSpec kGetBattleSettlement{"GetBattleSettlement", "GET", "/api/battle/settlement"};
+inline constexpr OperationSpec kGetBattleTasks{"GetBattleTasks", "GET", "/api/battle/tasks"};
+inline constexpr OperationSpec kGetBattlePanelRecords{"GetBattlePanelRecords", "GET", "/api/battle/records"};
+inline constexpr OperationSpec kGetBattleAssistRank{"GetBattleAssistRank", "GET", "/api/battle/assist-rank"};
 
 // PK and co-streaming.
 inline constexpr OperationSpec kGetPKInviteResult{"GetPKInviteResult", "POST", "/api/pk/invite"};
@@ -171,6 +174,22 @@ bool ParsePKResult(const nlohmann::json& data, LiveStreamingService::PKResultInf
 bool ParseBattleJoin(const nlohmann::json& data, LiveStreamingService::BattleJoinInfo* record);
 bool ParseBattleInfo(const nlohmann::json& data, LiveStreamingService::BattleInfo* record);
 bool ParseBattleSettlement(const nlohmann::json& data, LiveStreamingService::BattleSettlementInfo* record);
+struct BattleTasks {
+  std::vector<LiveStreamingService::BattleTaskInfo> daily;
+  std::vector<LiveStreamingService::BattleTaskInfo> season;
+};
+bool ParseBattleTasks(const nlohmann::json& data, BattleTasks* record);
+// The page record is read from a failed reply too, when it carries one.
+struct BattleRecordPage {
+  LiveStreamingService::BattlePanelRecordPageInfo page;
+  std::vector<LiveStreamingService::BattlePanelRecordInfo> records;
+};
+bool ParseBattleRecordPage(const nlohmann::json& data, BattleRecordPage* record);
+struct BattleAssistPage {
+  int next_value = 0;
+  std::vector<LiveStreamingService::BattleAssistRankInfo> entries;
+};
+bool ParseBattleAssistPage(const nlohmann::json& data, BattleAssistPage* record);
 bool ParsePKStatus(const nlohmann::json& data, LiveStreamingService::PKStatusInfo* record);
 bool ParsePKBlacklistState(const nlohmann::json& data, int* state);
 struct FollowEachList {

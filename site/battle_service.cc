@@ -1,10 +1,11 @@
 #include "site/battle_service.h"
 
 #include <algorithm>
-#include <charconv>
+#include <ctime>
 #include <limits>
 
 #include "site/comment_hub.h"
+#include "site/service_dispatch.h"
 #include "site/site_context.h"
 #include "site/site_log.h"
 #include "site/site_server.h"
@@ -22,28 +23,48 @@ constexpr int kDailyLimitReached = 6202;
 constexpr int kNotMatching = 6203;
 constexpr int kNotInPhase = 6204;
 constexpr int kNotSettled = 6205;
+constexpr int kBadArgument = -2;
+constexpr int kAssistPageSize = 10;
+constexpr int64_t kUtc8 = 8 * 3600;
 constexpr guint kTickMs = 200;
+constexpr const char* kAdminPrefix = "/admin/battle/";
 constexpr const char* kValueName = "战力";
 // The site's own opponents: ids beyond 32 bits, rooms of their own range.
 constexpr int64_t kOpponentUidBase = 4294967296;
 constexpr int64_t kOpponentRoomBase = 7739000;
 
-struct ApiRoute {
-  const char* method;
-  const char* path;
-  const char* op;
-};
 constexpr ApiRoute kApiRoutes[] = {
     {"POST", "/api/battle/join", "JoinBattle"},
     {"POST", "/api/battle/cancel", "CancelBattleMatching"},
     {"GET", "/api/battle/info", "GetBattleInfo"},
     {"GET", "/api/battle/settlement", "GetBattleSettlement"},
+    {"GET", "/api/battle/panel", "GetBattlePanelEntry"},
+    {"GET", "/api/battle/tasks", "GetBattleTasks"},
+    {"GET", "/api/battle/records", "GetBattlePanelRecords"},
+    {"GET", "/api/battle/assist-rank", "GetBattleAssistRank"},
 };
 
-int64_t IntArg(const json& args, const char* key, int64_t fallback = 0) {
-  int64_t value = fallback;
-  ReadInt(args, key, &value);
-  return value;
+// The day of |seconds| at UTC+8, "YYYY-MM-DD".
+std::string Day(int64_t seconds) {
+  const time_t time = static_cast<time_t>(seconds + kUtc8);
+  struct tm parts = {};
+  gmtime_r(&time, &parts);
+  char text[16];
+  strftime(text, sizeof(text), "%Y-%m-%d", &parts);
+  return text;
+}
+
+json Task(const char* title, const char* desc, int kind, int finished, int progress, int target) {
+  return {{"title", title}, {"desc", desc}, {"task_kind", kind}, {"finished", finished}, {"progress", progress},
+          {"target", target}};
+}
+
+// The entries of |list| from |offset|, at most |count|.
+json Slice(const json& list, int64_t offset, int64_t count) {
+  json out = json::array();
+  for (int64_t i = offset; i < static_cast<int64_t>(list.size()) && i < offset + count; ++i)
+    out.push_back(list[i]);
+  return out;
 }
 
 bool IsPk(int status) {
@@ -60,25 +81,17 @@ bool IsOver(int status) {
 
 }  // namespace
 
-BattleService::BattleService(SiteContext* context, CommentHub* hub) : context_(context), hub_(hub) {
-  tick_source_ = g_timeout_add(kTickMs, +[](gpointer self) -> gboolean {
-    static_cast<BattleService*>(self)->Tick();
-    return G_SOURCE_CONTINUE;
-  }, this);
-}
+BattleService::BattleService(SiteContext* context, CommentHub* hub)
+    : context_(context), hub_(hub), clock_(kTickMs, [this] { Tick(); }) {}
 
-BattleService::~BattleService() {
-  if (tick_source_)
-    g_source_remove(tick_source_);
-}
+BattleService::~BattleService() = default;
 
 void BattleService::RegisterRoutes(SiteServer* server) {
-  for (const ApiRoute& route : kApiRoutes) {
-    std::string op = route.op;
-    server->AddRoute(route.method, route.path, Access::kAuth,
-                     [this, op](const HttpRequest& request, Respond respond) { Api(request, std::move(respond), op); });
-  }
-  server->AddRoute("", "/admin/battle/", Access::kLoopback,
+  AddApiRoutes(server, kApiRoutes,
+               [this](const HttpRequest& request, Respond respond, const std::string& op) {
+                 Api(request, std::move(respond), op);
+               });
+  server->AddRoute("", kAdminPrefix, Access::kLoopback,
                    [this](const HttpRequest& request, Respond respond) { Admin(request, std::move(respond)); });
 }
 
@@ -97,24 +110,16 @@ int BattleService::MatchState(int64_t room_id) {
 // Site API -------------------------------------------------------------------
 
 void BattleService::Api(const HttpRequest& request, Respond respond, const std::string& op) {
-  json args = json::object();
-  if (request.method == "GET") {
-    for (const auto& [key, value] : request.query) {
-      int64_t number = 0;
-      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
-      args[key] = ec == std::errc() && end == value.data() + value.size() ? json(number) : json(value);
-    }
-  } else {
-    auto body = request.JsonObject();
-    if (!body)
-      return respond(HttpReply::BadRequest("body must be a JSON object"));
-    args = *body;
-  }
+  auto read = ReadApiArgs(request);
+  if (!read)
+    return respond(HttpReply::BadRequest("body must be a JSON object"));
+  const json& args = *read;
   auto caller = context_->store->FindRoomByUid(request.uid);
   request_log_.push_back({{"op", op}, {"room_id", caller ? caller->room_id : 0}, {"args", args}});
   if (!caller)
     return respond(HttpReply::Error(kNotAllowed, "没有直播间"));
-  if (IntArg(args, "room_id") != caller->room_id)
+  // Tasks belong to the account; every other call names the room.
+  if (op != "GetBattleTasks" && IntArg(args, "room_id") != caller->room_id)
     return respond(HttpReply::Error(kNotAllowed, "不是你的直播间"));
   if (args.contains("uid") && IntArg(args, "uid") != caller->uid)
     return respond(HttpReply::Error(kNotAllowed, "不是你的账号"));
@@ -127,6 +132,23 @@ void BattleService::Api(const HttpRequest& request, Respond respond, const std::
     if (!battle)
       return respond(HttpReply::Error(code, message));
     return respond(HttpReply::Ok({{"match_time_limit", settings_.match_limit_s}, {"pk_id", battle->id}}));
+  }
+  if (op == "GetBattlePanelEntry")
+    return respond(HttpReply::Ok(PanelEntry(room)));
+  if (op == "GetBattleTasks")
+    return respond(HttpReply::Ok(Tasks(room)));
+  if (op == "GetBattlePanelRecords") {
+    int code = 0;
+    json page = RecordPage(room, IntArg(args, "page"), IntArg(args, "page_size", 10), &code);
+    return respond(code ? HttpReply::Error(code, "page starts at 1, 1-50 a page") : HttpReply::Ok(page));
+  }
+  if (op == "GetBattleAssistRank") {
+    Battle* asked = Find(static_cast<int>(IntArg(args, "pk_id")));
+    if (!asked || asked->self.room_id != room)
+      return respond(HttpReply::Error(kNotInPhase, "大乱斗不存在"));
+    if (IntArg(args, "value") < 0)
+      return respond(HttpReply::Error(kBadArgument, "value starts at 0"));
+    return respond(HttpReply::Ok(AssistPage(*asked, IntArg(args, "value"))));
   }
   Battle* battle = Current(room);
   if (op == "CancelBattleMatching") {
@@ -200,7 +222,7 @@ int BattleService::FreezeType(const Battle& battle, const Side& side, const Side
   return battle.frozen_in_kill_mode ? 3 : 2;
 }
 
-json BattleService::SideInfo(const Battle& battle, const Side& side, const Side& other) {
+std::string BattleService::BestAssist(const Side& side) {
   std::string best;
   int best_votes = 0;
   for (const auto& [name, votes] : side.assists) {
@@ -209,6 +231,10 @@ json BattleService::SideInfo(const Battle& battle, const Side& side, const Side&
       best_votes = votes;
     }
   }
+  return best;
+}
+
+json BattleService::SideInfo(const Battle& battle, const Side& side, const Side& other) {
   int status = 0;
   if (battle.status == kKilling || battle.frozen_in_kill_mode) {
     if (side.immune)
@@ -220,7 +246,7 @@ json BattleService::SideInfo(const Battle& battle, const Side& side, const Side&
           {"room_id", side.room_id},
           {"uname", side.uname},
           {"face", side.face},
-          {"best_uname", best},
+          {"best_uname", BestAssist(side)},
           {"votes", side.votes},
           {"status", status},
           {"freeze_type", IsFreezing(battle.status) || IsOver(battle.status) ? FreezeType(battle, side, other) : 0}};
@@ -259,13 +285,14 @@ json BattleService::Settlement(const Battle& battle) {
   else if (self.votes < other.votes)
     result = -1;
   const int gain = result > 0 ? 30 : result == 0 ? 10 : -10;
-  return {{"settle_status", 1},
+  const json entry = PanelEntry(self.room_id);
+  json record = {{"settle_status", 1},
           {"pk_id", battle.id},
           {"result", result},
-          {"rank_name", "黄金"},
-          {"star", 2},
-          {"rank_icon", context_->base_url + "/static/files/rank_gold.png"},
-          {"star_icon", context_->base_url + "/static/files/star.png"},
+          {"rank_name", entry["rank_name"]},
+          {"star", entry["star"]},
+          {"rank_icon", entry["rank_icon"]},
+          {"star_icon", entry["star_icon"]},
           {"frame_url", ""},
           {"face_url", self.face},
           {"headline", result > 0 ? "恭喜获胜" : result == 0 ? "势均力敌" : "再接再厉"},
@@ -282,23 +309,99 @@ json BattleService::Settlement(const Battle& battle) {
           {"lottery_open", 0},
           {"lottery_url", ""},
           {"rewards", json::array()}};
+  record.update(seeds_[self.room_id].settlement);
+  return record;
+}
+
+json BattleService::PanelEntry(int64_t room_id) {
+  const std::string page = context_->base_url + "/page/battle?room_id=" + std::to_string(room_id);
+  const std::string icons = context_->base_url + "/static/files/";
+  json entry = {{"activity_open", 1},           {"activity_url", page},
+                {"task_open", 1},               {"activity_title", "赛季活动"},
+                {"rule_url", page + "&rules=1"}, {"season_id", 3},
+                {"season_name", "第三赛季"},    {"season_start", "2026-12-01"},
+                {"season_end", "2027-01-31"},   {"rank_id", 4},
+                {"rank_color", "#f5a623"},      {"rank_frame", ""},
+                {"rank_name", "黄金"},          {"rank_icon", icons + "rank_gold.png"},
+                {"star", 2},                    {"star_icon", icons + "star.png"},
+                {"score", 1320},                {"next_rank_score", 180},
+                {"max_level", 0},               {"next_rank_name", "铂金"},
+                {"next_star", 3},               {"win_rate", 56},
+                {"kill_win_count", 4},          {"today_win_streak", 1},
+                {"season_max_win_streak", 5},   {"win", 28},
+                {"lose", 21},                   {"draw", 1},
+                {"today_match_count", matches_today_[room_id]},
+                {"today_match_limit", settings_.daily_limit},
+                {"match_state", MatchState(room_id)}};
+  entry.update(seeds_[room_id].season);
+  return entry;
+}
+
+json BattleService::Tasks(int64_t room_id) {
+  const json& seeded = seeds_[room_id].tasks;
+  if (seeded.is_object())
+    return seeded;
+  const int today = matches_today_[room_id];
+  return {{"daily", {Task("每日首战", "完成1场大乱斗", 1, today >= 1, std::min(today, 1), 1),
+                     Task("连战三场", "完成3场大乱斗", 1, today >= 3, std::min(today, 3), 3)}},
+          {"season", {Task("赛季征程", "本赛季获得20场胜利，段位越高奖励越丰厚", 2, 0, 0, 20),
+                      Task("绝杀高手", "以绝杀获胜一次", 10, 0, 0, 1)}}};
+}
+
+json BattleService::RecordPage(int64_t room_id, int64_t page, int64_t page_size, int* code) {
+  if (page < 1 || page_size < 1 || page_size > 50) {
+    *code = kBadArgument;
+    return json::object();
+  }
+  const json& rows = Records(room_id);
+  const int64_t count = static_cast<int64_t>(rows.size());
+  const int64_t total_page = std::max<int64_t>(1, (count + page_size - 1) / page_size);
+  return {{"page", {{"page", page}, {"page_size", page_size}, {"total_page", total_page}}},
+          {"list", Slice(rows, (page - 1) * page_size, page_size)}};
+}
+
+json BattleService::Contributors(const Battle& battle) const {
+  if (battle.contributors.is_array())
+    return battle.contributors;
+  std::vector<std::pair<std::string, int>> senders(battle.self.assists.begin(), battle.self.assists.end());
+  std::stable_sort(senders.begin(), senders.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  json list = json::array();
+  for (const auto& [name, votes] : senders)
+    list.push_back({{"face_url", ""}, {"uname", name}, {"uid", 0}, {"medal", ""}, {"score", votes}});
+  return list;
+}
+
+json BattleService::AssistPage(const Battle& battle, int64_t value) {
+  const json list = Contributors(battle);
+  const int64_t next = value + kAssistPageSize;
+  return {{"value", next < static_cast<int64_t>(list.size()) ? next : 0},
+          {"list", Slice(list, value, kAssistPageSize)}};
+}
+
+json& BattleService::Records(int64_t room_id) {
+  json& rows = records_[room_id];
+  if (!rows.is_array())
+    rows = json::array();
+  return rows;
+}
+
+void BattleService::AddRecord(const Battle& battle) {
+  const Side& self = battle.self;
+  const Side& other = battle.opponent;
+  const int result = self.votes > other.votes ? 1 : self.votes < other.votes ? -1 : 0;
+  json& rows = Records(self.room_id);
+  rows.insert(rows.begin(), json{{"date", Day(Now())}, {"opponent_name", other.uname}, {"opponent_uid", other.uid},
+                                 {"result", result}, {"best_assist", BestAssist(self)}});
 }
 
 // Admin API ------------------------------------------------------------------
 
 void BattleService::Admin(const HttpRequest& request, Respond respond) {
-  const std::string rest = request.path.substr(std::string("/admin/battle/").size());
-  json body = json::object();
-  if (request.method == "POST" && !request.body.empty()) {
-    auto parsed = request.JsonObject();
-    if (!parsed)
-      return respond(HttpReply::BadRequest("body must be a JSON object"));
-    body = *parsed;
-  }
-  if (rest == "requests" && request.method == "GET")
-    return respond(HttpReply::Ok({{"requests", request_log_}}));
-  if (request.method != "POST" && request.method != "GET")
-    return respond(HttpReply::Envelope(405, -405, "method not allowed", json::object()));
+  auto call = ReadAdminCall(request, kAdminPrefix, respond);
+  if (!call || AnswerSharedAdmin(*call, request, request_log_, &clock_, respond))
+    return;
+  const std::string& rest = call->rest;
+  const json& body = call->body;
   if (rest == "settings") {
     for (auto [key, field] :
          {std::pair{"match_s", &settings_.match_s}, {"match_limit_s", &settings_.match_limit_s},
@@ -316,30 +419,19 @@ void BattleService::Admin(const HttpRequest& request, Respond respond) {
     }
     return respond(HttpReply::Ok());
   }
-  if (rest == "clock") {
-    int64_t now = 0;
-    ReadInt(body, "now", &now);
-    frozen_now_ = now > 0 ? std::optional<int64_t>(now) : std::nullopt;
-    Tick();
-    return respond(HttpReply::Ok({{"now", Now()}}));
-  }
   if (rest == "reset") {
     battles_.clear();
     matches_today_.clear();
+    seeds_.clear();
+    records_.clear();
     request_log_.clear();
     settings_ = Settings();
-    frozen_now_.reset();
+    clock_.Reset();
     return respond(HttpReply::Ok());
   }
   int64_t id = 0;
   std::string action;
-  auto read_id = [&](std::string_view text) {
-    size_t slash = text.find('/');
-    std::string_view number = text.substr(0, slash);
-    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), id);
-    action = slash == std::string_view::npos ? "" : std::string(text.substr(slash + 1));
-    return !number.empty() && ec == std::errc() && end == number.data() + number.size();
-  };
+  auto read_id = [&](std::string_view text) { return SplitIdPath(text, &id, &action); };
   if (rest.rfind("rooms/", 0) == 0 && read_id(std::string_view(rest).substr(6))) {
     if (action == "match") {
       int code = 0;
@@ -351,7 +443,7 @@ void BattleService::Admin(const HttpRequest& request, Respond respond) {
       Battle* battle = Current(id);
       return respond(HttpReply::Ok({{"pk_id", battle ? battle->id : 0}, {"match_state", MatchState(id)}}));
     }
-    return respond(HttpReply::BadRequest("unknown action"));
+    return AdminRoom(id, action, body, std::move(respond));
   }
   if (!read_id(rest))
     return respond(HttpReply::Envelope(404, -404, "not found", json::object()));
@@ -359,6 +451,37 @@ void BattleService::Admin(const HttpRequest& request, Respond respond) {
   if (!battle)
     return respond(HttpReply::Error(kNotInPhase, "no such battle"));
   AdminBattle(battle, action, body, std::move(respond));
+}
+
+void BattleService::AdminRoom(int64_t room_id, const std::string& action, const json& body, Respond respond) {
+  RoomSeeds& seeds = seeds_[room_id];
+  if (action == "season") {
+    seeds.season.update(body);
+  } else if (action == "tasks") {
+    json daily = body.value("daily", json::array());
+    json season = body.value("season", json::array());
+    if (!daily.is_array() || !season.is_array())
+      return respond(HttpReply::BadRequest("daily and season are lists"));
+    seeds.tasks = {{"daily", daily}, {"season", season}};
+  } else if (action == "settlement") {
+    for (const char* key : {"rewards", "lottery_open", "lottery_url", "headline", "frame_url", "task_score"}) {
+      if (body.contains(key))
+        seeds.settlement[key] = body[key];
+    }
+  } else if (action == "records") {
+    json& rows = Records(room_id);
+    rows = body.contains("records") && body["records"].is_array() ? body["records"] : json::array();
+    const int64_t count = std::clamp<int64_t>(IntArg(body, "count"), 0, 1000);
+    for (int64_t i = 0; i < count; ++i) {
+      rows.push_back({{"date", Day(Now() - i * 86400)}, {"opponent_name", "对手主播" + std::to_string(i + 1)},
+                      {"opponent_uid", kOpponentUidBase + i}, {"result", static_cast<int>(i % 3) - 1},
+                      {"best_assist", i % 4 == 0 ? "" : "观众" + std::to_string(i + 1)}});
+    }
+    return respond(HttpReply::Ok({{"records", rows.size()}}));
+  } else {
+    return respond(HttpReply::BadRequest("unknown action"));
+  }
+  respond(HttpReply::Ok());
 }
 
 void BattleService::AdminBattle(Battle* battle, const std::string& action, const json& body, Respond respond) {
@@ -372,8 +495,7 @@ void BattleService::AdminBattle(Battle* battle, const std::string& action, const
                    : IsPk(battle->status)         ? battle->freeze_start
                    : IsFreezing(battle->status)   ? battle->freeze_end
                                                   : battle->close_at;
-    frozen_now_ = std::max(Now(), next);
-    Tick();
+    clock_.AdvanceTo(next);
   } else if (action == "gift") {
     int64_t votes = IntArg(body, "votes");
     std::string uname;
@@ -410,6 +532,16 @@ void BattleService::AdminBattle(Battle* battle, const std::string& action, const
     if (!IsFreezing(battle->status) && !IsOver(battle->status))
       return respond(HttpReply::Error(-2, "a battle settles from its freeze on"));
     Settle(battle);
+  } else if (action == "contributors") {
+    battle->contributors = json::array();
+    if (body.contains("contributors") && body["contributors"].is_array())
+      battle->contributors = body["contributors"];
+    const int64_t count = std::clamp<int64_t>(IntArg(body, "count"), 0, 1000);
+    for (int64_t i = 0; i < count; ++i) {
+      battle->contributors.push_back({{"face_url", context_->base_url + "/static/avatar/" + std::to_string(i + 1) + ".jpg"},
+                                      {"uname", "观众" + std::to_string(i + 1)}, {"uid", i + 1}, {"medal", ""},
+                                      {"score", static_cast<int>((count - i) * 10)}});
+    }
   } else if (action == "settle_again") {
     // The room command alone, as a repeated message would arrive.
     Push(*battle, "PK_BATTLE_SETTLE");
@@ -418,6 +550,7 @@ void BattleService::AdminBattle(Battle* battle, const std::string& action, const
       return respond(HttpReply::Error(-2, "the battle is over"));
     battle->status = kEndedEarly;
     battle->close_at = Now() + settings_.over_s;
+    AddRecord(*battle);
     Push(*battle, "PK_BATTLE_END");
   } else if (!action.empty()) {
     return respond(HttpReply::Envelope(404, -404, "not found", json::object()));
@@ -432,7 +565,7 @@ void BattleService::AdminBattle(Battle* battle, const std::string& action, const
 // The clock ------------------------------------------------------------------
 
 int64_t BattleService::Now() const {
-  return frozen_now_ ? *frozen_now_ : NowSeconds();
+  return clock_.Now();
 }
 
 void BattleService::Tick() {
@@ -471,6 +604,7 @@ void BattleService::Advance(Battle* battle) {
   if (IsFreezing(battle->status) && now >= battle->freeze_end) {
     battle->status = kOver;
     battle->close_at = battle->freeze_end + settings_.over_s;
+    AddRecord(*battle);
     Push(*battle, "PK_BATTLE_END");
     LogInfo("battle %d over: %d : %d", battle->id, battle->self.votes, battle->opponent.votes);
   }

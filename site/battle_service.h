@@ -1,14 +1,15 @@
-// PK battles ("大乱斗"): a room asks to be matched, the site finds an
+// PK battles ("大乱斗"): the battle panel's entry, tasks and records, and
+// the battles themselves. A room asks to be matched, the site finds an
 // opponent room of its own after the matching delay (or never, and the
 // matching limit passes), and the battle runs its phases on the battle
 // clock: preparing 101, PK 201 and kill mode 301, freezing 401 (501 after
 // kill mode), over 1001 (1101 when ended early). Gifts to either side,
 // kill mode, immunity, the value bonus and the settlement are driven by the
 // admin API (API.md 8.16); every change reaches the room as a room command.
-// State is kept in memory. Runs on the server loop.
+// A battle over becomes a record of the room; its contributors are the
+// self side's gift senders unless seeded. State is kept in memory. Runs on
+// the server loop.
 #pragma once
-
-#include <glib.h>
 
 #include <cstdint>
 #include <map>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "site/http_types.h"
+#include "site/service_clock.h"
 
 namespace site {
 
@@ -45,8 +47,6 @@ class BattleService {
 
   // Whether the room is matching or in a battle phase (live kind 6).
   bool InBattle(int64_t room_id);
-  // The panel's match state: 0 idle, 1 matching, 2 in a battle.
-  int MatchState(int64_t room_id);
 
  private:
   struct Settings {
@@ -60,6 +60,12 @@ class BattleService {
     bool hold_settle = false;
     bool opponent_init = false;  // the opponent is the initiating side
     int settle_faults = 0;    // the next settlement replies answer HTTP 500
+  };
+  // What the admin API seeded for a room (API.md 8.16).
+  struct RoomSeeds {
+    nlohmann::json season = nlohmann::json::object();      // panel entry keys
+    nlohmann::json tasks;                                   // {"daily", "season"}; null: the defaults
+    nlohmann::json settlement = nlohmann::json::object();  // rewards, lottery
   };
   struct Side {
     int64_t uid = 0;
@@ -89,6 +95,7 @@ class BattleService {
     std::string addition_name;
     bool settled = false;
     bool frozen_in_kill_mode = false;
+    nlohmann::json contributors;  // seeded; null: the self side's assists
   };
 
   void Api(const HttpRequest& request, Respond respond, const std::string& op);
@@ -100,6 +107,17 @@ class BattleService {
   nlohmann::json Info(const Battle& battle);
   nlohmann::json SideInfo(const Battle& battle, const Side& side, const Side& other);
   nlohmann::json Settlement(const Battle& battle);
+  nlohmann::json PanelEntry(int64_t room_id);
+  nlohmann::json Tasks(int64_t room_id);
+  nlohmann::json RecordPage(int64_t room_id, int64_t page, int64_t page_size, int* code);
+  nlohmann::json AssistPage(const Battle& battle, int64_t value);
+  nlohmann::json Contributors(const Battle& battle) const;
+  void AddRecord(const Battle& battle);
+  nlohmann::json& Records(int64_t room_id);
+  static std::string BestAssist(const Side& side);
+  void AdminRoom(int64_t room_id, const std::string& action, const nlohmann::json& body, Respond respond);
+  // The panel's match state: 0 idle, 1 matching, 2 in a battle.
+  int MatchState(int64_t room_id);
   int FreezeType(const Battle& battle, const Side& side, const Side& other) const;
 
   int64_t Now() const;
@@ -119,13 +137,14 @@ class BattleService {
   SiteContext* context_;
   CommentHub* hub_;
   Settings settings_;
-  std::optional<int64_t> frozen_now_;
   std::map<int, Battle> battles_;
   std::map<int64_t, int> matches_today_;
+  std::map<int64_t, RoomSeeds> seeds_;
+  std::map<int64_t, nlohmann::json> records_;  // per room, newest first
   std::vector<nlohmann::json> request_log_;
   int next_id_ = 90001;
   int next_opponent_ = 1;
-  guint tick_source_ = 0;
+  ServiceClock clock_;
 };
 
 }  // namespace site

@@ -114,7 +114,6 @@ int main(int argc, char** argv) {
   site::PkService pk(&context, &hub, &relay);
   site::BattleService battles(&context, &hub);
   context.room_in_battle = [&battles](int64_t room_id) { return battles.InBattle(room_id); };
-  context.battle_match_state = [&battles](int64_t room_id) { return battles.MatchState(room_id); };
   site::PkLists pk_lists(&context);
   context.pk_ended = [&pk_lists](int64_t init_room, int64_t match_room, int init_votes, int match_votes,
                                  int64_t escaped_room) {

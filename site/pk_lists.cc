@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "site/service_dispatch.h"
 #include "site/site_context.h"
 #include "site/site_server.h"
 #include "site/site_store.h"
@@ -21,32 +22,21 @@ constexpr size_t kMaxMetHosts = 20;
 constexpr int32_t kLiveRingColor = static_cast<int32_t>(0xFFFB7299u);
 constexpr int32_t kNoRingColor = -1;
 
-struct ApiRoute {
-  const char* path;
-  const char* op;
-};
 constexpr ApiRoute kApiRoutes[] = {
-    {"/api/pk/follows", "GetFollowEachList"}, {"/api/pk/met", "GetOncePKAnchors"},
-    {"/api/pk/search", "SearchPKAnchors"},    {"/api/pk/invited", "GetBeInvitedList"},
-    {"/api/pk/list", "GetPKList"},
+    {"GET", "/api/pk/follows", "GetFollowEachList"}, {"GET", "/api/pk/met", "GetOncePKAnchors"},
+    {"GET", "/api/pk/search", "SearchPKAnchors"},    {"GET", "/api/pk/invited", "GetBeInvitedList"},
+    {"GET", "/api/pk/list", "GetPKList"},
 };
-
-int64_t IntArg(const json& args, const char* key, int64_t fallback = 0) {
-  int64_t value = fallback;
-  ReadInt(args, key, &value);
-  return value;
-}
 
 }  // namespace
 
 PkLists::PkLists(SiteContext* context) : context_(context) {}
 
 void PkLists::RegisterRoutes(SiteServer* server) {
-  for (const ApiRoute& route : kApiRoutes) {
-    std::string op = route.op;
-    server->AddRoute("GET", route.path, Access::kAuth,
-                     [this, op](const HttpRequest& request, Respond respond) { Api(request, std::move(respond), op); });
-  }
+  AddApiRoutes(server, kApiRoutes,
+               [this](const HttpRequest& request, Respond respond, const std::string& op) {
+                 Api(request, std::move(respond), op);
+               });
   server->AddRoute("", "/admin/lists/", Access::kLoopback,
                    [this](const HttpRequest& request, Respond respond) { Admin(request, std::move(respond)); });
 }

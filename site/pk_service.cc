@@ -1,11 +1,11 @@
 #include "site/pk_service.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "site/colive_relay.h"
 #include "site/comment_hub.h"
 #include "site/pk_lists.h"
+#include "site/service_dispatch.h"
 #include "site/site_context.h"
 #include "site/site_log.h"
 #include "site/site_server.h"
@@ -27,15 +27,10 @@ constexpr int kNoEscapesLeft = 60036;
 constexpr int kBlacklisted = 60037;
 constexpr int kEncoreAgain = 401;
 constexpr guint kTickMs = 200;
+constexpr const char* kAdminPrefix = "/admin/pk/";
 constexpr const char* kPkTopic = "才艺比拼";
 constexpr const char* kPunishTopic = "真心话大冒险";
 
-// The site API: path, method and the operation name of the request log.
-struct ApiRoute {
-  const char* method;
-  const char* path;
-  const char* op;
-};
 constexpr ApiRoute kApiRoutes[] = {
     {"POST", "/api/pk/invite", "GetPKInviteResult"},
     {"POST", "/api/pk/invite/accept", "AcceptPKInvite"},
@@ -57,12 +52,6 @@ constexpr ApiRoute kApiRoutes[] = {
     {"GET", "/api/pk/invite/config", "GetInviteConfig"},
 };
 
-int64_t IntArg(const json& args, const char* key, int64_t fallback = 0) {
-  int64_t value = fallback;
-  ReadInt(args, key, &value);
-  return value;
-}
-
 bool IsOver(int status) {
   return status >= PkService::kFinished;
 }
@@ -70,47 +59,26 @@ bool IsOver(int status) {
 }  // namespace
 
 PkService::PkService(SiteContext* context, CommentHub* hub, ColiveRelay* relay)
-    : context_(context), hub_(hub), relay_(relay) {
-  tick_source_ = g_timeout_add(kTickMs, +[](gpointer self) -> gboolean {
-    static_cast<PkService*>(self)->Tick();
-    return G_SOURCE_CONTINUE;
-  }, this);
-}
+    : context_(context), hub_(hub), relay_(relay), clock_(kTickMs, [this] { Tick(); }) {}
 
-PkService::~PkService() {
-  if (tick_source_)
-    g_source_remove(tick_source_);
-}
+PkService::~PkService() = default;
 
 void PkService::RegisterRoutes(SiteServer* server) {
-  for (const ApiRoute& route : kApiRoutes) {
-    std::string op = route.op;
-    server->AddRoute(route.method, route.path, Access::kAuth,
-                     [this, op](const HttpRequest& request, Respond respond) { Api(request, std::move(respond), op); });
-  }
-  server->AddRoute("", "/admin/pk/", Access::kLoopback,
+  AddApiRoutes(server, kApiRoutes,
+               [this](const HttpRequest& request, Respond respond, const std::string& op) {
+                 Api(request, std::move(respond), op);
+               });
+  server->AddRoute("", kAdminPrefix, Access::kLoopback,
                    [this](const HttpRequest& request, Respond respond) { Admin(request, std::move(respond)); });
 }
 
 // Site API -------------------------------------------------------------------
 
 void PkService::Api(const HttpRequest& request, Respond respond, const std::string& op) {
-  json args = json::object();
-  if (request.method == "GET") {
-    for (const auto& [key, value] : request.query) {
-      int64_t number = 0;
-      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
-      if (ec == std::errc() && end == value.data() + value.size())
-        args[key] = number;
-      else
-        args[key] = value;
-    }
-  } else {
-    auto body = request.JsonObject();
-    if (!body)
-      return respond(HttpReply::BadRequest("body must be a JSON object"));
-    args = *body;
-  }
+  auto read = ReadApiArgs(request);
+  if (!read)
+    return respond(HttpReply::BadRequest("body must be a JSON object"));
+  const json& args = *read;
   auto caller = context_->store->FindRoomByUid(request.uid);
   request_log_.push_back({{"op", op}, {"room_id", caller ? caller->room_id : 0}, {"args", args}});
   if (!caller)
@@ -213,18 +181,11 @@ void PkService::ApiCall(const std::string& op, const RoomRecord& caller, const j
 // Admin API ------------------------------------------------------------------
 
 void PkService::Admin(const HttpRequest& request, Respond respond) {
-  const std::string rest = request.path.substr(std::string("/admin/pk/").size());
-  json body = json::object();
-  if (request.method == "POST" && !request.body.empty()) {
-    auto parsed = request.JsonObject();
-    if (!parsed)
-      return respond(HttpReply::BadRequest("body must be a JSON object"));
-    body = *parsed;
-  }
-  if (rest == "requests" && request.method == "GET")
-    return respond(HttpReply::Ok({{"requests", request_log_}}));
-  if (request.method != "POST" && request.method != "GET")
-    return respond(HttpReply::Envelope(405, -405, "method not allowed", json::object()));
+  auto call = ReadAdminCall(request, kAdminPrefix, respond);
+  if (!call || AnswerSharedAdmin(*call, request, request_log_, &clock_, respond))
+    return;
+  const std::string& rest = call->rest;
+  const json& body = call->body;
   if (rest == "settings") {
     for (auto [key, field] : {std::pair{"match_s", &settings_.match_s}, {"pre_s", &settings_.pre_s},
                               {"pk_s", &settings_.pk_s}, {"punish_s", &settings_.punish_s},
@@ -236,13 +197,6 @@ void PkService::Admin(const HttpRequest& request, Respond respond) {
     if (body.contains("hold_settle") && body["hold_settle"].is_boolean())
       settings_.hold_settle = body["hold_settle"].get<bool>();
     return respond(HttpReply::Ok());
-  }
-  if (rest == "clock") {
-    int64_t now = 0;
-    ReadInt(body, "now", &now);
-    frozen_now_ = now > 0 ? std::optional<int64_t>(now) : std::nullopt;
-    Tick();
-    return respond(HttpReply::Ok({{"now", Now()}}));
   }
   if (rest == "reset") {
     for (auto& [id, pk] : pks_) {
@@ -258,17 +212,11 @@ void PkService::Admin(const HttpRequest& request, Respond respond) {
     blacklist_.clear();
     request_log_.clear();
     settings_ = Settings();
-    frozen_now_.reset();
+    clock_.Reset();
     return respond(HttpReply::Ok());
   }
   int64_t id = 0;
-  auto read_id = [&](std::string_view text, std::string* action) {
-    size_t slash = text.find('/');
-    std::string_view number = text.substr(0, slash);
-    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), id);
-    *action = slash == std::string_view::npos ? "" : std::string(text.substr(slash + 1));
-    return !number.empty() && ec == std::errc() && end == number.data() + number.size();
-  };
+  auto read_id = [&id](std::string_view text, std::string* action) { return SplitIdPath(text, &id, action); };
   std::string action;
   if (rest.rfind("rooms/", 0) == 0 && read_id(std::string_view(rest).substr(6), &action) && action == "act")
     return AdminAct(id, body, std::move(respond));
@@ -334,8 +282,7 @@ void PkService::AdminPk(int pk_id, const std::string& action, const json& body, 
                          : pk->status == kPre   ? pk->start_time
                          : pk->status == kRunning ? pk->end_time
                                                   : pk->close_time;
-    frozen_now_ = std::max(Now(), next);
-    Tick();
+    clock_.AdvanceTo(next);
   } else if (action == "gift") {
     int64_t room_id = IntArg(body, "room_id"), votes = IntArg(body, "votes"), uid = IntArg(body, "uid");
     if (pk->status != kRunning || (room_id != pk->init.room_id && room_id != pk->match.room_id) || votes <= 0)
@@ -569,7 +516,7 @@ json PkService::ResultInfo(const Pk& pk) {
 // The clock ------------------------------------------------------------------
 
 int64_t PkService::Now() const {
-  return frozen_now_ ? *frozen_now_ : NowSeconds();
+  return clock_.Now();
 }
 
 void PkService::Tick() {

@@ -6,8 +6,6 @@
 // (API.md 8.15). State is kept in memory. Runs on the server loop.
 #pragma once
 
-#include <glib.h>
-
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "site/http_types.h"
+#include "site/service_clock.h"
 
 namespace site {
 
@@ -155,7 +154,6 @@ class PkService {
   CommentHub* hub_;
   ColiveRelay* relay_;
   Settings settings_;
-  std::optional<int64_t> frozen_now_;
   std::deque<int64_t> queue_;
   std::map<int, Pk> pks_;
   std::map<int, Invite> invites_;
@@ -166,7 +164,7 @@ class PkService {
   std::vector<nlohmann::json> request_log_;
   int next_pk_id_ = 5001;
   int next_invite_id_ = 801;
-  guint tick_source_ = 0;
+  ServiceClock clock_;
 };
 
 }  // namespace site

@@ -90,7 +90,6 @@ void RoomService::RegisterRoutes(SiteServer* server) {
   server->AddRoute("GET", "/api/room/activity", Access::kAuth,
                    [this](const HttpRequest& r, Respond respond) { FeatureInfo(r, std::move(respond), false); });
   server->AddRoute("POST", "/api/battle/start", Access::kAuth, bind(&RoomService::StartBattle));
-  server->AddRoute("GET", "/api/battle/panel", Access::kAuth, bind(&RoomService::BattlePanel));
   server->AddRoute("GET", "/api/danmaku/config", Access::kAuth, bind(&RoomService::DanmakuConfig));
   server->AddRoute("POST", "/api/app/upload", Access::kOptionalAuth, bind(&RoomService::Upload));
   server->AddRoute("POST", "/api/app/event", Access::kOptionalAuth, bind(&RoomService::Event));
@@ -377,30 +376,6 @@ void RoomService::StartBattle(const HttpRequest& request, Respond respond) {
   respond(HttpReply::Ok({{"signed_up", room->battle_signed_up},
                          {"url", context_->base_url + "/page/battle?room_id=" + std::to_string(room_id)},
                          {"title", "大乱斗报名"}}));
-}
-
-void RoomService::BattlePanel(const HttpRequest& request, Respond respond) {
-  auto room = OwnRoomFromQuery(request, respond);
-  if (!room)
-    return;
-  std::string page = context_->base_url + "/page/battle?room_id=" + std::to_string(room->room_id);
-  std::string icons = context_->base_url + "/static/files/";
-  respond(HttpReply::Ok({{"activity_open", 1},       {"activity_url", page},
-                         {"task_open", 1},           {"activity_title", "赛季活动"},
-                         {"rule_url", page + "&rules=1"}, {"season_id", 3},
-                         {"season_name", "第三赛季"}, {"season_start", "2026-12-01"},
-                         {"season_end", "2027-01-31"}, {"rank_id", 4},
-                         {"rank_color", "#f5a623"},  {"rank_frame", ""},
-                         {"rank_name", "黄金"},      {"rank_icon", icons + "rank_gold.png"},
-                         {"star", 2},                {"star_icon", icons + "star.png"},
-                         {"score", 1320},            {"next_rank_score", 180},
-                         {"max_level", 0},           {"next_rank_name", "铂金"},
-                         {"next_star", 3},           {"win_rate", 56},
-                         {"kill_win_count", 4},      {"today_win_streak", 1},
-                         {"season_max_win_streak", 5}, {"win", 28},
-                         {"lose", 21},               {"draw", 1},
-                         {"today_match_count", 2},   {"today_match_limit", 10},
-                         {"match_state", context_->battle_match_state ? context_->battle_match_state(room->room_id) : 0}}));
 }
 
 void RoomService::DanmakuConfig(const HttpRequest& request, Respond respond) {

@@ -44,7 +44,6 @@ class RoomService {
   void Entrance(const HttpRequest& request, Respond respond, bool battle);
   void FeatureInfo(const HttpRequest& request, Respond respond, bool lucky_gift);
   void StartBattle(const HttpRequest& request, Respond respond);
-  void BattlePanel(const HttpRequest& request, Respond respond);
   void DanmakuConfig(const HttpRequest& request, Respond respond);
   void Upload(const HttpRequest& request, Respond respond);
   void Event(const HttpRequest& request, Respond respond);

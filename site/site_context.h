@@ -17,10 +17,8 @@ struct SiteContext {
   SiteOptions options;
   std::string base_url;  // http://127.0.0.1:<port>
   int ws_port = 0;
-  // The room's battle: whether it is matching or in a phase, and the
-  // panel's match state (0 idle, 1 matching, 2 in a battle).
+  // Whether the room's battle is matching or in a phase.
   std::function<bool(int64_t room_id)> room_in_battle;
-  std::function<int(int64_t room_id)> battle_match_state;
   // What the PK model tells the PK lists: an ended PK (its rooms, votes and
   // the room that escaped, 0 when none) and the end of an invitation that
   // reached the invited room (the lists' status: 1 accepted, 2 refused,

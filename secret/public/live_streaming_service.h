@@ -223,6 +223,41 @@ class LiveStreamingService {
     std::vector<BattleRewardInfo> rewards;
   };
 
+  // One task of the battle panel.
+  struct BattleTaskInfo {
+    std::string title;
+    std::string desc;
+    int task_kind = 0;  // 10: no progress count
+    int finished = 0;
+    int progress = 0;
+    int target = 0;
+    bool tall = false;  // set by the view: the description takes two lines
+  };
+
+  // One past battle of the room.
+  struct BattlePanelRecordInfo {
+    std::string date;
+    std::string opponent_name;
+    int64_t opponent_uid = 0;
+    int result = 0;  // 1 won, 0 draw, -1 lost
+    std::string best_assist;
+  };
+
+  struct BattlePanelRecordPageInfo {
+    int page = 0;
+    int page_size = 0;
+    int total_page = 0;
+  };
+
+  // One viewer who contributed to a battle.
+  struct BattleAssistRankInfo {
+    std::string face_url;
+    std::string uname;
+    int64_t uid = 0;
+    std::string medal;
+    int score = 0;
+  };
+
   // PK and co-streaming (API.md 4.5). Room ids are the rooms of the two
   // hosts; the site's times are seconds on its PK clock.
   struct PKInviteResultInfo {
@@ -392,6 +427,16 @@ class LiveStreamingService {
                                                 const std::vector<AwardInfo>& awards)>;
   using MyChooseAreaCallback =
       base::Callback<void(bool ok, const std::vector<MyChooseAreaInfo>& areas)>;
+  using BattleTasksCallback =
+      base::Callback<void(bool ok, int code, const std::string& message, const std::vector<BattleTaskInfo>& daily,
+                          const std::vector<BattleTaskInfo>& season)>;
+  using BattlePanelRecordsCallback =
+      base::Callback<void(bool ok, int code, const std::string& message, const BattlePanelRecordPageInfo& page,
+                          const std::vector<BattlePanelRecordInfo>& records)>;
+  // |next_value|: the paging value of the next request; 0 when none follows.
+  using BattleAssistRankCallback =
+      base::Callback<void(bool ok, int code, const std::string& message, int next_value,
+                          const std::vector<BattleAssistRankInfo>& entries)>;
   // |seconds|: 0 not muted, -1 muted until the live ends, else what is left.
   using RoomBannedCallback = base::Callback<void(bool ok, int code, int seconds)>;
   using BlockedUsersCallback =
@@ -470,6 +515,15 @@ class LiveStreamingService {
                              const ResultCallback<BattleInfo>& callback) = 0;
   virtual void GetBattleSettlement(RequestHandle* request, int64_t uid, int64_t room_id, int pk_id,
                                    const ResultCallback<BattleSettlementInfo>& callback) = 0;
+  // The account's daily and season tasks.
+  virtual void GetBattleTasks(RequestHandle* request, int64_t uid, const BattleTasksCallback& callback) = 0;
+  // The room's past battles, newest first, |page| counted from 1; the page
+  // record is delivered on failure too.
+  virtual void GetBattlePanelRecords(RequestHandle* request, int64_t room_id, int page, int page_size,
+                                     const BattlePanelRecordsCallback& callback) = 0;
+  // The contributors of battle |pk_id|, from |value| (0 for the first page).
+  virtual void GetBattleAssistRank(RequestHandle* request, int64_t uid, int64_t room_id, int pk_id, int value,
+                                   const BattleAssistRankCallback& callback) = 0;
 
 
   virtual void GetPKInviteResult(RequestHandle* request, int64_t room_id, int64_t target_room_id,

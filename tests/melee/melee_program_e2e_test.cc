@@ -4,7 +4,10 @@
 // matching window, shows the score bar over the preview once the opponent
 // is found, follows the site's gifts, kill mode and freeze, lets clicks
 // through the bar except over the avatars, and takes the bar away at the
-// end. The battle clock is frozen and moved by the test.
+// end. Then the toolbar's battle entrance: the sign-up bubble while the room
+// has not signed up, the battle panel once it has, whose match button starts
+// a second battle that settles with rewards, contributors and a lottery.
+// The battle clock is frozen and moved by the test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -118,6 +122,38 @@ class MeleeProgramTest : public orvelle_test::ProgramTest {
     const fs::path path = artifacts_ / name;
     EXPECT_EQ(RunCommand({"/usr/bin/import", "-window", "root", path.string()}, artifacts_), 0);
     return path;
+  }
+
+  // The last point logged after |prefix| as "x,y".
+  std::array<int, 2> LoggedPoint(const std::string& prefix) {
+    const std::string log = home_.ReadLog();
+    const std::regex pattern(prefix + "(-?\\d+),(-?\\d+)");
+    std::array<int, 2> point = {-1, -1};
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), pattern); it != std::sregex_iterator(); ++it)
+      point = {std::stoi((*it)[1]), std::stoi((*it)[2])};
+    return point;
+  }
+
+  // Waits until |text| is in the log |times| times.
+  bool WaitLoggedTimes(const std::string& text, int times) {
+    return WaitFor(
+        [&] {
+          const std::string log = home_.ReadLog();
+          int found = 0;
+          for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++found;
+          return found >= times;
+        },
+        seconds(20));
+  }
+
+  void Key(const std::string& key) {
+    EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "key", key}, artifacts_), 0);
+  }
+
+  // Waits until the program shows |count| windows.
+  bool WaitWindowCount(pid_t pid, size_t count) {
+    return WaitFor([&] { return orvelle_test::VisibleProgramWindows(pid).size() == count; }, seconds(15));
   }
 
   void Click(int x, int y) {
@@ -256,11 +292,34 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
     EXPECT_EQ(rect[3], 48);
   }
   EXPECT_EQ(shape[0][0] + 24, std::min(kSelfAvatarX, kRemoteAvatarX));
-  // An avatar press reports the host and opens the host's battle page.
+  // A drag beside the avatars reaches the preview under the bar: it moves
+  // the backdrop (checked in the saved scene at the end).
+  const int beside_x = overlay[0] + (kSelfAvatarX + kRemoteAvatarX) / 2, beside_y = overlay[1] + kAvatarY;
+  EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(beside_x), std::to_string(beside_y),
+                        "mousedown", "1"},
+                       artifacts_),
+            0);
+  for (int step = 1; step <= 4; ++step) {
+    EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(beside_x - 10 * step),
+                          std::to_string(beside_y - 10 * step)},
+                         artifacts_),
+              0);
+  }
+  EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "mouseup", "1"}, artifacts_), 0);
+
+  // An avatar press reports the host and opens the host's battle page, a
+  // dialog modal over the main window: until it is closed the main window
+  // takes no clicks (Escape closes it).
+  const std::vector<unsigned long> before_page = orvelle_test::VisibleProgramWindows(program->pid());
   Click(overlay[0] + kRemoteAvatarX, overlay[1] + kAvatarY);
   EXPECT_EQ(CountEvents(80, "ruid:" + std::to_string(opponent_uid) + ";from:qina"), 1);
   EXPECT_TRUE(WaitLogged(*program, "## MELEE ## Battle page of remote ruid: " + std::to_string(opponent_uid)))
       << home_.ReadLog();
+  ASSERT_NE(NewWindow(program->pid(), before_page), 0u) << "the host's page did not open";
+  std::this_thread::sleep_for(seconds(1));
+  Screenshot("melee_host_page.png");
+  Key("Escape");
+  ASSERT_TRUE(WaitWindowCount(program->pid(), before_page.size())) << "the host's page did not close";
 
   // The freeze shows the result and hands the settlement on.
   const std::vector<unsigned long> before_freeze = orvelle_test::VisibleProgramWindows(program->pid());
@@ -281,7 +340,7 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
   const std::vector<unsigned long> open_windows = orvelle_test::VisibleProgramWindows(program->pid());
   const std::array<int, 4> dialog = GeometryOf(settlement);
   EXPECT_GE(dialog[2], 613);
-  EXPECT_GE(dialog[3], 54 + 16 + 350);
+  EXPECT_EQ(dialog[3] - (dialog[2] - 613), 54 + 16 + 350);
   Click(dialog[0] + dialog[2] / 2, dialog[1] + dialog[3] - 21);
   ASSERT_TRUE(WaitFor([&] { return orvelle_test::VisibleProgramWindows(program->pid()).size() < open_windows.size(); },
                       seconds(10)))
@@ -292,8 +351,107 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
   ASSERT_TRUE(WaitLogged(*program, "## MELEE ## OnFinished ls: 5")) << home_.ReadLog();
   ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Score bar removed from the preview")) << home_.ReadLog();
 
+  // The battle entrance right after the settlement: the room has not signed
+  // up, so the bubble opens above the button; "去报名" reports event 77 and
+  // opens the sign-up page, which Escape closes.
+  const std::array<int, 2> entrance = LoggedPoint("Battle entrance shown at ");
+  ASSERT_GE(entrance[0], 0) << home_.ReadLog();
+  const size_t main_windows = orvelle_test::VisibleProgramWindows(program->pid()).size();
+  Click(entrance[0], entrance[1]);
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Sign-up bubble shown, its button at ")) << home_.ReadLog();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Screenshot("melee_sign_up_bubble.png");
+  const std::array<int, 2> sign_up = LoggedPoint("## MELEE ## Sign-up bubble shown, its button at ");
+  Click(sign_up[0], sign_up[1]);
+  EXPECT_EQ(CountEvents(77, ""), 1);
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Sign-up page opened")) << home_.ReadLog();
+  ASSERT_TRUE(WaitWindowCount(program->pid(), main_windows + 1)) << "the sign-up page did not open";
+  std::this_thread::sleep_for(seconds(1));
+  Key("Escape");
+  ASSERT_TRUE(WaitWindowCount(program->pid(), main_windows)) << "the sign-up page did not close";
+
+  // Signed up, the entrance opens the battle panel with the site's season
+  // and tasks; its match button starts matching.
+  ASSERT_EQ(site_.Admin("POST", "/admin/rooms/" + room, {{"battle_signed_up", 1}}).code(), 0);
+  ASSERT_EQ(site_.Admin("POST", "/admin/battle/rooms/" + room + "/season", {{"season_name", "冬季赛"}}).code(), 0);
+  json rewards = json::array();
+  for (int i = 1; i <= 5; ++i)
+    rewards.push_back({{"reward_desc", "7天"}, {"reward_name", "奖励" + std::to_string(i)}, {"reward_icon", ""}});
+  const std::string lottery = site_.base_url() + "/page/battle?lottery=1";
+  ASSERT_EQ(site_.Admin("POST", "/admin/battle/rooms/" + room + "/settlement",
+                        {{"rewards", rewards}, {"lottery_open", 1}, {"lottery_url", lottery}})
+                .code(),
+            0);
+  const std::vector<unsigned long> before_panel = orvelle_test::VisibleProgramWindows(program->pid());
+  Click(entrance[0], entrance[1]);
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Battle panel shown, match state: 0 season: 冬季赛")) << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Battle tasks: 2 daily, 2 season")) << home_.ReadLog();
+  const unsigned long panel = NewWindow(program->pid(), before_panel);
+  ASSERT_NE(panel, 0u) << "no battle panel window";
+  const std::array<int, 4> panel_box = GeometryOf(panel);
+  // Both dialogs have the same frame around their contents.
+  const int frame = dialog[2] - 613;
+  EXPECT_EQ(panel_box[2] - frame, 400);
+  EXPECT_EQ(panel_box[3] - frame, 546);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Screenshot("melee_panel.png");
+  Click(panel_box[0] + 400 - 34 - 126, panel_box[1] + 546 - 12 - 20);
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Panel match button: match")) << home_.ReadLog();
+  ASSERT_TRUE(WaitLoggedTimes("## MELEE ## Matching window shown", 2)) << home_.ReadLog();
+  pk_ = site_.Admin("GET", "/admin/battle/rooms/" + room).data()["pk_id"];
+  ASSERT_GT(pk_, 0);
+
+  // The second battle runs to its freeze with two contributors.
+  Battle("advance");
+  ASSERT_TRUE(WaitLoggedTimes("## MELEE ## Score bar over the preview: 1 status: 5", 2)) << home_.ReadLog();
+  Battle("advance");
+  ASSERT_TRUE(WaitLoggedTimes("## MELEE ## OnPKing ls: 3", 2)) << home_.ReadLog();
+  Battle("gift", {{"side", "self"}, {"votes", 8}, {"uname", "次席"}});
+  Battle("gift", {{"side", "self"}, {"votes", 20}, {"uname", "助攻王"}});
+  ASSERT_TRUE(WaitLogged(*program, "self: 28 remote: 0")) << home_.ReadLog();
+  const std::vector<unsigned long> before_second = orvelle_test::VisibleProgramWindows(program->pid());
+  Battle("advance");
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Settlement window shown for pk " + std::to_string(pk_) +
+                                       " result: 3 rewards: 5"))
+      << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Battle contributors: 2 next: 0")) << home_.ReadLog();
+  const unsigned long second = NewWindow(program->pid(), before_second);
+  ASSERT_NE(second, 0u) << "no settlement window";
+  const std::array<int, 4> rewarded = GeometryOf(second);
+  EXPECT_EQ(rewarded[3] - dialog[3], 90) << "the reward box makes the window 90 px taller";
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Screenshot("melee_settlement_rewards.png");
+
+  // "去抽奖" opens the lottery page for the room and keeps the window;
+  // "知道了" closes it.
+  const int buttons_left = rewarded[0] + (rewarded[2] - 2 * 124 - 30) / 2;
+  const size_t with_settlement = orvelle_test::VisibleProgramWindows(program->pid()).size();
+  Click(buttons_left + 124 + 30 + 62, rewarded[1] + rewarded[3] - 21);
+  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Lottery page of pk " + std::to_string(pk_) + ": " + lottery +
+                                       "&roomId=" + room))
+      << home_.ReadLog();
+  ASSERT_TRUE(WaitWindowCount(program->pid(), with_settlement + 1)) << "the lottery page did not open";
+  std::this_thread::sleep_for(seconds(1));
+  Key("Escape");
+  ASSERT_TRUE(WaitWindowCount(program->pid(), with_settlement)) << "the lottery page did not close";
+  Click(buttons_left + 62, rewarded[1] + rewarded[3] - 21);
+  ASSERT_TRUE(WaitWindowCount(program->pid(), with_settlement - 1)) << "the settlement window did not close";
+  Battle("advance");
+  ASSERT_TRUE(WaitLoggedTimes("## MELEE ## Score bar removed from the preview", 2)) << home_.ReadLog();
+
   program->Signal(SIGTERM);
   EXPECT_EQ(program->Wait(seconds(60)), 0) << home_.ReadLog();
+  const json saved = json::parse(ReadFile(profile_dir() / "untitled.json"), nullptr, false);
+  json backdrop;
+  for (const auto& source : saved.value("sources", json::array())) {
+    for (const auto& item : source.value("settings", json::object()).value("items", json::array())) {
+      if (item.value("name", "") == "Backdrop")
+        backdrop = item;
+    }
+  }
+  ASSERT_TRUE(backdrop.is_object()) << saved.dump(1);
+  EXPECT_LT(backdrop["pos"].value("x", 0.0), -10.0) << "the drag beside the avatars moved the backdrop";
+  EXPECT_LT(backdrop["pos"].value("y", 0.0), -10.0);
 }
 
 }  // namespace

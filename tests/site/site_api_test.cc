@@ -368,7 +368,10 @@ TEST_F(SiteApiTest, RoomEntrancesFollowTheRoomSettings) {
   auto activity = site_->Call("GET", "/api/room/activity?room_id=" + r, nullptr, token);
   EXPECT_EQ(activity.data()["status"], 2);
   EXPECT_EQ(activity.data()["title"], "冬季活动");
-  auto panel = site_->Call("GET", "/api/battle/panel?uid=1&room_id=" + r, nullptr, token);
+  const std::string uid = std::to_string(site_->demo_uid());
+  EXPECT_EQ(site_->Call("GET", "/api/battle/panel?uid=1&room_id=" + r, nullptr, token).code(), -403)
+      << "the panel is the caller's own";
+  auto panel = site_->Call("GET", "/api/battle/panel?uid=" + uid + "&room_id=" + r, nullptr, token);
   ASSERT_EQ(panel.code(), 0);
   EXPECT_EQ(panel.data().size(), 31u);
   EXPECT_LT(panel.data()["match_state"].get<int>(), 3);
@@ -383,7 +386,9 @@ TEST_F(SiteApiTest, ThePicturesTheRepliesNameAreServed) {
   const std::string r = Room(site_->demo_room_id());
   std::vector<std::string> urls = {
       site_->Call("GET", "/api/room/lucky-gift?room_id=" + r, nullptr, token).data()["icon"]};
-  auto panel = site_->Call("GET", "/api/battle/panel?uid=1&room_id=" + r, nullptr, token).data();
+  auto panel =
+      site_->Call("GET", "/api/battle/panel?uid=" + std::to_string(site_->demo_uid()) + "&room_id=" + r, nullptr, token)
+          .data();
   urls.push_back(panel["rank_icon"]);
   urls.push_back(panel["star_icon"]);
   auto areas = site_->Call("GET", "/api/room/areas");

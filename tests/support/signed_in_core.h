@@ -4,7 +4,10 @@
 // service core already.
 #pragma once
 
+#include <stdlib.h>
+
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "base/memory/ref_counted.h"
@@ -26,5 +29,40 @@ inline scoped_refptr<secret::SecretCoreImpl> StartSignedInCore(SiteProcess* site
   core->user_context()->set_room_id(site->demo_room_id());
   return core;
 }
+
+// A fixture on |Base| with one site for the whole suite and, for each test,
+// a signed-in core in a folder of its own that the test's end removes.
+// Every test starts without faults.
+template <typename Base>
+class SignedInSiteTest : public Base {
+ protected:
+  static void SetUpTestSuite() {
+    Base::SetUpTestSuite();
+    site_ = new SiteProcess();
+  }
+  static void TearDownTestSuite() {
+    delete site_;
+    site_ = nullptr;
+  }
+
+  void SetUp() override {
+    Base::SetUp();
+    ASSERT_TRUE(site_->ok()) << site_->error();
+    site_->Admin("DELETE", "/admin/faults");
+    char pattern[] = "/tmp/signed_in_site_XXXXXX";
+    dir_ = mkdtemp(pattern);
+    core_ = StartSignedInCore(site_, dir_);
+  }
+
+  void TearDown() override {
+    Base::TearDown();
+    core_->Shutdown();
+    std::filesystem::remove_all(dir_);
+  }
+
+  static inline SiteProcess* site_ = nullptr;
+  std::string dir_;
+  scoped_refptr<secret::SecretCoreImpl> core_;
+};
 
 }  // namespace orvelle_test

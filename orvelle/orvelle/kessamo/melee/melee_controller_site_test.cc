@@ -24,6 +24,8 @@
 #include "base/thread_task_runner_handle.h"
 #include "orvelle/orvelle/kessamo/server_broadcast/broadcast_service.h"
 #include "orvelle/orvelle/orvelle_thread_impl.h"
+#include "secret/public/live_streaming_service.h"
+#include "secret/public/start_secret_request.h"
 #include "secret/public/user_context.h"
 #include "secret/secret_core_impl.h"
 #include "tests/support/site_process.h"
@@ -458,6 +460,84 @@ TEST_F(MeleeControllerSiteTest, ScoresNeverGoBackAndGiftsAndBonusesReachTheCallb
   EXPECT_EQ(Count("progress"), 1);
   Battle(pk, "bonus", {{"on", false}});
   ASSERT_TRUE(WaitCall("bonus 0 0 "));
+}
+
+// What the battle panel reads after a battle: the battle is the room's
+// newest record and its gift senders are its contributors, both paged the
+// way the panel and the settlement window ask for them; the tasks follow
+// the day's matches.
+TEST_F(MeleeControllerSiteTest, AFinishedBattleBecomesARecordAndItsSendersRankAsContributors) {
+  Admin("/admin/battle/rooms/" + std::to_string(room_) + "/records", {{"count", 11}});
+  const int pk = MatchByRequest();
+  Battle(pk, "advance");
+  Battle(pk, "advance");
+  ASSERT_TRUE(WaitStatus(MC::LS_PKING));
+  Battle(pk, "gift", {{"side", "self"}, {"votes", 8}, {"uname", "次席"}});
+  Battle(pk, "gift", {{"side", "self"}, {"votes", 30}, {"uname", "助攻王"}});
+  Battle(pk, "gift", {{"side", "opponent"}, {"votes", 5}, {"uname", "对面粉丝"}});
+  Battle(pk, "advance");
+  Battle(pk, "advance");
+  ASSERT_TRUE(WaitCall("finished"));
+
+  secret::LiveStreamingService* service = core_->live_streaming_service();
+  using Page = secret::LiveStreamingService::BattlePanelRecordPageInfo;
+  using Row = secret::LiveStreamingService::BattlePanelRecordInfo;
+  std::vector<std::pair<Page, std::vector<Row>>> pages;
+  for (int page : {1, 2}) {
+    secret::RequestHandle request;
+    service->GetBattlePanelRecords(&request, room_, page, 10,
+                                   base::Bind([&pages](bool ok, int code, const std::string&, const Page& info,
+                                                       const std::vector<Row>& rows) {
+                                     EXPECT_TRUE(ok && code == 0);
+                                     pages.push_back({info, rows});
+                                   }));
+    orvelle::StartSecretRequest(&request);
+    ASSERT_TRUE(RunUntil([&] { return pages.size() == static_cast<size_t>(page); }));
+  }
+  EXPECT_EQ(pages[0].first.total_page, 2);
+  ASSERT_EQ(pages[0].second.size(), 10u);
+  ASSERT_EQ(pages[1].second.size(), 2u);
+  EXPECT_EQ(pages[0].second[0].result, 1);
+  EXPECT_EQ(pages[0].second[0].best_assist, "助攻王");
+  EXPECT_GT(pages[0].second[0].opponent_uid, int64_t{4294967296});
+  EXPECT_EQ(pages[1].second[1].opponent_name, "对手主播11");
+
+  using Entry = secret::LiveStreamingService::BattleAssistRankInfo;
+  auto ranks = [&](int value) {
+    std::vector<std::string> seen;
+    bool done = false;
+    secret::RequestHandle request;
+    service->GetBattleAssistRank(&request, site_->demo_uid(), room_, pk, value,
+                                 base::Bind([&](bool ok, int code, const std::string&, int next,
+                                                const std::vector<Entry>& entries) {
+                                   seen.push_back(std::to_string(ok && code == 0) + " next " + std::to_string(next));
+                                   for (const Entry& entry : entries)
+                                     seen.push_back(entry.uname + " " + std::to_string(entry.score));
+                                   done = true;
+                                 }));
+    orvelle::StartSecretRequest(&request);
+    EXPECT_TRUE(RunUntil([&] { return done; }));
+    return seen;
+  };
+  EXPECT_EQ(ranks(0), (std::vector<std::string>{"1 next 0", "助攻王 30", "次席 8"}));
+  Battle(pk, "contributors", {{"count", 12}});
+  EXPECT_EQ(ranks(0).front(), "1 next 10");
+  EXPECT_EQ(ranks(10), (std::vector<std::string>{"1 next 0", "观众11 20", "观众12 10"}));
+
+  std::vector<std::string> tasks;
+  secret::RequestHandle request;
+  service->GetBattleTasks(&request, site_->demo_uid(),
+                          base::Bind([&](bool ok, int code, const std::string&,
+                                         const std::vector<secret::LiveStreamingService::BattleTaskInfo>& daily,
+                                         const std::vector<secret::LiveStreamingService::BattleTaskInfo>& season) {
+                            for (const auto& task : daily)
+                              tasks.push_back(task.title + " " + std::to_string(task.finished) + " " +
+                                              std::to_string(task.progress) + "/" + std::to_string(task.target));
+                            tasks.push_back(std::to_string(season.size()));
+                          }));
+  orvelle::StartSecretRequest(&request);
+  ASSERT_TRUE(RunUntil([&] { return !tasks.empty(); }));
+  EXPECT_EQ(tasks, (std::vector<std::string>{"每日首战 1 1/1", "连战三场 0 1/3", "2"}));
 }
 
 }  // namespace

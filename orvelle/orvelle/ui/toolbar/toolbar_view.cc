@@ -277,6 +277,8 @@ void ToolBarView::Relayout() {
   InvalidateLayout();
   Layout();
   SchedulePaint();
+  LogEntranceMoves(colive_button_, "Co-streaming", &colive_logged_at_);
+  LogEntranceMoves(battle_button_, "Battle", &battle_logged_at_);
 }
 
 // Observation ----------------------------------------------------------------
@@ -591,11 +593,17 @@ void ToolBarView::OnInvitationCancelledByRemote(const orvelle::ColiveController:
 void ToolBarView::OnColiveEntrance(bool show, bool available) {
   colive_button_->SetVisible(show && available);
   Relayout();
-  if (!colive_button_->visible() || !GetWidget())
+}
+
+void ToolBarView::LogEntranceMoves(views::View* button, const char* name, gfx::Point* logged_at) {
+  if (!button->visible() || !GetWidget())
     return;
-  gfx::Point centre = colive_button_->GetLocalBounds().CenterPoint();
-  views::View::ConvertPointToScreen(colive_button_, &centre);
-  LOG(INFO) << "Co-streaming entrance shown at " << centre.x() << "," << centre.y();
+  gfx::Point centre = button->GetLocalBounds().CenterPoint();
+  views::View::ConvertPointToScreen(button, &centre);
+  if (centre == *logged_at)
+    return;
+  *logged_at = centre;
+  LOG(INFO) << name << " entrance shown at " << centre.x() << "," << centre.y();
 }
 
 void ToolBarView::ApplyDynamicInfo(OrvelleLabelButton* button, std::string* url, bool ok,

@@ -17,6 +17,7 @@
 #include "orvelle/orvelle/kessamo/colive/colive_ui_observer.h"
 #include "orvelle/orvelle/kessamo/obs/obs_status.h"
 #include "orvelle/orvelle/ui/toolbar/toolbar_presenter.h"
+#include "ui/gfx/point.h"
 #include "ui/views/controls/button/button.h"
 #include "ui/views/view.h"
 
@@ -123,6 +124,9 @@ class ToolBarView : public views::View,
   void ShowBubble(views::View* anchor, int arrow, const base::string16& text, bool fade);
   void ShowRecordingNotice(const std::string& path, const base::string16& error_text);
   void ShowServerMessage(bool ok, const std::string& message);
+  // Logs where |button| of the entrance |name| shows on the screen when it
+  // moved since |logged_at| (tests click the entrances there).
+  void LogEntranceMoves(views::View* button, const char* name, gfx::Point* logged_at);
   void ApplyDynamicInfo(OrvelleLabelButton* button, std::string* url, bool ok,
                         const secret::LiveStreamingService::LuckyGiftInfo& info, const gfx::ImageSkia* icon,
                         bool status_2_clears_url);
@@ -138,6 +142,8 @@ class ToolBarView : public views::View,
   OrvelleLabelButton* giftbox_button_ = nullptr;
   views::View* entrance_group_ = nullptr;
   OrvelleLabelButton* colive_button_ = nullptr;
+  gfx::Point colive_logged_at_;
+  gfx::Point battle_logged_at_;
   OrvelleLabelButton* lucky_gift_button_ = nullptr;
   OrvelleLabelButton* battle_button_ = nullptr;
   OrvelleLabelButton* activity_button_ = nullptr;

@@ -38,7 +38,6 @@
 
 namespace {
 
-using orvelle_test::SiteProcess;
 
 std::string Text(const base::string16& text) {
   return base::UTF16ToUTF8(text);
@@ -87,31 +86,8 @@ nlohmann::json Records(int count, int type, int64_t time) {
   return list;
 }
 
-class LuckyGiftWindowTest : public ProgramWindowTest {
+class LuckyGiftWindowTest : public orvelle_test::SignedInSiteTest<ProgramWindowTest> {
  protected:
-  static void SetUpTestSuite() {
-    ProgramWindowTest::SetUpTestSuite();
-    site_ = new SiteProcess();
-  }
-  static void TearDownTestSuite() {
-    delete site_;
-    site_ = nullptr;
-  }
-
-  void SetUp() override {
-    ProgramWindowTest::SetUp();
-    ASSERT_TRUE(site_->ok()) << site_->error();
-    site_->Admin("DELETE", "/admin/faults");
-    char pattern[] = "/tmp/lucky_gift_ui_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    core_ = orvelle_test::StartSignedInCore(site_, dir_);
-  }
-
-  void TearDown() override {
-    ProgramWindowTest::TearDown();
-    core_->Shutdown();
-  }
-
   void Seed(const nlohmann::json& big, const nlohmann::json& normal, const nlohmann::json& records = nullptr) {
     nlohmann::json body = {{"room_id", site_->demo_room_id()}, {"big", big}, {"normal", normal}};
     if (!records.is_null())
@@ -129,12 +105,7 @@ class LuckyGiftWindowTest : public ProgramWindowTest {
     return view;
   }
 
-  static SiteProcess* site_;
-  std::string dir_;
-  scoped_refptr<secret::SecretCoreImpl> core_;
 };
-
-SiteProcess* LuckyGiftWindowTest::site_ = nullptr;
 
 TEST_F(LuckyGiftWindowTest, CardsSpreadEvenlyAndTheTickerTakesTwentyLines) {
   nlohmann::json normal = nlohmann::json::array();

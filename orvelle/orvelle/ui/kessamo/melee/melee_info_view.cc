@@ -4,6 +4,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_image_view.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_list_view.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_panel_texts.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/gfx/canvas.h"
@@ -18,23 +19,9 @@ constexpr int kRankIcon = 30;
 constexpr int kStarIcon = 16;
 constexpr SkColor kWhite = 0xFFFFFFFF;
 constexpr SkColor kSecondary = 0xFFECD6FF;
-constexpr SkColor kCardFill = 0x336460E4;
-constexpr SkColor kCardOutline = 0xFF8E8AFF;
 
 std::string Format(const char* format, int value) {
   return base::StringPrintf(format, value);
-}
-
-void PaintCard(gfx::Canvas* canvas, const gfx::Rect& rect) {
-  SkPaint fill;
-  fill.setAntiAlias(true);
-  fill.setColor(kCardFill);
-  canvas->DrawRoundRect(rect, 4, fill);
-  SkPaint outline;
-  outline.setAntiAlias(true);
-  outline.setStyle(SkPaint::kStroke_Style);
-  outline.setColor(kCardOutline);
-  canvas->DrawRoundRect(gfx::Rect(rect.x(), rect.y(), rect.width() - 1, rect.height() - 1), 4, outline);
 }
 
 }  // namespace
@@ -136,7 +123,7 @@ void MeleeInfoView::Layout() {
 }
 
 void MeleeInfoView::OnPaint(gfx::Canvas* canvas) {
-  PaintCard(canvas, rank_card_);
-  PaintCard(canvas, stats_card_);
+  PaintMeleeCard(canvas, rank_card_);
+  PaintMeleeCard(canvas, stats_card_);
   views::View::OnPaint(canvas);
 }

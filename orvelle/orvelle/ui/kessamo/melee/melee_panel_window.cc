@@ -14,6 +14,8 @@
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_info_view.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_panel_texts.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_record_list_view.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_task_list_view.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_text_image_button.h"
 #include "orvelle/orvelle/ui/kessamo/usage_event/report_usage_event.h"
 #include "orvelle/orvelle/usage_event_ids.h"
@@ -91,7 +93,7 @@ class MeleePanelTabItem : public NavigationBarItem {
 
 }  // namespace
 
-MeleePanelView::MeleePanelView(const Entry& entry) : entry_(entry) {
+MeleePanelView::MeleePanelView(const Entry& entry, secret::SecretCore* core) : entry_(entry), core_(core) {
   g_panel = this;
 }
 
@@ -140,9 +142,15 @@ void MeleePanelView::Init() {
                            SkColorSetA(kWhite, 128));
   tabs_ = new NavigationBar(this, NavigationBar::kStripTop, true);
   tabs_->SetBarColor(0);
+  if (entry_.task_open == 1) {
+    task_list_ = new MeleeTaskListView(core_);
+    task_tab_ = tabs_->AddTab(base::string16(), new MeleePanelTabItem(u"大乱斗任务"), task_list_, nullptr);
+  }
   auto* info = new MeleeInfoView(entry_);
-  const int info_tab = tabs_->AddTab(base::string16(), new MeleePanelTabItem(u"大乱斗信息"), info, nullptr);
-  tabs_->SelectTabById(info_tab);
+  info_tab_ = tabs_->AddTab(base::string16(), new MeleePanelTabItem(u"大乱斗信息"), info, nullptr);
+  record_list_ = new MeleeRecordListView(core_);
+  record_tab_ = tabs_->AddTab(base::string16(), new MeleePanelTabItem(u"大乱斗记录"), record_list_, nullptr);
+  tabs_->SelectTabById(info_tab_);
   daily_label_ = MakeMeleeLabel(melee_texts::DailyMatchText(entry_.today_match_count, entry_.today_match_limit), kFontPx12,
                            kSecondary);
   daily_label_->SetMultiLine(true);
@@ -322,5 +330,5 @@ void ShowMeleePanelWindow(gfx::NativeView owner, const secret::LiveStreamingServ
   auto* panel = new MeleePanelView(entry);
   panel->set_centre_on_parent(true);
   OrvelleWidgetDelegate::ShowModalWindow(panel, widget, params);
-  LOG(INFO) << "## MELEE ## Battle panel shown, match state: " << entry.match_state;
+  LOG(INFO) << "## MELEE ## Battle panel shown, match state: " << entry.match_state << " season: " << entry.season_name;
 }

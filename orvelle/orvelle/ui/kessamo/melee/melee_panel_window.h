@@ -8,9 +8,15 @@
 #include "secret/public/live_streaming_service.h"
 #include "ui/views/controls/button/button.h"
 
+class MeleeRecordListView;
+class MeleeTaskListView;
 class MeleeTextImageButton;
 class OrvelleImageButton;
 class KessamoTextButton;
+
+namespace secret {
+class SecretCore;
+}
 
 namespace views {
 class Label;
@@ -28,7 +34,8 @@ class MeleePanelView : public OrvelleWidgetDelegate,
  public:
   using Entry = secret::LiveStreamingService::BattlePanelEntryInfo;
 
-  explicit MeleePanelView(const Entry& entry);
+  // |core| null: the program's service core.
+  explicit MeleePanelView(const Entry& entry, secret::SecretCore* core = nullptr);
   ~MeleePanelView() override;
 
   static MeleePanelView* current();
@@ -38,6 +45,12 @@ class MeleePanelView : public OrvelleWidgetDelegate,
   views::Label* banner_label() { return banner_label_; }
   views::Label* daily_label() { return daily_label_; }
   NavigationBar* tabs() { return tabs_; }
+  MeleeTaskListView* task_list() { return task_list_; }
+  MeleeRecordListView* record_list() { return record_list_; }
+  // The tab ids; the task tab's is -1 without one.
+  int task_tab() const { return task_tab_; }
+  int info_tab() const { return info_tab_; }
+  int record_tab() const { return record_tab_; }
   bool matching() const { return matching_; }
   const Entry& entry() const { return entry_; }
 
@@ -75,6 +88,7 @@ class MeleePanelView : public OrvelleWidgetDelegate,
   void Init();
 
   const Entry entry_;
+  secret::SecretCore* core_;
   bool matching_ = false;
   bool observing_ = false;
   MeleeTextImageButton* activity_button_ = nullptr;
@@ -84,6 +98,11 @@ class MeleePanelView : public OrvelleWidgetDelegate,
   views::Label* banner_label_ = nullptr;
   views::Label* dates_label_ = nullptr;
   NavigationBar* tabs_ = nullptr;
+  MeleeTaskListView* task_list_ = nullptr;
+  MeleeRecordListView* record_list_ = nullptr;
+  int task_tab_ = -1;
+  int info_tab_ = -1;
+  int record_tab_ = -1;
   views::Label* daily_label_ = nullptr;
   MeleeTextImageButton* match_button_ = nullptr;
 };

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cinttypes>
 
+#include "base/bind.h"
 #include "base/logging.h"
+#include "base/message_loop/message_loop.h"
+#include "base/notification/notification_service.h"
 #include "base/strings/stringprintf.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/common/site_urls.h"
@@ -13,12 +16,17 @@
 #include "orvelle/orvelle/command_params.h"
 #include "orvelle/orvelle/kessamo/application/application_commands.h"
 #include "orvelle/orvelle/kessamo/application/kessamo_command_data.h"
+#include "orvelle/orvelle/orvelle_notification_types.h"
+#include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/controls/image_download.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_avatar_view.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_pk_progress_bar.h"
 #include "orvelle/orvelle/ui/kessamo/usage_event/report_usage_event.h"
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "resources/orvelle_resource_ids.h"
+#include "secret/public/secret_core.h"
+#include "secret/public/user_context.h"
 #include "ui/gfx/skia/SkShader.h"
 #include "ui/gfx/skia/SkPath.h"
 #include "ui/gfx/canvas.h"
@@ -110,10 +118,18 @@ void MeleePkAnchorView::SetIds(int64_t uid, int64_t room_id) {
 }
 
 void MeleePkAnchorView::SetFaceUrl(const std::string& url) {
-  if (url.empty() || url == face_url_)
+  if (url.empty() || url == face_url_ || has_own_picture_)
     return;
   face_url_ = url;
   avatar_->SetAvatarUrl(url);
+}
+
+void MeleePkAnchorView::SetOwnPicture(const std::string& bytes) {
+  const gfx::ImageSkia picture = DecodeServerImage(bytes);
+  if (picture.isNull())
+    return;
+  has_own_picture_ = true;
+  avatar_->SetAvatarImage(picture);
 }
 
 void MeleePkAnchorView::SetLeading(bool leading) {
@@ -220,6 +236,8 @@ void MeleePkScoreBar::ToastView::OnPaint(gfx::Canvas* canvas) {
 // MeleePkScoreBar ----------------------------------------------------------------------
 
 MeleePkScoreBar::MeleePkScoreBar() {
+  animator_.AddObserver(this);
+  registrar_.Add(this, orvelle::NOTIFICATION_USER_AVATAR_UPDATED, NotificationService::AllSources());
   progress_bar_ = new MeleePkProgressBar;
   caption_label_ = MakeLabel(kWhite);
   time_label_ = MakeLabel(kWhite);
@@ -238,9 +256,12 @@ MeleePkScoreBar::MeleePkScoreBar() {
                                                                  remote_anchor_, self_toast_, remote_toast_})
     AddChildView(child);
   SetAssist(std::string());
+  ShowOwnAvatar();
 }
 
-MeleePkScoreBar::~MeleePkScoreBar() = default;
+MeleePkScoreBar::~MeleePkScoreBar() {
+  animator_.RemoveObserver(this);
+}
 
 void MeleePkScoreBar::SetAssist(const std::string& best_uname) {
   const base::string16 name = best_uname.empty() ? u"--" : base::UTF8ToUTF16(best_uname);
@@ -356,46 +377,85 @@ void MeleePkScoreBar::Layout() {
   const int bar_top = assist_top + 1 - bar.height();
   const int time_top = bar_top + 1 - kRowHeight;
   const int bar_x = (width() - bar.width()) / 2;
-  progress_bar_->SetBounds(bar_x, bar_top, bar.width(), bar.height());
+  Place(progress_bar_, gfx::Rect(bar_x, bar_top, bar.width(), bar.height()));
 
   const int assist_w = assist_label_->GetPreferredSize().width();
   const int bonus_w = bonus_label_->visible() ? bonus_label_->GetPreferredSize().width() : 0;
   const int value_w = bonus_value_label_->visible() ? bonus_value_label_->GetPreferredSize().width() : 0;
   int x = (width() - assist_w - bonus_w - value_w - (bonus_w ? 8 : 0)) / 2;
-  assist_label_->SetBounds(x, assist_top, assist_w, kRowHeight);
+  Place(assist_label_, gfx::Rect(x, assist_top, assist_w, kRowHeight));
   x += assist_w + 8;
-  bonus_label_->SetBounds(x, assist_top, bonus_w, kRowHeight);
-  bonus_value_label_->SetBounds(x + bonus_w, assist_top, value_w, kRowHeight);
+  Place(bonus_label_, gfx::Rect(x, assist_top, bonus_w, kRowHeight));
+  Place(bonus_value_label_, gfx::Rect(x + bonus_w, assist_top, value_w, kRowHeight));
 
   const int caption_w = caption_label_->GetPreferredSize().width();
   const int time_w = time_label_->GetPreferredSize().width();
   x = (width() - caption_w - time_w - (caption_w ? 6 : 0)) / 2;
-  caption_label_->SetBounds(x, time_top, caption_w, kRowHeight);
-  time_label_->SetBounds(x + caption_w + (caption_w ? 6 : 0), time_top, time_w, kRowHeight);
+  Place(caption_label_, gfx::Rect(x, time_top, caption_w, kRowHeight));
+  Place(time_label_, gfx::Rect(x + caption_w + (caption_w ? 6 : 0), time_top, time_w, kRowHeight));
 
   // The time row spans the bar; the avatars stand on its two ends.
   const gfx::Size anchor = self_anchor_->GetPreferredSize();
   const int anchor_top = bar_top + 10 - anchor.height();
-  self_anchor_->SetBounds(bar_x - anchor.width() / 2, anchor_top, anchor.width(), anchor.height());
-  remote_anchor_->SetBounds(bar_x + bar.width() - anchor.width() / 2, anchor_top, anchor.width(), anchor.height());
+  const gfx::Rect self_anchor(bar_x - anchor.width() / 2, anchor_top, anchor.width(), anchor.height());
+  const gfx::Rect remote_anchor(bar_x + bar.width() - anchor.width() / 2, anchor_top, anchor.width(), anchor.height());
+  Place(self_anchor_, self_anchor);
+  Place(remote_anchor_, remote_anchor);
 
   // The toasts stand on the avatars, kept inside the bar; of two that
   // overlap, the older text is lifted above the newer.
-  auto place_toast = [&](ToastView* toast, MeleePkAnchorView* over, bool left) {
+  auto toast_rect = [&](ToastView* toast, const gfx::Rect& over, bool left) {
     const gfx::Size size = toast->GetPreferredSize();
-    int toast_x = over->x() + (over->width() - size.width()) / 2;
+    int toast_x = over.x() + (over.width() - size.width()) / 2;
     toast_x = left ? std::max(0, toast_x) : std::min(width() - size.width(), toast_x);
-    toast->SetBounds(toast_x, anchor_top - size.height(), size.width(), size.height());
+    return gfx::Rect(toast_x, anchor_top - size.height(), size.width(), size.height());
   };
-  place_toast(self_toast_, self_anchor_, true);
-  place_toast(remote_toast_, remote_anchor_, false);
-  if (self_toast_->visible() && remote_toast_->visible() &&
-      self_toast_->bounds().Intersects(remote_toast_->bounds()) &&
+  gfx::Rect self_toast = toast_rect(self_toast_, self_anchor, true);
+  gfx::Rect remote_toast = toast_rect(remote_toast_, remote_anchor, false);
+  if (self_toast_->visible() && remote_toast_->visible() && self_toast.Intersects(remote_toast) &&
       self_toast_->sequence() != remote_toast_->sequence()) {
-    ToastView* older = self_toast_->sequence() < remote_toast_->sequence() ? self_toast_ : remote_toast_;
-    ToastView* newer = older == self_toast_ ? remote_toast_ : self_toast_;
-    older->SetY(older->y() - newer->height());
+    const bool self_older = self_toast_->sequence() < remote_toast_->sequence();
+    gfx::Rect& older = self_older ? self_toast : remote_toast;
+    older.set_y(older.y() - (self_older ? remote_toast : self_toast).height());
   }
+  Place(self_toast_, self_toast);
+  Place(remote_toast_, remote_toast);
+  ApplyInputShape();
+}
+
+void MeleePkScoreBar::Place(views::View* view, const gfx::Rect& target) {
+  if (!ready_ || view->bounds().IsEmpty() || target.IsEmpty()) {
+    animator_.StopAnimatingView(view);
+    view->SetBoundsRect(target);
+    return;
+  }
+  const bool moving = animator_.IsAnimating(view);
+  if ((moving && animator_.GetTargetBounds(view) == target) || (!moving && view->bounds() == target))
+    return;
+  animator_.AnimateViewTo(view, target);
+}
+
+void MeleePkScoreBar::Observe(int type, const NotificationSource& source, const NotificationDetails& details) {
+  ShowOwnAvatar();
+}
+
+void MeleePkScoreBar::ShowOwnAvatar() {
+  OrvelleProcess* process = GetOrvelleProcess();
+  secret::SecretCore* core = process ? process->secret_core() : nullptr;
+  if (core && core->user_context())
+    self_anchor_->SetOwnPicture(core->user_context()->avatar());
+}
+
+void MeleePkScoreBar::SetReady() {
+  ready_ = true;
+}
+
+void MeleePkScoreBar::OnBoundsAnimatorProgressed(views::BoundsAnimator* animator) {
+  if (animator_.IsAnimating(self_anchor_) || animator_.IsAnimating(remote_anchor_))
+    ApplyInputShape();
+}
+
+void MeleePkScoreBar::OnBoundsAnimatorDone(views::BoundsAnimator* animator) {
   ApplyInputShape();
 }
 
@@ -413,8 +473,11 @@ std::vector<gfx::Rect> MeleePkScoreBar::AvatarRectsInWindow() const {
 }
 
 void MeleePkScoreBar::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
-  if (details.is_add && details.child == this)
-    ApplyInputShape();
+  if (!details.is_add || details.child != this)
+    return;
+  ApplyInputShape();
+  base::MessageLoop::current()->PostTask(FROM_HERE,
+                                         base::Bind(&MeleePkScoreBar::SetReady, weak_factory_.GetWeakPtr()));
 }
 
 void MeleePkScoreBar::OnBoundsChanged(const gfx::Rect& previous_bounds) {

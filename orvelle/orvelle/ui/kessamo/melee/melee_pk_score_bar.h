@@ -3,10 +3,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/strings/string16.h"
+#include "base/memory/weak_ptr.h"
+#include "base/notification/notification_observer.h"
+#include "base/notification/notification_registrar.h"
 #include "base/timer/timer.h"
 #include "orvelle/orvelle/kessamo/melee/melee_controller.h"
+#include "ui/views/animation/bounds_animator.h"
 #include "ui/views/controls/button/button.h"
 #include "ui/views/view.h"
 
@@ -28,7 +33,13 @@ class MeleePkAnchorView : public views::View, public views::ButtonListener {
   ~MeleePkAnchorView() override;
 
   void SetIds(int64_t uid, int64_t room_id);
+  // The side's picture from |url|, unless it shows a picture of its own.
   void SetFaceUrl(const std::string& url);
+  // A picture of its own (the streamer's cached avatar); nothing when
+  // |bytes| is not a picture.
+  void SetOwnPicture(const std::string& bytes);
+  const std::string& face_url() const { return face_url_; }
+  bool has_own_picture() const { return has_own_picture_; }
   void SetLeading(bool leading);
   void SetWinner(bool winner);
   void SetState(int state);
@@ -53,14 +64,17 @@ class MeleePkAnchorView : public views::View, public views::ButtonListener {
   views::ImageView* winner_badge_ = nullptr;
   views::Label* state_label_ = nullptr;
   std::string face_url_;
+  bool has_own_picture_ = false;
   int64_t uid_ = 0;
   int64_t room_id_ = 0;
 };
 
 // The bar over the preview during a battle: the time, the two-coloured
 // score, the best assisting viewer with the bonus, both avatars and their
-// gift notices. Clicks pass through it except over the avatars.
-class MeleePkScoreBar : public views::View {
+// gift notices. Clicks pass through it except over the avatars. Once it is
+// ready (a task posted when it enters its window has run), later layouts
+// move its parts to their new places instead of jumping.
+class MeleePkScoreBar : public views::View, public views::BoundsAnimatorObserver, public NotificationObserver {
  public:
   // A notice in a speech bubble over one avatar, hidden after 3 s.
   class ToastView : public views::View {
@@ -109,6 +123,10 @@ class MeleePkScoreBar : public views::View {
   views::Label* bonus_label() { return bonus_label_; }
   // The avatars' rectangles in the coordinates of the bar's window.
   std::vector<gfx::Rect> AvatarRectsInWindow() const;
+  // From now on layouts animate.
+  void SetReady();
+  bool ready() const { return ready_; }
+  views::BoundsAnimator* animator() { return &animator_; }
 
   // views::View:
   gfx::Size GetPreferredSize() override;
@@ -118,7 +136,19 @@ class MeleePkScoreBar : public views::View {
   void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
   void OnBoundsChanged(const gfx::Rect& previous_bounds) override;
 
+  // views::BoundsAnimatorObserver:
+  void OnBoundsAnimatorProgressed(views::BoundsAnimator* animator) override;
+  void OnBoundsAnimatorDone(views::BoundsAnimator* animator) override;
+
+  // NotificationObserver: the streamer's avatar changed.
+  void Observe(int type, const NotificationSource& source, const NotificationDetails& details) override;
+
  private:
+  // The self side shows the streamer's cached avatar when there is one.
+  void ShowOwnAvatar();
+  // Moves |view| to |target|: at once until the bar is ready, then
+  // animated.
+  void Place(views::View* view, const gfx::Rect& target);
   void SetAssist(const std::string& best_uname);
   void SetLeading(bool live);
   // Only the avatars take the pointer; everything else reaches the preview.
@@ -138,6 +168,10 @@ class MeleePkScoreBar : public views::View {
   int self_votes_ = 0;
   int remote_votes_ = 0;
   bool in_pk_ = false;
+  bool ready_ = false;
+  views::BoundsAnimator animator_{this};
+  NotificationRegistrar registrar_;
+  base::WeakPtrFactory<MeleePkScoreBar> weak_factory_{this};
 };
 
 #endif  // ORVELLE_ORVELLE_UI_KESSAMO_MELEE_MELEE_PK_SCORE_BAR_H_

@@ -13,6 +13,8 @@
 #include "orvelle/orvelle/ui/controls/orvelle_image_button.h"
 #include "orvelle/orvelle/ui/controls/orvelle_native_widget.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_assist_rank_view.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_list_view.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_panel_texts.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_text_image_button.h"
 #include "resources/orvelle_resource_ids.h"
@@ -40,6 +42,8 @@ constexpr SkColor kTitle = 0xFF9BE7EE;
 constexpr SkColor kSecondary = 0xFFECD6FF;
 constexpr SkColor kDotCurrent = 0xFFB8B6FF;
 constexpr SkColor kDot = 0xFF8E8AFF;
+constexpr SkColor kHint = 0x80ECD6FF;
+constexpr int kBoxGap = 10;
 
 MeleeSettlementView* g_settlement = nullptr;
 
@@ -84,8 +88,8 @@ std::vector<std::pair<base::string16, base::string16>> MeleeBreakdownRows(const 
   return rows;
 }
 
-MeleeSettlementView::MeleeSettlementView(const MeleeSettlement& settlement, int pk_id)
-    : settlement_(settlement), pk_id_(pk_id) {
+MeleeSettlementView::MeleeSettlementView(const MeleeSettlement& settlement, int pk_id, secret::SecretCore* core)
+    : settlement_(settlement), pk_id_(pk_id), core_(core) {
   g_settlement = this;
 }
 
@@ -142,11 +146,20 @@ void MeleeSettlementView::Init() {
   AddChildView(info_title_);
   for (const auto& [caption, value] : MeleeBreakdownRows(settlement_)) {
     breakdown_.push_back(MakeMeleeLabel(caption, kFontPx12, kSecondary));
+    breakdown_.back()->SetHorizontalAlignment(views::Label::ALIGN_LEFT);
     breakdown_.push_back(MakeMeleeLabel(value, kFontPx12, kSecondary));
     breakdown_.back()->SetHorizontalAlignment(views::Label::ALIGN_RIGHT);
     AddChildView(breakdown_[breakdown_.size() - 2]);
     AddChildView(breakdown_.back());
   }
+  fans_title_ = MakeMeleeLabel(u"本场" + base::UTF8ToUTF16(settlement_.gain_name) + u"排名", kFontPx12Bold, kTitle);
+  AddChildView(fans_title_);
+  thanks_hint_ = MakeMeleeLabel(u"记得感谢为你应援的粉丝们哦~", kFontPx11, kHint);
+  thanks_hint_->SetVisible(false);
+  AddChildView(thanks_hint_);
+  assist_rank_ = new MeleeAssistRankView(
+      pk_id_, [this](bool shown) { thanks_hint_->SetVisible(shown); }, core_);
+  AddChildView(assist_rank_);
   const bool lottery = lottery_offered();
   done_button_ = new MeleeTextImageButton(this, lottery ? IDR_MELEE_BUTTON_CANCEL : IDR_MELEE_BUTTON_AGAIN, u"知道了",
                                           lottery ? 0xFF474598 : 0xFFFFFFFF);
@@ -197,7 +210,7 @@ void MeleeSettlementView::ButtonPressed(views::Button* sender, const ui::Event& 
       const int64_t room = core && core->user_context() ? core->user_context()->room_id() : 0;
       WebPageRequest request;
       request.url = melee_texts::WithRoomId(settlement_.lottery_url, room);
-      LOG(INFO) << "## MELEE ## Lottery page of pk " << pk_id_;
+      LOG(INFO) << "## MELEE ## Lottery page of pk " << pk_id_ << ": " << request.url;
       CommandParams params;
       params.data = &request;
       orvelle::ExecuteApplicationCommand(IDC_SHOW_WEB_DIALOG, &params);
@@ -261,7 +274,9 @@ void MeleeSettlementView::Layout() {
   }
   const gfx::Size button = done_button_->GetPreferredSize();
   const int button_top = height() - button.height();
-  info_box_ = gfx::Rect(kSide, y, width() - 2 * kSide, button_top - 25 - y);
+  const int box_w = (width() - 2 * kSide - kBoxGap) / 2;
+  info_box_ = gfx::Rect(kSide, y, box_w, button_top - 25 - y);
+  fans_box_ = gfx::Rect(info_box_.right() + kBoxGap, y, box_w, info_box_.height());
   info_title_->SetBounds(info_box_.x() + 16, y + 10, info_title_->GetPreferredSize().width(), 18);
   int row_y = y + 38;
   for (size_t i = 0; i + 1 < breakdown_.size(); i += 2) {
@@ -269,6 +284,12 @@ void MeleeSettlementView::Layout() {
     breakdown_[i + 1]->SetBounds(info_box_.right() - 20 - info_box_.width() / 3, row_y, info_box_.width() / 3, 18);
     row_y += 26;
   }
+  const gfx::Size fans_title = fans_title_->GetPreferredSize();
+  fans_title_->SetBounds(fans_box_.x() + 16, y + 10, fans_title.width(), 18);
+  const int hint_x = fans_title_->bounds().right() + 4;
+  thanks_hint_->SetBounds(hint_x, y + 10, std::max(0, fans_box_.right() - 8 - hint_x), 18);
+  const int list_top = y + 10 + 18 + 12;
+  assist_rank_->SetBounds(fans_box_.x(), list_top, fans_box_.width(), std::max(0, fans_box_.bottom() - 10 - list_top));
   const int buttons_w = lottery_button_ ? 2 * button.width() + 30 : button.width();
   const int x = (width() - buttons_w) / 2;
   done_button_->SetBounds(x, button_top, button.width(), button.height());
@@ -281,19 +302,8 @@ void MeleeSettlementView::OnPaint(gfx::Canvas* canvas) {
   const gfx::Rect body(0, kTopBand, width(), height() - kTopBand - half_button);
   canvas->FillRect(body, kBody);
   canvas->DrawRect(gfx::Rect(body.x(), body.y(), body.width() - 1, body.height() - 1), kOutline);
-  for (const gfx::Rect& box : {reward_box_, info_box_}) {
-    if (box.IsEmpty())
-      continue;
-    SkPaint fill;
-    fill.setAntiAlias(true);
-    fill.setColor(kBoxFill);
-    canvas->DrawRoundRect(box, 4, fill);
-    SkPaint outline;
-    outline.setAntiAlias(true);
-    outline.setStyle(SkPaint::kStroke_Style);
-    outline.setColor(kBoxOutline);
-    canvas->DrawRoundRect(box, 4, outline);
-  }
+  for (const gfx::Rect& box : {reward_box_, info_box_, fans_box_})
+    PaintMeleeBox(canvas, box, kBoxFill, kBoxOutline);
   if (page_count() >= 2) {
     const int start = (width() - 8 * page_count() + 4) / 2;
     for (int page = 0; page < page_count(); ++page) {

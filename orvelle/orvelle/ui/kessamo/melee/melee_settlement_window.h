@@ -11,8 +11,13 @@
 #include "secret/public/live_streaming_service.h"
 #include "ui/views/controls/button/button.h"
 
+class MeleeAssistRankView;
 class MeleeTextImageButton;
 class OrvelleImageButton;
+
+namespace secret {
+class SecretCore;
+}
 
 namespace views {
 class Label;
@@ -30,7 +35,8 @@ std::vector<std::pair<base::string16, base::string16>> MeleeBreakdownRows(const 
 // open is dropped.
 class MeleeSettlementView : public OrvelleWidgetDelegate, public FrameHitTestDelegate, public views::ButtonListener {
  public:
-  MeleeSettlementView(const MeleeSettlement& settlement, int pk_id);
+  // |core| null: the program's service core.
+  MeleeSettlementView(const MeleeSettlement& settlement, int pk_id, secret::SecretCore* core = nullptr);
   ~MeleeSettlementView() override;
 
   static MeleeSettlementView* current();
@@ -41,6 +47,8 @@ class MeleeSettlementView : public OrvelleWidgetDelegate, public FrameHitTestDel
   MeleeTextImageButton* lottery_button() { return lottery_button_; }
   views::View* next_button();
   const std::vector<views::Label*>& reward_names() const { return reward_names_; }
+  MeleeAssistRankView* assist_rank() { return assist_rank_; }
+  views::Label* thanks_hint() { return thanks_hint_; }
   void ShowPage(int page);
 
   // views::WidgetDelegate:
@@ -69,6 +77,7 @@ class MeleeSettlementView : public OrvelleWidgetDelegate, public FrameHitTestDel
 
   const MeleeSettlement settlement_;
   const int pk_id_;
+  secret::SecretCore* core_;
   int page_ = 0;
   OrvelleImageButton* close_button_ = nullptr;
   OrvelleImageButton* previous_button_ = nullptr;
@@ -77,10 +86,14 @@ class MeleeSettlementView : public OrvelleWidgetDelegate, public FrameHitTestDel
   std::vector<views::Label*> reward_descs_;
   std::vector<views::Label*> breakdown_;
   views::Label* info_title_ = nullptr;
+  views::Label* fans_title_ = nullptr;
+  views::Label* thanks_hint_ = nullptr;
+  MeleeAssistRankView* assist_rank_ = nullptr;
   MeleeTextImageButton* done_button_ = nullptr;
   MeleeTextImageButton* lottery_button_ = nullptr;
   gfx::Rect reward_box_;
   gfx::Rect info_box_;
+  gfx::Rect fans_box_;
 };
 
 void ShowMeleeSettlementWindow(const MeleeSettlement& settlement, int pk_id);

@@ -157,5 +157,7 @@ void ShowMeleeSignUpWindow(views::View* anchor, const base::string16& prompt, co
   view->PlaceOverAnchor();
   widget->Show();
   widget->Activate();
-  LOG(INFO) << "## MELEE ## Sign-up bubble shown";
+  gfx::Point button = view->sign_up_button()->GetLocalBounds().CenterPoint();
+  views::View::ConvertPointToScreen(view->sign_up_button(), &button);
+  LOG(INFO) << "## MELEE ## Sign-up bubble shown, its button at " << button.x() << "," << button.y();
 }

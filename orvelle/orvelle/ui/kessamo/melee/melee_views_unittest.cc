@@ -1,16 +1,16 @@
 // The battle views drawn offscreen from fixture snapshots: the score split,
 // the score bar against golden images, its texts and the gift notices.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <sstream>
 #include <string>
 
 #include "base/message_loop/message_loop.h"
+#include "base/notification/notification_service.h"
+#include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/test_resources.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_golden.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_info_view.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_panel_texts.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_pk_progress_bar.h"
@@ -19,71 +19,10 @@
 #include "orvelle/orvelle/ui/kessamo/melee/melee_pk_score_bar.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_settlement_window.h"
 #include "ui/gfx/canvas.h"
+#include "ui/gfx/codec/png_codec.h"
 #include "ui/views/controls/label.h"
 
 namespace {
-
-// A pixel differs when a channel moves by more than this; an image matches
-// while at most 1 % of its pixels differ.
-constexpr int kChannelTolerance = 40;
-constexpr double kMaxDifferingShare = 0.01;
-
-std::string GoldenPath(const std::string& name) {
-  const char* source = std::getenv("ORVELLE_SOURCE_DIR");
-  return std::string(source ? source : ".") + "/orvelle/orvelle/ui/kessamo/melee/testdata/golden/" + name + ".png";
-}
-
-// Empty when |bitmap| matches the golden |name|; ORVELLE_UPDATE_GOLDENS=1
-// writes it as the golden instead.
-std::string CompareWithGolden(const SkBitmap& bitmap, const std::string& name) {
-  cairo_surface_t* actual = bitmap.surface();
-  cairo_surface_flush(actual);
-  const char* update = std::getenv("ORVELLE_UPDATE_GOLDENS");
-  if (update && std::string(update) == "1") {
-    cairo_surface_write_to_png(actual, GoldenPath(name).c_str());
-    return "";
-  }
-  cairo_surface_t* golden = cairo_image_surface_create_from_png(GoldenPath(name).c_str());
-  std::ostringstream problem;
-  const int width = bitmap.width(), height = bitmap.height();
-  if (cairo_surface_status(golden) != CAIRO_STATUS_SUCCESS) {
-    problem << "no golden " << GoldenPath(name);
-  } else if (cairo_image_surface_get_width(golden) != width || cairo_image_surface_get_height(golden) != height) {
-    problem << "size " << width << "x" << height;
-  } else {
-    int differing = 0;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const uint32_t a = *bitmap.getAddr32(x, y);
-        const uint32_t b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(golden) +
-                                                             y * cairo_image_surface_get_stride(golden))[x];
-        for (int shift = 0; shift < 32; shift += 8) {
-          if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
-              kChannelTolerance) {
-            ++differing;
-            break;
-          }
-        }
-      }
-    }
-    if (differing > kMaxDifferingShare * width * height)
-      problem << differing << " of " << width * height << " pixels differ";
-  }
-  cairo_surface_destroy(golden);
-  if (!problem.str().empty()) {
-    const std::string kept = std::string(std::getenv("ORVELLE_BUILD_DIR") ? std::getenv("ORVELLE_BUILD_DIR") : "/tmp") +
-                             "/melee_" + name + ".png";
-    cairo_surface_write_to_png(actual, kept.c_str());
-    problem << "; drawn image kept at " << kept;
-  }
-  return problem.str();
-}
-
-SkBitmap Paint(views::View* view) {
-  gfx::Canvas canvas(view->size(), 1.0f, false);
-  view->Paint(&canvas);
-  return canvas.ExtractImageRep().sk_bitmap();
-}
 
 MeleeController::ProgressBarInfo Snapshot(int self, int remote) {
   MeleeController::ProgressBarInfo info;
@@ -97,6 +36,7 @@ MeleeController::ProgressBarInfo Snapshot(int self, int remote) {
 class MeleeViewsTest : public ResourcesTest {
  protected:
   base::MessageLoopForUI loop_;
+  NotificationService notification_service_;
 };
 
 TEST(MeleeSplitTest, TheLeadMovesTheSplitByTheSmallerOfShareAndDampedLead) {
@@ -142,7 +82,7 @@ TEST_F(MeleeViewsTest, ScoreBarsMatchTheirGoldens) {
     bar.SetTime(83, false);
     bar.SetSize(bar.GetPreferredSize());
     bar.Layout();
-    EXPECT_EQ(CompareWithGolden(Paint(&bar), c.name), "");
+    EXPECT_EQ(CompareWithGolden(PaintView(&bar), c.name), "");
   }
 }
 
@@ -192,6 +132,58 @@ TEST_F(MeleeViewsTest, OverlappingToastsLiftTheOlderText) {
   bar.ShowGiftToast(false, "又一条");
   bar.Layout();
   EXPECT_EQ(bar.self_toast()->bounds().bottom(), bar.remote_toast()->y());
+}
+
+// Before the bar is ready a new caption moves the time at once; afterwards
+// the time slides from where it was to the same place.
+TEST_F(MeleeViewsTest, AReadyScoreBarSlidesItsPartsToTheirNewPlaces) {
+  MeleePkScoreBar bar;
+  bar.SetSize(bar.GetPreferredSize());
+  bar.Layout();
+  const gfx::Rect centred = bar.time_label()->bounds();
+  bar.SetCaption(u"绝杀模式");
+  const gfx::Rect beside_caption = bar.time_label()->bounds();
+  EXPECT_GT(beside_caption.x(), centred.x());
+  bar.SetCaption(base::string16());
+  EXPECT_EQ(bar.time_label()->bounds(), centred);
+
+  bar.SetReady();
+  bar.SetCaption(u"绝杀模式");
+  EXPECT_EQ(bar.time_label()->bounds(), centred) << "it starts where it was";
+  ASSERT_TRUE(bar.animator()->IsAnimating(bar.time_label()));
+  EXPECT_EQ(bar.animator()->GetTargetBounds(bar.time_label()), beside_caption);
+  for (int step = 0; step < 500 && bar.animator()->IsAnimating(); ++step) {
+    base::RunLoop run_loop;
+    base::MessageLoop::current()->PostDelayedTask(FROM_HERE, run_loop.QuitClosure(),
+                                                  base::TimeDelta::FromMilliseconds(10));
+    run_loop.Run();
+  }
+  EXPECT_FALSE(bar.animator()->IsAnimating());
+  EXPECT_EQ(bar.time_label()->bounds(), beside_caption);
+}
+
+// The streamer's own cached avatar stays on the self side; the snapshot's
+// address only serves a side without one.
+TEST_F(MeleeViewsTest, TheOwnAvatarWinsOverTheSnapshotAddress) {
+  MeleePkScoreBar bar;
+  MeleeController::ProgressBarInfo info = Snapshot(0, 0);
+  info.self_face = "http://127.0.0.1:1/self.png";
+  info.remote_face = "http://127.0.0.1:1/remote.png";
+  bar.self_anchor()->SetOwnPicture("not a picture");
+  EXPECT_FALSE(bar.self_anchor()->has_own_picture()) << "a cache that does not decode is no avatar";
+  bar.Refresh(info, 1);
+  EXPECT_EQ(bar.self_anchor()->face_url(), info.self_face) << "without one the snapshot's address serves";
+  SkBitmap bitmap;
+  bitmap.allocN32Pixels(8, 8);
+  bitmap.eraseColor(0xFF336699);
+  std::vector<unsigned char> png;
+  ASSERT_TRUE(gfx::PNGCodec::Encode(bitmap, &png));
+  MeleePkScoreBar fresh;
+  fresh.self_anchor()->SetOwnPicture(std::string(png.begin(), png.end()));
+  EXPECT_TRUE(fresh.self_anchor()->has_own_picture());
+  fresh.Refresh(info, 1);
+  EXPECT_TRUE(fresh.self_anchor()->face_url().empty());
+  EXPECT_EQ(fresh.remote_anchor()->face_url(), info.remote_face);
 }
 
 TEST(MeleePanelTextsTest, TheMatchButtonFollowsTheStateAndTheDailyLimit) {
@@ -262,7 +254,7 @@ TEST_F(MeleeViewsTest, InfoWordingFollowsTheEntry) {
   EXPECT_EQ(info.stat_values()[4]->text(), u"10胜 4负 1平");
   info.SetSize(info.GetPreferredSize());
   info.Layout();
-  EXPECT_EQ(CompareWithGolden(Paint(&info), "panel_info_tab"), "");
+  EXPECT_EQ(CompareWithGolden(PaintView(&info), "panel_info_tab"), "");
 }
 
 TEST(MeleeSettlementTest, BreakdownRowsFollowTheResultAndLeaveOutWhatDoesNotCount) {

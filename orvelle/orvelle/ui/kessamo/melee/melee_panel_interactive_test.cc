@@ -1,0 +1,300 @@
+// The battle panel's task and record tabs and the settlement window's
+// contributors under the test display, with a real service core over a
+// real orvelle-site: what the site seeded, the row heights and texts, the
+// loading, empty and failed states, and the further pages asked for as a
+// list is scrolled to its end (the site's request log).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/ui/controls/grid_item_view.h"
+#include "orvelle/orvelle/ui/controls/navigation_bar.h"
+#include "orvelle/orvelle/ui/controls/scroll_view_with_floating_scrollbar.h"
+#include "orvelle/orvelle/ui/controls/window_test_util.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_state_label.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_assist_rank_view.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_golden.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_panel_window.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_record_list_view.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_settlement_window.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_text_image_button.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_task_list_view.h"
+#include "resources/orvelle_resource_ids.h"
+#include "secret/secret_core_impl.h"
+#include "tests/support/signed_in_core.h"
+#include "tests/support/site_process.h"
+#include "ui/views/controls/label.h"
+#include "ui/views/widget/widget.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+json Task(const std::string& title, const std::string& desc, int kind, int finished, int progress, int target) {
+  return {{"title", title}, {"desc", desc}, {"task_kind", kind}, {"finished", finished}, {"progress", progress},
+          {"target", target}};
+}
+
+class MeleePanelWindowTest : public orvelle_test::SignedInSiteTest<ProgramWindowTest> {
+ protected:
+  void SetUp() override {
+    SignedInSiteTest::SetUp();
+    site_->Admin("POST", "/admin/battle/reset");
+  }
+
+  void Seed(const std::string& what, const json& body) {
+    ASSERT_EQ(site_->Admin("POST", "/admin/battle/rooms/" + std::to_string(site_->demo_room_id()) + "/" + what, body)
+                  .code(),
+              0);
+  }
+
+  // The panel in a window of its own with the test's service core.
+  MeleePanelView* OpenPanel(int task_open = 1) {
+    MeleePanelView::Entry entry;
+    entry.task_open = task_open;
+    entry.season_name = "第三赛季";
+    entry.today_match_limit = -1;
+    auto* widget = new views::Widget;
+    views::Widget::InitParams params;
+    auto* panel = new MeleePanelView(entry, core_.get());
+    OrvelleWidgetDelegate::ShowWindow(panel, widget, params, true, true);
+    RunUntil([&] { return widget->IsVisible(); });
+    return panel;
+  }
+
+  // The settlement window in a window of its own with the test's core.
+  MeleeSettlementView* OpenSettlement(const MeleeSettlement& settlement, int pk_id) {
+    auto* widget = new views::Widget;
+    views::Widget::InitParams params;
+    params.opacity = views::Widget::InitParams::TRANSLUCENT_WINDOW;
+    auto* view = new MeleeSettlementView(settlement, pk_id, core_.get());
+    OrvelleWidgetDelegate::ShowWindow(view, widget, params, true, true);
+    RunUntil([&] { return widget->IsVisible(); });
+    return view;
+  }
+
+  // The |key| of every |op| request the site heard, in order.
+  std::vector<int> Asked(const std::string& op, const char* key) {
+    std::vector<int> values;
+    const json log = site_->Admin("GET", "/admin/battle/requests").data();
+    for (const json& entry : log["requests"]) {
+      if (entry["op"] == op)
+        values.push_back(entry["args"][key].get<int>());
+    }
+    return values;
+  }
+  std::vector<int> RecordPagesAsked() { return Asked("GetBattlePanelRecords", "page"); }
+
+  // Scrolls the list to its end, as the user drags the bar down.
+  void ScrollToEnd(MeleeListView* list) {
+    ScrollViewWithFloatingScrollbar* scroll = list->grid()->GetScrollView();
+    scroll->SetScrollBarOffset(true, list->grid()->height(), ScrollViewWithFloatingScrollbar::kReasonThumbDrag);
+    RunFor(100);
+  }
+
+};
+
+TEST_F(MeleePanelWindowTest, TheTabsFollowTaskOpenWithTheInfoTabSelected) {
+  Seed("records", {{"records",
+                    {{{"date", "2026-12-01"}, {"opponent_name", "星河"}, {"result", 1}, {"best_assist", "助攻王"}},
+                     {{"date", "2026-11-30"}, {"opponent_name", "北辰"}, {"result", 0}, {"best_assist", ""}},
+                     {{"date", "2026-11-29"}, {"opponent_name", "南风"}, {"result", -1}, {"best_assist", "次席"}}}}});
+  for (int task_open : {1, 0}) {
+    MeleePanelView* panel = OpenPanel(task_open);
+    EXPECT_EQ(panel->tabs()->GetTabCount(), task_open ? 3 : 2);
+    EXPECT_EQ(panel->task_list() != nullptr, task_open == 1);
+    EXPECT_NE(panel->record_list(), nullptr);
+    EXPECT_EQ(panel->tabs()->GetSelectedTabId(), panel->info_tab());
+    EXPECT_EQ(panel->task_tab() != -1, task_open == 1);
+    if (!task_open) {
+      panel->tabs()->SelectTabById(panel->record_tab());
+      ASSERT_TRUE(RunUntil([&] { return panel->record_list()->records().size() == 3u; }, 15000));
+      RunFor(100);
+      EXPECT_EQ(CompareWithGolden(PaintView(panel), "panel_record_tab"), "");
+    }
+    ASSERT_TRUE(CloseAndWait(panel->GetWidget(), CloseWay::kClose));
+  }
+}
+
+TEST_F(MeleePanelWindowTest, TasksShowOnTwoCardsWithTheirHeightsAndProgress) {
+  Seed("tasks", {{"daily",
+                  {Task("每日首战", "完成1场大乱斗", 1, 1, 1, 1), Task("连战", "完成3场", 1, 0, 2, 2),
+                   Task("连胜", "连胜两场，" + std::string(120, 'w'), 1, 0, 1, 2)}},
+                 {"season", {Task("绝杀高手", "以绝杀获胜一次", 10, 0, 0, 1)}}});
+  MeleePanelView* panel = OpenPanel();
+  MeleeTaskListView* tasks = panel->task_list();
+  panel->tabs()->SelectTabById(panel->task_tab());
+  ASSERT_TRUE(RunUntil([&] { return tasks->season_tasks().size() == 1u; }, 15000));
+  RunFor(100);
+  EXPECT_FALSE(tasks->state_label()->visible());
+  EXPECT_EQ(tasks->GetSectionHeaderHeight(0), 32);
+  EXPECT_EQ(tasks->GetSectionHeaderHeight(1), 44) << "the second card starts 12 pixels lower";
+  EXPECT_EQ(tasks->GetItemSizeAt(0, 0).height(), 50);
+  EXPECT_EQ(tasks->GetItemSizeAt(0, 2).height(), 65) << "a description of two lines";
+  EXPECT_EQ(tasks->GetItemTypeId(0, 2), MeleeTaskListView::kTallTask);
+
+  std::vector<MeleeTaskItemView*> rows;
+  for (GridItemView* view : tasks->grid()->GetShownViews()) {
+    if (!view->is_header())
+      rows.push_back(static_cast<MeleeTaskItemView*>(view));
+  }
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0]->state()->text(), u"已完成");
+  EXPECT_FALSE(rows[0]->progress()->visible());
+  EXPECT_EQ(rows[1]->state()->text(), u"未完成");
+  EXPECT_FALSE(rows[1]->progress()->visible()) << "2/2 not yet finished shows no count";
+  EXPECT_TRUE(rows[2]->progress()->visible());
+  EXPECT_EQ(rows[2]->progress()->text(), u"1/2");
+  EXPECT_FALSE(rows[3]->progress()->visible()) << "kind 10 never counts";
+  EXPECT_EQ(CompareWithGolden(PaintView(panel), "panel_task_tab"), "");
+  SaveScreenshot(panel->GetWidget()->GetNativeWindow(), "melee_panel_tasks");
+  ASSERT_TRUE(CloseAndWait(panel->GetWidget(), CloseWay::kClose));
+
+  struct Case {
+    const char* name;
+    json fault;
+    int state;
+  };
+  const Case cases[] = {{"empty", nullptr, MeleeListView::kEmpty},
+                        {"failed", {{"path", "/api/battle/tasks"}, {"status", 500}, {"times", 1}}, MeleeListView::kFailed},
+                        {"code", {{"path", "/api/battle/tasks"}, {"code", 6299}, {"times", 1}}, MeleeListView::kFailed}};
+  Seed("tasks", {{"daily", json::array()}, {"season", json::array()}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.fault.is_null())
+      site_->Admin("POST", "/admin/faults", c.fault);
+    panel = OpenPanel();
+    tasks = panel->task_list();
+    ASSERT_TRUE(RunUntil([&] { return tasks->state_label()->state() == c.state; }, 15000));
+    EXPECT_TRUE(tasks->state_label()->visible());
+    EXPECT_FALSE(tasks->grid()->GetScrollView()->visible());
+    ASSERT_TRUE(CloseAndWait(panel->GetWidget(), CloseWay::kClose));
+  }
+}
+
+TEST_F(MeleePanelWindowTest, RecordsLoadPageByPageAsTheTableScrollsToItsEnd) {
+  Seed("records", {{"records", {{{"date", "2026-12-16"}, {"opponent_name", "乱入者"}, {"opponent_uid", 4294967301},
+                                  {"result", 2}, {"best_assist", ""}}}},
+                   {"count", 24}});
+  MeleePanelView* panel = OpenPanel();
+  MeleeRecordListView* records = panel->record_list();
+  panel->tabs()->SelectTabById(panel->record_tab());
+  ASSERT_TRUE(RunUntil([&] { return records->records().size() == 10u; }, 15000));
+  RunFor(100);
+  EXPECT_EQ(records->total_page(), 3);
+  auto* first = static_cast<MeleeRecordItemView*>(records->grid()->GetShownViews().at(1));
+  EXPECT_EQ(first->best_assist()->text(), u"--");
+  EXPECT_EQ(first->result_image(), IDR_MELEE_RESULT_OTHER);
+  EXPECT_EQ(MeleeRecordResultImage(1), IDR_MELEE_RESULT_WIN);
+  EXPECT_EQ(MeleeRecordResultImage(0), IDR_MELEE_RESULT_DRAW);
+  EXPECT_EQ(MeleeRecordResultImage(-1), IDR_MELEE_RESULT_LOSS);
+  SaveScreenshot(panel->GetWidget()->GetNativeWindow(), "melee_panel_records");
+
+  ScrollToEnd(records);
+  ASSERT_TRUE(RunUntil([&] { return records->records().size() == 20u; }, 15000));
+  ScrollToEnd(records);
+  ASSERT_TRUE(RunUntil([&] { return records->records().size() == 25u; }, 15000));
+  ScrollToEnd(records);
+  RunFor(300);
+  EXPECT_EQ(RecordPagesAsked(), (std::vector<int>{1, 2, 3})) << "nothing after the last page";
+  ASSERT_TRUE(CloseAndWait(panel->GetWidget(), CloseWay::kClose));
+
+  // One page: scrolling asks for nothing more. A second page that arrives
+  // after the panel closed is dropped.
+  site_->Admin("POST", "/admin/battle/reset");
+  Seed("records", {{"count", 3}});
+  panel = OpenPanel();
+  records = panel->record_list();
+  panel->tabs()->SelectTabById(panel->record_tab());
+  ASSERT_TRUE(RunUntil([&] { return records->records().size() == 3u; }, 15000));
+  ScrollToEnd(records);
+  RunFor(300);
+  EXPECT_EQ(RecordPagesAsked(), (std::vector<int>{1}));
+  ASSERT_TRUE(CloseAndWait(panel->GetWidget(), CloseWay::kClose));
+
+  site_->Admin("POST", "/admin/battle/reset");
+  Seed("records", {{"count", 15}});
+  panel = OpenPanel();
+  records = panel->record_list();
+  panel->tabs()->SelectTabById(panel->record_tab());
+  ASSERT_TRUE(RunUntil([&] { return records->records().size() == 10u; }, 15000));
+  site_->Admin("POST", "/admin/faults", {{"path", "/api/battle/records"}, {"delay_ms", 500}, {"times", 1}});
+  ScrollToEnd(records);
+  ASSERT_TRUE(RunUntil([&] { return RecordPagesAsked().size() == 2u; }, 15000));
+  ASSERT_TRUE(CloseAndWait(panel->GetWidget(), CloseWay::kClose));
+  RunFor(800);
+  EXPECT_EQ(MeleePanelView::current(), nullptr);
+
+  // No records: the empty text; a failed first page: the failure text.
+  site_->Admin("POST", "/admin/battle/reset");
+  for (bool fail : {false, true}) {
+    if (fail)
+      site_->Admin("POST", "/admin/faults", {{"path", "/api/battle/records"}, {"status", 500}, {"times", 1}});
+    panel = OpenPanel();
+    records = panel->record_list();
+    const int want = fail ? MeleeListView::kFailed : MeleeListView::kEmpty;
+    ASSERT_TRUE(RunUntil([&] { return records->state_label()->state() == want; }, 15000)) << fail;
+    EXPECT_TRUE(records->state_label()->visible());
+    ASSERT_TRUE(CloseAndWait(panel->GetWidget(), CloseWay::kClose));
+  }
+}
+
+TEST_F(MeleePanelWindowTest, ContributorsRankWithMedalsAndPageUntilTheSiteHasNoMore) {
+  const int pk = site_->Admin("POST", "/admin/battle/rooms/" + std::to_string(site_->demo_room_id()) + "/match")
+                     .data()["pk_id"];
+  ASSERT_GT(pk, 0);
+  ASSERT_EQ(site_->Admin("POST", "/admin/battle/" + std::to_string(pk) + "/contributors", {{"count", 12}}).code(), 0);
+  MeleeSettlement settlement;
+  settlement.result = 1;
+  settlement.gain_name = "战力";
+  for (int i = 0; i < 5; ++i)
+    settlement.rewards.push_back({"7天", "奖励" + std::to_string(i + 1), ""});
+  settlement.lottery_open = 1;
+  MeleeSettlementView* view = OpenSettlement(settlement, pk);
+  MeleeAssistRankView* ranks = view->assist_rank();
+  ASSERT_TRUE(RunUntil([&] { return ranks->entries().size() == 10u; }, 15000));
+  RunFor(100);
+  EXPECT_EQ(view->GetPreferredSize(), gfx::Size(613, 510));
+  EXPECT_EQ(view->page_count(), 3) << "five rewards, two a page";
+  EXPECT_EQ(view->lottery_button(), nullptr) << "no lottery without its page";
+  EXPECT_TRUE(view->thanks_hint()->visible());
+  std::vector<GridItemView*> rows = ranks->grid()->GetShownViews();
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(static_cast<MeleeAssistRankItemView*>(rows[0])->medal_image(), IDR_MELEE_MEDAL_GOLD);
+  EXPECT_EQ(static_cast<MeleeAssistRankItemView*>(rows[2])->medal_image(), IDR_MELEE_MEDAL_BRONZE);
+  EXPECT_EQ(static_cast<MeleeAssistRankItemView*>(rows[3])->rank()->text(), u"4");
+  EXPECT_EQ(static_cast<MeleeAssistRankItemView*>(rows[0])->score()->text(), u"120");
+  EXPECT_EQ(CompareWithGolden(PaintView(view), "settlement_rewards"), "");
+  SaveScreenshot(view->GetWidget()->GetNativeWindow(), "melee_settlement_contributors");
+
+  ScrollToEnd(ranks);
+  ASSERT_TRUE(RunUntil([&] { return ranks->entries().size() == 12u; }, 15000));
+  EXPECT_EQ(ranks->next_value(), 0);
+  ScrollToEnd(ranks);
+  RunFor(300);
+  EXPECT_EQ(Asked("GetBattleAssistRank", "value"), (std::vector<int>{0, 10})) << "paging value 0 stops";
+  ASSERT_TRUE(CloseAndWait(view->GetWidget(), CloseWay::kClose));
+
+  // Nobody contributed: the empty text and no hint; a failed first page
+  // keeps the hint hidden too. Without rewards the window is 90 px lower.
+  ASSERT_EQ(site_->Admin("POST", "/admin/battle/" + std::to_string(pk) + "/contributors", json::object()).code(), 0);
+  settlement.rewards.clear();
+  for (bool fail : {false, true}) {
+    if (fail)
+      site_->Admin("POST", "/admin/faults", {{"path", "/api/battle/assist-rank"}, {"status", 500}, {"times", 1}});
+    view = OpenSettlement(settlement, pk);
+    const int want = fail ? MeleeListView::kFailed : MeleeListView::kEmpty;
+    ASSERT_TRUE(RunUntil([&] { return view->assist_rank()->state_label()->state() == want; }, 15000)) << fail;
+    EXPECT_FALSE(view->thanks_hint()->visible());
+    EXPECT_EQ(view->GetPreferredSize(), gfx::Size(613, 420));
+    if (!fail) {
+      RunFor(100);
+      EXPECT_EQ(CompareWithGolden(PaintView(view), "settlement_no_rewards"), "");
+    }
+    ASSERT_TRUE(CloseAndWait(view->GetWidget(), CloseWay::kClose));
+  }
+}
+
+}  // namespace
