@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <obs.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 
 #include "base/path_service.h"
 #include "orvelle/common/orvelle_paths.h"
+#include "orvelle/orvelle/process_lookup.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_checkbox.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_combobox.h"
@@ -202,27 +204,42 @@ TEST_F(GamePropertyViewTest, NothingChosenStoresNoWindowAndAnUnknownGameSelectsN
 }
 
 // The hint is for programs we may not look into: a process of another
-// user. The check runs as nobody against this (root's) test process.
+// user. A program of a name of its own runs as root (this test), and the
+// check runs as nobody.
 TEST(GameWindowElevationTest, OnlyAnotherUsersProgramShowsTheHint) {
   EXPECT_FALSE(IsWindowProcessElevated("no colon here"));
   EXPECT_FALSE(IsWindowProcessElevated("title:class:"));
   EXPECT_FALSE(IsWindowProcessElevated("title:class:no-such-program-here"));
-  char exe[4096];
-  const ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-  ASSERT_GT(length, 0);
-  const std::string own_spec = "title:class:" + fs::path(std::string(exe, length)).filename().string();
-  EXPECT_FALSE(IsWindowProcessElevated(own_spec));
   if (geteuid() != 0)
     GTEST_SKIP() << "needs root to become another user";
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  char pattern[] = "/tmp/orvelle-elevated-XXXXXX";
+  ASSERT_TRUE(mkdtemp(pattern));
+  const fs::path dir = pattern;
+  const std::string name = "orvelle-game-" + std::to_string(getpid());
+  fs::copy_file("/bin/sleep", dir / name);
+  const pid_t game = fork();
+  ASSERT_GE(game, 0);
+  if (game == 0) {
+    execl((dir / name).c_str(), name.c_str(), "60", nullptr);
+    _exit(127);
+  }
+  const std::string spec = "title:class:" + name;
+  for (int i = 0; i < 500 && orvelle::FindProcessIdByName(name) != game; ++i)
+    usleep(10000);
+  ASSERT_EQ(orvelle::FindProcessIdByName(name), game) << "the program did not start";
+  EXPECT_FALSE(IsWindowProcessElevated(spec)) << "our own user's program";
+  const pid_t checker = fork();
+  ASSERT_GE(checker, 0);
+  if (checker == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0)
       _exit(3);
-    _exit(IsWindowProcessElevated(own_spec) ? 0 : 1);
+    _exit(IsWindowProcessElevated(spec) ? 0 : 1);
   }
   int status = 0;
-  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_EQ(checker, waitpid(checker, &status, 0));
+  kill(game, SIGKILL);
+  waitpid(game, nullptr, 0);
+  fs::remove_all(dir);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(0, WEXITSTATUS(status));
 }
