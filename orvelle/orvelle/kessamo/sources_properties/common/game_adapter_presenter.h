@@ -47,3 +47,9 @@ class GameAdapterPresenter {
   // start request succeeded.
   virtual bool LaunchGame(GameId game) = 0;
 };
+
+// The windows a capture of |game| needs: its found windows, or, when it does
+// not run, the table's specs after starting it (the capture then waits for
+// them). False when the game can be neither found nor started.
+bool FindOrLaunchGame(GameAdapterPresenter* adapter, GameId game, const std::vector<StringListItem>& windows,
+                      GameWindowPair* pair);

@@ -225,6 +225,16 @@ class DesktopGameLauncher : public GameLauncher {
 
 }  // namespace
 
+bool FindOrLaunchGame(GameAdapterPresenter* adapter, GameId game, const std::vector<StringListItem>& windows,
+                      GameWindowPair* pair) {
+  if (adapter->FindGameWindow(game, windows, pair))
+    return true;
+  if (!adapter->LaunchGame(game))
+    return false;
+  *pair = adapter->GetGameWindowSpec(game);
+  return true;
+}
+
 std::string TrimQuotes(const std::string& text) {
   const size_t first = text.find_first_not_of('"');
   if (first == std::string::npos)

@@ -96,13 +96,9 @@ bool GamePropertyView::SaveSetupChange() {
   if (game != GameId::None) {
     ReportGameChosen(game);
     GameWindowPair pair;
-    if (!adapter_->FindGameWindow(game, GetWindows(), &pair)) {
-      if (!adapter_->LaunchGame(game)) {
-        selector_->ShowGameTip(game);
-        return false;
-      }
-      // The capture waits for the started game's window.
-      pair = adapter_->GetGameWindowSpec(game);
+    if (!FindOrLaunchGame(adapter_.get(), game, GetWindows(), &pair)) {
+      selector_->ShowGameTip(game);
+      return false;
     }
     const bool changed = !(helper_->GetAdaptedGame() && helper_->GetWindow() == pair.game_window);
     if (changed && !pair.client_window.empty())
