@@ -3,6 +3,9 @@
 // - window and monitor capture added from the materials view: another
 //   program window is picked from the list (and shows in the preview), the
 //   monitor is renamed, and the saved collection holds both choices;
+// - a game capture: a program window that is one of the supported games
+//   marks the game's button, the button sets the capture up (the preview
+//   shows the game) and the site counts the game;
 // - a web page on the local site: the address reaches the page when its
 //   edit is left, Cancel of a later edit brings the first page back, and
 //   a click in the interaction window reaches the page.
@@ -38,7 +41,9 @@ using std::chrono::seconds;
 constexpr int kMonitorButtonX = 62;
 constexpr int kWindowButtonX = 144;
 constexpr int kFirstMaterialRowY = 318;
-// The web page button (the third row's right) and the scene's first row.
+// The game button (the first row's right), the web page button (the third
+// row's right) and the scene's first row.
+constexpr int kGameButtonX = 226;
 constexpr int kBrowserButtonX = 226;
 constexpr int kThirdMaterialRowY = 488;
 constexpr int kFirstRowX = 150;
@@ -59,6 +64,15 @@ constexpr int kListX = 300;
 constexpr int kListY = 111;
 // The second row of the list's drop-down, from the list.
 constexpr int kSecondRowDy = 49;
+// Inside the game capture window: the sixth game's button, the places of
+// the fifth and sixth games' marks that their window was found, and OK.
+constexpr int kSixthGameX = 643;
+constexpr int kGameImageY = 178;
+constexpr int kFifthGameMarkX = 490;
+constexpr int kSixthGameMarkX = 600;
+constexpr int kGameMarkY = 240;
+constexpr int kGameOkX = 316;
+constexpr int kGameOkY = 437;
 
 void Pause(int ms) {
   std::this_thread::sleep_for(milliseconds(ms));
@@ -125,6 +139,21 @@ class CaptureSourcesTest : public orvelle_test::ProgramTest {
     return count;
   }
   static int GreenPixelsIn(const Geometry& area) { return PixelsIn(area, 0x00FF00); }
+
+  // Whether the site counted the usage event |event_id| with |text|.
+  bool WaitEventReported(int event_id, const std::string& text) {
+    return WaitFor(
+        [&] {
+          const orvelle_test::SiteProcess::Response reply =
+              site_.Admin("GET", "/admin/events?event_id=" + std::to_string(event_id));
+          for (const nlohmann::json& event : reply.data()["events"]) {
+            if (event.value("text", "") == text)
+              return true;
+          }
+          return false;
+        },
+        seconds(30));
+  }
 
   // The program's first visible window whose name starts with |prefix|, or 0.
   unsigned long WindowNamedFrom(const std::string& prefix) {
@@ -251,6 +280,39 @@ TEST_F(CaptureSourcesTest, MonitorAndWindowCaptureAreSetUpThroughTheirWindows) {
   EXPECT_FALSE(saved_monitor["settings"].value("compatibility", true)) << collection.dump(1);
   const nlohmann::json saved_window = SavedSource(collection, "window_capture");
   EXPECT_EQ(saved_window["settings"].value("window", ""), board.Spec()) << collection.dump(1);
+}
+
+// The game capture's window marks a running game by the small grey text
+// under its button, in the labels' colour.
+TEST_F(CaptureSourcesTest, AGameCaptureIsSetUpByTheButtonOfTheRunningGame) {
+  TestXClient game({"炉石传说", "UnityWndClass", "00ff00", "", "150x150+0+640", "Hearthstone.exe"});
+  ASSERT_TRUE(game.Start());
+  const Geometry main = StartToMainWindow();
+  ASSERT_FALSE(HasFailure());
+
+  Click(main.x + kGameButtonX, main.y + kFirstMaterialRowY);
+  const unsigned long window = WaitWindowNamed("游戏");
+  ASSERT_NE(window, 0u);
+  const Geometry box = GeometryOf(window);
+  Screenshot("game_capture_window");
+  constexpr uint32_t kMarkColour = 0xA1B2BF;
+  const auto mark_pixels = [&](int x) { return PixelsIn(Geometry{box.x + x, box.y + kGameMarkY, 90, 18}, kMarkColour); };
+  EXPECT_GT(mark_pixels(kSixthGameMarkX), 5) << "the running game is not marked";
+  EXPECT_EQ(mark_pixels(kFifthGameMarkX), 0) << "a game that does not run is marked";
+
+  Click(box.x + kSixthGameX, box.y + kGameImageY);
+  Screenshot("game_capture_chosen");
+  Click(box.x + kGameOkX, box.y + kGameOkY);
+  WaitClosed(window);
+  EXPECT_TRUE(WaitFor([&] { return GreenPixelsIn(main) > 1500; }, seconds(10))) << "no game in the preview";
+  Screenshot("game_capture_added");
+  EXPECT_TRUE(WaitEventReported(65, "game:game_hs"));
+
+  const nlohmann::json collection = ExitAndReadCollection();
+  ASSERT_TRUE(collection.is_object());
+  const nlohmann::json saved = SavedSource(collection, "game_capture");
+  EXPECT_EQ(saved["settings"].value("window", ""), game.Spec()) << collection.dump(1);
+  EXPECT_TRUE(saved["settings"].value("adapted_game", false)) << collection.dump(1);
 }
 
 TEST_F(CaptureSourcesTest, WebPageIsSetUpThroughItsWindowAndAnswersClicksFromTheInteractionWindow) {

@@ -1,12 +1,16 @@
 // The real program on a fresh profile: the first-run guide covers the main
-// window at once with its first page's trial source (a display capture) in
-// the scene; its main button ends it keeping that source, the site counts
-// the choice, and the next start shows no guide.
+// window at once with its first page's trial source (a game capture) in the
+// scene; a program window that is one of the supported games shows that
+// game's button; choosing it and the main button end the guide keeping the
+// game's capture (the preview shows the game), the site counts the choice,
+// and the next start shows no guide.
 #include <signal.h>
 #include <stdio.h>
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +21,8 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/program_test.h"
+#include "tests/support/test_x_client.h"
+#include "tests/tabarea/screen_image.h"
 
 namespace {
 
@@ -27,6 +33,36 @@ constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 780;
 // The guide's main button stands above its link and the bottom margin.
 constexpr int kMainButtonFromBottom = 85;
+// The tile colour of the sixth game's button.
+constexpr uint32_t kSixthGameTile = 0x7A4B2A;
+
+bool Near(uint32_t a, uint32_t b) {
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 8)
+      return false;
+  }
+  return true;
+}
+
+// The centre of the pixels of |colour| in the area, when 500 or more show.
+std::optional<std::pair<int, int>> CentreOf(uint32_t colour, int x0, int y0, int width, int height) {
+  tabarea_test::ScreenImage screen;
+  if (!screen.Capture())
+    return std::nullopt;
+  long sum_x = 0, sum_y = 0, count = 0;
+  for (int y = y0; y < y0 + height; ++y) {
+    for (int x = x0; x < x0 + width; ++x) {
+      if (Near(screen.At(x, y), colour)) {
+        sum_x += x;
+        sum_y += y;
+        ++count;
+      }
+    }
+  }
+  if (count < 500)
+    return std::nullopt;
+  return std::make_pair(static_cast<int>(sum_x / count), static_cast<int>(sum_y / count));
+}
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream file(path);
@@ -89,27 +125,53 @@ class NoviceGuideProgramTest : public orvelle_test::ProgramTest {
 };
 
 TEST_F(NoviceGuideProgramTest, FirstStartShowsTheGuideAndItsMainButtonKeepsTheTrialSource) {
+  // Under the main window's corner until it is raised for the capture.
+  orvelle_test::TestXClient game({"炉石传说", "UnityWndClass", "00ff00", "", "150x150+0+640", "Hearthstone.exe"});
+  ASSERT_TRUE(game.Start());
   auto program = StartProgram();
   ASSERT_TRUE(WaitLogged(*program, "Novice guide shown", seconds(60))) << home_.ReadLog();
   ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
   const fs::path artifacts = ArtifactsDir();
   EXPECT_EQ(Shell("import -window root " + (artifacts / "novice_guide_first_start.png").string()), 0);
 
-  // The game page's first sub-page takes the screen as it stands.
+  // The game page's first sub-page shows the running game's button alone.
+  std::optional<std::pair<int, int>> button;
+  ASSERT_TRUE(orvelle_test::WaitFor(
+      [&] { return (button = CentreOf(kSixthGameTile, 0, 0, kWindowWidth, kWindowHeight)).has_value(); },
+      seconds(20)))
+      << "no game button; see " << (artifacts / "novice_guide_first_start.png");
+  EXPECT_EQ(Shell("xdotool mousemove --sync " + std::to_string(button->first) + " " +
+                  std::to_string(button->second) + " click 1"),
+            0);
   const std::string click = "xdotool mousemove --sync " + std::to_string(kWindowWidth / 2) + " " +
                             std::to_string(kWindowHeight - kMainButtonFromBottom) + " click 1";
   EXPECT_EQ(Shell(click), 0);
   ASSERT_TRUE(WaitLogged(*program, "Novice guide hidden", seconds(30)))
       << home_.ReadLog() << "\nsee " << (artifacts / "novice_guide_first_start.png");
-  EXPECT_TRUE(EventCounted(54, "screen_status:1"));
+  EXPECT_TRUE(EventCounted(54, "screen_status:3"));
+  EXPECT_TRUE(EventCounted(66, "game:game_hs"));
+  // The capture cuts the game's place out of the screen: raised, the game
+  // shows in the preview, right of its own window.
+  EXPECT_EQ(Shell("xdotool windowraise " + std::to_string(game.window())), 0);
+  EXPECT_TRUE(orvelle_test::WaitFor(
+      [&] { return CentreOf(0x00FF00, 200, 0, kWindowWidth - 200, kWindowHeight).has_value(); }, seconds(20)))
+      << "the preview does not show the game";
   EXPECT_EQ(Shell("import -window root " + (artifacts / "novice_guide_finished.png").string()), 0);
 
   program->Signal(SIGTERM);
   ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
   EXPECT_EQ(Prefs()["kessamo"].value("novice_guide_show", true), false);
   const std::vector<std::string> sources = CurrentSceneSources();
-  EXPECT_NE(std::find(sources.begin(), sources.end(), "monitor_capture"), sources.end())
+  EXPECT_NE(std::find(sources.begin(), sources.end(), "game_capture"), sources.end())
       << ReadFile(profile_dir() / "untitled.json");
+  const nlohmann::json collection = nlohmann::json::parse(ReadFile(profile_dir() / "untitled.json"), nullptr, false);
+  bool kept = false;
+  for (const auto& source : collection["sources"]) {
+    kept = kept || (source.value("id", "") == "game_capture" &&
+                    source["settings"].value("window", "") == game.Spec() &&
+                    source["settings"].value("adapted_game", false));
+  }
+  EXPECT_TRUE(kept) << collection.dump(1);
 
   auto again = StartProgram();
   ASSERT_TRUE(WaitLogged(*again, "Main message loop running", seconds(60))) << home_.ReadLog();

@@ -120,6 +120,13 @@ void OrvelleComboboxEx::ClearItems() {
   label_->SetText(free_item_.text);
 }
 
+void OrvelleComboboxEx::SetFreeItem(const base::string16& text, const std::string& data) {
+  free_item_.text = text;
+  free_item_.data = data;
+  if (selected_index_ == -1)
+    label_->SetText(text);
+}
+
 base::string16 OrvelleComboboxEx::GetItemText(int index) const {
   if (index == -1)
     return free_item_.text;

@@ -78,6 +78,8 @@ class OrvelleComboboxEx : public views::CustomButton,
   int AddItem(const base::string16& text, int64_t value);
   int AddItem(std::unique_ptr<OrvelleComboboxItem> item) { return AddNewItem(std::move(item)); }
   void ClearItems();
+  // The box's own entry (index -1): what it shows while no item is chosen.
+  void SetFreeItem(const base::string16& text, const std::string& data);
   int GetItemCount() const { return static_cast<int>(items_.size()); }
   // -1 gives the free item's text.
   base::string16 GetItemText(int index) const;

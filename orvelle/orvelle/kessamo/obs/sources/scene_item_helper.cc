@@ -32,6 +32,10 @@ bool WriteFilterValue(obs_proxy::Filter* filter, Write write) {
 
 }  // namespace
 
+std::unique_ptr<SceneItemHelper> MakeSceneItemHelper(obs_proxy::SceneItem* item) {
+  return std::make_unique<SceneItemHelper>(item);
+}
+
 uint32_t SwapRedBlue(uint32_t colour) {
   return (colour & 0xFF00FF00u) | ((colour & 0x000000FFu) << 16) | ((colour & 0x00FF0000u) >> 16);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,6 +153,9 @@ class SceneItemHelper {
   obs_proxy::SceneItem* item_ = nullptr;
   obs_proxy::AudioDevice* device_ = nullptr;
 };
+
+// A helper of the base kind for |item|, owned by the caller.
+std::unique_ptr<SceneItemHelper> MakeSceneItemHelper(obs_proxy::SceneItem* item);
 
 // Colour conversion between the UI's ARGB and the engine's ABGR.
 uint32_t SwapRedBlue(uint32_t colour);

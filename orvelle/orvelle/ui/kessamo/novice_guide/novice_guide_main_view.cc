@@ -211,11 +211,16 @@ bool NoviceGuideMainView::CommitShownPage() {
     return false;
   switch (tab) {
     case kGameTab: {
-      const int kind = static_cast<NoviceGuideSubTabPage*>(pages_[tab])->chosen_kind();
-      if (kind == 1 || kind == 2)
-        Report(orvelle::USAGE_EVENT_NOVICE_GUIDE_SCREEN_54, base::StringPrintf("screen_status:%d", kind));
-      else
+      auto* game_page = static_cast<NoviceGuideSubTabPage*>(pages_[tab]);
+      const int kind = game_page->chosen_kind();
+      if (kind < 1 || kind > 3) {
         LOG(ERROR) << "Check failed: false. ";
+        break;
+      }
+      Report(orvelle::USAGE_EVENT_NOVICE_GUIDE_SCREEN_54, base::StringPrintf("screen_status:%d", kind));
+      const GameId game = game_page->committed_game();
+      if (kind == 3 && game != GameId::None)
+        Report(orvelle::USAGE_EVENT_GAME_66, "game:" + kGameKeys.at(static_cast<int>(game)));
       break;
     }
     case kCameraTab:

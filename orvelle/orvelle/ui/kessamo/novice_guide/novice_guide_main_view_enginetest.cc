@@ -1,6 +1,7 @@
 // The guide over a real engine and UI proxy: which trial source each tab
 // leaves in the scene, the phone tab's missing main button, a refused
-// commit, and what finishing or skipping leaves behind.
+// commit, what finishing or skipping leaves behind, and the game sub-page
+// with real X program windows standing for games.
 #include "orvelle/orvelle/ui/kessamo/novice_guide/novice_guide_main_view.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,13 @@
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/novice_guide/novice_guide_pages.h"
 #include "orvelle/orvelle/ui/tabarea/tabarea_engine_test.h"
+#include "tests/support/test_x_client.h"
 #include "ui/views/layout/fill_layout.h"
 #include "ui/views/widget/widget_delegate.h"
 
 namespace {
+
+using orvelle_test::TestXClient;
 
 class GuideContents : public views::WidgetDelegateView {
  public:
@@ -53,6 +57,25 @@ class NoviceGuideViewTest : public tabarea::test::TabAreaEngineTest {
   }
 
   NoviceGuideMainView* guide() { return contents_->guide; }
+  NoviceGuideSubTabPage* GamePage() {
+    return static_cast<NoviceGuideSubTabPage*>(guide()->page(NoviceGuideMainView::kGameTab));
+  }
+  GameTabView* GameTab() { return static_cast<GameTabView*>(GamePage()->sub_page(0)); }
+  // The current scene's items of engine id |id|.
+  std::vector<obs_proxy::SceneItem*> ItemsOf(const std::string& id) {
+    std::vector<obs_proxy::SceneItem*> items;
+    for (obs_proxy::SceneItem* item : collection()->current_scene()->GetItems()) {
+      if (id == obs_source_get_id(item->GetSource()))
+        items.push_back(item);
+    }
+    return items;
+  }
+  static std::string Window(obs_proxy::SceneItem* item) {
+    obs_data_t* settings = obs_source_get_settings(item->GetSource());
+    const std::string window = obs_data_get_string(settings, "window");
+    obs_data_release(settings);
+    return window;
+  }
   void Select(NoviceGuideMainView::Tab tab) {
     guide()->strip()->SelectTabById(guide()->tab_id(tab));
     Pump();
@@ -88,12 +111,12 @@ TEST_F(NoviceGuideViewTest, EachTabKeepsItsOwnTrialSourceAndTheAudioTabNone) {
     const char* source;
     bool main_button;
   } cases[] = {
-      {NoviceGuideMainView::kGameTab, "monitor_capture", true},  // its first sub-page: the screen
+      {NoviceGuideMainView::kGameTab, "game_capture", true},  // its first sub-page: the game
       {NoviceGuideMainView::kCameraTab, "dshow_input", true},
       {NoviceGuideMainView::kDrawingTab, "dshow_input", true},  // its first sub-page: the camera
       {NoviceGuideMainView::kAudioTab, nullptr, true},
       {NoviceGuideMainView::kPhoneTab, nullptr, false},  // the receiver module may be absent
-      {NoviceGuideMainView::kGameTab, "monitor_capture", true},
+      {NoviceGuideMainView::kGameTab, "game_capture", true},
   };
   for (const Case& c : cases) {
     Select(c.tab);
@@ -126,6 +149,9 @@ TEST_F(NoviceGuideViewTest, TheMainButtonEndsTheGuideOnlyWhenThePageAccepts) {
 
   // The game page's screen sub-page accepts the screen as it stands.
   Select(NoviceGuideMainView::kGameTab);
+  GamePage()->strip()->SelectAdjacentTab(GamePage()->strip()->GetSelectedItem(), 1);
+  Pump();
+  ASSERT_EQ(GamePage()->chosen_kind(), 1);
   PressMainButton();
   EXPECT_EQ(commands_, (std::vector<Command>{{IDC_SHOW_NOVICE_GUIDE, 2}}));
 
@@ -138,6 +164,71 @@ TEST_F(NoviceGuideViewTest, TheMainButtonEndsTheGuideOnlyWhenThePageAccepts) {
   ASSERT_NE(kept, nullptr);
   EXPECT_TRUE(kept->IsSelected());
   EXPECT_FALSE(NoviceGuideController::GetInstance()->has_source());
+}
+
+// The game sub-page shows the buttons of the games whose window is open;
+// a chosen game keeps its capture, fitted and adapted.
+TEST_F(NoviceGuideViewTest, TheGameSubPageKeepsTheCaptureOfARunningGame) {
+  TestXClient game({"炉石传说", "UnityWndClass", "00ff00", "", "200x100", "Hearthstone.exe"});
+  ASSERT_TRUE(game.Start());
+  guide()->ShowPage(0);
+  Select(NoviceGuideMainView::kGameTab);
+  ASSERT_EQ(GamePage()->chosen_kind(), 3);
+  GameWindowSelectorView* selector = GameTab()->selector();
+  for (int id = 1; id <= 6; ++id)
+    EXPECT_EQ(selector->game_button(static_cast<GameId>(id))->visible(), id == 6) << id;
+  EXPECT_EQ(selector->name_edit(), nullptr);
+  EXPECT_EQ(selector->anti_cheat_checkbox(), nullptr);
+
+  ui::MouseEvent click(ui::ET_MOUSE_RELEASED, gfx::Point(), gfx::Point(), ui::EF_LEFT_MOUSE_BUTTON);
+  selector->ButtonPressed(selector->game_button(GameId::Hearthstone)->image_button(), click);
+  PressMainButton();
+  EXPECT_EQ(commands_, (std::vector<Command>{{IDC_SHOW_NOVICE_GUIDE, 2}}));
+  EXPECT_EQ(GamePage()->committed_game(), GameId::Hearthstone);
+  guide()->ShowPage(2);
+  Pump();
+  const std::vector<obs_proxy::SceneItem*> captures = ItemsOf("game_capture");
+  ASSERT_EQ(captures.size(), 1u);
+  EXPECT_EQ(Window(captures[0]), game.Spec());
+  EXPECT_TRUE(captures[0]->IsSelected());
+  EXPECT_FALSE(NoviceGuideController::GetInstance()->has_source());
+}
+
+// Only the lobby client of the two-window game runs: a window capture for
+// it and a game capture waiting for the game are both kept, in that order.
+TEST_F(NoviceGuideViewTest, ATwoWindowGameKeepsAWindowCaptureThenTheGameCapture) {
+  TestXClient client({"League of Legends", "RCLIENT", "0000ff", "", "200x100", "LeagueClientUx.exe"});
+  ASSERT_TRUE(client.Start());
+  guide()->ShowPage(0);
+  Select(NoviceGuideMainView::kGameTab);
+  GameWindowSelectorView* selector = GameTab()->selector();
+  ASSERT_TRUE(selector->game_button(GameId::Lol)->visible());
+  selector->SelectGame(GameId::Lol);
+  PressMainButton();
+  EXPECT_EQ(commands_, (std::vector<Command>{{IDC_SHOW_NOVICE_GUIDE, 2}}));
+  const std::vector<obs_proxy::SceneItem*> windows = ItemsOf("window_capture");
+  const std::vector<obs_proxy::SceneItem*> games = ItemsOf("game_capture");
+  ASSERT_EQ(windows.size(), 1u);
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(Window(windows[0]), client.Spec());
+  EXPECT_EQ(Window(games[0]), "League of Legends (TM) Client:RiotWindowClass:League of Legends.exe");
+  guide()->ShowPage(2);
+}
+
+// Without a game and a window, or with a game that can be neither found
+// nor started, the guide stays and nothing is kept.
+TEST_F(NoviceGuideViewTest, TheGameSubPageRefusesWithoutAWindowOrAStartableGame) {
+  guide()->ShowPage(0);
+  Select(NoviceGuideMainView::kGameTab);
+  const std::vector<std::string> shown = SceneSources();
+  PressMainButton();
+  GameTab()->selector()->SelectGame(GameId::Dota2);
+  PressMainButton();
+  EXPECT_TRUE(commands_.empty());
+  EXPECT_TRUE(guide()->visible());
+  EXPECT_EQ(SceneSources(), shown);
+  EXPECT_TRUE(NoviceGuideController::GetInstance()->has_source());
+  guide()->ShowPage(3);
 }
 
 TEST_F(NoviceGuideViewTest, AnUnknownStepChangesNothing) {

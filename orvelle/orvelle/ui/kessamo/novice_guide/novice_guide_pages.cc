@@ -6,6 +6,7 @@
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
 #include "obs/obs_proxy/ui_proxy/preview/ui_proxy_impl.h"
 #include "orvelle/orvelle/kessamo/novice_guide/novice_guide_controller.h"
+#include "orvelle/orvelle/kessamo/sources_properties/common/game_adapter_presenter_impl.h"
 #include "orvelle/orvelle/ui/controls/kessamo_navigation_bar_item.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_combobox.h"
@@ -165,6 +166,96 @@ void WindowTabView::OnSelectedIndexChanged(OrvelleComboboxEx*) {
     Controller()->SetWindow(spec, false);
 }
 
+// Game ------------------------------------------------------------------------
+
+GameTabView::GameTabView()
+    : adapter_(std::make_unique<GameAdapterPresenterImpl>()), selector_(new GameWindowSelectorView(true, this, this)) {
+  Column(this, {Header(IDS_GUIDE_GAME_HEADER, 0xFF7F3BFF), selector_});
+}
+
+GameTabView::~GameTabView() = default;
+
+std::vector<StringListItem> GameTabView::GameWindows() const {
+  std::vector<StringListItem> windows;
+  for (const auto& [name, spec] : Controller()->GetGameWindows())
+    windows.push_back(StringListItem{true, spec, name});
+  return windows;
+}
+
+void GameTabView::RefreshWindows() {
+  KessamoCombobox* box = selector_->window_combobox();
+  box->ClearItems();
+  for (const auto& [name, spec] : Controller()->GetGameWindows())
+    box->AddItem(name, spec);
+  SelectData(box, Controller()->GetGameWindow());
+}
+
+void GameTabView::OnShown(bool shown) {
+  if (!shown)
+    return;
+  Controller()->SetGuideType(Game);
+  RefreshWindows();
+  selector_->SelectGame(GameId::None);
+  const std::vector<StringListItem> windows = GameWindows();
+  for (int game = 1; game <= 6; ++game) {
+    const GameId id = static_cast<GameId>(game);
+    if (GameButton* button = selector_->game_button(id))
+      button->SetVisible(adapter_->FindGameWindow(id, windows, nullptr));
+  }
+  InvalidateLayout();
+}
+
+void GameTabView::OnGameSelected(GameId game) {
+  if (game == GameId::None)
+    return;
+  GameWindowPair pair;
+  const bool found = adapter_->FindGameWindow(game, GameWindows(), &pair);
+  if (GameButton* button = selector_->game_button(game))
+    button->SetVisible(found);
+  selector_->UpdateElevationHint(found ? pair.game_window : std::string());
+}
+
+void GameTabView::ButtonPressed(views::Button* sender, const ui::Event&) {
+  if (sender != selector_->refresh_button())
+    return;
+  RefreshWindows();
+  selector_->UpdateElevationHintForSelection();
+}
+
+void GameTabView::KeepSource(int type, const std::string& spec) {
+  Controller()->SetGuideType(static_cast<GuideType>(type));
+  if (type == Window)
+    Controller()->SetWindow(spec, true);
+  else
+    Controller()->SetGameWindow(spec, true);
+  Controller()->ConfirmGuideSource();
+}
+
+bool GameTabView::Commit() {
+  const GameId game = selector_->GetSelectedGame();
+  if (game == GameId::None) {
+    const std::string spec = SelectedComboboxData(selector_->window_combobox());
+    if (spec.empty()) {
+      ShowHint(selector_->window_combobox(), IDS_GUIDE_GAME_NO_WINDOW);
+      return false;
+    }
+    Controller()->SetGameWindow(spec, false);
+    committed_game_ = GameId::None;
+    return true;
+  }
+  GameWindowPair pair;
+  if (!FindOrLaunchGame(adapter_.get(), game, GameWindows(), &pair)) {
+    selector_->ShowGameTip(game);
+    return false;
+  }
+  if (!pair.client_window.empty())
+    KeepSource(Window, pair.client_window);
+  if (!pair.game_window.empty())
+    KeepSource(Game, pair.game_window);
+  committed_game_ = game;
+  return true;
+}
+
 // Camera ----------------------------------------------------------------------
 
 CameraTabView::CameraTabView() : device_box_(Combobox(this, 26)), resolution_box_(Combobox(this, 26)) {
@@ -237,16 +328,22 @@ NoviceGuideSubTabPage::NoviceGuideSubTabPage(Kind kind)
   struct SubTab {
     int text;
     NoviceGuidePage* page;
+    int kind;
   };
   std::vector<SubTab> tabs;
-  if (kind == kGamePage)
-    tabs = {{IDS_GUIDE_SUBTAB_SCREEN, new ScreenTabView(false)}, {IDS_GUIDE_SUBTAB_WINDOW, new WindowTabView}};
-  else
-    tabs = {{IDS_GUIDE_SUBTAB_CAMERA, new CameraTabView},
-            {IDS_GUIDE_SUBTAB_WINDOW, new WindowTabView},
-            {IDS_GUIDE_SUBTAB_SCREEN, new ScreenTabView(true)}};
+  if (kind == kGamePage) {
+    game_tab_ = new GameTabView;
+    tabs = {{IDS_GUIDE_SUBTAB_GAME, game_tab_, 3},
+            {IDS_GUIDE_SUBTAB_SCREEN, new ScreenTabView(false), 1},
+            {IDS_GUIDE_SUBTAB_WINDOW, new WindowTabView, 2}};
+  } else {
+    tabs = {{IDS_GUIDE_SUBTAB_CAMERA, new CameraTabView, 1},
+            {IDS_GUIDE_SUBTAB_WINDOW, new WindowTabView, 2},
+            {IDS_GUIDE_SUBTAB_SCREEN, new ScreenTabView(true), 3}};
+  }
   for (const SubTab& tab : tabs) {
     sub_pages_.push_back(tab.page);
+    kinds_.push_back(tab.kind);
     tab_ids_.push_back(
         strip_->AddTab(base::string16(), new KessamoNavigationBarItem(Text(tab.text), nullptr), tab.page, nullptr));
   }
@@ -263,19 +360,24 @@ void NoviceGuideSubTabPage::OnTabSelected(int item_id) {
     return;
   for (size_t i = 0; i < tab_ids_.size(); ++i) {
     if (tab_ids_[i] == item_id) {
-      chosen_kind_ = static_cast<int>(i) + 1;
+      chosen_index_ = static_cast<int>(i);
+      chosen_kind_ = kinds_[i];
       sub_pages_[i]->OnShown(true);
     }
   }
 }
 
 bool NoviceGuideSubTabPage::Commit() {
-  const int index = chosen_kind_ - 1;
-  if (index < 0 || index >= static_cast<int>(sub_pages_.size())) {
+  if (chosen_index_ < 0 || chosen_index_ >= static_cast<int>(sub_pages_.size())) {
     LOG(ERROR) << "Check failed: false. ";
     return false;
   }
-  return sub_pages_[index]->Commit();
+  return sub_pages_[chosen_index_]->Commit();
+}
+
+GameId NoviceGuideSubTabPage::committed_game() const {
+  return game_tab_ && chosen_index_ >= 0 && sub_pages_[chosen_index_] == game_tab_ ? game_tab_->committed_game()
+                                                                                   : GameId::None;
 }
 
 // Phone -----------------------------------------------------------------------

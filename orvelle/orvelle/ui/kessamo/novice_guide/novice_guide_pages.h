@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "obs/obs_proxy/ui_proxy/preview/ui_proxy_observer.h"
+#include "orvelle/orvelle/kessamo/sources_properties/common/game_adapter_presenter.h"
 #include "orvelle/orvelle/ui/controls/navigation_bar.h"
 #include "orvelle/orvelle/ui/controls/orvelle_combobox.h"
 #include "orvelle/orvelle/ui/kessamo/settings/settings_presenter.h"
+#include "orvelle/orvelle/ui/kessamo/sources_properties/game_window_selector_view.h"
 #include "ui/views/controls/button/button.h"
 #include "ui/views/view.h"
 
@@ -67,6 +69,36 @@ class WindowTabView : public NoviceGuidePage, public views::ButtonListener, publ
   KessamoLabelButton* refresh_button_;
 };
 
+// Game capture: the compact game window selector, whose game buttons show
+// only the games whose window is open. A chosen game is kept as it needs
+// (a window capture for a lobby client, then the game capture); without a
+// game, the window chosen in the list.
+class GameTabView : public NoviceGuidePage, public views::ButtonListener, public GameWindowSelectorDelegate {
+ public:
+  GameTabView();
+  ~GameTabView() override;
+
+  GameWindowSelectorView* selector() const { return selector_; }
+  // The game the last commit kept; None after a window was chosen.
+  GameId committed_game() const { return committed_game_; }
+
+  void OnShown(bool shown) override;
+  bool Commit() override;
+  void ButtonPressed(views::Button* sender, const ui::Event& event) override;
+  void OnGameSelected(GameId game) override;
+
+ private:
+  // The trial source's windows in the adapter's form.
+  std::vector<StringListItem> GameWindows() const;
+  void RefreshWindows();
+  // Keeps the trial source of |type| for |spec|.
+  void KeepSource(int type, const std::string& spec);
+
+  std::unique_ptr<GameAdapterPresenter> adapter_;
+  GameWindowSelectorView* selector_;
+  GameId committed_game_ = GameId::None;
+};
+
 // The camera page (and the drawing page's camera sub-page): the video
 // devices and their resolutions.
 class CameraTabView : public NoviceGuidePage, public OrvelleComboboxExDelegate {
@@ -88,15 +120,17 @@ class CameraTabView : public NoviceGuidePage, public OrvelleComboboxExDelegate {
   KessamoCombobox* resolution_box_;
 };
 
-// A page of sub-pages along a vertical strip: the game page (screen,
-// window) and the drawing page (camera, window, screen). The chosen kind
-// is the 1-based position of the selected sub-page.
+// A page of sub-pages along a vertical strip: the game page (game, screen,
+// window; kinds 3, 1, 2) and the drawing page (camera, window, screen;
+// kinds 1, 2, 3). The chosen kind is the selected sub-page's.
 class NoviceGuideSubTabPage : public NoviceGuidePage, public NavigationBarDelegate {
  public:
   enum Kind { kGamePage, kDrawingPage };
   explicit NoviceGuideSubTabPage(Kind kind);
 
   int chosen_kind() const { return chosen_kind_; }
+  // The game kept by the game sub-page's last commit; None elsewhere.
+  GameId committed_game() const;
   NavigationBar* strip() const { return strip_; }
   NoviceGuidePage* sub_page(int index) const { return sub_pages_[index]; }
 
@@ -107,7 +141,10 @@ class NoviceGuideSubTabPage : public NoviceGuidePage, public NavigationBarDelega
  private:
   NavigationBar* strip_;
   std::vector<NoviceGuidePage*> sub_pages_;
+  std::vector<int> kinds_;
   std::vector<int> tab_ids_;
+  GameTabView* game_tab_ = nullptr;
+  int chosen_index_ = -1;
   int chosen_kind_ = 0;
 };
 

@@ -28,29 +28,6 @@ using orvelle_test::TestXClient;
 
 class CapturePropertyViewsTest : public SourcePropertyEngineTest {
  protected:
-  static void SetSettings(obs_proxy::SceneItem* item, const std::string& json) {
-    obs_data_t* settings = obs_data_create_from_json(json.c_str());
-    obs_source_update(item->GetSource(), settings);
-    obs_data_release(settings);
-  }
-  static std::string SettingsJson(obs_proxy::SceneItem* item) {
-    obs_data_t* settings = obs_source_get_settings(item->GetSource());
-    const std::string json = obs_data_get_json(settings);
-    obs_data_release(settings);
-    return json;
-  }
-  static std::string String(obs_proxy::SceneItem* item, const char* key) {
-    obs_data_t* settings = obs_source_get_settings(item->GetSource());
-    const std::string value = obs_data_get_string(settings, key);
-    obs_data_release(settings);
-    return value;
-  }
-  static bool Bool(obs_proxy::SceneItem* item, const char* key) {
-    obs_data_t* settings = obs_source_get_settings(item->GetSource());
-    const bool value = obs_data_get_bool(settings, key);
-    obs_data_release(settings);
-    return value;
-  }
   static bool HasUserValue(obs_proxy::SceneItem* item, const char* key) {
     obs_data_t* settings = obs_source_get_settings(item->GetSource());
     const bool has = obs_data_has_user_value(settings, key);

@@ -148,3 +148,30 @@ std::string SourcePropertyEngineTest::SourceState(obs_proxy::SceneItem* item) {
       &state);
   return state;
 }
+
+void SourcePropertyEngineTest::SetSettings(obs_proxy::SceneItem* item, const std::string& json) {
+  obs_data_t* settings = obs_data_create_from_json(json.c_str());
+  obs_source_update(item->GetSource(), settings);
+  obs_data_release(settings);
+}
+
+std::string SourcePropertyEngineTest::SettingsJson(obs_proxy::SceneItem* item) {
+  obs_data_t* settings = obs_source_get_settings(item->GetSource());
+  const std::string json = DataJson(settings);
+  obs_data_release(settings);
+  return json;
+}
+
+std::string SourcePropertyEngineTest::String(obs_proxy::SceneItem* item, const char* key) {
+  obs_data_t* settings = obs_source_get_settings(item->GetSource());
+  const std::string value = obs_data_get_string(settings, key);
+  obs_data_release(settings);
+  return value;
+}
+
+bool SourcePropertyEngineTest::Bool(obs_proxy::SceneItem* item, const char* key) {
+  obs_data_t* settings = obs_source_get_settings(item->GetSource());
+  const bool value = obs_data_get_bool(settings, key);
+  obs_data_release(settings);
+  return value;
+}

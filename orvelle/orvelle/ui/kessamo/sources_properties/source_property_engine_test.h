@@ -50,6 +50,11 @@ class SourcePropertyEngineTest : public VolumeControlsEngineTest {
 
   // The source's settings and its filters with theirs, as JSON.
   static std::string SourceState(obs_proxy::SceneItem* item);
+  // The source's own settings: updated from |json|, as JSON, and one value.
+  static void SetSettings(obs_proxy::SceneItem* item, const std::string& json);
+  static std::string SettingsJson(obs_proxy::SceneItem* item);
+  static std::string String(obs_proxy::SceneItem* item, const char* key);
+  static bool Bool(obs_proxy::SceneItem* item, const char* key);
 
   // The results the window's closing callback received.
   std::vector<int> results_;

@@ -21,6 +21,7 @@ const std::map<SceneItemType, Creator>& Creators() {
       {SceneItemType::WindowCapture, &IgnoringMode<CreateWindowPropertyView>},
       {SceneItemType::DisplayCapture, &IgnoringMode<CreateMonitorPropertyView>},
       {SceneItemType::BrowserSource, &IgnoringMode<CreateBrowserPropertyView>},
+      {SceneItemType::GameCapture, &IgnoringMode<CreateGamePropertyView>},
       {SceneItemType::Text, &IgnoringMode<CreateTextPropertyView>},
       {SceneItemType::VideoCaptureDevice, &CreateCameraPropertyView},
   };

@@ -13,6 +13,7 @@ SourcePropertyContentView* CreateAlbumPropertyView(obs_proxy::SceneItem* item);
 SourcePropertyContentView* CreateWindowPropertyView(obs_proxy::SceneItem* item);
 SourcePropertyContentView* CreateMonitorPropertyView(obs_proxy::SceneItem* item);
 SourcePropertyContentView* CreateBrowserPropertyView(obs_proxy::SceneItem* item);
+SourcePropertyContentView* CreateGamePropertyView(obs_proxy::SceneItem* item);
 SourcePropertyContentView* CreateTextPropertyView(obs_proxy::SceneItem* item);
 // Mode 1 (an existing camera): the three-tab view; otherwise the add form.
 SourcePropertyContentView* CreateCameraPropertyView(obs_proxy::SceneItem* item, int mode);

@@ -19,10 +19,11 @@ class Widget;
 
 class SourcePropertyBaseView : public OrvelleWidgetDelegate, public views::ButtonListener {
  public:
-  // How the window counts a renamed source (usage event and its text);
-  // tests put their own in place of the site's.
+  // How the window and its editors count what the streamer did there
+  // (usage event and its text); tests put their own in place of the site's.
   using UsageReporter = base::Callback<void(int event_id, const std::string& text)>;
   static void SetUsageReporterForTesting(const UsageReporter& reporter);
+  static void ReportUsage(int event_id, const std::string& text);
   // The open property window, or null (one is open at a time: it is modal
   // over the main window).
   static SourcePropertyBaseView* GetOpenWindowForTesting();

@@ -1,0 +1,246 @@
+#include "orvelle/orvelle/kessamo/sources_properties/common/game_adapter_presenter_impl.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/kessamo/sources_properties/common/game_install_table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+StringListItem Window(const std::string& value, const std::string& name) {
+  return StringListItem{true, value, base::UTF8ToUTF16(name)};
+}
+
+const char kPubgSpec[] = "绝地求生 :UnrealWindow:TslGame.exe";
+const char kLolClient[] = "League of Legends:RCLIENT:LeagueClientUx.exe";
+const char kLolGame[] = "League of Legends (TM) Client:RiotWindowClass:League of Legends.exe";
+
+// Records what it was asked to start.
+class RecordingLauncher : public GameLauncher {
+ public:
+  explicit RecordingLauncher(std::vector<std::string>* started) : started_(started) {}
+  bool OpenUrl(const std::string& url) override {
+    started_->push_back("url " + url);
+    return true;
+  }
+  bool RunProgram(const std::string& path) override {
+    started_->push_back("run " + path);
+    return true;
+  }
+
+ private:
+  std::vector<std::string>* started_;
+};
+
+TEST(GameAdapterTest, FindsTheGameWindowByItsSpecThenByTheProgramInTheName) {
+  const std::vector<StringListItem> windows = {
+      Window("Notes:NotesApp:notes", "[notes]: Notes"),
+      Window("PUBG: BATTLEGROUNDS:UnrealWindow:TslGame.exe", "[TSLGAME.exe]: PUBG: BATTLEGROUNDS"),
+      Window("Dota 2:SDL_app:dota2.exe", "[dota2.exe]: Dota 2"),
+      Window("Dota 2 again:SDL_app:dota2.exe", "[dota2.exe]: Dota 2 again"),
+      Window(kLolClient, "[LeagueClientUx.exe]: League of Legends"),
+  };
+  struct Case {
+    GameId game;
+    std::vector<StringListItem> windows;
+    bool found;
+    GameWindowPair pair;
+  } cases[] = {
+      // A changed title still finds the game by its program, in any case.
+      {GameId::Pubg, windows, true, {"untouched", "PUBG: BATTLEGROUNDS:UnrealWindow:TslGame.exe"}},
+      // The exact spec wins over an earlier entry of the same program.
+      {GameId::Dota2, {windows[3], windows[2]}, true, {"untouched", "Dota 2:SDL_app:dota2.exe"}},
+      // Only the lobby client runs: the capture waits for the game's window.
+      {GameId::Lol, windows, true, {kLolClient, kLolGame}},
+      {GameId::Lol, {Window("LoL:RiotWindowClass:League of Legends.exe", "[league of legends.exe]: LoL")},
+       true, {kLolClient, "LoL:RiotWindowClass:League of Legends.exe"}},
+      {GameId::Lol, {Window(kLolGame, "x"), Window(kLolClient, "y")}, true, {kLolClient, kLolGame}},
+      {GameId::Hearthstone, windows, false, {"untouched", "untouched"}},
+      {GameId::Lol, {windows[0]}, false, {"untouched", "untouched"}},
+      // Not a game: a failed check and nothing found.
+      {static_cast<GameId>(7), windows, false, {"untouched", "untouched"}},
+  };
+  GameAdapterPresenterImpl adapter;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.game));
+    GameWindowPair pair{"untouched", "untouched"};
+    EXPECT_EQ(c.found, adapter.FindGameWindow(c.game, c.windows, &pair));
+    EXPECT_EQ(c.pair.client_window, pair.client_window);
+    EXPECT_EQ(c.pair.game_window, pair.game_window);
+    EXPECT_EQ(c.found, adapter.FindGameWindow(c.game, c.windows, nullptr));
+  }
+}
+
+TEST(GameAdapterTest, SpecsAndGameIdsGoBothWaysForTheGameWindowOnly) {
+  GameAdapterPresenterImpl adapter;
+  EXPECT_EQ(GameId::Pubg, adapter.GetGameIdOfWindowSpec(kPubgSpec));
+  EXPECT_EQ(GameId::Hearthstone, adapter.GetGameIdOfWindowSpec("炉石传说:UnityWndClass:Hearthstone.exe"));
+  EXPECT_EQ(GameId::Lol, adapter.GetGameIdOfWindowSpec(kLolGame));
+  EXPECT_EQ(GameId::None, adapter.GetGameIdOfWindowSpec(kLolClient));
+  EXPECT_EQ(GameId::None, adapter.GetGameIdOfWindowSpec("绝地求生:UnrealWindow:TslGame.exe"));
+  EXPECT_EQ(GameId::None, adapter.GetGameIdOfWindowSpec(""));
+
+  EXPECT_EQ(kLolClient, adapter.GetGameWindowSpec(GameId::Lol).client_window);
+  EXPECT_EQ(kLolGame, adapter.GetGameWindowSpec(GameId::Lol).game_window);
+  EXPECT_EQ("", adapter.GetGameWindowSpec(GameId::Pubg).client_window);
+  EXPECT_EQ(kPubgSpec, adapter.GetGameWindowSpec(GameId::Pubg).game_window);
+  EXPECT_EQ("", adapter.GetGameWindowSpec(GameId::None).game_window);
+  EXPECT_EQ(6u, kGameKeys.size());
+  EXPECT_EQ("game_hs", kGameKeys.at(6));
+}
+
+TEST(GameAdapterTest, QuotesAreTrimmedAndAdded) {
+  EXPECT_EQ("a \"b\" c", TrimQuotes("\"\"a \"b\" c\""));
+  EXPECT_EQ("", TrimQuotes("\"\"\""));
+  EXPECT_EQ("", TrimQuotes(""));
+  EXPECT_EQ("\"/games/a b\"", QuotePath("/games/a b"));
+}
+
+// Registry texts in the table's JSON form.
+std::string Key(const std::string& hive, const std::string& view, const std::string& path,
+                const std::string& values) {
+  return "\"" + hive + "\": {\"" + view + "\": {\"" + path + "\": {" + values + "}}}";
+}
+const char kUninstall[] = "SOFTWARE\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\";
+
+TEST(GameAdapterTest, InstallLookupsTakeTheFirstKeyThatOpens) {
+  const std::string lm = "HKEY_LOCAL_MACHINE", cu = "HKEY_CURRENT_USER";
+  const std::string dota_client = "SOFTWARE\\\\刀塔(DOTA2)客户端";
+  struct Case {
+    const char* what;
+    bool (*lookup)(const GameInstallTable&, std::string*);
+    std::string json;
+    bool found;
+    std::string target;
+  } cases[] = {
+      {"dnf folder in quotes", &GetDnfInstallPath,
+       "{" + Key(cu, "32", "Software\\\\Tencent\\\\DNF", "\"InstallPath\": \"\\\"/games/dnf\\\"\"") + "}", true,
+       "\"/games/dnf/TCLS/Client.exe\""},
+      {"dnf key in another case, 64-bit view", &GetDnfInstallPath,
+       "{" + Key(lm, "64", "software\\\\tencent\\\\dnf", "\"SETUP\": \"/games/dnf/start\"") + "}", true,
+       "\"/games/dnf/start\""},
+      {"lol login program before setup", &GetLolInstallPath,
+       "{" + Key(lm, "32", "SOFTWARE\\\\Tencent\\\\LOL", "\"setup\": \"/s\", \"QQlogin\": \"/q\"") + "}", true,
+       "\"/q\""},
+      {"lol tencent key without values decides", &GetLolInstallPath,
+       "{\"" + lm + "\": {\"32\": {\"SOFTWARE\\\\Tencent\\\\LOL\": {\"other\": \"x\"}, \"" + kUninstall +
+           "英雄联盟\": {\"InstallSource\": \"/games/lol\"}}}}",
+       false, ""},
+      {"lol from the uninstall key", &GetLolInstallPath,
+       "{" + Key(lm, "32", std::string(kUninstall) + "英雄联盟", "\"InstallSource\": \"/games/lol/\"") + "}", true,
+       "\"/games/lol/TCLS/Client.exe\""},
+      {"lol: the user's key first, even when empty", &GetLolInstallPath,
+       "{" + Key(cu, "64", "SOFTWARE\\\\Tencent\\\\LOL", "\"setup\": \"\"") + ", " +
+           Key(lm, "32", "SOFTWARE\\\\Tencent\\\\LOL", "\"setup\": \"/s\"") + "}",
+       false, ""},
+      {"dota through the platform before its client", &GetDota2InstallPath,
+       "{\"" + lm + "\": {\"64\": {\"" + dota_client + "\": {\"\": \"/games/dota\"}, \"" + kUninstall +
+           "Steam App 570\": {\"InstallLocation\": \"/steam/dota 2\"}}}}",
+       true, "steam://rungameid/570"},
+      {"dota client's default value", &GetDota2InstallPath,
+       "{" + Key(lm, "32", dota_client, "\"\": \"/games/dota\"") + "}", true, "\"/games/dota/dota2launcher.exe\""},
+      {"dota uninstaller's folder", &GetDota2InstallPath,
+       "{" + Key(lm, "64", std::string(kUninstall) + "卸载刀塔(DOTA2)客户端",
+                 "\"UninstallString\": \"\\\"/games/dota/uninst.exe\\\"\"") +
+           "}",
+       true, "\"/games/dota/dota2launcher.exe\""},
+      {"pubg only in the 64-bit view", &GetPubgInstallPath,
+       "{" + Key(lm, "32", std::string(kUninstall) + "Steam App 578080", "\"InstallLocation\": \"/steam/pubg\"") +
+           "}",
+       false, ""},
+      {"pubg", &GetPubgInstallPath,
+       "{" + Key(lm, "64", std::string(kUninstall) + "Steam App 578080", "\"InstallLocation\": \"/steam/pubg\"") +
+           "}",
+       true, "steam://rungameid/578080"},
+      {"overwatch: an empty location gives way to the source", &GetOverwatchInstallPath,
+       "{" + Key(lm, "32", std::string(kUninstall) + "Overwatch",
+                 "\"InstallLocation\": \"\", \"InstallSource\": \"/games/ow\"") +
+           "}",
+       true, "\"/games/ow/Overwatch Launcher.exe\""},
+      {"hearthstone: only quotes", &GetHearthstoneInstallPath,
+       "{" + Key(lm, "32", std::string(kUninstall) + "Hearthstone", "\"InstallLocation\": \"\\\"\\\"\"") + "}",
+       false, ""},
+      {"not a table", &GetHearthstoneInstallPath, "[1, 2]", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string target;
+    EXPECT_EQ(c.found, c.lookup(GameInstallTable::FromJson(c.json), &target)) << c.json;
+    EXPECT_EQ(c.target, target);
+  }
+}
+
+class GameLaunchTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/orvelle-game-launch-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  GameAdapterPresenterImpl AdapterWith(const std::string& json, std::unique_ptr<GameLauncher> launcher) {
+    std::ofstream(dir_ / "game_installs.json") << json;
+    return GameAdapterPresenterImpl(base::FilePath((dir_ / "game_installs.json").string()), std::move(launcher));
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(GameLaunchTest, PlatformAddressesOpenAndProgramsRunAsTheyStand) {
+  std::vector<std::string> started;
+  GameAdapterPresenterImpl adapter = AdapterWith(
+      "{" + Key("HKEY_LOCAL_MACHINE", "64", std::string(kUninstall) + "Steam App 578080",
+                "\"InstallLocation\": \"/steam\"") +
+          ", " + Key("HKEY_CURRENT_USER", "32", "Software\\\\Tencent\\\\DNF", "\"InstallPath\": \"/games/dnf\"") +
+          "}",
+      std::make_unique<RecordingLauncher>(&started));
+  EXPECT_TRUE(adapter.LaunchGame(GameId::Pubg));
+  EXPECT_TRUE(adapter.LaunchGame(GameId::Dnf));
+  EXPECT_FALSE(adapter.LaunchGame(GameId::Hearthstone));  // not in the table
+  EXPECT_FALSE(adapter.LaunchGame(GameId::None));
+  EXPECT_EQ((std::vector<std::string>{"url steam://rungameid/578080", "run /games/dnf/TCLS/Client.exe"}), started);
+
+  GameAdapterPresenterImpl without_table(base::FilePath((dir_ / "missing.json").string()),
+                                         std::make_unique<RecordingLauncher>(&started));
+  EXPECT_FALSE(without_table.LaunchGame(GameId::Pubg));
+  EXPECT_EQ(2u, started.size());
+}
+
+// The desktop's launcher really starts the program the table names, with
+// no shell in between: a folder name that a shell would run stays a name.
+TEST_F(GameLaunchTest, TheDesktopLauncherRunsTheProgramWithoutAShell) {
+  const fs::path folder = dir_ / "$(touch injected)";
+  fs::create_directories(folder / "TCLS");
+  const fs::path marker = dir_ / "started";
+  {
+    std::ofstream script(folder / "TCLS" / "Client.exe");
+    script << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
+  }
+  chmod((folder / "TCLS" / "Client.exe").c_str(), 0755);
+  GameAdapterPresenterImpl adapter = AdapterWith(
+      "{" + Key("HKEY_CURRENT_USER", "32", "Software\\\\Tencent\\\\DNF",
+                "\"InstallPath\": \"" + folder.string() + "\"") +
+          "}",
+      CreateDesktopGameLauncher());
+  ASSERT_TRUE(adapter.LaunchGame(GameId::Dnf));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!fs::exists(marker) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(fs::exists(marker)) << "the program did not run";
+  EXPECT_FALSE(fs::exists(dir_ / "injected"));
+  EXPECT_FALSE(fs::exists("injected"));
+
+  EXPECT_FALSE(CreateDesktopGameLauncher()->RunProgram((dir_ / "no such program").string()));
+}
+
+}  // namespace
