@@ -4,9 +4,13 @@
 #include <obs.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "obs/obs_proxy/test/scoped_engine.h"
+#include "tests/support/phone_sender.h"
 #include "tests/support/test_x_client.h"
 
 namespace orvelle_sources {
@@ -66,7 +70,7 @@ ScopedEngine *OrvelleSourcesEngineTest::engine_ = nullptr;
 TEST_F(OrvelleSourcesEngineTest, RegistersOurIds) {
   for (const char *id : {"monitor_capture", "window_capture", "game_capture", "dshow_input", "wasapi_input_capture",
                          "wasapi_output_capture", "text_gdiplus", "forcemono_filter", "reverb_filter", "beauty_filter",
-                         "meshmodel_filter"})
+                         "meshmodel_filter", "receiver_source"})
     EXPECT_NE(obs_source_get_display_name(id), nullptr) << id;
 
   obs_service_t *service = obs_service_create(
@@ -224,6 +228,112 @@ TEST_F(OrvelleSourcesEngineTest, MicrophoneCaptureAndAudioFilters) {
   EXPECT_GT(wet.Max(), -40);
   EXPECT_GT(wet.right, -40);
   obs_source_filter_remove(mic.get(), reverb.get());
+}
+
+// The statuses a receiver source reports, in order.
+class ReceiverStatuses {
+ public:
+  explicit ReceiverStatuses(obs_source_t *source) : source_(source) {
+    signal_handler_connect(obs_source_get_signal_handler(source_), "screen_cast_receiver_status", &OnStatus, this);
+  }
+  ~ReceiverStatuses() {
+    signal_handler_disconnect(obs_source_get_signal_handler(source_), "screen_cast_receiver_status", &OnStatus, this);
+  }
+  // Waits until |status| was reported after the first |after| statuses.
+  bool WaitFor(int status, size_t after, int timeout_ms = 20000) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, std::chrono::milliseconds(timeout_ms), [&] {
+      for (size_t i = after; i < seen_.size(); ++i) {
+        if (seen_[i] == status)
+          return true;
+      }
+      return false;
+    });
+  }
+  std::vector<int> seen() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return seen_;
+  }
+
+ private:
+  static void OnStatus(void *data, calldata_t *call) {
+    auto *self = static_cast<ReceiverStatuses *>(data);
+    std::lock_guard<std::mutex> hold(self->lock_);
+    self->seen_.push_back(static_cast<int>(calldata_int(call, "rtmp_status")));
+    self->changed_.notify_all();
+  }
+
+  obs_source_t *source_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::vector<int> seen_;
+};
+
+std::string RenewPairingKey(obs_source_t *source) {
+  calldata_t call;
+  calldata_init(&call);
+  std::string key;
+  if (proc_handler_call(obs_source_get_proc_handler(source), "renew_pairing_key", &call))
+    key = calldata_string(&call, "key") ? calldata_string(&call, "key") : "";
+  calldata_free(&call);
+  return key;
+}
+
+// A phone publishing with the pairing key shows its picture and sound; one
+// with another key or application is refused and shows nothing; when the
+// phone stops, the source listens again on the same port.
+TEST_F(OrvelleSourcesEngineTest, ReceiverShowsOnlyThePairedPhone) {
+  Source receiver = Create("receiver_source", "phone");
+  ASSERT_NE(receiver, nullptr);
+  Data settings(obs_source_get_settings(receiver.get()));
+  const int port = static_cast<int>(obs_data_get_int(settings.get(), "rtmp_port"));
+  ASSERT_GT(port, 0) << "a free port is stored at creation";
+  ReceiverStatuses statuses(receiver.get());
+  const std::string key = RenewPairingKey(receiver.get());
+  ASSERT_EQ(key.size(), 32u);
+  EXPECT_NE(RenewPairingKey(receiver.get()), key) << "each pairing gets its own key";
+  const std::string paired = RenewPairingKey(receiver.get());
+  EXPECT_EQ(std::string(obs_data_get_json(settings.get())).find(paired), std::string::npos)
+      << "the key is not stored with the settings";
+  Source scene = Show({receiver.get()});
+  FrameGrabber grabber;
+  const std::string base = "rtmp://127.0.0.1:" + std::to_string(port);
+  const std::string log = obs_proxy::test::MakeTestDirectory("receiver") + "/phone.log";
+
+  for (const std::string &wrong : {base + "/kessamo/" + key, base + "/live/" + paired}) {
+    orvelle_test::PhoneSender intruder(wrong, 2, log);
+    ASSERT_TRUE(intruder.started());
+    EXPECT_NE(intruder.WaitForExit(20000), 0) << wrong;
+  }
+  EXPECT_TRUE(engine_->LogContains("[receiver_source] refused a publisher"));
+  for (int status : statuses.seen())
+    EXPECT_EQ(status, 2);
+  EXPECT_EQ(obs_source_get_width(receiver.get()), 0u) << "a refused phone shows nothing";
+
+  orvelle_test::PhoneSender phone(base + "/kessamo/" + paired, 60, log);
+  ASSERT_TRUE(phone.started());
+  ASSERT_TRUE(statuses.WaitFor(1, 0)) << "connected";
+  ASSERT_TRUE(statuses.WaitFor(0, 0)) << "the picture flows";
+  // testsrc2 is colourful all over; an empty receiver leaves the canvas black.
+  const Frame shown = grabber.WaitFor([](const Frame &frame) {
+    const uint8_t *pixel = frame.At(100, 100);
+    return pixel[0] + pixel[1] + pixel[2] > 60;
+  }, 10000);
+  EXPECT_FALSE(shown.rgba.empty());
+  EXPECT_EQ(obs_source_get_width(receiver.get()), 320u);
+  MixMeter meter;
+  EXPECT_GT(meter.WaitFor([](const MixMeter::Peaks &p) { return p.Max() > -30; }, 10000).Max(), -30)
+      << "the tone is heard";
+
+  const size_t before_stop = statuses.seen().size();
+  phone.Stop();
+  ASSERT_TRUE(statuses.WaitFor(2, before_stop)) << "listening again";
+  EXPECT_FALSE(grabber.WaitFor([](const Frame &frame) {
+    const uint8_t *pixel = frame.At(100, 100);
+    return pixel[0] + pixel[1] + pixel[2] == 0;
+  }, 10000).rgba.empty()) << "the picture goes with the phone";
+  Data again(obs_source_get_settings(receiver.get()));
+  EXPECT_EQ(obs_data_get_int(again.get(), "rtmp_port"), port);
 }
 
 }  // namespace

@@ -22,5 +22,6 @@ bool obs_module_load(void) {
   orvelle_sources::RegisterBeautyFilter();
   orvelle_sources::RegisterMeshModelFilter();
   orvelle_sources::RegisterBrowserSource();
+  orvelle_sources::RegisterReceiverSource();
   return true;
 }

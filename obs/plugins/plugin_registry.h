@@ -14,6 +14,7 @@ void RegisterReverbFilter();
 void RegisterBeautyFilter();
 void RegisterMeshModelFilter();
 void RegisterBrowserSource();
+void RegisterReceiverSource();
 
 }  // namespace orvelle_sources
 

@@ -4,6 +4,7 @@ add_library(orvelle_test_services STATIC
   ${CMAKE_CURRENT_LIST_DIR}/child_process.cc
   ${CMAKE_CURRENT_LIST_DIR}/comment_client.cc
   ${CMAKE_CURRENT_LIST_DIR}/ingest_process.cc
+  ${CMAKE_CURRENT_LIST_DIR}/phone_sender.cc
   ${CMAKE_CURRENT_LIST_DIR}/site_process.cc
 )
 target_link_libraries(orvelle_test_services PUBLIC PkgConfig::TEST_SERVICES_DEPS nlohmann_json::nlohmann_json)

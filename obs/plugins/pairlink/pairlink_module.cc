@@ -218,41 +218,10 @@ class PeerSource {
         reader.reset();
         playing = url;
         if (!url.empty())
-          reader = std::make_unique<AvReader>(url, kStripWidth, kPictureHeight, Callbacks());
+          reader = std::make_unique<AvReader>(url, kStripWidth, kPictureHeight, AsyncSourceCallbacks(source_));
       }
       std::this_thread::sleep_for(kSourcePoll);
     }
-  }
-
-  ReaderCallbacks Callbacks() {
-    ReaderCallbacks callbacks;
-    callbacks.on_video = [this](const I420Picture& picture, int64_t time_ns) {
-      obs_source_frame frame{};
-      frame.format = VIDEO_FORMAT_I420;
-      frame.width = picture.width;
-      frame.height = picture.height;
-      frame.data[0] = const_cast<uint8_t*>(picture.y());
-      frame.data[1] = const_cast<uint8_t*>(picture.u());
-      frame.data[2] = const_cast<uint8_t*>(picture.v());
-      frame.linesize[0] = picture.width;
-      frame.linesize[1] = frame.linesize[2] = picture.width / 2;
-      frame.timestamp = static_cast<uint64_t>(time_ns);
-      video_format_get_parameters(VIDEO_CS_709, VIDEO_RANGE_PARTIAL, frame.color_matrix, frame.color_range_min,
-                                  frame.color_range_max);
-      obs_source_output_video(source_, &frame);
-    };
-    callbacks.on_audio = [this](const float* const planes[2], int frames, int64_t time_ns) {
-      obs_source_audio audio{};
-      audio.data[0] = reinterpret_cast<const uint8_t*>(planes[0]);
-      audio.data[1] = reinterpret_cast<const uint8_t*>(planes[1]);
-      audio.frames = static_cast<uint32_t>(frames);
-      audio.speakers = SPEAKERS_STEREO;
-      audio.format = AUDIO_FORMAT_FLOAT_PLANAR;
-      audio.samples_per_sec = 48000;
-      audio.timestamp = static_cast<uint64_t>(time_ns);
-      obs_source_output_audio(source_, &audio);
-    };
-    return callbacks;
   }
 
   obs_source_t* source_;
