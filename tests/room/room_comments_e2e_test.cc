@@ -5,8 +5,9 @@
 // that author, the search popup finds one of the comments, a mute started
 // from the mute popup while live shows its time left, the name lists popup
 // shows the blocked author, a room lock pushed while live stops the stream,
-// and a studio room the site closes while live ends the broadcast and can go
-// live again.
+// a studio room the site closes while live ends the broadcast and can go
+// live again, and a termination request while live closes the room at the
+// site.
 
 #include <gtest/gtest.h>
 
@@ -375,9 +376,13 @@ TEST_F(RoomCommentsTest, CommentsReachTheTabAndTheHistoryAndALockStopsTheStream)
   EXPECT_EQ(site_.Admin("GET", RoomPath()).data().value("live_status", -1), 0);
   EXPECT_TRUE(WaitFor([&] { return StreamStops() > stops; }, seconds(30))) << home_.ReadLog();
   ScreenImage::Keep("room_comments_studio_closed");
-  ASSERT_NO_FATAL_FAILURE(GoLive());
 
+  // Live in the ordinary room again; a termination request while live ends
+  // the broadcast at the site before the program exits.
+  ASSERT_EQ(site_.Admin("POST", RoomPath(), {{"live_kind", 0}}).code(), 0);
+  ASSERT_NO_FATAL_FAILURE(GoLive());
   ASSERT_NO_FATAL_FAILURE(StopProgram());
+  EXPECT_EQ(site_.Admin("GET", RoomPath()).data().value("live_status", -1), 0) << home_.ReadLog();
   // The history outlives the program.
   EXPECT_EQ(kComments + kGifts + 1, HistoryRows());
   EXPECT_EQ(kGifts, HistoryRows(" WHERE type = 2"));
