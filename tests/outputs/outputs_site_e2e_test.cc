@@ -43,6 +43,7 @@ class StatusLog : public ObsStatusDelegate {
   std::vector<std::string> calls;
   std::pair<int, int> last_error{0, 0};
   int reconnects = 0;
+  int last_attempt = 0;
 
   bool Saw(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
 
@@ -53,7 +54,10 @@ class StatusLog : public ObsStatusDelegate {
   void OnStreamingStopped() override { calls.push_back("stopped"); }
   void OnStreamingStopReport(const StreamingStopReport&) override { calls.push_back("report"); }
   void OnLiveRoomClosed(bool) override { calls.push_back("closed"); }
-  void OnStreamingReconnecting() override { ++reconnects; }
+  void OnStreamingReconnecting(int attempt) override {
+    ++reconnects;
+    last_attempt = attempt;
+  }
   void OnStreamingError(const std::u16string&, const std::pair<int, int>& code,
                         const obs_proxy::StreamingErrorDetails&) override {
     calls.push_back("error");
@@ -210,6 +214,25 @@ TEST_F(OutputsSiteTest, SiteRefusalAndMissingRoomEndInReadyWithOneError) {
   EXPECT_EQ((std::vector<std::string>{"igniting", "error"}), log_.calls);
   EXPECT_EQ(std::make_pair(1, 7), log_.last_error);
   EXPECT_TRUE(controller_.IsStreamingReady());
+}
+
+// The engine itself keeps a stream whose ingest went away and tries again;
+// every attempt is told, and the stream carries on when the ingest is back.
+TEST_F(OutputsSiteTest, AnIngestThatComesBackIsReconnectedAfterTheToldAttempts) {
+  prefs_.Set("core.output.max_retries", 20);
+  ASSERT_NO_FATAL_FAILURE(StartIngest());
+  controller_.StartLiveStreaming();
+  ASSERT_TRUE(RunUntil([this] { return controller_.IsStreaming() && LiveStatus() == 2; }, 20))
+      << testing::PrintToString(log_.calls);
+  log_.calls.clear();
+  ingest_.reset();
+  ASSERT_TRUE(RunUntil([this] { return log_.reconnects > 0; }, 30));
+  EXPECT_EQ(1, log_.last_attempt);
+  ASSERT_NO_FATAL_FAILURE(StartIngest());
+  ASSERT_TRUE(RunUntil([this] { return log_.Saw("started") && LiveStatus() == 2; }, 60))
+      << testing::PrintToString(log_.calls);
+  EXPECT_TRUE(controller_.IsStreaming());
+  EXPECT_EQ((std::vector<std::string>{"started"}), log_.calls) << "no stop, no error, no room closed";
 }
 
 TEST_F(OutputsSiteTest, IngestKeptDownClosesTheRoomAfterFiveReconnects) {

@@ -152,6 +152,8 @@ class OutputController {
   void OnRecordingStopped(const std::string& path);
   void OnRecordingError(int kind, const std::string& path);
   void OnStreamingStarted();
+  void OnStreamingReconnecting(int attempt);
+  void OnStreamingReconnected();
   void OnStreamingStopped(const obs_proxy::StreamingStopDetails& details);
   void OnStreamingError(obs_proxy::StreamingErrorCode code, const obs_proxy::StreamingErrorDetails& reported);
   void OnStreamingFeedback(const obs_proxy::StreamingFeedbackMetrics& metrics);

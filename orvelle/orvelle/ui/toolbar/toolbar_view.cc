@@ -457,8 +457,13 @@ void ToolBarView::OnStreamingStopReport(const orvelle::StreamingStopReport& repo
   toolbar_reports::Report(orvelle::USAGE_EVENT_STREAM_STOP_REPORT, toolbar_reports::StreamStatisticsText(report));
 }
 
-void ToolBarView::OnStreamingReconnecting() {
-  live_button_->SetText(GetLocalizedString(IDS_TOOLBAR_LIVE_RECONNECTING));
+void ToolBarView::OnStreamingReconnecting(int attempt) {
+  std::u16string text = GetLocalizedString(IDS_TOOLBAR_LIVE_RECONNECTING_ATTEMPT);
+  const size_t number = text.find(u"%d");
+  if (number != std::u16string::npos)
+    text.replace(number, 2, base::UTF8ToUTF16(std::to_string(attempt)));
+  live_button_->SetText(text);
+  VLOG(1) << "Live button shows \"" << base::UTF16ToUTF8(text) << "\"";
 }
 
 void ToolBarView::OnSkipCloseLiveRoomChanged(bool skip) {
