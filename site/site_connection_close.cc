@@ -43,6 +43,7 @@ struct Lingering {
       g_source_remove(timer);
     g_io_stream_close(stream, nullptr, nullptr);
     g_object_unref(stream);
+    g_object_unref(socket);
     delete this;
   }
 };
@@ -81,22 +82,29 @@ void WatchIdleConnection(SoupServerMessage* msg) {
 }
 
 void AnswerAndClose(SoupServerMessage* msg, int status, const std::string& body) {
+  // The socket under whatever stream libsoup hands over.
+  GSocket* socket = soup_server_message_get_socket(msg);
+  if (socket)
+    g_object_ref(socket);
   GIOStream* stream = soup_server_message_steal_connection(msg);
-  if (!stream)
+  if (!stream) {
+    if (socket)
+      g_object_unref(socket);
     return;
+  }
   const std::string reply = "HTTP/1.1 " + std::to_string(status) + " " + soup_status_get_phrase(status) +
                             "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
                             "\r\nConnection: close\r\n\r\n" + body;
   g_output_stream_write_all(g_io_stream_get_output_stream(stream), reply.data(), reply.size(), nullptr, nullptr,
                             nullptr);
-  if (!G_IS_SOCKET_CONNECTION(stream)) {
+  if (!socket) {
     g_io_stream_close(stream, nullptr, nullptr);
     g_object_unref(stream);
     return;
   }
   auto* lingering = new Lingering;
   lingering->stream = stream;
-  lingering->socket = g_socket_connection_get_socket(G_SOCKET_CONNECTION(stream));
+  lingering->socket = socket;
   g_socket_shutdown(lingering->socket, FALSE, TRUE, nullptr);
   lingering->reader =
       g_socket_create_source(lingering->socket, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), nullptr);

@@ -123,8 +123,11 @@ SiteServer::SiteServer(SiteStore* store, FaultTable* faults)
 void SiteServer::OnRequestFinished(SoupServer*, SoupServerMessage* msg, gpointer) {
   // A kept connection waits for its next request; libsoup does not notice
   // when its peer closes it meanwhile.
+  auto closes = [](SoupMessageHeaders* headers) {
+    return soup_message_headers_header_contains(headers, "Connection", "close");
+  };
   if (soup_server_message_get_status(msg) != SOUP_STATUS_SWITCHING_PROTOCOLS &&
-      soup_server_message_is_keepalive(msg))
+      !closes(soup_server_message_get_request_headers(msg)) && !closes(soup_server_message_get_response_headers(msg)))
     WatchIdleConnection(msg);
 }
 

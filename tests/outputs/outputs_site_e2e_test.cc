@@ -43,7 +43,6 @@ class StatusLog : public ObsStatusDelegate {
   std::vector<std::string> calls;
   std::pair<int, int> last_error{0, 0};
   int reconnects = 0;
-  int last_attempt = 0;
 
   bool Saw(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
 
@@ -54,10 +53,7 @@ class StatusLog : public ObsStatusDelegate {
   void OnStreamingStopped() override { calls.push_back("stopped"); }
   void OnStreamingStopReport(const StreamingStopReport&) override { calls.push_back("report"); }
   void OnLiveRoomClosed(bool) override { calls.push_back("closed"); }
-  void OnStreamingReconnecting(int attempt) override {
-    ++reconnects;
-    last_attempt = attempt;
-  }
+  void OnStreamingReconnecting() override { ++reconnects; }
   void OnStreamingError(const std::u16string&, const std::pair<int, int>& code,
                         const obs_proxy::StreamingErrorDetails&) override {
     calls.push_back("error");
@@ -227,7 +223,7 @@ TEST_F(OutputsSiteTest, AnIngestThatComesBackIsReconnectedAfterTheToldAttempts) 
   log_.calls.clear();
   ingest_.reset();
   ASSERT_TRUE(RunUntil([this] { return log_.reconnects > 0; }, 30));
-  EXPECT_EQ(1, log_.last_attempt);
+  EXPECT_EQ(1, controller_.reconnect_attempt());
   ASSERT_NO_FATAL_FAILURE(StartIngest());
   ASSERT_TRUE(RunUntil([this] { return log_.Saw("started") && LiveStatus() == 2; }, 60))
       << testing::PrintToString(log_.calls);

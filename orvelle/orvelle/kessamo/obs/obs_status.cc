@@ -98,7 +98,7 @@ void ObsStatus::Dispatch(int type, const void* details) {
     case NOTIFICATION_OUTPUT_STATUS_35:
       return d->OnEncodedQP(DetailsOf<NOTIFICATION_OUTPUT_STATUS_35>(details));
     case NOTIFICATION_OUTPUT_STATUS_36:
-      return d->OnStreamingReconnecting(DetailsOf<NOTIFICATION_OUTPUT_STATUS_36>(details));
+      return d->OnStreamingReconnecting();
     case NOTIFICATION_OUTPUT_STATUS_37:
       return d->OnSkipCloseLiveRoomChanged(DetailsOf<NOTIFICATION_OUTPUT_STATUS_37>(details));
     case NOTIFICATION_OUTPUT_STATUS_38:

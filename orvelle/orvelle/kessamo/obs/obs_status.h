@@ -32,8 +32,7 @@ class ObsStatusDelegate {
   virtual void OnStreamingFeedback(double bitrate, double dropped_frame_ratio) {}
   virtual void OnStreamingStopReport(const orvelle::StreamingStopReport& report) {}
   virtual void OnEncodedQP(int qp) {}
-  // A reconnect attempt of the stream, counted from 1 within one outage.
-  virtual void OnStreamingReconnecting(int attempt) {}
+  virtual void OnStreamingReconnecting() {}
   virtual void OnSkipCloseLiveRoomChanged(bool skip) {}
   virtual void OnColiveJoinChannelSuccess() {}
   virtual void OnColiveJoinFailed(int code) {}

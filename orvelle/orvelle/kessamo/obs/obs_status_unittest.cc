@@ -45,7 +45,7 @@ class RecordingDelegate : public ObsStatusDelegate {
     calls.push_back("StopReport:" + report.livehost);
   }
   void OnEncodedQP(int qp) override { calls.push_back("QP:" + std::to_string(qp)); }
-  void OnStreamingReconnecting(int attempt) override { calls.push_back("Reconnecting:" + std::to_string(attempt)); }
+  void OnStreamingReconnecting() override { calls.push_back("Reconnecting"); }
   void OnSkipCloseLiveRoomChanged(bool skip) override { calls.push_back("SkipClose:" + std::to_string(skip)); }
   void OnColiveJoinChannelSuccess() override { calls.push_back("ColiveJoined"); }
   void OnColiveJoinFailed(int code) override { calls.push_back("ColiveJoinFailed:" + std::to_string(code)); }

@@ -235,6 +235,7 @@ void OutputController::StartStreamingOutput(const std::string& server_addr, cons
 
 void OutputController::OnStreamingStarted() {
   bool was_restart = streaming_status_ == StreamingState::Restarting;
+  reconnect_attempt_ = 0;
   streaming_status_ = StreamingState::Streaming;
   Notify(NOTIFICATION_STREAMING_STARTED, &was_restart);
   recording_sync_ = !bindings_.recording_sync.is_null() && bindings_.recording_sync.Run();
@@ -248,12 +249,14 @@ void OutputController::OnStreamingStarted() {
 void OutputController::OnStreamingReconnecting(int attempt) {
   if (streaming_status_ != StreamingState::Streaming)
     return;
-  Notify(NOTIFICATION_OUTPUT_STATUS_36, &attempt);
+  reconnect_attempt_ = attempt;
+  Notify(NOTIFICATION_OUTPUT_STATUS_36);
 }
 
 void OutputController::OnStreamingReconnected() {
   if (streaming_status_ != StreamingState::Streaming)
     return;
+  reconnect_attempt_ = 0;
   bool restarted = true;
   Notify(NOTIFICATION_STREAMING_STARTED, &restarted);
 }
@@ -264,6 +267,7 @@ void OutputController::StopStreaming() {
     return;
   }
   streaming_status_ = StreamingState::Stopping;
+  reconnect_attempt_ = 0;
   // The switch to co-streaming stops the plain stream without telling.
   if (colive_status_ != ColiveState::Switching)
     Notify(NOTIFICATION_STREAMING_STOPPING);
@@ -330,8 +334,8 @@ void OutputController::OnStreamingError(StreamingErrorCode code, const obs_proxy
   if (retryable && retry_count_ < kMaxReconnects) {
     ++retry_count_;
     LOG(WARNING) << "Stream error " << static_cast<int>(code) << "; reconnecting (attempt " << retry_count_ << ")";
-    int attempt = retry_count_;
-    Notify(NOTIFICATION_OUTPUT_STATUS_36, &attempt);
+    reconnect_attempt_ = retry_count_;
+    Notify(NOTIFICATION_OUTPUT_STATUS_36);
     // A reconnect goes back to the room's own server, not to the CDN line.
     StartStreamingOutput(room_server_address_, room_stream_key_);
     return;

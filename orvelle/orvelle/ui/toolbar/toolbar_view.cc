@@ -457,8 +457,10 @@ void ToolBarView::OnStreamingStopReport(const orvelle::StreamingStopReport& repo
   toolbar_reports::Report(orvelle::USAGE_EVENT_STREAM_STOP_REPORT, toolbar_reports::StreamStatisticsText(report));
 }
 
-void ToolBarView::OnStreamingReconnecting(int attempt) {
-  std::u16string text = GetLocalizedString(IDS_TOOLBAR_LIVE_RECONNECTING_ATTEMPT);
+void ToolBarView::OnStreamingReconnecting() {
+  const int attempt = Outputs()->reconnect_attempt();
+  std::u16string text =
+      GetLocalizedString(attempt > 0 ? IDS_TOOLBAR_LIVE_RECONNECTING_ATTEMPT : IDS_TOOLBAR_LIVE_RECONNECTING);
   const size_t number = text.find(u"%d");
   if (number != std::u16string::npos)
     text.replace(number, 2, base::UTF8ToUTF16(std::to_string(attempt)));

@@ -83,7 +83,7 @@ class ToolBarView : public views::View,
   void OnStreamingError(const std::u16string& error_message, const std::pair<int, int>& error_code,
                         const obs_proxy::StreamingErrorDetails& details) override;
   void OnStreamingStopReport(const orvelle::StreamingStopReport& report) override;
-  void OnStreamingReconnecting(int attempt) override;
+  void OnStreamingReconnecting() override;
   void OnSkipCloseLiveRoomChanged(bool skip) override;
 
   // ToolBarPresenterView:
