@@ -155,11 +155,22 @@ void SitePages::RegisterRoutes(SiteServer* server) {
     });
   };
   // The account pages a sign-in verification ends on.
-  plain("/account/mobile/security/setpassword/phone/result", "密码已修改", "<p>密码修改成功。</p>");
+  // The password result page leads to the login page, which asks the
+  // client to log in again.
+  plain("/account/mobile/security/setpassword/phone/result", "密码已修改",
+        "<p>密码修改成功。</p><a id=\"relogin\" href=\"/login\" style=\"position:absolute;left:20px;top:120px;"
+        "width:320px;height:160px;display:block\">重新登录</a>");
   plain("/login", "登录", "<p>请在客户端重新登录。</p>");
   // Pages that tests of the embedded browser load.
   plain("/page/test/missing", "不存在", "<p>页面不存在。</p>", 404);
   plain("/page/test/inner", "内页", "<p>inner</p>");
+  // A browser-source page that asks the engine for its state: blue without
+  // the obsstudio object, red while not streaming, green while streaming.
+  plain("/page/test/obsstudio", "obsstudio",
+        "<style>html,body{margin:0;height:100%;background:#0000ff}</style><script>"
+        "function ask(){if(!window.obsstudio)return;obsstudio.getStatus(function(s){"
+        "document.body.style.background=s.streaming?'#00ff00':'#ff0000';});}"
+        "ask();setInterval(ask,300);</script>");
   plain("/page/test/frame", "外页", "<p>outer</p><iframe src=\"/page/test/inner\"></iframe>");
   plain("/page/test/popup", "弹窗",
         "<a id=\"blank\" href=\"/page/test/inner\" target=\"_blank\">new</a><script>"
@@ -220,11 +231,13 @@ void SitePages::Captcha(const HttpRequest& request, Respond respond) {
   // show only once the client says it takes captcha results.
   std::string body =
       "<style>body{margin:0}#ui{display:none}#verify{position:absolute;left:20px;top:44px;width:260px;"
-      "height:128px;margin:0}#line{position:absolute;left:20px;top:180px}#close{position:absolute;left:20px;"
+      "height:128px;margin:0}#code{position:absolute;left:20px;top:184px}#image{position:absolute;left:80px;"
+      "top:180px;width:90px;height:24px;margin:0}#submit{position:absolute;left:190px;top:178px;width:90px;"
+      "height:30px;margin:0}#close{position:absolute;left:20px;"
       "top:230px;width:260px;height:40px;margin:0}</style>"
       "<p style=\"margin:12px 20px\">请完成安全验证。</p><div id=\"ui\">"
-      "<button id=\"verify\">点击验证</button><div id=\"line\"><b id=\"code\"></b> "
-      "<input id=\"image\" size=\"6\"><button id=\"submit\">提交</button></div>"
+      "<button id=\"verify\">点击验证</button><b id=\"code\"></b>"
+      "<input id=\"image\"><button id=\"submit\">提交</button>"
       "<button id=\"close\">关闭</button></div><script>"
       "var challenge=" + ScriptValue(challenge->second) + ",validate=" + ScriptValue(validate) +
       ",seccode=" + ScriptValue(seccode) + ",code=" + ScriptValue(image_code) + ";"
@@ -251,7 +264,9 @@ void SitePages::Verify(const HttpRequest& request, Respond respond) {
   std::string body =
       "<style>#confirm{position:absolute;left:20px;top:120px;width:320px;height:160px;margin:0}</style>"
       "<h2>登录验证</h2><p>检测到新的登录环境，请确认是本人操作。</p>"
-      "<button id=\"confirm\">确认登录</button><script>"
+      "<button id=\"confirm\">确认登录</button>"
+      "<a id=\"setpassword\" href=\"/account/mobile/security/setpassword/phone/result\" "
+      "style=\"position:absolute;left:20px;top:300px;width:320px;height:120px;display:block\">修改密码</a><script>"
       "var info={ticket:" + ScriptValue(ticket->second) + ",target_url:" + ScriptValue(target_url) +
       ",callbackId:" + ScriptValue(callback_id) + "};"
       "document.getElementById('confirm').onclick=function(){"
