@@ -22,6 +22,10 @@ std::string GetSiteUrl() {
   return GetUrlSetting("ORVELLE_SITE_URL", kDefaultSiteUrl);
 }
 
+std::string GetUserSpaceUrl(int64_t uid) {
+  return GetUrlSetting("ORVELLE_USER_SPACE_URL", GetSiteUrl() + "/space") + "/" + std::to_string(uid) + "/#/";
+}
+
 bool IsPageOfSite(const std::string& url, const std::string& site_url) {
   std::string origin = site_url;
   while (!origin.empty() && origin.back() == '/')

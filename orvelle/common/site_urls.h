@@ -4,6 +4,7 @@
 // slash, so callers append "/path".
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace orvelle {
@@ -13,6 +14,10 @@ std::string GetUrlSetting(const char* name, const std::string& fallback);
 
 // The site's address: ORVELLE_SITE_URL, by default the local site.
 std::string GetSiteUrl();
+
+// The space page of the user |uid|: "<host>/<uid>/#/", the host being the
+// setting ORVELLE_USER_SPACE_URL, by default the site's "/space".
+std::string GetUserSpaceUrl(int64_t uid);
 
 // Whether |url| is an http(s) page of the origin of |site_url| (scheme,
 // host and port as given there; the path, query and fragment free).
