@@ -29,6 +29,9 @@ bool ParseIdPath(const std::string& path, std::string_view prefix, int64_t* id, 
   return true;
 }
 
+// A room of this live kind is a studio room (StartLive's live_kind).
+constexpr int kStudioRoomKind = 5;
+
 HttpReply NotFound() {
   return HttpReply::Envelope(404, -404, "not found", nlohmann::json::object());
 }
@@ -94,8 +97,14 @@ void AdminService::Room(const HttpRequest& request, Respond respond) {
       return respond(HttpReply::BadRequest(error));
     return respond(HttpReply::Ok());
   }
-  if (action == "command")
+  if (action == "command") {
+    // The site ends a studio room's broadcast itself and then tells the
+    // client; the client does not close such a room.
+    std::string cmd;
+    if (room->live_kind == kStudioRoomKind && ReadString(*body, "cmd", &cmd) && cmd == "STUDIO_ROOM_CLOSE")
+      context_->store->SetLiveStatus(room_id, 0);
     return respond(HttpReply::Ok({{"delivered", hub_->Push(room_id, *body)}}));
+  }
   if (action == "comment")
     return Comment(room_id, *body, std::move(respond));
   if (action == "popularity") {

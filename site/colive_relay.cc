@@ -112,12 +112,12 @@ void ColiveRelay::Send(SoupWebsocketConnection* ws, const nlohmann::json& messag
 }
 
 void ColiveRelay::OnMessage(SoupWebsocketConnection* ws, const std::string& text) {
-  nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
-  if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string())
+  const std::optional<ColiveCommand> command = ReadColiveCommand(text);
+  if (!command)
     return;
-  if (message["cmd"] == "join")
-    Join(ws, message);
-  else if (message["cmd"] == "leave")
+  if (command->cmd == "join")
+    Join(ws, *command);
+  else if (command->cmd == "leave")
     Part(ws);
 }
 
@@ -148,18 +148,18 @@ std::string ColiveRelay::PlayUrl(const Channel& channel, int64_t room_id) const 
   return ChannelBase() + channel.id + "_" + std::to_string(room_id);
 }
 
-void ColiveRelay::Join(SoupWebsocketConnection* ws, const nlohmann::json& join) {
+void ColiveRelay::Join(SoupWebsocketConnection* ws, const ColiveCommand& join) {
   auto refuse = [this, ws](int code, const char* why) {
     LogWarning("co-streaming join refused: %s", why);
     Send(ws, {{"cmd", "refused"}, {"code", code}});
     soup_websocket_connection_close(ws, SOUP_WEBSOCKET_CLOSE_NORMAL, "refused");
   };
-  std::string id;
-  ReadString(join, "channel", &id);  // a channel of the wrong type is no channel
-  int64_t room_id = join.contains("room_id") && join["room_id"].is_number_integer() ? join["room_id"].get<int64_t>() : 0;
-  int64_t peer_id =
-      join.contains("peer_room_id") && join["peer_room_id"].is_number_integer() ? join["peer_room_id"].get<int64_t>() : 0;
-  std::string key = join.contains("key") && join["key"].is_string() ? join["key"].get<std::string>() : "";
+  // A field of the wrong type reads as missing: a channel of the wrong type
+  // is no channel.
+  const std::string& id = join.channel;
+  const int64_t room_id = join.room_id;
+  const int64_t peer_id = join.peer_room_id;
+  const std::string& key = join.key;
   auto channel_it = channels_.find(id);
   if (channel_it == channels_.end())
     return refuse(kRefusedNoChannel, "no such channel");

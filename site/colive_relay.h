@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "site/comment_frames.h"
 #include "site/http_types.h"
 
 namespace site {
@@ -75,7 +76,7 @@ class ColiveRelay {
   void Accept(SoupWebsocketConnection* ws);
   void OnMessage(SoupWebsocketConnection* ws, const std::string& text);
   void OnClosed(SoupWebsocketConnection* ws);
-  void Join(SoupWebsocketConnection* ws, const nlohmann::json& join);
+  void Join(SoupWebsocketConnection* ws, const ColiveCommand& join);
   // Forgets |ws| as a member and tells the other member.
   void Part(SoupWebsocketConnection* ws);
   void Send(SoupWebsocketConnection* ws, const nlohmann::json& message);

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "site/comment_frames.h"
 #include "site/crypto_util.h"
-#include "site/http_types.h"
 #include "site/site_log.h"
 
 namespace site {
@@ -118,18 +118,15 @@ void CommentHub::Send(Connection* connection, const std::string& frame) {
 
 void CommentHub::OnMessage(Connection* connection, const std::string& text) {
   connection->last_seen_ms = NowMs();
-  auto frame = nlohmann::json::parse(text, nullptr, false);
-  if (!frame.is_object() || !frame.contains("op") || !frame["op"].is_string())
+  const std::optional<CommentFrame> frame = ReadCommentFrame(text);
+  if (!frame)
     return;
-  const std::string op = frame["op"];
+  const std::string& op = frame->op;
   if (op == "auth" && !connection->authed) {
     // A field of the wrong type is a failed handshake like a wrong value.
-    std::string token;
-    int64_t uid = -1;
-    int64_t room_id = -1;
-    auto grant = ReadString(frame, "token", &token) ? grants_.find(token) : grants_.end();
-    bool ok = grant != grants_.end() && grant->second.expires > NowS() && ReadInt(frame, "uid", &uid) &&
-              uid == grant->second.uid && ReadInt(frame, "room_id", &room_id) && room_id == grant->second.room_id;
+    auto grant = frame->token.empty() ? grants_.end() : grants_.find(frame->token);
+    bool ok = grant != grants_.end() && grant->second.expires > NowS() && frame->uid == grant->second.uid &&
+              frame->room_id == grant->second.room_id;
     if (!ok) {
       Send(connection, nlohmann::json{{"op", "auth_reply"}, {"code", -101}, {"message", "token invalid"}}.dump());
       soup_websocket_connection_close(connection->ws, kCloseAuthFailed, "auth failed");

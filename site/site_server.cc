@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "site/crypto_util.h"
+#include "site/site_connection_close.h"
 #include "site/fault_table.h"
 #include "site/site_log.h"
 #include "site/site_store.h"
@@ -116,6 +117,18 @@ SiteServer::SiteServer(SiteStore* store, FaultTable* faults)
     : store_(store), faults_(faults), server_(soup_server_new("server-header", "orvelle-site", nullptr)) {
   soup_server_add_handler(server_, nullptr, &SiteServer::OnRequest, this, nullptr);
   soup_server_add_early_handler(server_, nullptr, &SiteServer::OnHeaders, this, nullptr);
+  g_signal_connect(server_, "request-finished", G_CALLBACK(&SiteServer::OnRequestFinished), nullptr);
+}
+
+void SiteServer::OnRequestFinished(SoupServer*, SoupServerMessage* msg, gpointer) {
+  // A kept connection waits for its next request; libsoup does not notice
+  // when its peer closes it meanwhile.
+  auto closes = [](SoupMessageHeaders* headers) {
+    return soup_message_headers_header_contains(headers, "Connection", "close");
+  };
+  if (soup_server_message_get_status(msg) != SOUP_STATUS_SWITCHING_PROTOCOLS &&
+      !closes(soup_server_message_get_request_headers(msg)) && !closes(soup_server_message_get_response_headers(msg)))
+    WatchIdleConnection(msg);
 }
 
 void SiteServer::OnHeaders(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer) {
@@ -126,7 +139,8 @@ void SiteServer::OnHeaders(SoupServer*, SoupServerMessage* msg, const char* path
   }
   LogWarning("%s %s -> 413 (body of %lld bytes refused)", soup_server_message_get_method(msg), path,
              static_cast<long long>(soup_message_headers_get_content_length(headers)));
-  WriteReply(msg, HttpReply::Envelope(413, -413, "request body too large", nlohmann::json::object()));
+  // Answered now, not after the body: libsoup would read all of it first.
+  AnswerAndClose(msg, 413, HttpReply::Envelope(413, -413, "request body too large", nlohmann::json::object()).body);
 }
 
 SiteServer::~SiteServer() {

@@ -61,6 +61,7 @@ class SiteServer {
   };
   struct Pending;
 
+  static void OnRequestFinished(SoupServer* server, SoupServerMessage* msg, gpointer);
   static void OnHeaders(SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable* query,
                         gpointer self);
   static void OnHandshake(SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable* query,

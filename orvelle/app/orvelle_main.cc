@@ -14,6 +14,7 @@
 #include "crash_handler/launch_and_coordination.h"
 #include "orvelle/common/orvelle_context.h"
 #include "orvelle/common/orvelle_logging.h"
+#include "orvelle/orvelle/kessamo/application/orvelle_command_handler_kessamo.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_obs.h"
 #include "orvelle/orvelle/kessamo/cef/velum_wrapper.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_hooks.h"
@@ -84,6 +85,7 @@ void InstallMainHooks() {
   hooks->user_pref_registrations.push_back(&OrvelleOBS::RegisterProfilePrefs);
   hooks->start_kessamo_application = &StartKessamoApplication;
   hooks->close_application = &CloseKessamoApplication;
+  hooks->exit_application = &ExitApplication;
   hooks->start_update_check = &StartKessamoUpdateCheck;
   hooks->init_danmaku_tts = &orvelle::InitializeTTSEngine;
   hooks->load_browser_bridge = [] { VelumWrapper::GetInstance()->LoadVelumCore(); };

@@ -34,6 +34,9 @@ struct MainHooks {
   // Closes every top-level window of the UI thread; the main window's
   // closing shuts the application object down and quits the loop.
   std::function<void()> close_application;
+  // Ends the live mode as its exit command does: the outputs stop and the
+  // live room closes at the site (bounded waits), then close_application.
+  std::function<void()> exit_application;
 
   // Loads the resource packs with |locale|; answers the locale loaded.
   std::function<std::string(const std::string& locale)> load_resources;

@@ -123,16 +123,20 @@ int OrvelleMainPartsImpl::PreMainMessageLoopRunImpl() {
   LogSystemInfo();
   BindCrashHandler();
 
+  // From the moment a window can appear (the login window first) a
+  // termination request ends the program in order; it is served while a
+  // loop runs.
+  WatchTerminationSignals();
   PreLogin();
-  if (!process_->CreateSecretCore())
+  at_login_ = true;
+  const bool logged_in = process_->CreateSecretCore();
+  at_login_ = false;
+  if (!logged_in)
     return orvelle::RESULT_CODE_LOGIN_FAILED;
   ReportSystemInfo();
   PostLogin();
   PreApplicationStart();
 
-  // From the moment a window can appear a termination request closes it
-  // in order; the request is served once the loop runs.
-  WatchTerminationSignals();
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
   if (hooks->start_kessamo_application) {
     run_message_loop_ = hooks->start_kessamo_application();
@@ -234,9 +238,14 @@ int OrvelleMainPartsImpl::OnTerminationSignal(void* self) {
   LOG(INFO) << "Termination requested; shutting down";
   auto* parts = static_cast<OrvelleMainPartsImpl*>(self);
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
-  // With a main window the application object closes it and its services
-  // in order, and the loop quits when it released its module reference.
-  if (hooks->close_application && parts->process_->has_orvelle_obs())
+  // With a main window the application object ends a running broadcast at
+  // the site, closes its windows and services in order, and the loop quits
+  // when it released its module reference. The login window closes as if
+  // the user closed it, which ends its loop and the start.
+  const bool has_application = parts->process_->has_orvelle_obs();
+  if (has_application && hooks->exit_application)
+    hooks->exit_application();
+  else if ((has_application || parts->at_login_) && hooks->close_application)
     hooks->close_application();
   else
     base::MessageLoop::current()->QuitNow();

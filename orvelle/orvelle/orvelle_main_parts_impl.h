@@ -65,6 +65,8 @@ class OrvelleMainPartsImpl : public OrvelleMainParts {
   std::unique_ptr<OrvelleProcessImpl> process_;
   bool run_message_loop_ = true;
   bool started_ = false;
+  // The login window's own loop runs.
+  bool at_login_ = false;
   base::FilePath user_data_dir_;
   std::vector<unsigned> signal_sources_;
 };

@@ -152,6 +152,16 @@ TEST_F(LoginProgramTest, ALoginTypedIntoTheWindowOpensTheMainWindow) {
   EXPECT_EQ(program->Wait(seconds(30)), 0);
 }
 
+// A termination request at the login window ends the start as closing the
+// window does (no login), not by the signal.
+TEST_F(LoginProgramTest, ATerminationRequestAtTheLoginWindowEndsWithoutALogin) {
+  auto program = Start();
+  ASSERT_TRUE(ProgramLogged(*program, "Login window shown")) << home_.ReadLog();
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(seconds(30)), 2) << home_.ReadLog();
+  EXPECT_TRUE(Logged(home_.ReadLog(), program->pid(), "Termination requested; shutting down"));
+}
+
 TEST_F(LoginProgramTest, ACaptchaDemandedByTheSiteIsAnsweredInItsFrame) {
   ASSERT_EQ(site_.Admin("POST", "/admin/login-challenge", {{"mode", "captcha"}}).code(), 0);
   auto program = Start();

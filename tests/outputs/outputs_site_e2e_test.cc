@@ -212,6 +212,25 @@ TEST_F(OutputsSiteTest, SiteRefusalAndMissingRoomEndInReadyWithOneError) {
   EXPECT_TRUE(controller_.IsStreamingReady());
 }
 
+// The engine itself keeps a stream whose ingest went away and tries again;
+// every attempt is told, and the stream carries on when the ingest is back.
+TEST_F(OutputsSiteTest, AnIngestThatComesBackIsReconnectedAfterTheToldAttempts) {
+  prefs_.Set("core.output.max_retries", 20);
+  ASSERT_NO_FATAL_FAILURE(StartIngest());
+  controller_.StartLiveStreaming();
+  ASSERT_TRUE(RunUntil([this] { return controller_.IsStreaming() && LiveStatus() == 2; }, 20))
+      << testing::PrintToString(log_.calls);
+  log_.calls.clear();
+  ingest_.reset();
+  ASSERT_TRUE(RunUntil([this] { return log_.reconnects > 0; }, 30));
+  EXPECT_EQ(1, controller_.reconnect_attempt());
+  ASSERT_NO_FATAL_FAILURE(StartIngest());
+  ASSERT_TRUE(RunUntil([this] { return log_.Saw("started") && LiveStatus() == 2; }, 60))
+      << testing::PrintToString(log_.calls);
+  EXPECT_TRUE(controller_.IsStreaming());
+  EXPECT_EQ((std::vector<std::string>{"started"}), log_.calls) << "no stop, no error, no room closed";
+}
+
 TEST_F(OutputsSiteTest, IngestKeptDownClosesTheRoomAfterFiveReconnects) {
   controller_.StartLiveStreaming();
   ASSERT_TRUE(RunUntil([this] { return log_.Saw("error"); }, 60)) << testing::PrintToString(log_.calls);

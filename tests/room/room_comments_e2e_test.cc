@@ -4,8 +4,10 @@
 // restart), blocking an author from a comment's menu makes the site refuse
 // that author, the search popup finds one of the comments, a mute started
 // from the mute popup while live shows its time left, the name lists popup
-// shows the blocked author, and a room lock pushed while live stops the
-// stream.
+// shows the blocked author, a room lock pushed while live stops the stream,
+// a studio room the site closes while live ends the broadcast and can go
+// live again, and a termination request while live closes the room at the
+// site.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -83,8 +86,10 @@ class RoomCommentsTest : public testing::Test {
   }
 
   void TearDown() override {
-    if (HasFailure())
-      ScreenImage::Keep("room_comments_failure");
+    if (!HasFailure())
+      return;
+    ScreenImage::Keep("room_comments_failure");
+    std::cout << "site log:\n" << ReadFile(site_.log_path()) << "ingest log:\n" << ReadFile(ingest_.log_path());
   }
 
   std::string RoomPath() const { return "/admin/rooms/" + std::to_string(site_.demo_room_id()); }
@@ -189,6 +194,37 @@ class RoomCommentsTest : public testing::Test {
         return true;
     }
     return false;
+  }
+
+  bool RoomLive() { return site_.Admin("GET", RoomPath()).data().value("live_status", -1) == 2; }
+
+  // Live again once a broadcast ended: the empty scene asks first; the live
+  // area chooser comes up only while the room's information is stale. A
+  // notice bubble still over the toolbar takes the first click.
+  void GoLive() {
+    const std::vector<unsigned long> before = orvelle_test::AllVisibleWindows();
+    const auto starts = [&] { return shell_test::Count(home_.ReadLog(), program_->pid(), "click start live button."); };
+    const int clicked = starts();
+    Click(kLiveButton);
+    if (!WaitFor([&] { return starts() > clicked; }, seconds(3)))
+      Click(kLiveButton);
+    ASSERT_TRUE(WaitFor([&] { return starts() > clicked; }, seconds(3))) << home_.ReadLog();
+    std::this_thread::sleep_for(milliseconds(1500));
+    Xdo("key Return");
+    if (!WaitFor([&] { return RoomLive(); }, seconds(10)))
+      orvelle_test::ConfirmLiveAreaChooser(before);
+    ASSERT_TRUE(WaitFor([&] { return RoomLive(); }, seconds(40))) << home_.ReadLog();
+  }
+
+  // The engine logs the end of a stream on its own thread, so the line is
+  // counted over the whole log: one program runs at a time.
+  int StreamStops() {
+    const std::string log = home_.ReadLog();
+    const std::string line = "'default_stream': stopping";
+    int count = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+      ++count;
+    return count;
   }
 
   void Xdo(const std::string& args, int settle_ms = 200) {
@@ -328,11 +364,25 @@ TEST_F(RoomCommentsTest, CommentsReachTheTabAndTheHistoryAndALockStopsTheStream)
   std::this_thread::sleep_for(seconds(1));
   ScreenImage::Keep("room_comments_locked");
   Xdo("key Return");
-  EXPECT_TRUE(WaitFor([&] { return site_.Admin("GET", RoomPath()).data().value("live_status", -1) != 2; },
-                      seconds(30)))
-      << home_.ReadLog();
+  EXPECT_TRUE(WaitFor([&] { return !RoomLive(); }, seconds(30))) << home_.ReadLog();
 
+  // A studio room, which the site opens and closes itself: closed by the
+  // site while live, the program ends its stream without a prompt, and the
+  // next live start works.
+  ASSERT_EQ(site_.Admin("POST", RoomPath(), {{"live_kind", 5}}).code(), 0);
+  ASSERT_NO_FATAL_FAILURE(GoLive());
+  const int stops = StreamStops();
+  ASSERT_EQ(site_.Admin("POST", RoomPath() + "/command", {{"cmd", "STUDIO_ROOM_CLOSE"}}).code(), 0);
+  EXPECT_EQ(site_.Admin("GET", RoomPath()).data().value("live_status", -1), 0);
+  EXPECT_TRUE(WaitFor([&] { return StreamStops() > stops; }, seconds(30))) << home_.ReadLog();
+  ScreenImage::Keep("room_comments_studio_closed");
+
+  // Live in the ordinary room again; a termination request while live ends
+  // the broadcast at the site before the program exits.
+  ASSERT_EQ(site_.Admin("POST", RoomPath(), {{"live_kind", 0}}).code(), 0);
+  ASSERT_NO_FATAL_FAILURE(GoLive());
   ASSERT_NO_FATAL_FAILURE(StopProgram());
+  EXPECT_EQ(site_.Admin("GET", RoomPath()).data().value("live_status", -1), 0) << home_.ReadLog();
   // The history outlives the program.
   EXPECT_EQ(kComments + kGifts + 1, HistoryRows());
   EXPECT_EQ(kGifts, HistoryRows(" WHERE type = 2"));

@@ -50,6 +50,7 @@ class SiteProcess {
   // The site's log (stderr).
   std::string log_path() const { return dir_ + "/site.log"; }
   int64_t demo_uid() const { return demo_uid_; }
+  pid_t pid() const { return process_.pid(); }
   int64_t demo_room_id() const { return demo_room_id_; }
 
   struct Response {

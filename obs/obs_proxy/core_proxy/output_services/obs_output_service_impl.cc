@@ -151,6 +151,9 @@ void OBSOutputServiceImpl::ConnectOutputSignals() {
   stream_start_.Connect(stream, "start", &OBSOutputServiceImpl::OnStreamStart, this);
   stream_stopping_.Connect(stream, "stopping", &OBSOutputServiceImpl::OnStreamStopping, this);
   stream_stop_.Connect(stream, "stop", &OBSOutputServiceImpl::OnStreamStop, this);
+  stream_reconnect_.Connect(stream, "reconnect", &OBSOutputServiceImpl::OnStreamReconnect, this);
+  stream_reconnect_success_.Connect(stream, "reconnect_success", &OBSOutputServiceImpl::OnStreamReconnectSuccess,
+                                    this);
 
   feedbacker_->SetFeedbackCallback(base::Bind(
       [](base::WeakPtr<OBSOutputServiceImpl> service, const StreamingFeedbackMetrics& metrics) {
@@ -164,6 +167,8 @@ void OBSOutputServiceImpl::DisconnectAllSignals() {
   record_start_.Disconnect();
   record_stop_.Disconnect();
   stream_starting_.Disconnect();
+  stream_reconnect_.Disconnect();
+  stream_reconnect_success_.Disconnect();
   stream_start_.Disconnect();
   stream_stopping_.Disconnect();
   stream_stop_.Disconnect();
@@ -451,7 +456,22 @@ void OBSOutputServiceImpl::OnStreamStart(void* data, calldata_t* params) {
   auto* self = static_cast<OBSOutputServiceImpl*>(data);
   LOG(INFO) << "start streaming after start signal.";
   self->stream_start_time_.store(NowSeconds());
+  self->reconnect_attempts_ = 0;
   self->PostToUI(base::Bind(&OBSOutputServiceImpl::HandleStreamStarted, self->weak_this_));
+}
+
+void OBSOutputServiceImpl::OnStreamReconnect(void* data, calldata_t* params) {
+  auto* self = static_cast<OBSOutputServiceImpl*>(data);
+  const int attempt = ++self->reconnect_attempts_;
+  LOG(WARNING) << "The stream lost its ingest; reconnecting (attempt " << attempt << ")";
+  self->PostToUI(base::Bind(&OBSOutputServiceImpl::HandleStreamReconnecting, self->weak_this_, attempt));
+}
+
+void OBSOutputServiceImpl::OnStreamReconnectSuccess(void* data, calldata_t* params) {
+  auto* self = static_cast<OBSOutputServiceImpl*>(data);
+  self->reconnect_attempts_ = 0;
+  LOG(INFO) << "The stream reconnected to its ingest";
+  self->PostToUI(base::Bind(&OBSOutputServiceImpl::HandleStreamReconnected, self->weak_this_));
 }
 
 void OBSOutputServiceImpl::OnStreamStopping(void* data, calldata_t* params) {
@@ -508,6 +528,16 @@ void OBSOutputServiceImpl::HandleRecordStopped(int64_t code, const std::string& 
 void OBSOutputServiceImpl::HandleStreamStarting() {
   if (!callbacks_.on_streaming_starting.is_null())
     callbacks_.on_streaming_starting.Run();
+}
+
+void OBSOutputServiceImpl::HandleStreamReconnecting(int attempt) {
+  if (!callbacks_.on_streaming_reconnecting.is_null())
+    callbacks_.on_streaming_reconnecting.Run(attempt);
+}
+
+void OBSOutputServiceImpl::HandleStreamReconnected() {
+  if (!callbacks_.on_streaming_reconnected.is_null())
+    callbacks_.on_streaming_reconnected.Run();
 }
 
 void OBSOutputServiceImpl::HandleStreamStarted() {

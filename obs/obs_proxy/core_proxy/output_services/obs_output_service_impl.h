@@ -92,6 +92,8 @@ class OBSOutputServiceImpl : public OutputService {
   static void OnStreamStart(void* data, calldata_t* params);
   static void OnStreamStopping(void* data, calldata_t* params);
   static void OnStreamStop(void* data, calldata_t* params);
+  static void OnStreamReconnect(void* data, calldata_t* params);
+  static void OnStreamReconnectSuccess(void* data, calldata_t* params);
 
   // Their halves on the UI thread.
   void HandleRecordStarted();
@@ -100,6 +102,8 @@ class OBSOutputServiceImpl : public OutputService {
   void HandleStreamStarted();
   void HandleStreamStopping();
   void HandleStreamStopped(int64_t code, const StopReport& report);
+  void HandleStreamReconnecting(int attempt);
+  void HandleStreamReconnected();
 
   void PostToUI(base::Closure task);
 
@@ -126,6 +130,8 @@ class OBSOutputServiceImpl : public OutputService {
   SignalConnection stream_start_;
   SignalConnection stream_stopping_;
   SignalConnection stream_stop_;
+  SignalConnection stream_reconnect_;
+  SignalConnection stream_reconnect_success_;
 
   OutputServiceCallbacks callbacks_;
 
@@ -133,6 +139,8 @@ class OBSOutputServiceImpl : public OutputService {
 
   // Written by the "start" handler, read by the "stop" handler.
   std::atomic<int64_t> stream_start_time_{0};
+  // The engine's reconnect attempts in the current outage (its own thread).
+  std::atomic<int> reconnect_attempts_{0};
   // Captured on the UI thread when the stream started.
   int stream_audio_bitrate_ = 0;
   int stream_video_bitrate_ = 0;

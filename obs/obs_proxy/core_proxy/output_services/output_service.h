@@ -17,6 +17,10 @@ struct OutputServiceCallbacks {
   base::Callback<void()> on_streaming_starting;
   base::Callback<void()> on_streaming_stopping;
   base::Callback<void()> on_streaming_started;
+  // The engine lost the ingest and tries again (|attempt| counts from 1
+  // within one outage), and then got it back.
+  base::Callback<void(int attempt)> on_streaming_reconnecting;
+  base::Callback<void()> on_streaming_reconnected;
   base::Callback<void(const StreamingStopDetails& details)> on_streaming_stopped;
   base::Callback<void(StreamingErrorCode code, const StreamingErrorDetails& details)> on_streaming_error;
   base::Callback<void(const StreamingFeedbackMetrics& metrics)> on_streaming_feedback;

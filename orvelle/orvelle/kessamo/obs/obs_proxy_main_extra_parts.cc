@@ -32,13 +32,14 @@
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/profile.h"
 #include "orvelle/orvelle/user_runtime_dir.h"
+#include "resources/orvelle_resource_ids.h"
 #include "ui/base/resource/resource_bundle.h"
 
 namespace {
 
-constexpr int kTextEngineFailedTitle = 33710;
-constexpr int kTextEngineFailed = 33712;
-constexpr int kTextVideoHardwareNotSupported = 33713;
+constexpr int kTextEngineFailedTitle = IDS_ENGINE_FAILED_TITLE;
+constexpr int kTextEngineFailed = IDS_ENGINE_FAILED;
+constexpr int kTextVideoHardwareNotSupported = IDS_VIDEO_HARDWARE_NOT_SUPPORTED;
 
 constexpr char kWindowCapturePerformanceMarker[] = "orvelle_window_capture_disable_performance_mode";
 

@@ -11,6 +11,7 @@
 #include "orvelle/orvelle/kessamo/obs/output_status_notifier.h"
 #include "orvelle/orvelle/orvelle_thread.h"
 #include "orvelle/orvelle/orvelle_notification_details.h"
+#include "resources/orvelle_resource_ids.h"
 
 namespace orvelle {
 
@@ -18,15 +19,19 @@ namespace {
 
 using obs_proxy::StreamingErrorCode;
 
-// Resource ids of the texts the controller shows.
-constexpr int kTextRecordingStartRefused = 32864;
-constexpr int kTextRecordingUnidentified = 32866;
-constexpr int kTextRecordingUnsupported = 32867;
-constexpr int kTextRecordingNoSpace = 32868;
-constexpr int kTextStartFailedHint = 32872;
-constexpr int kTextStartFailed = 32873;
-constexpr int kTextRoomNotOpened = 32874;
-constexpr int kTextStreamingErrors[] = {32876, 32877, 32878, 32879, 32880, 32873, 32884, 32885, 32886};
+// The texts the controller shows, named so that a text missing from the
+// resources fails the build.
+constexpr int kTextRecordingStartRefused = IDS_RECORDING_START_REFUSED;
+constexpr int kTextRecordingUnidentified = IDS_RECORDING_FAILED;
+constexpr int kTextRecordingUnsupported = IDS_RECORDING_FORMAT_UNSUPPORTED;
+constexpr int kTextRecordingNoSpace = IDS_RECORDING_NO_SPACE;
+constexpr int kTextStartFailedHint = IDS_STREAMING_START_FAILED_HINT;
+constexpr int kTextRoomNotOpened = IDS_LIVE_ROOM_NOT_OPENED;
+// By StreamingErrorCode.
+constexpr int kTextStreamingErrors[] = {
+    IDS_STREAMING_ERROR_UNIDENTIFIED, IDS_STREAMING_ERROR_BAD_PATH,     IDS_STREAMING_ERROR_CONNECT,
+    IDS_STREAMING_ERROR_INVALID,      IDS_STREAMING_ERROR_DISCONNECTED, IDS_STREAMING_START_FAILED,
+    IDS_STREAMING_ERROR_NO_ROOM_AREA, IDS_STREAMING_ERROR_NO_ROOM,      IDS_STREAMING_ERROR_NO_AREA};
 
 constexpr int kStudioRoomKind = 5;
 constexpr int kMaxReconnects = 5;
@@ -78,6 +83,8 @@ void OutputController::Initialize(OutputControllerBindings bindings) {
   callbacks.on_streaming_started = base::Bind(&OutputController::OnStreamingStarted, self);
   callbacks.on_streaming_stopped = base::Bind(&OutputController::OnStreamingStopped, self);
   callbacks.on_streaming_error = base::Bind(&OutputController::OnStreamingError, self);
+  callbacks.on_streaming_reconnecting = base::Bind(&OutputController::OnStreamingReconnecting, self);
+  callbacks.on_streaming_reconnected = base::Bind(&OutputController::OnStreamingReconnected, self);
   callbacks.on_streaming_feedback = base::Bind(&OutputController::OnStreamingFeedback, self);
   callbacks.on_encoded_qp = base::Bind(&OutputController::OnEncodedQPFeedback, self);
   if (!bindings_.colive_output_service)
@@ -228,11 +235,30 @@ void OutputController::StartStreamingOutput(const std::string& server_addr, cons
 
 void OutputController::OnStreamingStarted() {
   bool was_restart = streaming_status_ == StreamingState::Restarting;
+  reconnect_attempt_ = 0;
   streaming_status_ = StreamingState::Streaming;
   Notify(NOTIFICATION_STREAMING_STARTED, &was_restart);
   recording_sync_ = !bindings_.recording_sync.is_null() && bindings_.recording_sync.Run();
   if (recording_sync_ && recording_status_ == RecordingState::Ready)
     StartRecording();
+}
+
+// The engine keeps the stream and tries the ingest again by itself (the
+// "core.output.reconnect" preferences); the streamer sees the attempts and
+// the return, as after the controller's own reconnects.
+void OutputController::OnStreamingReconnecting(int attempt) {
+  if (streaming_status_ != StreamingState::Streaming)
+    return;
+  reconnect_attempt_ = attempt;
+  Notify(NOTIFICATION_OUTPUT_STATUS_36);
+}
+
+void OutputController::OnStreamingReconnected() {
+  if (streaming_status_ != StreamingState::Streaming)
+    return;
+  reconnect_attempt_ = 0;
+  bool restarted = true;
+  Notify(NOTIFICATION_STREAMING_STARTED, &restarted);
 }
 
 void OutputController::StopStreaming() {
@@ -241,6 +267,7 @@ void OutputController::StopStreaming() {
     return;
   }
   streaming_status_ = StreamingState::Stopping;
+  reconnect_attempt_ = 0;
   // The switch to co-streaming stops the plain stream without telling.
   if (colive_status_ != ColiveState::Switching)
     Notify(NOTIFICATION_STREAMING_STOPPING);
@@ -307,6 +334,7 @@ void OutputController::OnStreamingError(StreamingErrorCode code, const obs_proxy
   if (retryable && retry_count_ < kMaxReconnects) {
     ++retry_count_;
     LOG(WARNING) << "Stream error " << static_cast<int>(code) << "; reconnecting (attempt " << retry_count_ << ")";
+    reconnect_attempt_ = retry_count_;
     Notify(NOTIFICATION_OUTPUT_STATUS_36);
     // A reconnect goes back to the room's own server, not to the CDN line.
     StartStreamingOutput(room_server_address_, room_stream_key_);
@@ -354,7 +382,9 @@ void OutputController::OnLiveRoomClosed(StreamingErrorCode error, const obs_prox
 void OutputController::NotifyStreamingError(StreamingErrorCode code, const obs_proxy::StreamingErrorDetails& details,
                                             const std::u16string& message, int server_code) {
   std::u16string text = GetStreamingErrorText(code);
-  if (server_code != 0)
+  // The site's own code leads its refusal; a site that did not answer has
+  // no code to show, only the text that says so.
+  if (server_code != 0 && server_code != kServerUnreachableCode)
     text = base::UTF8ToUTF16(std::to_string(server_code)) + u" " + text;
   if (!message.empty())
     text += u" " + message;

@@ -99,6 +99,10 @@ class OutputController {
   void EndLive();
   bool IsStreamingReady() const { return streaming_status_ == StreamingState::Ready; }
   bool IsStreaming() const { return streaming_status_ == StreamingState::Streaming; }
+  // The reconnect attempt the stream is at, counted from 1 within one
+  // outage (notification 36 tells each); 0 while it is not reconnecting.
+  int reconnect_attempt() const { return reconnect_attempt_; }
+  void set_reconnect_attempt_for_testing(int attempt) { reconnect_attempt_ = attempt; }
   const std::string& GetServerAddress() const { return server_address_; }
   base::TimeTicks GetRoomInfoUpdateTime() const { return room_info_update_time_; }
   void MarkRoomInfoUpdated() { room_info_update_time_ = base::TimeTicks::Now(); }
@@ -152,6 +156,8 @@ class OutputController {
   void OnRecordingStopped(const std::string& path);
   void OnRecordingError(int kind, const std::string& path);
   void OnStreamingStarted();
+  void OnStreamingReconnecting(int attempt);
+  void OnStreamingReconnected();
   void OnStreamingStopped(const obs_proxy::StreamingStopDetails& details);
   void OnStreamingError(obs_proxy::StreamingErrorCode code, const obs_proxy::StreamingErrorDetails& reported);
   void OnStreamingFeedback(const obs_proxy::StreamingFeedbackMetrics& metrics);
@@ -195,6 +201,7 @@ class OutputController {
   base::TimeTicks last_ignite_time_;
   bool cdn_line_used_ = false;
   int retry_count_ = 0;
+  int reconnect_attempt_ = 0;
   bool skip_close_live_room_ = false;
   int colive_self_uid_ = 0;
   int colive_remote_uid_ = 0;

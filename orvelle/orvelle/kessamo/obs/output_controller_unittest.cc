@@ -281,7 +281,7 @@ TEST_F(OutputControllerTest, OpeningFailuresEndInReadyWithOneError) {
       {-1, 0, true, 0, {LiveStreamingErrorDetails::OutputError, 6}, "text32884"},
       {1001, 0, true, 0, {LiveStreamingErrorDetails::OutputError, 8}, "text32886"},
       {1001, 33, true, 60024, {LiveStreamingErrorDetails::ServerError, 60024}, "60024 text32873 no room"},
-      {1001, 33, false, 0, {LiveStreamingErrorDetails::ServerError, INT_MIN}, "-2147483648 text32873 text32874"},
+      {1001, 33, false, 0, {LiveStreamingErrorDetails::ServerError, INT_MIN}, "text32873 text32874"},
   };
   for (const Case& c : cases) {
     sent_.clear();

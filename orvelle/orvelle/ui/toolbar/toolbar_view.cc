@@ -460,7 +460,14 @@ void ToolBarView::OnStreamingStopReport(const orvelle::StreamingStopReport& repo
 }
 
 void ToolBarView::OnStreamingReconnecting() {
-  live_button_->SetText(GetLocalizedString(IDS_TOOLBAR_LIVE_RECONNECTING));
+  const int attempt = Outputs()->reconnect_attempt();
+  std::u16string text =
+      GetLocalizedString(attempt > 0 ? IDS_TOOLBAR_LIVE_RECONNECTING_ATTEMPT : IDS_TOOLBAR_LIVE_RECONNECTING);
+  const size_t number = text.find(u"%d");
+  if (number != std::u16string::npos)
+    text.replace(number, 2, base::UTF8ToUTF16(std::to_string(attempt)));
+  live_button_->SetText(text);
+  VLOG(1) << "Live button shows \"" << base::UTF16ToUTF8(text) << "\"";
 }
 
 void ToolBarView::OnSkipCloseLiveRoomChanged(bool skip) {

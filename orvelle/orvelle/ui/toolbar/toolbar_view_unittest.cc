@@ -10,9 +10,11 @@
 #include "base/files/file_path.h"
 #include "base/message_loop/message_loop.h"
 #include "base/notification/notification_service.h"
+#include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/command_ids.h"
 #include "orvelle/orvelle/kessamo/application/application_commands.h"
 #include "orvelle/orvelle/kessamo/obs/live_streaming_error_details.h"
+#include "orvelle/orvelle/kessamo/obs/output_controller.h"
 #include "orvelle/orvelle/orvelle_notifications.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label_button.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
@@ -106,8 +108,6 @@ TEST_F(ToolBarViewTest, OutputEventsSetTheTextsAndStatesOfTheMainButtons) {
        {false, IDS_TOOLBAR_LIVE_CONNECTING, false}},
       {"started", [&] { Notify<orvelle::NOTIFICATION_STREAMING_STARTED>(&no); }, false,
        {true, IDS_TOOLBAR_STOP_LIVE, true}},
-      {"reconnecting", [] { Notify<orvelle::NOTIFICATION_OUTPUT_STATUS_36>(); }, false,
-       {true, IDS_TOOLBAR_LIVE_RECONNECTING, true}},
       {"restarted keeps the timer", [&] { Notify<orvelle::NOTIFICATION_STREAMING_STARTED>(&yes); }, false,
        {true, IDS_TOOLBAR_STOP_LIVE, true}},
       {"stopping", [] { Notify<orvelle::NOTIFICATION_STREAMING_STOPPING>(); }, false,
@@ -130,6 +130,26 @@ TEST_F(ToolBarViewTest, OutputEventsSetTheTextsAndStatesOfTheMainButtons) {
     EXPECT_EQ(button->IsTimerRunning(), c.expected.timer_running);
   }
   EXPECT_EQ(toolbar_->last_bubble_text(), u"推流失败");
+}
+
+TEST_F(ToolBarViewTest, AReconnectShowsItsAttemptUntilTheStreamIsBack) {
+  const bool no = false;
+  const bool yes = true;
+  Notify<orvelle::NOTIFICATION_STREAMING_STARTED>(&no);
+  for (const int attempt : {1, 12}) {
+    orvelle::OutputController::GetInstance()->set_reconnect_attempt_for_testing(attempt);
+    Notify<orvelle::NOTIFICATION_OUTPUT_STATUS_36>();
+    std::u16string expected = GetLocalizedString(IDS_TOOLBAR_LIVE_RECONNECTING_ATTEMPT);
+    expected.replace(expected.find(u"%d"), 2, base::UTF8ToUTF16(std::to_string(attempt)));
+    EXPECT_EQ(toolbar_->live_button()->GetText(), expected);
+    // Still live: the button stops the stream and the clock runs on.
+    EXPECT_TRUE(toolbar_->live_button()->enabled());
+    EXPECT_TRUE(toolbar_->live_button()->IsTimerRunning());
+  }
+  orvelle::OutputController::GetInstance()->set_reconnect_attempt_for_testing(0);
+  Notify<orvelle::NOTIFICATION_STREAMING_STARTED>(&yes);
+  EXPECT_EQ(toolbar_->live_button()->GetText(), GetLocalizedString(IDS_TOOLBAR_STOP_LIVE));
+  EXPECT_TRUE(toolbar_->live_button()->IsTimerRunning());
 }
 
 TEST_F(ToolBarViewTest, RecordingNoticeNamesTheFileOrSaysItIsMissing) {
