@@ -14,6 +14,14 @@ std::string GetUrlSetting(const char* name, const std::string& fallback);
 // The site's address: ORVELLE_SITE_URL, by default the local site.
 std::string GetSiteUrl();
 
+// The tutorial of the streaming tools on the site's help pages (host:
+// ORVELLE_HELP_URL, by default the site).
+std::string GetToolsTutorialUrl();
+
+// The site's page about the phone app (ORVELLE_PHONE_APP_URL, by default
+// a page of the site).
+std::string GetPhoneAppUrl();
+
 // Whether |url| is an http(s) page of the origin of |site_url| (scheme,
 // host and port as given there; the path, query and fragment free).
 bool IsPageOfSite(const std::string& url, const std::string& site_url);

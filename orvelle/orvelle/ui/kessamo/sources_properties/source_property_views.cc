@@ -23,6 +23,7 @@ const std::map<SceneItemType, Creator>& Creators() {
       {SceneItemType::BrowserSource, &IgnoringMode<CreateBrowserPropertyView>},
       {SceneItemType::Text, &IgnoringMode<CreateTextPropertyView>},
       {SceneItemType::VideoCaptureDevice, &CreateCameraPropertyView},
+      {SceneItemType::ReceiverSource, &CreateReceiverPropertyView},
   };
   return creators;
 }

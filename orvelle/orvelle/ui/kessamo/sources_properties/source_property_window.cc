@@ -23,14 +23,6 @@ SourcePropertyBaseView::UsageReporter& TestReporter() {
   return reporter;
 }
 
-void ReportRename(int event_id, const std::string& text) {
-  if (!TestReporter().is_null()) {
-    TestReporter().Run(event_id, text);
-    return;
-  }
-  ReportUsageEvent(event_id, text);
-}
-
 SourcePropertyBaseView* g_open_window = nullptr;
 
 void RunClosed(const base::Callback<void(int)>& closed, int result_code, void*) {
@@ -42,6 +34,15 @@ void RunClosed(const base::Callback<void(int)>& closed, int result_code, void*) 
 
 void SourcePropertyBaseView::SetUsageReporterForTesting(const UsageReporter& reporter) {
   TestReporter() = reporter;
+}
+
+// static
+void SourcePropertyBaseView::ReportUsage(int event_id, const std::string& text) {
+  if (!TestReporter().is_null()) {
+    TestReporter().Run(event_id, text);
+    return;
+  }
+  ReportUsageEvent(event_id, text);
 }
 
 SourcePropertyBaseView* SourcePropertyBaseView::GetOpenWindowForTesting() {
@@ -113,7 +114,7 @@ void SourcePropertyBaseView::OnOk() {
   if (!content_view_->CheckSetupValid() || !content_view_->SaveSetupChange())
     return;
   if (scene_item_->name() != name_before)
-    ReportRename(orvelle::USAGE_EVENT_PROPERTY_DIALOG_TYPE, "type:" + scene_item_->GetTypeName());
+    ReportUsage(orvelle::USAGE_EVENT_PROPERTY_DIALOG_TYPE, "type:" + scene_item_->GetTypeName());
   SetResultCode(kResultOk);
   GetWidget()->Close();
 }

@@ -23,6 +23,9 @@ class SourcePropertyBaseView : public OrvelleWidgetDelegate, public views::Butto
   // tests put their own in place of the site's.
   using UsageReporter = base::Callback<void(int event_id, const std::string& text)>;
   static void SetUsageReporterForTesting(const UsageReporter& reporter);
+  // Counts a usage event of the property windows (through the test's
+  // reporter when one is set).
+  static void ReportUsage(int event_id, const std::string& text);
   // The open property window, or null (one is open at a time: it is modal
   // over the main window).
   static SourcePropertyBaseView* GetOpenWindowForTesting();
