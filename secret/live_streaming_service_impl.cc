@@ -303,6 +303,51 @@ void LiveStreamingServiceImpl::SendPeerRoomRequest(RequestHandle* request,
   *request = Status(ops::kSendPeerRoomRequest, {{"room_id", room_id}}, callback);
 }
 
+void LiveStreamingServiceImpl::GetPKBlacklistState(RequestHandle* request, int64_t uid,
+                                                   const ResultCallback<int>& callback) {
+  *request = Call(ops::kGetPKBlacklistState, {{"uid", uid}}, &ops::ParsePKBlacklistState, callback);
+}
+
+void LiveStreamingServiceImpl::GetFollowEachList(RequestHandle* request, const FollowEachCallback& callback) {
+  auto deliver = [callback](const SiteReply& reply, const ops::FollowEachList& list) {
+    if (!callback.is_null())
+      callback.Run(reply.ok, reply.code, reply.message, list.page, list.count, list.list);
+  };
+  *request = channel_->NewRequest(ops::kGetFollowEachList, nlohmann::json::object(), token_(),
+                                  EnvelopeReply(ops::kGetFollowEachList, &ops::ParseFollowEachList, std::move(deliver)));
+}
+
+void LiveStreamingServiceImpl::GetOncePKAnchors(RequestHandle* request, int64_t room_id,
+                                                const OncePKAnchorsCallback& callback) {
+  auto deliver = [callback](const SiteReply& reply, const ops::OncePKAnchors& list) {
+    if (!callback.is_null())
+      callback.Run(reply.ok, reply.code, reply.message, list.count, list.list);
+  };
+  *request = channel_->NewRequest(ops::kGetOncePKAnchors, {{"room_id", room_id}}, token_(),
+                                  EnvelopeReply(ops::kGetOncePKAnchors, &ops::ParseOncePKAnchors, std::move(deliver)));
+}
+
+void LiveStreamingServiceImpl::SearchPKAnchors(RequestHandle* request, const std::string& keyword,
+                                               const std::string& type, int page, int page_size,
+                                               const ResultCallback<std::vector<PKSearchInfo>>& callback) {
+  nlohmann::json args = {{"keyword", keyword}, {"type", type}, {"page", page}, {"page_size", page_size}};
+  *request = Call(ops::kSearchPKAnchors, args, &ops::ParsePKSearch, callback);
+}
+
+void LiveStreamingServiceImpl::GetBeInvitedList(RequestHandle* request, int64_t room_id,
+                                                const ResultCallback<std::vector<BeInvitedInfo>>& callback) {
+  *request = Call(ops::kGetBeInvitedList, {{"room_id", room_id}}, &ops::ParseBeInvitedList, callback);
+}
+
+void LiveStreamingServiceImpl::GetPKList(RequestHandle* request, int64_t room_id, const PKListCallback& callback) {
+  auto deliver = [callback](const SiteReply& reply, const ops::PKList& list) {
+    if (!callback.is_null())
+      callback.Run(reply.ok, reply.code, reply.message, list.rate, list.list);
+  };
+  *request = channel_->NewRequest(ops::kGetPKList, {{"room_id", room_id}}, token_(),
+                                  EnvelopeReply(ops::kGetPKList, &ops::ParsePKList, std::move(deliver)));
+}
+
 void LiveStreamingServiceImpl::SetInviteSwitch(RequestHandle* request,
                                                int64_t room_id,
                                                const std::string& on_off,

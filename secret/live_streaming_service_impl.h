@@ -102,6 +102,14 @@ class LiveStreamingServiceImpl : public LiveStreamingService {
   void SetPKBlacklist(RequestHandle* request, int64_t uid, bool on, int64_t target_uid,
                               const StatusCallback& callback) override;
   void SendPeerRoomRequest(RequestHandle* request, int64_t room_id, const StatusCallback& callback) override;
+  void GetPKBlacklistState(RequestHandle* request, int64_t uid, const ResultCallback<int>& callback) override;
+  void GetFollowEachList(RequestHandle* request, const FollowEachCallback& callback) override;
+  void GetOncePKAnchors(RequestHandle* request, int64_t room_id, const OncePKAnchorsCallback& callback) override;
+  void SearchPKAnchors(RequestHandle* request, const std::string& keyword, const std::string& type, int page,
+                       int page_size, const ResultCallback<std::vector<PKSearchInfo>>& callback) override;
+  void GetBeInvitedList(RequestHandle* request, int64_t room_id,
+                        const ResultCallback<std::vector<BeInvitedInfo>>& callback) override;
+  void GetPKList(RequestHandle* request, int64_t room_id, const PKListCallback& callback) override;
   void SetInviteSwitch(RequestHandle* request, int64_t room_id, const std::string& on_off,
                                const StatusCallback& callback) override;
   void SetInviteConfig(RequestHandle* request, int64_t room_id, int value, int mode,

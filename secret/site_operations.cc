@@ -455,6 +455,105 @@ bool ParsePKStatus(const nlohmann::json& data, LiveStreamingService::PKStatusInf
       .ok();
 }
 
+bool ParsePKBlacklistState(const nlohmann::json& data, int* state) {
+  return JsonFields(data).Required("state", state).ok();
+}
+
+namespace {
+
+// Reads the array |key| of |data| entry by entry; false when it is missing
+// or an entry does not read.
+template <typename Entry, typename ReadEntry>
+bool ParseList(const nlohmann::json& data, const char* key, std::vector<Entry>* list, ReadEntry read) {
+  auto entries = data.find(key);
+  if (entries == data.end() || !entries->is_array())
+    return false;
+  for (const nlohmann::json& item : *entries) {
+    Entry entry;
+    if (!read(JsonFields(item), &entry))
+      return false;
+    list->push_back(std::move(entry));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseFollowEachList(const nlohmann::json& data, FollowEachList* r) {
+  return JsonFields(data).Optional("page", &r->page).Required("count", &r->count).ok() &&
+         ParseList(data, "list", &r->list, [](JsonFields fields, LiveStreamingService::FollowEachInfo* e) {
+           return fields.Required("uid", &e->uid)
+               .Required("room_id", &e->room_id)
+               .Required("uname", &e->uname)
+               .Optional("face", &e->face)
+               .Optional("level", &e->level)
+               .Optional("desc", &e->desc)
+               .Optional("live_status", &e->live_status)
+               .Optional("ring_color", &e->ring_color)
+               .Optional("invitable", &e->invitable)
+               .ok();
+         });
+}
+
+bool ParseOncePKAnchors(const nlohmann::json& data, OncePKAnchors* r) {
+  return JsonFields(data).Required("count", &r->count).ok() &&
+         ParseList(data, "list", &r->list, [](JsonFields fields, LiveStreamingService::OncePKAnchorsInfo* e) {
+           return fields.Optional("uid", &e->uid)
+               .Required("room_id", &e->room_id)
+               .Optional("face", &e->face)
+               .Required("uname", &e->uname)
+               .Optional("level", &e->level)
+               .Optional("desc", &e->desc)
+               .Optional("invitable", &e->invitable)
+               .Optional("ring_color", &e->ring_color)
+               .ok();
+         });
+}
+
+bool ParsePKSearch(const nlohmann::json& data, std::vector<LiveStreamingService::PKSearchInfo>* list) {
+  return ParseList(data, "list", list, [](JsonFields fields, LiveStreamingService::PKSearchInfo* e) {
+    return fields.Optional("uid", &e->uid)
+        .Required("uname", &e->uname)
+        .Optional("face", &e->face)
+        .Optional("invitable", &e->invitable)
+        .Required("room_id", &e->room_id)
+        .ok();
+  });
+}
+
+bool ParseBeInvitedList(const nlohmann::json& data, std::vector<LiveStreamingService::BeInvitedInfo>* list) {
+  return ParseList(data, "list", list, [](JsonFields fields, LiveStreamingService::BeInvitedInfo* e) {
+    return fields.Required("uid", &e->uid)
+        .Required("uname", &e->uname)
+        .Optional("face", &e->face)
+        .Required("status", &e->status)
+        .Required("room_id", &e->room_id)
+        .Optional("ring_color", &e->ring_color)
+        .ok();
+  });
+}
+
+bool ParsePKList(const nlohmann::json& data, PKList* r) {
+  auto rate = data.find("rate");
+  if (rate == data.end() ||
+      !JsonFields(*rate)
+           .Required("count", &r->rate.count)
+           .Required("win_count", &r->rate.win_count)
+           .Required("win_rate", &r->rate.win_rate)
+           .ok()) {
+    return false;
+  }
+  return ParseList(data, "list", &r->list, [](JsonFields fields, LiveStreamingService::PKListInfo* e) {
+    return fields.Required("uid", &e->uid)
+        .Required("room_id", &e->room_id)
+        .Optional("face", &e->face)
+        .Required("uname", &e->uname)
+        .Required("result", &e->result)
+        .Optional("ring_color", &e->ring_color)
+        .ok();
+  });
+}
+
 bool ParseInviteConfig(const nlohmann::json& data, LiveStreamingService::InviteConfigInfo* r) {
   return JsonFields(data)
       .Required("switch", &r->switch_status)

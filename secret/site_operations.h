@@ -76,6 +76,12 @@ inline constexpr OperationSpec kGetPKResult{"GetPKResult", "GET", "/api/pk/resul
 inline constexpr OperationSpec kRequestPKEncore{"RequestPKEncore", "POST", "/api/pk/encore"};
 inline constexpr OperationSpec kSetPKBlacklist{"SetPKBlacklist", "POST", "/api/pk/blacklist"};
 inline constexpr OperationSpec kSendPeerRoomRequest{"SendPeerRoomRequest", "POST", "/api/pk/peer-room"};
+inline constexpr OperationSpec kGetPKBlacklistState{"GetPKBlacklistState", "GET", "/api/pk/blacklist/state"};
+inline constexpr OperationSpec kGetFollowEachList{"GetFollowEachList", "GET", "/api/pk/follows"};
+inline constexpr OperationSpec kGetOncePKAnchors{"GetOncePKAnchors", "GET", "/api/pk/met"};
+inline constexpr OperationSpec kSearchPKAnchors{"SearchPKAnchors", "GET", "/api/pk/search"};
+inline constexpr OperationSpec kGetBeInvitedList{"GetBeInvitedList", "GET", "/api/pk/invited"};
+inline constexpr OperationSpec kGetPKList{"GetPKList", "GET", "/api/pk/list"};
 inline constexpr OperationSpec kSetInviteSwitch{"SetInviteSwitch", "POST", "/api/pk/invite/switch"};
 inline constexpr OperationSpec kSetInviteConfig{"SetInviteConfig", "POST", "/api/pk/invite/config"};
 inline constexpr OperationSpec kGetInviteConfig{"GetInviteConfig", "GET", "/api/pk/invite/config"};
@@ -166,6 +172,25 @@ bool ParseBattleJoin(const nlohmann::json& data, LiveStreamingService::BattleJoi
 bool ParseBattleInfo(const nlohmann::json& data, LiveStreamingService::BattleInfo* record);
 bool ParseBattleSettlement(const nlohmann::json& data, LiveStreamingService::BattleSettlementInfo* record);
 bool ParsePKStatus(const nlohmann::json& data, LiveStreamingService::PKStatusInfo* record);
+bool ParsePKBlacklistState(const nlohmann::json& data, int* state);
+struct FollowEachList {
+  int page = 0;
+  int count = 0;
+  std::vector<LiveStreamingService::FollowEachInfo> list;
+};
+bool ParseFollowEachList(const nlohmann::json& data, FollowEachList* record);
+struct OncePKAnchors {
+  int count = 0;
+  std::vector<LiveStreamingService::OncePKAnchorsInfo> list;
+};
+bool ParseOncePKAnchors(const nlohmann::json& data, OncePKAnchors* record);
+bool ParsePKSearch(const nlohmann::json& data, std::vector<LiveStreamingService::PKSearchInfo>* list);
+bool ParseBeInvitedList(const nlohmann::json& data, std::vector<LiveStreamingService::BeInvitedInfo>* list);
+struct PKList {
+  LiveStreamingService::PKListRateInfo rate;
+  std::vector<LiveStreamingService::PKListInfo> list;
+};
+bool ParsePKList(const nlohmann::json& data, PKList* record);
 bool ParseInviteConfig(const nlohmann::json& data, LiveStreamingService::InviteConfigInfo* record);
 bool ParseDanmakuConfig(const nlohmann::json& data, DanmakuQinaService::DanmakuConfig* record);
 bool ParseGiftList(const nlohmann::json& data,

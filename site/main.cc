@@ -22,6 +22,7 @@
 #include "site/ingest_callbacks.h"
 #include "site/passport_service.h"
 #include "site/battle_service.h"
+#include "site/pk_lists.h"
 #include "site/pk_service.h"
 #include "site/room_service.h"
 #include "site/site_context.h"
@@ -114,6 +115,15 @@ int main(int argc, char** argv) {
   site::BattleService battles(&context, &hub);
   context.room_in_battle = [&battles](int64_t room_id) { return battles.InBattle(room_id); };
   context.battle_match_state = [&battles](int64_t room_id) { return battles.MatchState(room_id); };
+  site::PkLists pk_lists(&context);
+  context.pk_ended = [&pk_lists](int64_t init_room, int64_t match_room, int init_votes, int match_votes,
+                                 int64_t escaped_room) {
+    pk_lists.AddPk(init_room, match_room, init_votes, match_votes, escaped_room);
+  };
+  context.invitation_ended = [&pk_lists](int64_t from_room, int64_t to_room, int status) {
+    pk_lists.AddInvitation(from_room, to_room, status);
+  };
+  context.can_invite = [&pk](int64_t from_room, int64_t to_room) { return pk.CanInvite(from_room, to_room); };
   site::RoomModeration moderation(&context);
   site::AdminService admin(&context, &hub, &passport, &faults, &moderation);
   site::SitePages pages(&context, &passport);
@@ -132,6 +142,7 @@ int main(int argc, char** argv) {
   moderation.RegisterRoutes(&server);
   relay.RegisterRoutes(&server);
   pk.RegisterRoutes(&server);
+  pk_lists.RegisterRoutes(&server);
   battles.RegisterRoutes(&server);
   pages.RegisterRoutes(&server);
   gifts.RegisterRoutes(&server);

@@ -5,6 +5,7 @@
 
 #include "site/colive_relay.h"
 #include "site/comment_hub.h"
+#include "site/pk_lists.h"
 #include "site/site_context.h"
 #include "site/site_log.h"
 #include "site/site_server.h"
@@ -49,6 +50,7 @@ constexpr ApiRoute kApiRoutes[] = {
     {"GET", "/api/pk/result", "GetPKResult"},
     {"POST", "/api/pk/encore", "RequestPKEncore"},
     {"POST", "/api/pk/blacklist", "SetPKBlacklist"},
+    {"GET", "/api/pk/blacklist/state", "GetPKBlacklistState"},
     {"POST", "/api/pk/peer-room", "SendPeerRoomRequest"},
     {"POST", "/api/pk/invite/switch", "SetInviteSwitch"},
     {"POST", "/api/pk/invite/config", "SetInviteConfig"},
@@ -182,6 +184,8 @@ void PkService::ApiCall(const std::string& op, const RoomRecord& caller, const j
       blacklist_.erase({uid, target});
     return done(std::nullopt);
   }
+  if (op == "GetPKBlacklistState")
+    return done(std::nullopt, {{"state", blacklist_.count({caller.uid, IntArg(args, "uid")}) ? 1 : 0}});
   if (op == "SendPeerRoomRequest") {
     if (!context_->store->FindRoom(IntArg(args, "room_id")))
       return done(Failure{kBadArgument, "房间不存在"});
@@ -411,6 +415,7 @@ PkService::Result PkService::AnswerInvite(int64_t room_id, int invite_id, bool a
   if (!accept) {
     invite->status = kInviteRefused;
     invite->refuse_type = type;
+    ReportInvitationEnded(*invite, true);
     Push(invite->from_room, {{"cmd", "PK_INVITE_REFUSE"}, {"pk_invite_status", kInviteRefused},
                              {"invite_id", invite->id}, {"type", type}});
     return std::nullopt;
@@ -418,6 +423,7 @@ PkService::Result PkService::AnswerInvite(int64_t room_id, int invite_id, bool a
   if (!IsLive(room_id) || !IsLive(invite->from_room) || ActivePk(room_id) || ActivePk(invite->from_room))
     return Failure{kBusy, "无法接受邀请"};
   invite->status = kInviteAccepted;
+  ReportInvitationEnded(*invite, true);
   SendMatch(*NewPk(invite->from_room, invite->to_room));
   return std::nullopt;
 }
@@ -428,6 +434,7 @@ PkService::Result PkService::CancelInvite(int64_t room_id, int invite_id) {
     return Failure{kNoInvite, "邀请已失效"};
   bool delivered = invite->status == kInviteDelivered;
   invite->status = kInviteCancelled;
+  ReportInvitationEnded(*invite, delivered);
   if (delivered) {
     json command = Profile(invite->from_room);
     command.update({{"cmd", "PK_INVITE_CANCEL"}, {"pk_invite_status", kInviteCancelled}, {"invite_id", invite->id}});
@@ -468,6 +475,7 @@ PkService::Result PkService::RequestEncore(int64_t room_id, int pk_id) {
   }
   // Both want another round: a new PK over the same link.
   pk->status = kFinished;
+  ReportPkEnded(*pk);
   std::vector<std::string> channels = pk->channels;
   int old_id = pk->id;
   Pk* next = NewPk(pk->init.room_id, pk->match.room_id);
@@ -653,6 +661,7 @@ void PkService::Settle(const Pk& pk) {
 void PkService::EndPk(Pk* pk, int status, int64_t exception_id) {
   pk->status = status;
   pk->exception_id = exception_id;
+  ReportPkEnded(*pk);
   PushBoth(*pk, {{"cmd", "PK_MIC_END"}, {"pk_id", pk->id}, {"pk_status", status},
                  {"data", {{"type", 0}, {"exception_id", exception_id}}}});
   for (const std::string& channel : pk->channels)
@@ -673,13 +682,37 @@ void PkService::DeliverInvite(Invite* invite) {
 void PkService::FailInvite(Invite* invite) {
   bool delivered = invite->status == kInviteDelivered;
   invite->status = kInviteFailed;
+  ReportInvitationEnded(*invite, delivered);
   json command = {{"cmd", "PK_INVITE_FAIL"}, {"invite_id", invite->id}};
   Push(invite->from_room, command);
   if (delivered)
     Push(invite->to_room, command);
 }
 
+void PkService::ReportPkEnded(const Pk& pk) {
+  if (context_->pk_ended)
+    context_->pk_ended(pk.init.room_id, pk.match.room_id, pk.init.votes, pk.match.votes,
+                       pk.status == kEscaped ? pk.exception_id : 0);
+}
+
+void PkService::ReportInvitationEnded(const Invite& invite, bool delivered) {
+  if (!delivered || !context_->invitation_ended)
+    return;
+  const int status = invite.status == kInviteAccepted  ? PkLists::kAccepted
+                     : invite.status == kInviteRefused ? PkLists::kRefused
+                     : invite.status == kInviteFailed  ? PkLists::kUnanswered
+                                                       : PkLists::kWithdrawn;
+  context_->invitation_ended(invite.from_room, invite.to_room, status);
+}
+
 // Lookups --------------------------------------------------------------------
+
+bool PkService::CanInvite(int64_t from_room, int64_t to_room) {
+  auto from = context_->store->FindRoom(from_room);
+  auto to = context_->store->FindRoom(to_room);
+  return from && to && from_room != to_room && IsLive(to_room) && invite_switch_[to_room] && !IsBusy(to_room) &&
+         !blacklist_.count({to->uid, from->uid});
+}
 
 bool PkService::IsLive(int64_t room_id) {
   auto room = context_->store->FindRoom(room_id);

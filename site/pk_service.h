@@ -53,6 +53,10 @@ class PkService {
 
   void RegisterRoutes(SiteServer* server);
 
+  // Whether |from_room| may invite |to_room| now: the invited room is live,
+  // takes invitations, is not busy and has not blacklisted the inviter.
+  bool CanInvite(int64_t from_room, int64_t to_room);
+
  private:
   struct Settings {
     int match_s = 3;
@@ -130,6 +134,9 @@ class PkService {
   void EndPk(Pk* pk, int status, int64_t exception_id);
   void DeliverInvite(Invite* invite);
   void FailInvite(Invite* invite);
+  // Tell the PK lists (site context) of an ended PK or invitation.
+  void ReportPkEnded(const Pk& pk);
+  void ReportInvitationEnded(const Invite& invite, bool delivered);
 
   bool IsLive(int64_t room_id);
   Pk* ActivePk(int64_t room_id);

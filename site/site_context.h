@@ -21,6 +21,14 @@ struct SiteContext {
   // panel's match state (0 idle, 1 matching, 2 in a battle).
   std::function<bool(int64_t room_id)> room_in_battle;
   std::function<int(int64_t room_id)> battle_match_state;
+  // What the PK model tells the PK lists: an ended PK (its rooms, votes and
+  // the room that escaped, 0 when none) and the end of an invitation that
+  // reached the invited room (the lists' status: 1 accepted, 2 refused,
+  // 3 unanswered, 4 withdrawn); and whether one room may invite another now.
+  std::function<void(int64_t init_room, int64_t match_room, int init_votes, int match_votes, int64_t escaped_room)>
+      pk_ended;
+  std::function<void(int64_t from_room, int64_t to_room, int status)> invitation_ended;
+  std::function<bool(int64_t from_room, int64_t to_room)> can_invite;
 };
 
 }  // namespace site

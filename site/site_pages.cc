@@ -74,6 +74,16 @@ std::string PageColour(const std::string& pc_ui) {
   return parts[2];
 }
 
+// Six hexadecimal digits, or |fallback|.
+std::string HexColour(const std::map<std::string, std::string>& query, const std::string& key,
+                      const std::string& fallback) {
+  auto value = query.find(key);
+  if (value == query.end() || value->second.size() != 6 ||
+      value->second.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    return fallback;
+  return value->second;
+}
+
 }  // namespace
 
 void SitePages::AddPage(SiteServer* server, const std::string& path, RouteHandler handler) {
@@ -122,9 +132,19 @@ void SitePages::Activity(const HttpRequest& request, Respond respond) {
                "</script>"));
 }
 
+void SitePages::ColourPage(const HttpRequest& request, Respond respond) {
+  const std::string colour = HexColour(request.query, "colour", "00ff00");
+  const std::string clicked = HexColour(request.query, "clicked", "ff0000");
+  respond(Page("颜色", "<style>html,body{margin:0;height:100%;background:#" + colour +
+                          "}</style><script>document.addEventListener('mousedown',function(){"
+                          "document.body.style.background='#" + clicked + "';});</script>"));
+}
+
 void SitePages::RegisterRoutes(SiteServer* server) {
   AddPage(server, "/page/captcha", [this](const HttpRequest& r, Respond respond) { Captcha(r, std::move(respond)); });
   AddPage(server, "/page/verify", [this](const HttpRequest& r, Respond respond) { Verify(r, std::move(respond)); });
+  AddPage(server, "/page/test/colour",
+          [this](const HttpRequest& r, Respond respond) { ColourPage(r, std::move(respond)); });
   AddPage(server, "/page/activity",
           [this](const HttpRequest& r, Respond respond) { Activity(r, std::move(respond)); });
   server->AddRoute("GET", "/admin/page-requests", Access::kLoopback,

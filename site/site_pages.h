@@ -31,6 +31,7 @@ class SitePages {
   void Captcha(const HttpRequest& request, Respond respond);
   void Verify(const HttpRequest& request, Respond respond);
   void Activity(const HttpRequest& request, Respond respond);
+  void ColourPage(const HttpRequest& request, Respond respond);
   void PageRequests(const HttpRequest& request, Respond respond);
 
   SiteContext* context_;

@@ -189,6 +189,17 @@ std::optional<UserRecord> SiteStore::FindUser(int64_t uid) {
   return ReadUser(s);
 }
 
+std::vector<UserRecord> SiteStore::SearchUsersByName(const std::string& text, int limit) {
+  std::vector<UserRecord> users;
+  if (text.empty())
+    return users;
+  SqlStatement s(db_, (std::string(kUserColumns) + "WHERE instr(uname, ?) > 0 ORDER BY uid LIMIT ?").c_str());
+  s.Bind(1, text).Bind(2, limit);
+  while (auto user = ReadUser(s))
+    users.push_back(std::move(*user));
+  return users;
+}
+
 void SiteStore::RecordLoginFailure(int64_t uid, int64_t now) {
   SqlStatement s(db_,
                  "UPDATE users SET locked_until=CASE WHEN failed_logins+1>=? THEN ? ELSE locked_until END, "

@@ -91,6 +91,9 @@ class SiteStore {
                                     const std::string& uname);
   std::optional<UserRecord> FindUserByName(const std::string& username);
   std::optional<UserRecord> FindUser(int64_t uid);
+  // Accounts whose display name contains |text| (as given, not a pattern),
+  // by uid, at most |limit|.
+  std::vector<UserRecord> SearchUsersByName(const std::string& text, int limit);
   // Counts a wrong password; the fifth in a row locks the account.
   void RecordLoginFailure(int64_t uid, int64_t now);
   void ResetLoginFailures(int64_t uid);

@@ -56,6 +56,29 @@ TEST_F(SiteStoreTest, AccountsAndRoomsPersistWith64BitIds) {
   EXPECT_FALSE(store_->FindRoomByStreamKey(""));
 }
 
+TEST_F(SiteStoreTest, NameSearchTakesTheTextLiterally) {
+  for (auto [user, name] : {std::pair{"a", "晚风主播"}, {"b", "主播_100%"}, {"c", "晚风"}, {"d", "x主播y"}})
+    ASSERT_TRUE(store_->CreateUser(user, "hash", name));
+  struct Case {
+    const char* text;
+    int limit;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"主播", 50, {"晚风主播", "主播_100%", "x主播y"}},
+      {"主播", 2, {"晚风主播", "主播_100%"}},
+      {"_100%", 50, {"主播_100%"}},
+      {"%", 50, {"主播_100%"}},
+      {"", 50, {}},
+      {"无此人", 50, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> names;
+    for (const UserRecord& user : store_->SearchUsersByName(c.text, c.limit))
+      names.push_back(user.uname);
+    EXPECT_EQ(names, c.names) << c.text;
+  }
+}
+
 TEST_F(SiteStoreTest, FifthWrongPasswordLocksTheAccount) {
   auto uid = *store_->CreateUser("carol", "h", "Carol");
   for (int i = 0; i < SiteStore::kMaxFailedLogins - 1; ++i)

@@ -292,6 +292,66 @@ class LiveStreamingService {
     int mode = 0;
   };
 
+  // The lists of PK partners (API.md 4.5). Ring colours are ARGB, -1 for
+  // none; flags are 1 for yes.
+  struct FollowEachInfo {
+    int64_t uid = 0;
+    int64_t room_id = 0;
+    std::string uname;
+    std::string face;  // avatar URL
+    int level = 0;
+    std::string desc;  // a second line of text
+    int live_status = 0;
+    int ring_color = -1;
+    int invitable = 0;
+  };
+
+  struct OncePKAnchorsInfo {
+    int64_t uid = 0;
+    int64_t room_id = 0;
+    std::string face;
+    std::string uname;
+    int level = 0;
+    std::string desc;
+    int invitable = 0;
+    int ring_color = -1;
+  };
+
+  struct PKSearchInfo {
+    int64_t uid = 0;
+    std::string uname;
+    std::string face;
+    int invitable = 0;
+    int64_t room_id = 0;
+  };
+
+  // An invitation the room received: 1 accepted, 2 refused, other statuses
+  // exist.
+  struct BeInvitedInfo {
+    int64_t uid = 0;
+    std::string uname;
+    std::string face;
+    int status = 0;
+    int64_t room_id = 0;
+    int ring_color = -1;
+  };
+
+  // One past PK of the room, as the room's result: 0 lost, 1 draw, 2 won.
+  struct PKListInfo {
+    int64_t uid = 0;
+    int64_t room_id = 0;
+    std::string face;
+    std::string uname;
+    int result = 0;
+    int ring_color = -1;
+  };
+
+  struct PKListRateInfo {
+    int count = 0;      // PKs
+    int win_count = 0;  // PKs won
+    std::string win_rate;  // ends in "%", as "37.5%"
+  };
+
   // One entry of the room's blacklist.
   struct BlockedUserItem {
     int64_t id = 0;     // the entry, for RemoveBlockedUser
@@ -317,6 +377,12 @@ class LiveStreamingService {
   using ResultCallback =
       base::Callback<void(bool ok, int code, const std::string& message, const Result& result)>;
   using StatusCallback = base::Callback<void(bool ok, int code, const std::string& message)>;
+  using FollowEachCallback = base::Callback<void(bool ok, int code, const std::string& message, int page, int count,
+                                                 const std::vector<FollowEachInfo>& list)>;
+  using OncePKAnchorsCallback = base::Callback<void(bool ok, int code, const std::string& message, int count,
+                                                    const std::vector<OncePKAnchorsInfo>& list)>;
+  using PKListCallback = base::Callback<void(bool ok, int code, const std::string& message,
+                                             const PKListRateInfo& rate, const std::vector<PKListInfo>& list)>;
   using RoomStateCallback = base::Callback<void(bool ok, int state)>;
   using AreaListCallback = base::Callback<void(bool ok, const std::vector<AreaListInfo>& areas)>;
   using LuckyGiftAwardsCallback =
@@ -431,6 +497,20 @@ class LiveStreamingService {
   virtual void SetPKBlacklist(RequestHandle* request, int64_t uid, bool on, int64_t target_uid,
                               const StatusCallback& callback) = 0;
   virtual void SendPeerRoomRequest(RequestHandle* request, int64_t room_id, const StatusCallback& callback) = 0;
+  // The result is 1 when |uid| is on the caller's PK blacklist, else 0.
+  virtual void GetPKBlacklistState(RequestHandle* request, int64_t uid, const ResultCallback<int>& callback) = 0;
+  // The caller's mutual follows.
+  virtual void GetFollowEachList(RequestHandle* request, const FollowEachCallback& callback) = 0;
+  // The hosts the room met in PKs, the most recent first.
+  virtual void GetOncePKAnchors(RequestHandle* request, int64_t room_id, const OncePKAnchorsCallback& callback) = 0;
+  // Hosts whose name contains |keyword|; |type| "live_user", pages from 1.
+  virtual void SearchPKAnchors(RequestHandle* request, const std::string& keyword, const std::string& type, int page,
+                               int page_size, const ResultCallback<std::vector<PKSearchInfo>>& callback) = 0;
+  // The invitations the room received, the most recent first.
+  virtual void GetBeInvitedList(RequestHandle* request, int64_t room_id,
+                                const ResultCallback<std::vector<BeInvitedInfo>>& callback) = 0;
+  // The room's past PKs, the most recent first, with its counts and rate.
+  virtual void GetPKList(RequestHandle* request, int64_t room_id, const PKListCallback& callback) = 0;
   // `on_off` is "on" or "off".
   virtual void SetInviteSwitch(RequestHandle* request, int64_t room_id, const std::string& on_off,
                                const StatusCallback& callback) = 0;

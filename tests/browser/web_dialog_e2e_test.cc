@@ -1,7 +1,8 @@
 // The web page dialog in the real program: the site gives the room an
 // activity whose page asks for a 400 x 300 white window; a click on the
 // toolbar's activity button opens it signed in. A page that fails shows
-// the failure notice; the close button and Esc close the window.
+// the failure notice; the close button and Esc close the window. No web
+// helper process runs before that first page.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "tests/shell/log_reading.h"
 #include "tests/shell/program_process.h"
@@ -34,6 +36,49 @@ using std::chrono::seconds;
 struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
 };
+
+// The command names of every process below |ancestor|.
+std::vector<std::string> DescendantNames(pid_t ancestor) {
+  struct Entry {
+    pid_t pid, parent;
+    std::string name;
+  };
+  std::vector<Entry> all;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line))
+      continue;
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+    const size_t open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos)
+      continue;
+    std::istringstream rest(line.substr(close + 2));
+    char state = 0;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    all.push_back({std::atoi(line.c_str()), parent, line.substr(open + 1, close - open - 1)});
+  }
+  std::vector<pid_t> below = {ancestor};
+  std::vector<std::string> names;
+  for (size_t i = 0; i < below.size(); ++i) {
+    for (const Entry& entry : all) {
+      if (entry.parent == below[i]) {
+        below.push_back(entry.pid);
+        names.push_back(entry.name);
+      }
+    }
+  }
+  return names;
+}
+
+bool HasWebHelper(pid_t program) {
+  for (const std::string& name : DescendantNames(program)) {
+    if (name.rfind("WebKit", 0) == 0)
+      return true;
+  }
+  return false;
+}
 
 class WebDialogProgramTest : public testing::Test {
  protected:
@@ -120,6 +165,7 @@ TEST_F(WebDialogProgramTest, TheActivityButtonOpensTheSignedInPageAndAFailureSho
   std::optional<std::pair<int, int>> button;
   ASSERT_TRUE(WaitFor([&] { return (button = tools().FindMagenta()).has_value(); }, seconds(60)))
       << "the activity button never showed its icon";
+  EXPECT_FALSE(HasWebHelper(program.pid())) << "signed in, with no page open yet";
 
   // First a page the site cannot serve: the notice says so.
   auto fault = site_.Admin("POST", "/admin/faults", {{"path", "/page/activity"}, {"status", 404}, {"times", 1}});

@@ -1,12 +1,18 @@
-// Window and monitor capture added from the materials view of the real
-// program: each opens its property window; another program window is
-// picked from the list (and shows in the preview), the monitor is renamed,
-// and the collection the program saves on its way out holds both choices.
+// Capture and web-page sources set up through their property windows in the
+// real program, driven from outside:
+// - window and monitor capture added from the materials view: another
+//   program window is picked from the list (and shows in the preview), the
+//   monitor is renamed, and the saved collection holds both choices;
+// - a web page on the local site: the address reaches the page when its
+//   edit is left, Cancel of a later edit brings the first page back, and
+//   a click in the interaction window reaches the page.
 // Screenshots are kept.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -32,6 +38,20 @@ using std::chrono::seconds;
 constexpr int kMonitorButtonX = 62;
 constexpr int kWindowButtonX = 144;
 constexpr int kFirstMaterialRowY = 318;
+// The web page button (the third row's right) and the scene's first row.
+constexpr int kBrowserButtonX = 226;
+constexpr int kThirdMaterialRowY = 488;
+constexpr int kFirstRowX = 150;
+constexpr int kFirstRowY = 123;
+// The scene item menu's "interact", counted from its top.
+constexpr int kInteractMenuItem = 10;
+// Inside the web page editor: the address and width edits, Cancel.
+constexpr int kUrlEditX = 265;
+constexpr int kUrlEditY = 112;
+constexpr int kWidthEditY = 154;
+constexpr int kHeightEditY = 196;
+constexpr int kCancelX = 278;
+constexpr int kCancelY = 466;
 // Inside a capture property window: the name edit and the list.
 constexpr int kNameEditX = 300;
 constexpr int kNameEditY = 70;
@@ -47,8 +67,10 @@ void Pause(int ms) {
 class CaptureSourcesTest : public orvelle_test::ProgramTest {
  protected:
   void TearDown() override {
-    if (HasFailure())
-      Screenshot("capture_sources_failure");
+    if (!HasFailure())
+      return;
+    Screenshot("capture_sources_failure");
+    std::ofstream(ArtifactsDir() / "capture_sources_failure.log") << home_.ReadLog();
   }
 
   std::vector<unsigned long> VisibleWindows() { return orvelle_test::VisibleProgramWindows(program_->pid()); }
@@ -85,16 +107,76 @@ class CaptureSourcesTest : public orvelle_test::ProgramTest {
     Shell("import -window root " + (ArtifactsDir() / (name + ".png")).string());
   }
 
-  static int GreenPixelsIn(const Geometry& area) {
+  // Pixels of |colour| (0xRRGGBB, each part within 16) in |area|.
+  static int PixelsIn(const Geometry& area, uint32_t colour) {
     tabarea_test::ScreenImage screen;
     if (!screen.Capture())
       return 0;
-    int green = 0;
+    auto near = [](uint32_t a, uint32_t b, int shift) {
+      return std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) < 16;
+    };
+    int count = 0;
     for (int y = area.y; y < area.y + area.height; ++y) {
-      for (int x = area.x; x < area.x + area.width; ++x)
-        green += screen.At(x, y) == 0x00FF00;
+      for (int x = area.x; x < area.x + area.width; ++x) {
+        const uint32_t pixel = screen.At(x, y);
+        count += near(pixel, colour, 16) && near(pixel, colour, 8) && near(pixel, colour, 0);
+      }
     }
-    return green;
+    return count;
+  }
+  static int GreenPixelsIn(const Geometry& area) { return PixelsIn(area, 0x00FF00); }
+
+  // The program's first visible window whose name starts with |prefix|, or 0.
+  unsigned long WindowNamedFrom(const std::string& prefix) {
+    for (unsigned long id : VisibleWindows()) {
+      std::string out;
+      Shell("xdotool getwindowname " + std::to_string(id), &out);
+      if (out.rfind(prefix, 0) == 0)
+        return id;
+    }
+    return 0;
+  }
+
+  std::string ColourPage(const std::string& colour) const {
+    return "http://127.0.0.1:" + std::to_string(site_.port()) + "/page/test/colour?colour=" + colour +
+           "&clicked=ffff00";
+  }
+  int ColourPageLoads() {
+    const orvelle_test::SiteProcess::Response reply = site_.Admin("GET", "/admin/page-requests");
+    int loads = 0;
+    for (const nlohmann::json& request : reply.data()["requests"])
+      loads += request.value("path", "") == "/page/test/colour";
+    return loads;
+  }
+  bool WaitColourPageLoads(int loads) {
+    return WaitFor([&] { return ColourPageLoads() == loads; }, seconds(20));
+  }
+
+  // Replaces the text of the edit at |x|, |y| and leaves it for the edit
+  // below it.
+  void TypeIntoEdit(const Geometry& window, int x, int y, const std::string& text, int next_y) {
+    Click(window.x + x, window.y + y);
+    Xdo("key --clearmodifiers ctrl+a");
+    Xdo("type --delay 20 '" + text + "'");
+    Click(window.x + x, window.y + next_y);
+  }
+
+  Geometry StartToMainWindow() {
+    program_ = StartProgram();
+    EXPECT_TRUE(WaitLogged(*program_, "Main message loop running", seconds(60))) << home_.ReadLog();
+    std::vector<unsigned long> windows;
+    EXPECT_TRUE(WaitFor([&] { return (windows = VisibleWindows()).size() == 1; }, seconds(20)));
+    const Geometry main = windows.empty() ? Geometry() : GeometryOf(windows.front());
+    EXPECT_GT(main.width, 800);
+    Pause(1000);
+    return main;
+  }
+
+  nlohmann::json ExitAndReadCollection() {
+    program_->Signal(SIGTERM);
+    EXPECT_EQ(program_->Wait(seconds(30)), 0) << home_.ReadLog();
+    std::ifstream file(profile_dir() / "untitled.json");
+    return nlohmann::json::parse(file, nullptr, false);
   }
 
   void WaitClosed(unsigned long window) {
@@ -126,13 +208,8 @@ TEST_F(CaptureSourcesTest, MonitorAndWindowCaptureAreSetUpThroughTheirWindows) {
   TestXClient board({"Board: main", "BoardApp", "00ff00", "", "150x150+0+640", "board.bin"});
   ASSERT_TRUE(board.Start());
 
-  program_ = StartProgram();
-  ASSERT_TRUE(WaitLogged(*program_, "Main message loop running", seconds(60))) << home_.ReadLog();
-  std::vector<unsigned long> windows;
-  ASSERT_TRUE(WaitFor([&] { return (windows = VisibleWindows()).size() == 1; }, seconds(20)));
-  const Geometry main = GeometryOf(windows.front());
-  ASSERT_GT(main.width, 800);
-  Pause(1000);
+  const Geometry main = StartToMainWindow();
+  ASSERT_FALSE(HasFailure());
 
   // The window: the list opens with the first program window chosen; the
   // other one is picked from the list.
@@ -166,10 +243,7 @@ TEST_F(CaptureSourcesTest, MonitorAndWindowCaptureAreSetUpThroughTheirWindows) {
 
   Screenshot("capture_sources_added");
 
-  program_->Signal(SIGTERM);
-  ASSERT_EQ(program_->Wait(seconds(30)), 0) << home_.ReadLog();
-  std::ifstream file(profile_dir() / "untitled.json");
-  const nlohmann::json collection = nlohmann::json::parse(file, nullptr, false);
+  const nlohmann::json collection = ExitAndReadCollection();
   ASSERT_TRUE(collection.is_object());
   const nlohmann::json saved_monitor = SavedSource(collection, "monitor_capture");
   EXPECT_EQ(saved_monitor.value("name", ""), "Desk") << collection.dump(1);
@@ -177,6 +251,77 @@ TEST_F(CaptureSourcesTest, MonitorAndWindowCaptureAreSetUpThroughTheirWindows) {
   EXPECT_FALSE(saved_monitor["settings"].value("compatibility", true)) << collection.dump(1);
   const nlohmann::json saved_window = SavedSource(collection, "window_capture");
   EXPECT_EQ(saved_window["settings"].value("window", ""), board.Spec()) << collection.dump(1);
+}
+
+TEST_F(CaptureSourcesTest, WebPageIsSetUpThroughItsWindowAndAnswersClicksFromTheInteractionWindow) {
+  const Geometry main = StartToMainWindow();
+  ASSERT_FALSE(HasFailure());
+  constexpr uint32_t kBlue = 0x0000FF, kCyan = 0x00FFFF, kYellow = 0xFFFF00;
+
+  // Added: the new item stays hidden while its window is open, but the
+  // address reaches the page once its edit is left; OK shows it.
+  Click(main.x + kBrowserButtonX, main.y + kThirdMaterialRowY);
+  unsigned long editor = WaitWindowNamed("浏览器源");
+  ASSERT_NE(editor, 0u);
+  Geometry editor_box = GeometryOf(editor);
+  TypeIntoEdit(editor_box, kUrlEditX, kUrlEditY, ColourPage("0000ff"), kWidthEditY);
+  EXPECT_TRUE(WaitColourPageLoads(1)) << "the address did not load when its edit was left";
+  Screenshot("web_page_added");
+  Xdo("key --clearmodifiers Return");
+  WaitClosed(editor);
+  // The whole 800 x 600 page, at the top left of the preview.
+  constexpr int kWholePage = 100000;
+  EXPECT_TRUE(WaitFor([&] { return PixelsIn(main, kBlue) > kWholePage; }, seconds(20))) << "the page is not shown";
+
+  // Opened again from its row: a new address and height apply when their
+  // edits are left, and Cancel brings the first page (loaded once more)
+  // back at its old size.
+  EXPECT_EQ(Shell("xdotool mousemove --sync " + std::to_string(main.x + kFirstRowX) + " " +
+                  std::to_string(main.y + kFirstRowY) + " click --repeat 2 --delay 80 1"),
+            0);
+  editor = WaitWindowNamed("浏览器源");
+  ASSERT_NE(editor, 0u);
+  editor_box = GeometryOf(editor);
+  TypeIntoEdit(editor_box, kUrlEditX, kUrlEditY, ColourPage("00ffff"), kWidthEditY);
+  EXPECT_TRUE(WaitColourPageLoads(2)) << "the new address did not load when its edit was left";
+  TypeIntoEdit(editor_box, kUrlEditX, kHeightEditY, "300", kWidthEditY);
+  Screenshot("web_page_edited");
+  Click(editor_box.x + kCancelX, editor_box.y + kCancelY);
+  WaitClosed(editor);
+  EXPECT_TRUE(WaitFor([&] { return PixelsIn(main, kBlue) > kWholePage && PixelsIn(main, kCyan) == 0; }, seconds(20)))
+      << "Cancel did not bring the first page back at its size";
+  EXPECT_EQ(ColourPageLoads(), 3);
+
+  // The row's menu: interact. A click in the window recolours the page,
+  // in the window and in the preview.
+  Xdo("mousemove --sync " + std::to_string(main.x + kFirstRowX) + " " + std::to_string(main.y + kFirstRowY) +
+      " click 3");
+  Pause(500);
+  std::string keys;
+  for (int i = 0; i < kInteractMenuItem; ++i)
+    keys += " Down";
+  Xdo("key --delay 80" + keys + " Return");
+  unsigned long interaction = 0;
+  ASSERT_TRUE(WaitFor([&] { return (interaction = WindowNamedFrom("与'")) != 0; }, seconds(10)))
+      << "no interaction window";
+  Pause(1000);
+  const Geometry interaction_box = GeometryOf(interaction);
+  EXPECT_TRUE(WaitFor([&] { return PixelsIn(interaction_box, kBlue) > 5000; }, seconds(20)))
+      << "the interaction window does not show the page";
+  Screenshot("web_page_interaction");
+  Click(interaction_box.x + interaction_box.width / 2, interaction_box.y + interaction_box.height / 2);
+  EXPECT_TRUE(WaitFor([&] { return PixelsIn(interaction_box, kYellow) > 5000; }, seconds(20)))
+      << "the click did not reach the page";
+  Screenshot("web_page_clicked");
+  Xdo("windowfocus --sync " + std::to_string(interaction) + " key Escape");
+  WaitClosed(interaction);
+  EXPECT_GT(PixelsIn(main, kYellow), 5000) << "the preview does not show the clicked page";
+
+  const nlohmann::json collection = ExitAndReadCollection();
+  ASSERT_TRUE(collection.is_object());
+  const nlohmann::json page = SavedSource(collection, "browser_source");
+  EXPECT_EQ(page["settings"].value("url", ""), ColourPage("0000ff")) << collection.dump(1);
+  EXPECT_EQ(page["settings"].value("height", 600), 600) << collection.dump(1);
 }
 
 }  // namespace

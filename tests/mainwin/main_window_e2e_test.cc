@@ -10,7 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "tests/support/child_process.h"
+#include "tests/support/private_display.h"
 #include "tests/support/program_test.h"
 
 namespace {
@@ -20,42 +20,6 @@ using orvelle_test::Logged;
 using orvelle_test::ProgramProcess;
 using orvelle_test::WaitFor;
 using std::chrono::seconds;
-
-// A display of its own with a screen of |geometry| ("2560x1440"), made the
-// test's DISPLAY while it lives.
-class ScreenOfSize {
- public:
-  ScreenOfSize(const fs::path& dir, const std::string& geometry) {
-    fs::create_directories(dir);
-    const fs::path number = dir / "display";
-    xvfb_.Start({"/bin/sh", "-c",
-                 "exec Xvfb -screen 0 " + geometry + "x24 -nolisten tcp -noreset -displayfd 3 3>" + number.string()},
-                {}, (dir / "xvfb.out").string(), (dir / "xvfb.err").string());
-    std::string text;
-    WaitFor(
-        [&] {
-          std::ifstream(number) >> text;
-          return !text.empty();
-        },
-        seconds(10));
-    if (text.empty())
-      return;
-    previous_ = getenv("DISPLAY") ? getenv("DISPLAY") : "";
-    setenv("DISPLAY", (":" + text).c_str(), 1);
-    ok_ = true;
-  }
-  ~ScreenOfSize() {
-    if (ok_)
-      setenv("DISPLAY", previous_.c_str(), 1);
-  }
-
-  bool ok() const { return ok_; }
-
- private:
-  orvelle_test::ChildProcess xvfb_;
-  std::string previous_;
-  bool ok_ = false;
-};
 
 class MainWindowTest : public orvelle_test::ProgramTest {
  protected:
@@ -150,7 +114,7 @@ TEST_F(MainWindowTest, ATerminationRequestAsSoonAsTheWindowIsShownEndsInOrder) {
 // the preview shows the 1280 x 720 canvas at full size, beside the tab area
 // and between the title bar, toolbars and status bar; it is centred.
 TEST_F(MainWindowTest, FirstStartOnAWideScreenGivesThePreviewTheWholeCanvas) {
-  ScreenOfSize screen(home_.root() / "wide-screen", "2560x1440");
+  orvelle_test::PrivateDisplay screen(home_.root() / "wide-screen", {.geometry = "2560x1440"});
   ASSERT_TRUE(screen.ok());
   auto program = StartToMainWindow();
   KeepScreenshot("mainwin_wide_first_start.png");

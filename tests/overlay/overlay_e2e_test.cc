@@ -1,6 +1,10 @@
 // The real program with a saved login: the comment overlay window comes up
 // beside the main window at the top right of the work area, kept above,
 // shows the comments the room's viewers send, and goes with the program.
+// With comment speech on, under a compositor, the split overlay is
+// translucent over the window beneath it, reads the first comment aloud on
+// the sound server's null sink, and the speech-queue hotkey leaves the
+// comments still queued unsaid.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,13 +12,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "tests/shell/log_reading.h"
 #include "tests/shell/program_process.h"
+#include "tests/support/desktop_tools.h"
+#include "tests/support/private_display.h"
+#include "tests/support/program_test.h"
 #include "tests/support/saved_login.h"
+#include "tests/support/sink_monitor.h"
 #include "tests/support/site_process.h"
+#include "tests/support/test_x_client.h"
 #include "tests/tabarea/screen_image.h"
 
 namespace {
@@ -24,7 +36,28 @@ using shell_test::Logged;
 using shell_test::ProgramHome;
 using shell_test::ProgramProcess;
 using shell_test::WaitFor;
+using std::chrono::milliseconds;
 using std::chrono::seconds;
+
+struct Bounds {
+  int x = -1, y = -1, width = 0, height = 0;
+};
+
+// The overlay window once it is mapped on the test's display.
+bool FindOverlay(Bounds* bounds) {
+  std::string window;
+  if (!orvelle_test::WaitFor(
+          [&] {
+            orvelle_test::Shell("xdotool search --onlyvisible --name 'Orvelle DanmakuQina' 2>/dev/null | head -1",
+                                &window);
+            return !window.empty();
+          },
+          seconds(20)))
+    return false;
+  const orvelle_test::Geometry geometry = orvelle_test::GeometryOf(std::strtoul(window.c_str(), nullptr, 10));
+  *bounds = {geometry.x, geometry.y, geometry.width, geometry.height};
+  return bounds->width > 0;
+}
 
 // Pixels of the comment pane (below the title row and the quality strip,
 // above the gift pane) that differ from its background.
@@ -43,17 +76,6 @@ int DrawnPanePixels(int x, int y, int width, int height) {
   return drawn;
 }
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-      out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
-
 TEST(OverlayTest, TheOverlayWindowShowsAtTheTopRightAndGoesWithTheProgram) {
   if (!getenv("DISPLAY"))
     GTEST_SKIP() << "needs the test display";
@@ -61,39 +83,28 @@ TEST(OverlayTest, TheOverlayWindowShowsAtTheTopRightAndGoesWithTheProgram) {
   ASSERT_TRUE(site.ok()) << site.error();
   ProgramHome home;
   std::string error;
-  ASSERT_NE(0, orvelle_test::SaveDemoLogin(&site, home.user_data_dir(), &error)) << error;
+  const int64_t uid = orvelle_test::SaveDemoLogin(&site, home.user_data_dir(), &error);
+  ASSERT_NE(0, uid) << error;
+  // One pane: gifts are listed with the comments.
+  fs::create_directories(home.user_data_dir() / std::to_string(uid));
+  std::ofstream(home.user_data_dir() / std::to_string(uid) / "Preferences")
+      << nlohmann::json{{"danmaku", {{"enable_splitting_gift", false}}}}.dump();
   ProgramProcess program(home, {"--v=1"}, fs::path(), {"ORVELLE_SITE_URL=" + site.base_url()});
   ASSERT_TRUE(WaitFor([&] { return Logged(home.ReadLog(), program.pid(), "Main message loop running"); },
                       seconds(60)))
       << home.ReadLog();
   EXPECT_TRUE(Logged(home.ReadLog(), program.pid(), "== Initializing Direct2D and WIC... =="));
 
-  const std::string search = "xdotool search --onlyvisible --name 'Orvelle DanmakuQina' 2>/dev/null | head -1";
-  std::string window;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        window = RunCommand(search);
-        return !window.empty();
-      },
-      seconds(20)))
-      << "the overlay window never mapped";
-  window.erase(window.find_last_not_of("\n") + 1);
+  Bounds overlay;
+  ASSERT_TRUE(FindOverlay(&overlay)) << "the overlay window never mapped";
   // At the top right: its right edge 20 px inside the screen's.
-  const std::string geometry = RunCommand("xdotool getwindowgeometry --shell " + window);
-  const std::string screen = RunCommand("xdotool getdisplaygeometry");
-  int x = -1, y = -1, width = 0, screen_width = 0, screen_height = 0;
-  for (const char* key : {"X=", "Y=", "WIDTH="}) {
-    const size_t at = geometry.find(key);
-    ASSERT_NE(std::string::npos, at) << geometry;
-    const int value = std::atoi(geometry.c_str() + at + std::string(key).size());
-    (std::string(key) == "X=" ? x : std::string(key) == "Y=" ? y : width) = value;
-  }
-  std::sscanf(screen.c_str(), "%d %d", &screen_width, &screen_height);
-  EXPECT_EQ(screen_width - 20, x + width) << geometry << screen;
-  EXPECT_EQ(20, y) << geometry;
-  int height = 0;
-  ASSERT_NE(std::string::npos, geometry.find("HEIGHT=")) << geometry;
-  height = std::atoi(geometry.c_str() + geometry.find("HEIGHT=") + 7);
+  std::string screen;
+  orvelle_test::Shell("xdotool getdisplaygeometry", &screen);
+  int screen_width = 0;
+  std::sscanf(screen.c_str(), "%d", &screen_width);
+  EXPECT_EQ(screen_width - 20, overlay.x + overlay.width) << screen;
+  EXPECT_EQ(20, overlay.y);
+  const int x = overlay.x, y = overlay.y, width = overlay.width, height = overlay.height;
 
   // The room's viewers comment once the program listens to the room; the
   // comments scroll into the overlay's comment pane.
@@ -123,7 +134,7 @@ TEST(OverlayTest, TheOverlayWindowShowsAtTheTopRightAndGoesWithTheProgram) {
   const char* build = getenv("ORVELLE_BUILD_DIR");
   const fs::path artifacts = fs::path(build ? build : ".") / "test-artifacts";
   fs::create_directories(artifacts);
-  std::system(("import -window root " + (artifacts / "overlay_window.png").string() + " >/dev/null 2>&1").c_str());
+  std::system(("import -window root " + (artifacts / "overlay_unsplit.png").string() + " >/dev/null 2>&1").c_str());
 
   program.Signal(SIGTERM);
   ASSERT_EQ(0, program.Wait(seconds(30))) << home.ReadLog();
@@ -131,3 +142,107 @@ TEST(OverlayTest, TheOverlayWindowShowsAtTheTopRightAndGoesWithTheProgram) {
 }
 
 }  // namespace
+
+// Comment speech switched on: the features file beside the program and the
+// user's preference, with Ctrl+9 as the speech-queue hotkey.
+class OverlaySpeechTest : public orvelle_test::ProgramTest {
+ protected:
+  void EditPrefs() {
+    const fs::path path = profile_dir() / "Preferences";
+    nlohmann::json prefs = nlohmann::json::parse(std::ifstream(path), nullptr, false);
+    if (!prefs.is_object())
+      prefs = nlohmann::json::object();
+    prefs["danmaku"]["enable_tts"] = true;
+    // (modifier flags << 16) | virtual key; 2 is Ctrl.
+    prefs["hotkey"]["clear_danmaku_tts_queue"] = (2 << 16) | '9';
+    prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", 1200}, {"height", 780}};
+    std::ofstream(path) << prefs.dump();
+  }
+
+  void Comment(int64_t uid, const std::string& text) {
+    auto reply = site_.Admin("POST", room_ + "/comment",
+                             {{"uid", uid}, {"uname", "viewer-" + std::to_string(uid)}, {"text", text}});
+    ASSERT_EQ(0, reply.code()) << reply.json.dump();
+  }
+
+  // Speech is logged by the reader's own thread, so the whole log is read.
+  bool WaitSpoken(const std::string& text) const {
+    return WaitFor([&] { return home_.ReadLog().find(text) != std::string::npos; }, seconds(30));
+  }
+
+  std::string room_ = "/admin/rooms/" + std::to_string(site_.demo_room_id());
+};
+
+// Share of the pixels of the overlay's comment pane that show the magenta
+// window beneath through the pane's translucent background.
+double MagentaShare(const Bounds& overlay) {
+  tabarea_test::ScreenImage screen;
+  if (!screen.Capture())
+    return -1;
+  int tinted = 0, all = 0;
+  for (int y = overlay.y + 75; y < overlay.y + overlay.height / 2; y += 2) {
+    for (int x = overlay.x + 4; x < overlay.x + overlay.width - 4; x += 2, ++all) {
+      const uint32_t rgb = screen.At(x, y);
+      const int r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+      tinted += r > g + 60 && b > g + 60;
+    }
+  }
+  return all ? static_cast<double>(tinted) / all : 0;
+}
+
+TEST_F(OverlaySpeechTest, UnderACompositorTheOverlayIsTranslucentSpeaksAndTheHotkeyClearsTheQueue) {
+  orvelle_test::PrivateDisplay display(home_.root() / "display", {.geometry = "1920x900", .compositor = getenv("NO_COMPOSITOR") == nullptr});
+  ASSERT_TRUE(display.ok()) << "no display with a compositor";
+  // A magenta window where the overlay comes up (the screen's right side),
+  // mapped first so the overlay lies above it.
+  orvelle_test::TestXClient beneath(
+      {.title = "beneath", .window_class = "beneath", .colour = "ff00ff", .size = "700x900+1220+0"});
+  ASSERT_TRUE(beneath.Start());
+  EditPrefs();
+  orvelle_test::SinkMonitor sink;
+  ASSERT_TRUE(sink.ok()) << "no PulseAudio (PULSE_SERVER) with a sink \"spk\"";
+
+  auto program = StartProgram(home_, InstallWithFeatures(home_, "[kessamo]\ntts_danmaku=1\n"));
+  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
+  EXPECT_TRUE(WaitLogged(*program, "Comment speech enabled")) << home_.ReadLog();
+  Bounds overlay;
+  ASSERT_TRUE(FindOverlay(&overlay)) << "the overlay window never mapped";
+  ASSERT_TRUE(WaitFor([&] { return site_.Admin("GET", room_).data().value("connections", 0) >= 1; }, seconds(30)))
+      << home_.ReadLog();
+  double share = 0;
+  EXPECT_TRUE(WaitFor([&] { return (share = MagentaShare(overlay)) > 0.5; }, seconds(20)))
+      << "the window beneath does not show through the overlay: " << share;
+
+  // A long first comment keeps the reader busy while the others queue.
+  std::string first = "第一条弹幕";
+  for (int i = 0; i < 6; ++i)
+    first += "，大家晚上好欢迎来到直播间";
+  ASSERT_NO_FATAL_FAILURE(Comment(6100, first));
+  for (int i = 1; i <= 5; ++i)
+    ASSERT_NO_FATAL_FAILURE(Comment(6100 + i, "后面的弹幕 " + std::to_string(i) + " 号"));
+  nlohmann::json gift = {{"cmd", "SEND_GIFT"},
+                         {"data",
+                          {{"action", "投喂"}, {"uid", 6100}, {"uname", "viewer-6100"}, {"giftId", 20001},
+                           {"giftName", "小花"}, {"num", 3}, {"timestamp", time(nullptr)}, {"super_gift_num", 3},
+                           {"price", 1000}, {"total_coin", 3000}, {"coin_type", "gold"}}}};
+  ASSERT_EQ(site_.Admin("POST", room_ + "/command", gift).code(), 0);
+
+  ASSERT_TRUE(WaitSpoken("[TTS] Speaking: ")) << home_.ReadLog();
+  EXPECT_TRUE(WaitFor([&] { return sink.loudest() > 200; }, seconds(20)))
+      << "nothing reached the null sink: loudest " << sink.loudest();
+  std::this_thread::sleep_for(seconds(1));
+  tabarea_test::ScreenImage::Keep("overlay_split_composited");
+
+  ASSERT_EQ(orvelle_test::Shell("xdotool key ctrl+9"), 0);
+  ASSERT_TRUE(WaitSpoken("[TTS] Speech queue cleared, ")) << home_.ReadLog();
+  // Nothing is read after the queue was emptied, although the queue held
+  // comments still unsaid.
+  std::this_thread::sleep_for(seconds(5));
+  const std::string log = home_.ReadLog();
+  const size_t cleared = log.rfind("[TTS] Speech queue cleared, ");
+  EXPECT_GE(std::atoi(log.c_str() + cleared + std::string("[TTS] Speech queue cleared, ").size()), 1) << log;
+  EXPECT_EQ(log.find("[TTS] Speaking: ", cleared), std::string::npos) << log;
+
+  program->Signal(SIGTERM);
+  ASSERT_EQ(0, program->Wait(seconds(30))) << home_.ReadLog();
+}

@@ -1,5 +1,6 @@
 // The main window's preview in the real program: it shows the current
-// scene, an item dragged in it moves by the dragged distance in canvas
+// scene, stops drawing while the window is minimised and draws again when
+// it is back, an item dragged in it moves by the dragged distance in canvas
 // units, and the new place is saved with the scene for the next run.
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using orvelle_test::LinesOf;
 using orvelle_test::Logged;
 using orvelle_test::ProgramProcess;
 using orvelle_test::WaitFor;
@@ -195,6 +197,18 @@ class PreviewTest : public orvelle_test::ProgramTest {
 
   void Xdo(const std::string& args) { ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args; }
 
+  // Whether the main preview last said it draws (true) or stopped (false).
+  std::optional<bool> MainPreviewDraws(const ProgramProcess& program) const {
+    const std::vector<std::string> lines = LinesOf(home_.ReadLog(), program.pid());
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+      if (line->find("Preview of type 0 draws again") != std::string::npos)
+        return true;
+      if (line->find("Preview of type 0 stops drawing") != std::string::npos)
+        return false;
+    }
+    return std::nullopt;
+  }
+
   fs::path profile_dir_;
   fs::path artifacts_;
 };
@@ -210,6 +224,17 @@ TEST_F(PreviewTest, AnItemDraggedInThePreviewStaysWhereItWasPut) {
     return shown->at(2) - shown->at(0) > 50;  // laid out, not a first tiny frame
   });
   ASSERT_TRUE(box) << "the preview never showed the box";
+
+  // Minimised (a window manager unmaps the window), nobody sees the preview
+  // and it stops drawing; back, it draws the scene again before any change.
+  const std::vector<unsigned long> windows = orvelle_test::VisibleProgramWindows(program->pid());
+  ASSERT_FALSE(windows.empty());
+  const std::string window = std::to_string(windows.front());
+  Xdo("windowunmap --sync " + window);
+  EXPECT_TRUE(WaitFor([&] { return MainPreviewDraws(*program) == false; }, seconds(20))) << home_.ReadLog();
+  Xdo("windowmap --sync " + window);
+  EXPECT_TRUE(WaitFor([&] { return MainPreviewDraws(*program) == true; }, seconds(20))) << home_.ReadLog();
+  EXPECT_EQ(WaitForBox("preview_e2e_shown_again", [&](const Box& shown) { return shown == box; }), box);
   // The canvas's scale on the screen, from the box's drawn width.
   const double scale = (box->at(2) - box->at(0) + 1) / static_cast<double>(kBoxWidth);
   ASSERT_GT(scale, 0.2);

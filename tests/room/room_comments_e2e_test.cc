@@ -3,8 +3,9 @@
 // API reach the comment tab in order and the history (which outlives a
 // restart), blocking an author from a comment's menu makes the site refuse
 // that author, the search popup finds one of the comments, a mute started
-// from the mute popup while live shows its time left, and a room lock
-// pushed while live stops the stream.
+// from the mute popup while live shows its time left, the name lists popup
+// shows the blocked author, and a room lock pushed while live stops the
+// stream.
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,13 @@ TEST_F(RoomCommentsTest, CommentsReachTheTabAndTheHistoryAndALockStopsTheStream)
                 .data()
                 .value("refused", "?"),
             "blocked");
+
+  // The name lists popup (the bar's second button) shows the blocked
+  // author on its blacklist tab, read from the site.
+  ASSERT_NE(OpenedWindow([&] { Click(BarButton(1)); }), 0u) << "no name lists popup";
+  EXPECT_TRUE(WaitLogged("Name list shows 1 rows, the first \"viewer-0\"")) << home_.ReadLog();
+  ScreenImage::Keep("room_comments_name_lists");
+  Xdo("key Escape");
 
   // The search popup finds the one comment.
   Click(BarButton(2));

@@ -40,17 +40,6 @@ class ShellWithSiteTest : public orvelle_test::ProgramTest {
  protected:
   ShellWithSiteTest() : ProgramTest({.saved_login = false}) {}
 
-  // A copy of the program with a "features" file beside the main library.
-  fs::path InstallWithFeatures(const ProgramHome& home, const std::string& features) {
-    const fs::path out = ProgramProcess::LauncherPath().parent_path();
-    const fs::path app = home.root() / "app";
-    fs::create_directories(app);
-    for (const char* file : {"orvelle", "liborvelle.so", "liborvelle_secret.so"})
-      fs::copy_file(out / file, app / file);
-    std::ofstream(app / "features") << features;
-    return app / "orvelle";
-  }
-
   std::unique_ptr<ProgramProcess> Start(const ProgramHome& home, const fs::path& program = {}) {
     return StartProgram(home, program);
   }

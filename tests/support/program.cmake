@@ -3,6 +3,7 @@
 add_library(orvelle_test_program STATIC
   ${CMAKE_CURRENT_LIST_DIR}/desktop_tools.cc
   ${CMAKE_CURRENT_LIST_DIR}/log_reading.cc
+  ${CMAKE_CURRENT_LIST_DIR}/private_display.cc
   ${CMAKE_CURRENT_LIST_DIR}/program_process.cc
   ${CMAKE_CURRENT_LIST_DIR}/program_test.cc
   ${CMAKE_CURRENT_LIST_DIR}/x_keymap.cc

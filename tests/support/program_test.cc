@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "tests/support/saved_login.h"
 
@@ -57,6 +58,20 @@ int ProgramTest::RunOnce(pid_t* pid) {
   EXPECT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
   program->Signal(SIGTERM);
   return program->Wait(seconds(30)).value_or(-1);
+}
+
+fs::path ProgramTest::InstallWithFeatures(const ProgramHome& home, const std::string& features) {
+  const fs::path launcher = ProgramProcess::LauncherPath();
+  const fs::path app = home.root() / "app";
+  fs::create_directories(app);
+  for (const fs::directory_entry& entry : fs::directory_iterator(launcher.parent_path())) {
+    const fs::path name = entry.path().filename();
+    if (name != launcher.filename() && name != "features")
+      fs::create_symlink(entry.path(), app / name);
+  }
+  fs::copy_file(launcher, app / launcher.filename());
+  std::ofstream(app / "features") << features;
+  return app / launcher.filename();
 }
 
 fs::path ProgramTest::ArtifactsDir() {

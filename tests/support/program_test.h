@@ -57,6 +57,12 @@ class ProgramTest : public testing::Test {
   // would (SIGTERM); its exit code, or -1 when it did not end.
   int RunOnce(pid_t* pid = nullptr);
 
+  // A program of its own in |home| with a "features" file beside its main
+  // library holding |features|: the launcher is copied (the program finds
+  // its folder from the launcher's real path), the rest of the build's
+  // output is linked.
+  static std::filesystem::path InstallWithFeatures(const ProgramHome& home, const std::string& features);
+
   // Saves the demo login into |home| (SetUp does so for home_), the
   // first-run guide marked as the options say.
   void SaveLogin(const ProgramHome& home, int64_t expires_in_override = 0);

@@ -1,9 +1,11 @@
 #include "velum/kessamo/kessamo_cef_client_browser.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "ui/base/keycodes/keyboard_code_conversion_gtk.h"
 #include "velum/kessamo/velum_browser_context.h"
+#include "velum/kessamo/velum_cookie_setting.h"
 #include "velum/kessamo/velum_events_dispatcher.h"
 #include "velum/kessamo/velum_log.h"
 #include "velum/kessamo/velum_origins.h"
@@ -172,8 +174,19 @@ void KessamoCefClientBrowser::Close() {
 }
 
 void KessamoCefClientBrowser::LoadUrl(const std::string& url) {
-  if (view_ && !url.empty())
-    webkit_web_view_load_uri(view_, url.c_str());
+  if (!view_ || url.empty())
+    return;
+  // The first page of a session waits for the cookies kept until now; the
+  // view may be gone by then.
+  auto view = std::make_shared<GWeakRef>();
+  g_weak_ref_init(view.get(), view_);
+  WhenCookiesStored([view, url] {
+    if (gpointer alive = g_weak_ref_get(view.get())) {
+      webkit_web_view_load_uri(WEBKIT_WEB_VIEW(alive), url.c_str());
+      g_object_unref(alive);
+    }
+    g_weak_ref_clear(view.get());
+  });
 }
 
 void KessamoCefClientBrowser::SendEvent(const std::string& name, std::unique_ptr<VelumValueMap> args) {

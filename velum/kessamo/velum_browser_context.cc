@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "velum/kessamo/velum_browser_registry.h"
+#include "velum/kessamo/velum_cookie_setting.h"
 #include "velum/kessamo/velum_events_dispatcher.h"
 #include "velum/kessamo/velum_log.h"
 #include "velum/kessamo/velum_origins.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr char kEnableGpuSwitch[] = "enable-gpu";
 
 std::atomic<bool> g_started{false};
+bool g_shut_down = false;
 guint g_start_source = 0;
 WebKitWebContext* g_context = nullptr;
 WebKitSettings* g_settings = nullptr;
@@ -125,14 +127,14 @@ void VelumBrowserContext::Start() {
   g_start_source = g_idle_add(
       [](gpointer) -> gboolean {
         g_start_source = 0;
-        CreateContext();
-        KessamoVelumEventsDispatcher::GetInstance()->SendInitStatus(g_context != nullptr);
+        KessamoVelumEventsDispatcher::GetInstance()->SendInitStatus(true);
         return G_SOURCE_REMOVE;
       },
       nullptr);
 }
 
 void VelumBrowserContext::Shutdown() {
+  g_shut_down = true;
   if (g_start_source) {
     g_source_remove(g_start_source);
     g_start_source = 0;
@@ -148,6 +150,11 @@ void VelumBrowserContext::Shutdown() {
 }
 
 WebKitWebContext* VelumBrowserContext::Context() {
+  if (g_context || !g_started || g_shut_down)
+    return g_context;
+  CreateContext();
+  // Cookies set before any page was needed go in before the first page.
+  WriteKeptCookies();
   return g_context;
 }
 

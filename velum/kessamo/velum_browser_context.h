@@ -1,7 +1,10 @@
 // The one web context of the process: its data manager under
 // "orvelle/User Data" of the XDG data folder, the cookie store, the
 // sandbox and the web-process extension folder (this library's own).
-// Everything here runs on the UI thread (GTK's main thread).
+// The context is made when the first browser asks for it: setting up its
+// cookie store starts WebKit's network process, which a session that opens
+// no page never needs. Everything here runs on the UI thread (GTK's main
+// thread).
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -16,8 +19,10 @@ class VelumBrowserContext {
   static void Start();
   static void Shutdown();
 
-  // Null before the context started or after it shut down.
+  // Makes the context on the first call after Start; null before Start and
+  // after Shutdown.
   static WebKitWebContext* Context();
+  // Null while the context is not made yet (it is never made for this).
   static WebKitCookieManager* CookieManager();
   // The settings every view shares (software compositing unless the
   // program was started with "enable-gpu").

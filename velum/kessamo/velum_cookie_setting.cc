@@ -23,13 +23,46 @@ std::string TextOf(const nlohmann::json& object, const char* key) {
   return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-// One per call: counts the reports of its writes.
+// One per call (or per writing of the kept cookies, which reports to
+// nobody): counts the reports of its writes.
 struct CookieTask {
+  bool reports = true;
   int32_t task_id = 0;
   size_t expected = 0;
   size_t received = 0;
   bool all_success = true;
 };
+
+// Cookies set while there is no web context, the latest for each domain and
+// name.
+std::vector<CookieWrite>& KeptCookies() {
+  static std::vector<CookieWrite> kept;
+  return kept;
+}
+
+size_t g_writes_under_way = 0;
+
+std::vector<std::function<void()>>& StoredWaiters() {
+  static std::vector<std::function<void()>> waiters;
+  return waiters;
+}
+
+void SendCompleted(int32_t task_id, bool all_success) {
+  auto args = std::make_unique<VelumValueMap>();
+  (*args)["task_id"] = VelumValue::Int(task_id);
+  (*args)["all_success"] = VelumValue::Bool(all_success);
+  KessamoVelumEventsDispatcher::GetInstance()->SendCommonEvent("kessamo_cef_set_cookie_task_completed",
+                                                               std::move(args));
+}
+
+void OnWriteReported() {
+  if (--g_writes_under_way != 0)
+    return;
+  std::vector<std::function<void()>> waiters;
+  waiters.swap(StoredWaiters());
+  for (const std::function<void()>& done : waiters)
+    done();
+}
 
 struct CookieReport {
   std::shared_ptr<CookieTask> task;
@@ -45,13 +78,9 @@ void OnCookieAdded(GObject* manager, GAsyncResult* result, gpointer data) {
   ++task.received;
   if (!success)
     task.all_success = false;
-  if (task.received != task.expected)
-    return;
-  auto args = std::make_unique<VelumValueMap>();
-  (*args)["task_id"] = VelumValue::Int(task.task_id);
-  (*args)["all_success"] = VelumValue::Bool(task.all_success);
-  KessamoVelumEventsDispatcher::GetInstance()->SendCommonEvent("kessamo_cef_set_cookie_task_completed",
-                                                               std::move(args));
+  if (task.received == task.expected && task.reports)
+    SendCompleted(task.task_id, task.all_success);
+  OnWriteReported();
 }
 
 SoupCookie* MakeSoupCookie(const CookieWrite& write) {
@@ -103,23 +132,62 @@ std::vector<CookieWrite> BuildCookieWrites(const std::string& cookies_json, cons
   return writes;
 }
 
-bool SetCookies(int32_t task_id, const std::string& cookies_json, const std::string& domains_json) {
-  WebKitCookieManager* manager = VelumBrowserContext::CookieManager();
-  if (!manager)
-    return false;
-  const bool secure = VelumOrigins::Get().site().scheme == "https";
-  const std::vector<CookieWrite> writes = BuildCookieWrites(cookies_json, domains_json, secure);
-  if (writes.empty())
-    return false;
-  auto task = std::make_shared<CookieTask>();
-  task->task_id = task_id;
+namespace {
+
+void Write(WebKitCookieManager* manager, const std::vector<CookieWrite>& writes, std::shared_ptr<CookieTask> task) {
   task->expected = writes.size();
+  g_writes_under_way += writes.size();
   for (const CookieWrite& write : writes) {
     SoupCookie* cookie = MakeSoupCookie(write);
     webkit_cookie_manager_add_cookie(manager, cookie, nullptr, &OnCookieAdded, new CookieReport{task});
     soup_cookie_free(cookie);
   }
+}
+
+void Keep(const std::vector<CookieWrite>& writes) {
+  std::vector<CookieWrite>& kept = KeptCookies();
+  for (const CookieWrite& write : writes) {
+    std::erase_if(kept, [&](const CookieWrite& old) { return old.domain == write.domain && old.name == write.name; });
+    kept.push_back(write);
+  }
+}
+
+}  // namespace
+
+bool SetCookies(int32_t task_id, const std::string& cookies_json, const std::string& domains_json) {
+  const bool secure = VelumOrigins::Get().site().scheme == "https";
+  const std::vector<CookieWrite> writes = BuildCookieWrites(cookies_json, domains_json, secure);
+  if (writes.empty())
+    return false;
+  WebKitCookieManager* manager = VelumBrowserContext::CookieManager();
+  if (!manager) {
+    Keep(writes);
+    SendCompleted(task_id, true);
+    return true;
+  }
+  auto task = std::make_shared<CookieTask>();
+  task->task_id = task_id;
+  Write(manager, writes, std::move(task));
   return true;
+}
+
+void WriteKeptCookies() {
+  WebKitCookieManager* manager = VelumBrowserContext::CookieManager();
+  std::vector<CookieWrite> kept;
+  kept.swap(KeptCookies());
+  if (!manager || kept.empty())
+    return;
+  auto task = std::make_shared<CookieTask>();
+  task->reports = false;
+  Write(manager, kept, std::move(task));
+}
+
+void WhenCookiesStored(std::function<void()> done) {
+  if (g_writes_under_way == 0) {
+    done();
+    return;
+  }
+  StoredWaiters().push_back(std::move(done));
 }
 
 }  // namespace velum

@@ -3,12 +3,10 @@
 #include "orvelle/orvelle/text_to_speech/tts_service.h"
 
 #include <gtest/gtest.h>
-#include <pulse/simple.h>
 
-#include <atomic>
-#include <cmath>
-#include <cstdint>
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,6 +15,7 @@
 #include "base/logging.h"
 #include "orvelle/orvelle/text_to_speech/speech_text_builder.h"
 #include "orvelle/orvelle/text_to_speech/tts_helper.h"
+#include "tests/support/sink_monitor.h"
 
 namespace orvelle {
 namespace {
@@ -41,48 +40,6 @@ class QueueSpeaker : public TTSService {
 
  private:
   std::deque<std::string> queue_;
-};
-
-// Records the monitor of the default sink on a thread of its own and keeps
-// the loudest RMS of any 100 ms block.
-class MonitorRecorder {
- public:
-  MonitorRecorder() {
-    pa_sample_spec spec{PA_SAMPLE_S16LE, 16000, 1};
-    int error = 0;
-    stream_ = pa_simple_new(nullptr, "tts-test", PA_STREAM_RECORD, "spk.monitor", "monitor", &spec, nullptr,
-                            nullptr, &error);
-    if (stream_)
-      thread_ = std::thread([this] { Run(); });
-  }
-  ~MonitorRecorder() {
-    done_ = true;
-    if (thread_.joinable())
-      thread_.join();
-    if (stream_)
-      pa_simple_free(stream_);
-  }
-  bool ok() const { return stream_ != nullptr; }
-  double loudest() const { return loudest_; }
-
- private:
-  void Run() {
-    std::vector<int16_t> block(1600);
-    while (!done_) {
-      int error = 0;
-      if (pa_simple_read(stream_, block.data(), block.size() * sizeof(int16_t), &error) < 0)
-        return;
-      double sum = 0;
-      for (int16_t s : block)
-        sum += static_cast<double>(s) * s;
-      loudest_ = std::max(loudest_.load(), std::sqrt(sum / block.size()));
-    }
-  }
-
-  pa_simple* stream_ = nullptr;
-  std::thread thread_;
-  std::atomic<bool> done_{false};
-  std::atomic<double> loudest_{0};
 };
 
 // Collects log lines while it lives.
@@ -129,7 +86,7 @@ class TTSServiceEngineTest : public ::testing::Test {
 };
 
 TEST_F(TTSServiceEngineTest, SpeechReachesTheSpeakers) {
-  MonitorRecorder recorder;
+  orvelle_test::SinkMonitor recorder;
   ASSERT_TRUE(recorder.ok()) << "no PulseAudio (PULSE_SERVER) with a sink \"spk\"";
   auto speaker = std::make_shared<QueueSpeaker>();
   EXPECT_TRUE(speaker->Start());
@@ -142,7 +99,7 @@ TEST_F(TTSServiceEngineTest, SpeechReachesTheSpeakers) {
 }
 
 TEST_F(TTSServiceEngineTest, StopCutsALongSentenceAndEndsTheWorker) {
-  MonitorRecorder recorder;
+  orvelle_test::SinkMonitor recorder;
   ASSERT_TRUE(recorder.ok());
   auto speaker = std::make_shared<QueueSpeaker>();
   ASSERT_TRUE(speaker->Start());

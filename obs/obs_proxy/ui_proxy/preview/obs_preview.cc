@@ -125,6 +125,7 @@ void OBSPreview::CreateDisplay() {
     LOG(ERROR) << "Cannot create the display of preview type " << static_cast<int>(preview_type_);
     return;
   }
+  obs_display_set_enabled(display_, shown_);
   UpdateLayout();
   obs_display_add_draw_callback(display_, &OBSPreview::Render, this);
   draw_callback_added_ = true;
@@ -172,6 +173,12 @@ void OBSPreview::RemoveDrawCallback() {
   if (display_)
     obs_display_remove_draw_callback(display_, &OBSPreview::Render, this);
   draw_callback_added_ = false;
+}
+
+void OBSPreview::SetShown(bool shown) {
+  shown_ = shown;
+  if (display_)
+    obs_display_set_enabled(display_, shown);
 }
 
 void OBSPreview::SetOverlayScene(obs_source_t *scene) {

@@ -33,6 +33,11 @@ class OBSPreview : public OBSPreviewMouseHandle {
   void OnResize();
   // Stops drawing; the display stays until the preview is destroyed.
   void RemoveDrawCallback();
+  // Whether the host's window can be seen at all. The engine skips a
+  // display nobody can see, which saves a full-size pass every frame; the
+  // next frame after it shows again is drawn as usual.
+  void SetShown(bool shown);
+  bool is_shown() const { return shown_; }
   // The scene whose selection the main preview outlines (null for none).
   void SetOverlayScene(obs_source_t *scene);
 
@@ -88,6 +93,7 @@ class OBSPreview : public OBSPreviewMouseHandle {
   gs_vertbuffer_t *bottom_vb_ = nullptr;
   gs_vertbuffer_t *circle_vb_ = nullptr;
   bool draw_callback_added_ = false;
+  bool shown_ = true;
 
   // Weak references the graphics thread resolves per frame, so a source
   // removed meanwhile is simply not drawn.

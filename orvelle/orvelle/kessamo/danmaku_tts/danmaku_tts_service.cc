@@ -39,6 +39,7 @@ void DanmakuTTSService::AddMessage(std::unique_ptr<DanmakuTTSMessage> message) {
 
 void DanmakuTTSService::ClearQueue() {
   std::lock_guard<std::mutex> hold(lock());
+  LOG(INFO) << "[TTS] Speech queue cleared, " << queue_.size() << " left unsaid";
   queue_.clear();
 }
 

@@ -61,7 +61,7 @@ gfx::NativeView KessamoOBSPreviewControl::CreateNativeControl() {
   gtk_widget_show(area);
   gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                   GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
-                                  GDK_FOCUS_CHANGE_MASK);
+                                  GDK_FOCUS_CHANGE_MASK | GDK_VISIBILITY_NOTIFY_MASK);
   // The engine paints the window; GTK must neither clear nor draw it.
   g_signal_connect(area, "draw", G_CALLBACK(+[](GtkWidget *, cairo_t *, gpointer) -> gboolean { return TRUE; }),
                    nullptr);
@@ -73,6 +73,9 @@ gfx::NativeView KessamoOBSPreviewControl::CreateNativeControl() {
   g_signal_connect(area, "key-release-event", G_CALLBACK(&KessamoOBSPreviewControl::OnKey), this);
   g_signal_connect(area, "focus-in-event", G_CALLBACK(&KessamoOBSPreviewControl::OnFocusIn), this);
   g_signal_connect(area, "focus-out-event", G_CALLBACK(&KessamoOBSPreviewControl::OnFocusOut), this);
+  g_signal_connect(area, "map", G_CALLBACK(&KessamoOBSPreviewControl::OnMapChanged), this);
+  g_signal_connect(area, "unmap", G_CALLBACK(&KessamoOBSPreviewControl::OnMapChanged), this);
+  g_signal_connect(area, "visibility-notify-event", G_CALLBACK(&KessamoOBSPreviewControl::OnVisibility), this);
   return area;
 }
 
@@ -110,6 +113,8 @@ void KessamoOBSPreviewControl::CreatePreview() {
   // is attached); its display waits until the window has the view's size
   // (IsReadyForDisplay).
   obs_preview_ = Proxy()->CreateOBSPreview(this, preview_type_);
+  WatchToplevel();
+  UpdateShown();
   if (HasViewSize()) {
     obs_preview_->OnResize();
     return;
@@ -154,12 +159,66 @@ void KessamoOBSPreviewControl::CreatePendingDisplay() {
 
 void KessamoOBSPreviewControl::DestroyPreview() {
   DisconnectAllocateHandler();
+  UnwatchToplevel();
   if (!obs_preview_)
     return;
   obs_preview_->RemoveDrawCallback();
   if (Proxy())
     Proxy()->DestroyOBSPreview(this);
   obs_preview_ = nullptr;
+}
+
+void KessamoOBSPreviewControl::WatchToplevel() {
+  GtkWidget *toplevel = gtk_widget_get_toplevel(GetNativeControl());
+  if (!gtk_widget_is_toplevel(toplevel))
+    return;
+  toplevel_ = toplevel;
+  g_object_add_weak_pointer(G_OBJECT(toplevel), &toplevel_);
+  toplevel_state_handler_ = g_signal_connect(toplevel, "window-state-event",
+                                             G_CALLBACK(&KessamoOBSPreviewControl::OnToplevelState), this);
+}
+
+void KessamoOBSPreviewControl::UnwatchToplevel() {
+  if (!toplevel_)
+    return;
+  g_signal_handler_disconnect(toplevel_, toplevel_state_handler_);
+  g_object_remove_weak_pointer(G_OBJECT(toplevel_), &toplevel_);
+  toplevel_ = nullptr;
+  toplevel_state_handler_ = 0;
+}
+
+void KessamoOBSPreviewControl::UpdateShown() {
+  GtkWidget *control = GetNativeControl();
+  if (!obs_preview_ || !control)
+    return;
+  GdkWindow *toplevel_window = toplevel_ ? gtk_widget_get_window(GTK_WIDGET(toplevel_)) : nullptr;
+  const bool toplevel_hidden =
+      toplevel_window &&
+      (gdk_window_get_state(toplevel_window) & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_WITHDRAWN));
+  const bool shown = gtk_widget_get_mapped(control) && !toplevel_hidden && !fully_covered_;
+  if (shown == obs_preview_->is_shown())
+    return;
+  obs_preview_->SetShown(shown);
+  VLOG(1) << "Preview of type " << static_cast<int>(preview_type_)
+            << (shown ? " draws again" : " stops drawing: its window is hidden, minimised or covered");
+}
+
+void KessamoOBSPreviewControl::OnMapChanged(void *, KessamoOBSPreviewControl *self) {
+  // A window mapped again reports its visibility anew.
+  self->fully_covered_ = false;
+  self->UpdateShown();
+}
+
+int KessamoOBSPreviewControl::OnVisibility(void *, GdkEventVisibility *event, KessamoOBSPreviewControl *self) {
+  self->fully_covered_ = event->state == GDK_VISIBILITY_FULLY_OBSCURED;
+  self->UpdateShown();
+  return FALSE;
+}
+
+int KessamoOBSPreviewControl::OnToplevelState(void *, GdkEventWindowState *event, KessamoOBSPreviewControl *self) {
+  if (event->changed_mask & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_WITHDRAWN))
+    self->UpdateShown();
+  return FALSE;
 }
 
 void KessamoOBSPreviewControl::UpdateNativeCursor(const gfx::Point &location) {

@@ -15,6 +15,8 @@ typedef struct _GdkEventKey GdkEventKey;
 typedef struct _GdkEventMotion GdkEventMotion;
 typedef struct _GdkEventScroll GdkEventScroll;
 typedef struct _GdkEventFocus GdkEventFocus;
+typedef struct _GdkEventVisibility GdkEventVisibility;
+typedef struct _GdkEventWindowState GdkEventWindowState;
 
 namespace ui {
 class KeyEvent;
@@ -63,6 +65,17 @@ class KessamoOBSPreviewControl : public views::NativeControl, public obs_proxy_u
   void CreatePendingDisplay();
   static void OnAllocate(void *widget, void *allocation, KessamoOBSPreviewControl *self);
   void UpdateNativeCursor(const gfx::Point &location);
+  // Follows the toplevel window's minimised and withdrawn state while the
+  // preview lives.
+  void WatchToplevel();
+  void UnwatchToplevel();
+  // The preview draws only while its window can be seen: mapped, in a
+  // toplevel that is neither minimised nor hidden, and not fully covered.
+  void UpdateShown();
+
+  static void OnMapChanged(void *widget, KessamoOBSPreviewControl *self);
+  static int OnVisibility(void *widget, GdkEventVisibility *event, KessamoOBSPreviewControl *self);
+  static int OnToplevelState(void *widget, GdkEventWindowState *event, KessamoOBSPreviewControl *self);
 
   static int OnButton(void *widget, GdkEventButton *event, KessamoOBSPreviewControl *self);
   static int OnMotion(void *widget, GdkEventMotion *event, KessamoOBSPreviewControl *self);
@@ -76,6 +89,11 @@ class KessamoOBSPreviewControl : public views::NativeControl, public obs_proxy_u
   int shown_cursor_ = 0;
   // Set while the preview waits for its window's first real size.
   unsigned long allocate_handler_ = 0;
+  // The toplevel watched, cleared by GLib when it goes first.
+  void *toplevel_ = nullptr;
+  unsigned long toplevel_state_handler_ = 0;
+  // From the last visibility report of the native window.
+  bool fully_covered_ = false;
   base::WeakPtrFactory<KessamoOBSPreviewControl> weak_factory_{this};
 };
 

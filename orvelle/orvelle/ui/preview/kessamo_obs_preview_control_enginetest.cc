@@ -194,6 +194,67 @@ TEST_F(PreviewControlTest, TheWindowShowsTheCompositionAndEscapeEndsADrag) {
   KeepScreenshot("main-preview");
 }
 
+// Nobody sees the preview while its window is minimised (the window
+// manager unmaps it), hidden to the tray or covered, so the engine skips it;
+// once the window shows again it draws, with what changed meanwhile.
+TEST_F(PreviewControlTest, DrawsOnlyWhileItsWindowCanBeSeen) {
+  obs_proxy_ui::OBSPreview *shown = preview()->obs_preview();
+  ASSERT_TRUE(shown->is_shown());
+  // Another client of the display: the window manager, another program.
+  Display *other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  const Window toplevel = gdk_x11_window_get_xid(gtk_widget_get_window(gtk_widget_get_toplevel(preview()->GetNativeControl())));
+  Window cover = 0;
+  auto make_cover = [&](int width, int height) {
+    XSetWindowAttributes attributes = {};
+    attributes.override_redirect = True;
+    cover = XCreateWindow(other, DefaultRootWindow(other), 0, 0, width, height, 0, CopyFromParent, InputOutput,
+                          CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(other, cover);
+    XFlush(other);
+  };
+  auto remove_cover = [&] {
+    XDestroyWindow(other, cover);
+    XFlush(other);
+  };
+  struct Case {
+    const char *what;
+    std::function<void()> hide;
+    std::function<void()> show;
+  };
+  const Case cases[] = {
+      {"minimised",
+       [&] {
+         XUnmapWindow(other, toplevel);
+         XFlush(other);
+       },
+       [&] {
+         XMapWindow(other, toplevel);
+         XFlush(other);
+       }},
+      {"hidden to the tray", [&] { widget_->Hide(); }, [&] { widget_->Show(); }},
+      {"covered", [&] { make_cover(700, 400); }, remove_cover},
+  };
+  int box_x = 100;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    c.hide();
+    EXPECT_TRUE(Pump([&] { return !shown->is_shown(); }));
+    AddBox(c.what, static_cast<float>(box_x * 2), 200, 100, 100);
+    c.show();
+    EXPECT_TRUE(Pump([&] { return shown->is_shown(); }));
+    EXPECT_TRUE(Pump([&] { return (PixelAt(box_x + 25, 125) & 0xF0F0F0) == 0x00F000; }, 5000))
+        << "what changed while unseen shows at once";
+    box_x += 150;
+  }
+
+  make_cover(100, 100);
+  PumpFor(200);
+  EXPECT_TRUE(shown->is_shown()) << "a window over part of the preview leaves the rest to see";
+  remove_cover();
+  XCloseDisplay(other);
+}
+
 TEST_F(PreviewControlTest, ReleasingDeleteAsksToDeleteTheSelection) {
   AddBox("green", 100, 100, 200, 200)->SetSelected(true);
   Xdo("mousemove 500 300 click 1");  // focus, on the empty canvas

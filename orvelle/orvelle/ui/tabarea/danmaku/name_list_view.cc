@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/kessamo/tabarea/tabarea_host.h"
 #include "orvelle/orvelle/orvelle_notification_types.h"
@@ -201,6 +202,8 @@ void NameListPane::Build() {
 }
 
 void NameListPane::ShowRows() {
+  if (!rows_.empty())
+    VLOG(1) << "Name list shows " << rows_.size() << " rows, the first \"" << rows_.front().name << "\"";
   grid_->Reload(GridView::kKeepFirstVisible);
   grid_container_->SetVisible(true);
   state_label_->SetVisible(false);
