@@ -14,8 +14,10 @@
 #include "orvelle/orvelle/command_params.h"
 #include "orvelle/orvelle/kessamo/application/application_commands.h"
 #include "orvelle/orvelle/kessamo/novice_guide/novice_guide_controller.h"
+#include "orvelle/orvelle/orvelle_thread_impl.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/novice_guide/novice_guide_pages.h"
+#include "orvelle/orvelle/ui/kessamo/sources_properties/mobile_receiver_view.h"
 #include "orvelle/orvelle/ui/tabarea/tabarea_engine_test.h"
 #include "ui/views/layout/fill_layout.h"
 #include "ui/views/widget/widget_delegate.h"
@@ -92,7 +94,7 @@ TEST_F(NoviceGuideViewTest, EachTabKeepsItsOwnTrialSourceAndTheAudioTabNone) {
       {NoviceGuideMainView::kCameraTab, "dshow_input", true},
       {NoviceGuideMainView::kDrawingTab, "dshow_input", true},  // its first sub-page: the camera
       {NoviceGuideMainView::kAudioTab, nullptr, true},
-      {NoviceGuideMainView::kPhoneTab, nullptr, false},  // the receiver module may be absent
+      {NoviceGuideMainView::kPhoneTab, "receiver_source", false},
       {NoviceGuideMainView::kGameTab, "monitor_capture", true},
   };
   for (const Case& c : cases) {
@@ -100,8 +102,7 @@ TEST_F(NoviceGuideViewTest, EachTabKeepsItsOwnTrialSourceAndTheAudioTabNone) {
     std::vector<std::string> expected = before;
     if (c.source)
       expected.push_back(c.source);
-    if (c.tab != NoviceGuideMainView::kPhoneTab)
-      EXPECT_EQ(SceneSources(), expected) << c.tab;
+    EXPECT_EQ(SceneSources(), expected) << c.tab;
     EXPECT_EQ(guide()->main_button()->visible(), c.main_button) << c.tab;
     EXPECT_EQ(guide()->link()->visible(), c.main_button) << c.tab;
   }
@@ -110,6 +111,43 @@ TEST_F(NoviceGuideViewTest, EachTabKeepsItsOwnTrialSourceAndTheAudioTabNone) {
   guide()->ShowPage(3);
   EXPECT_FALSE(guide()->visible());
   EXPECT_EQ(SceneSources(), before);
+}
+
+// The receiver's statuses only switch the panel; the phone's picture ends
+// the guide, keeping the receiver in the scene.
+TEST_F(NoviceGuideViewTest, ThePhonePageEndsTheGuideWhenThePhonesPictureFlows) {
+  OrvelleThreadImpl ui_thread(OrvelleThread::UI, base::MessageLoop::current());
+  guide()->ShowPage(0);
+  Select(NoviceGuideMainView::kPhoneTab);
+  MobileReceiverView* panel =
+      static_cast<NoviceGuideMobileView*>(guide()->page(NoviceGuideMainView::kPhoneTab))->receiver_view();
+  obs_source_t* receiver = collection()->current_scene()->GetItem(NoviceGuideController::GetInstance()->item_name())
+                               ->GetSource();
+  ASSERT_STREQ(obs_source_get_id(receiver), "receiver_source");
+  auto signal = [receiver](int status) {
+    calldata_t call;
+    calldata_init(&call);
+    calldata_set_int(&call, "rtmp_status", status);
+    signal_handler_signal(obs_source_get_signal_handler(receiver), "screen_cast_receiver_status", &call);
+    calldata_free(&call);
+  };
+  EXPECT_TRUE(PumpUntil([panel] { return panel->qr_pane()->visible(); })) << "listening shows the code";
+  signal(1);
+  EXPECT_TRUE(PumpUntil([panel] { return panel->status_pane()->visible() && !panel->qr_pane()->visible(); }));
+  signal(2);
+  EXPECT_TRUE(PumpUntil([panel] { return panel->qr_pane()->visible(); }));
+  EXPECT_TRUE(commands_.empty());
+  signal(0);
+  EXPECT_TRUE(PumpUntil([this] { return !commands_.empty(); }));
+  EXPECT_EQ(commands_, (std::vector<Command>{{IDC_SHOW_NOVICE_GUIDE, 2}}));
+
+  // Another page takes the receiver away and unbinds the panel.
+  Select(NoviceGuideMainView::kCameraTab);
+  for (const std::string& id : SceneSources())
+    EXPECT_NE(id, "receiver_source");
+  signal(1);
+  Pump();
+  EXPECT_TRUE(panel->qr_pane()->visible()) << "a panel without a presenter hears nothing";
 }
 
 TEST_F(NoviceGuideViewTest, TheMainButtonEndsTheGuideOnlyWhenThePageAccepts) {
