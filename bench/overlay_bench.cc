@@ -101,7 +101,9 @@ struct Pane {
     scroll->RefreshDanmakuBoard(kPaneHeight);
   }
   ~Pane() {
+    // The scroll thread stops before the pointer its frames read goes.
     draw.Stop();
+    scroll->Stop();
     scroll.reset();
   }
 

@@ -155,7 +155,11 @@ void SitePages::RegisterRoutes(SiteServer* server) {
     });
   };
   // The account pages a sign-in verification ends on.
-  plain("/account/mobile/security/setpassword/phone/result", "密码已修改", "<p>密码修改成功。</p>");
+  // The password result page leads to the login page, which asks the
+  // client to log in again.
+  plain("/account/mobile/security/setpassword/phone/result", "密码已修改",
+        "<p>密码修改成功。</p><a id=\"relogin\" href=\"/login\" style=\"position:absolute;left:20px;top:120px;"
+        "width:320px;height:160px;display:block\">重新登录</a>");
   plain("/login", "登录", "<p>请在客户端重新登录。</p>");
   // Pages that tests of the embedded browser load.
   plain("/page/test/missing", "不存在", "<p>页面不存在。</p>", 404);
@@ -251,7 +255,9 @@ void SitePages::Verify(const HttpRequest& request, Respond respond) {
   std::string body =
       "<style>#confirm{position:absolute;left:20px;top:120px;width:320px;height:160px;margin:0}</style>"
       "<h2>登录验证</h2><p>检测到新的登录环境，请确认是本人操作。</p>"
-      "<button id=\"confirm\">确认登录</button><script>"
+      "<button id=\"confirm\">确认登录</button>"
+      "<a id=\"setpassword\" href=\"/account/mobile/security/setpassword/phone/result\" "
+      "style=\"position:absolute;left:20px;top:300px;width:320px;height:120px;display:block\">修改密码</a><script>"
       "var info={ticket:" + ScriptValue(ticket->second) + ",target_url:" + ScriptValue(target_url) +
       ",callbackId:" + ScriptValue(callback_id) + "};"
       "document.getElementById('confirm').onclick=function(){"

@@ -153,7 +153,10 @@ bool OrvelleProcessImpl::CreateSecretCore() {
     LOG(ERROR) << "The login is not in this build";
     return false;
   }
-  if (hooks->show_login_window_modal() != 1)
+  in_login_window_ = true;
+  const int login_result = hooks->show_login_window_modal();
+  in_login_window_ = false;
+  if (login_result != 1)
     return false;
   secret_core_->OnLoginSucceeded();
   CreateUserProfile();
@@ -393,8 +396,15 @@ VideoArchiveList* OrvelleProcessImpl::video_archive_list() {
 }
 
 void OrvelleProcessImpl::OnLoginInvalidated() {
-  // The service core already cleared the login; the program restarts into
-  // the login window, as after a relogin request.
+  // The service core already cleared the login. While the login window is
+  // up it is already where the user logs in again: ending its loop would
+  // close it and restart the program into a new one.
+  if (in_login_window_) {
+    LOG(WARNING) << "The login is no longer valid; the login window asks for it";
+    return;
+  }
+  // Otherwise the program restarts into the login window, as after a
+  // relogin request.
   LOG(WARNING) << "The login is no longer valid; restarting to log in again";
   relogin_requested_ = true;
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();

@@ -106,6 +106,9 @@ class OrvelleProcessImpl : public OrvelleProcess, public secret::SecretCoreHost 
   bool is_first_run_ = false;
   bool is_updated_run_ = false;
   bool relogin_requested_ = false;
+  // The login window runs its own loop: a login found invalid meanwhile
+  // (the verification page changed the password) is asked for there.
+  bool in_login_window_ = false;
   std::unique_ptr<VideoCompressionService> video_compression_service_;
   std::unique_ptr<orvelle::VideoUploadManager> video_upload_manager_;
   std::unique_ptr<VideoArchiveList> video_archive_list_;

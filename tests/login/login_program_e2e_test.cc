@@ -2,7 +2,8 @@
 // account and password typed into it with xdotool log in, and the program
 // goes on to open its main window. When the site demands a captcha, its
 // page opens in a frame over the login window: the page's close button
-// returns to the form, its verify button logs in.
+// returns to the form, its verify button logs in. A password changed from
+// the verification page keeps the login window (and the program) up.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -182,6 +183,32 @@ TEST_F(LoginProgramTest, ASignInVerificationConfirmedInItsFrameOpensTheMainWindo
   ClickPageUntil(*program, kVerifyPage, 180, 200, "The verification page confirmed the login",
                  "login_program_verify.png");
   ASSERT_TRUE(ProgramLogged(*program, "Captcha frame closed (completed)")) << home_.ReadLog();
+  ASSERT_TRUE(ProgramLogged(*program, "Main window shown", 60)) << home_.ReadLog();
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(seconds(30)), 0);
+}
+
+// The verification page's password link: its result page tells the client
+// the password changed, so the stored login is forgotten while the frame
+// stays; the result page's login link closes the frame back at the form of
+// the same login window, where the password (emptied) logs in again.
+TEST_F(LoginProgramTest, APasswordChangedInTheVerificationFrameKeepsTheLoginWindow) {
+  ASSERT_EQ(site_.Admin("POST", "/admin/login-challenge", {{"mode", "verify"}}).code(), 0);
+  auto program = Start();
+  ASSERT_TRUE(ProgramLogged(*program, "Login window shown")) << home_.ReadLog();
+  ASSERT_NO_FATAL_FAILURE(TypeDemoLogin(*program));
+  ASSERT_TRUE(ProgramLogged(*program, "Verification frame shown")) << home_.ReadLog();
+  ClickPageUntil(*program, kVerifyPage, 180, 360, "The login is no longer valid; the login window asks for it",
+                 "login_program_change_password.png");
+  ClickPageUntil(*program, kVerifyPage, 180, 200, "Captcha frame closed (not completed)",
+                 "login_program_change_password_result.png");
+  EXPECT_FALSE(Logged(home_.ReadLog(), program->pid(), "restarting to log in again")) << home_.ReadLog();
+
+  // The keyboard is back in the emptied password field.
+  ASSERT_EQ(site_.Admin("POST", "/admin/login-challenge", {{"mode", "none"}}).code(), 0);
+  FocusProgramWindow(*program);
+  ASSERT_TRUE(XdoTool(std::string("type --delay 20 ") + SiteProcess::kDemoPassword));
+  ASSERT_TRUE(XdoTool("key --clearmodifiers Return"));
   ASSERT_TRUE(ProgramLogged(*program, "Main window shown", 60)) << home_.ReadLog();
   program->Signal(SIGTERM);
   EXPECT_EQ(program->Wait(seconds(30)), 0);

@@ -51,7 +51,7 @@ class RecordingSurface : public LoginWindowModel::Surface {
     frame_url = url;
     frame_mode = mode;
   }
-  void CloseCaptchaFrame() override {}
+  void CloseCaptchaFrame() override { ++frame_closes; }
   bool SetSecondaryVerifyResult(const secret::SecondaryVerifyInfo& info) override { return false; }
   void CloseLoginWindow() override { ++closed; }
 
@@ -59,6 +59,7 @@ class RecordingSurface : public LoginWindowModel::Surface {
   std::vector<int> bubbles;
   std::string frame_url;
   int frame_mode = -1;
+  int frame_closes = 0;
   int closed = 0;
 };
 
@@ -303,11 +304,20 @@ TEST_F(LoginFlowSiteTest, AVerifiedLoginIsStoredOnceAndAStaleTicketShowsItsError
   ASSERT_NE(ticket_at, std::string::npos) << surface_.frame_url;
   const secret::SecondaryVerifyInfo verify{surface_.frame_url.substr(ticket_at + 7), "", ""};
 
+  // A double click on the page's confirm button: the ticket is spent once.
   model->OnSecondaryVerifyValidateLogin(verify);
+  model->OnSecondaryVerifyValidateLogin(verify);
+  EXPECT_TRUE(Logged("The verification page confirmed the login again; ignored"));
   ASSERT_TRUE(RunUntil([&] { return result_ == 1; }));
   EXPECT_EQ(model->state(), LoginWindowState::kDone) << "no frame was open, so the window closes at once";
   EXPECT_EQ(surface_.closed, 1);
   EXPECT_EQ(core_->account_info().uid, site_->demo_uid());
+  // A confirm after the login succeeded sends nothing either: no error,
+  // no frame closed over it.
+  model->OnSecondaryVerifyValidateLogin(verify);
+  EXPECT_FALSE(RunUntil([&] { return model->state() == LoginWindowState::kError; }, 2000));
+  EXPECT_EQ(surface_.frame_closes, 0);
+  EXPECT_EQ(model->status_code(), 0);
 
   // The ticket is single-use.
   LoginWindowModel* again = StartModel();

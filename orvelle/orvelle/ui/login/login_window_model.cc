@@ -94,7 +94,15 @@ void LoginWindowModel::OnCaptchaCompleted(const CaptchaResult& captcha) {
 }
 
 void LoginWindowModel::OnSecondaryVerifyValidateLogin(const secret::SecondaryVerifyInfo& info) {
+  // The ticket is spent by the first login: another confirm while it is on
+  // its way, or after it succeeded, would fail and close the frame with an
+  // error although the user is logged in.
+  if (verify_login_pending_ || *result_ == 1) {
+    LOG(INFO) << "The verification page confirmed the login again; ignored";
+    return;
+  }
   LOG(INFO) << "The verification page confirmed the login";
+  verify_login_pending_ = true;
   presenter_->LoginWithSecondaryVerify(info);
 }
 
@@ -171,6 +179,7 @@ void LoginWindowModel::OnSecondaryVerifyLoginResult(bool ok,
                                                     const std::string& user_name,
                                                     const secret::UserAccountService::LoginResponseInfo& info,
                                                     const secret::SecondaryVerifyInfo& verify_info) {
+  verify_login_pending_ = false;
   if (!ok || code != 0) {
     surface_->CloseCaptchaFrame();
     if (!ok)

@@ -150,6 +150,9 @@ class LoginWindowModel : public LoginView {
   bool remember_ = false;
   bool auto_login_ = false;
   int64_t avatar_uid_ = 0;
+  // A verification login sent and not answered yet: a second confirm of
+  // the page (a double click) would spend the same single-use ticket.
+  bool verify_login_pending_ = false;
   LoginWindowState state_ = LoginWindowState::kForm;
   orvelle::LoginErrorDisplay status_display_;
   int status_code_ = 0;
