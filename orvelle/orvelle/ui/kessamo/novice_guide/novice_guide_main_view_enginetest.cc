@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <obs.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,8 +122,12 @@ TEST_F(NoviceGuideViewTest, ThePhonePageEndsTheGuideWhenThePhonesPictureFlows) {
   Select(NoviceGuideMainView::kPhoneTab);
   MobileReceiverView* panel =
       static_cast<NoviceGuideMobileView*>(guide()->page(NoviceGuideMainView::kPhoneTab))->receiver_view();
-  obs_source_t* receiver = collection()->current_scene()->GetItem(NoviceGuideController::GetInstance()->item_name())
-                               ->GetSource();
+  // Held, so that it can still be told a status once the guide dropped it.
+  std::unique_ptr<obs_source_t, decltype(&obs_source_release)> held(
+      obs_source_get_ref(
+          collection()->current_scene()->GetItem(NoviceGuideController::GetInstance()->item_name())->GetSource()),
+      &obs_source_release);
+  obs_source_t* receiver = held.get();
   ASSERT_STREQ(obs_source_get_id(receiver), "receiver_source");
   auto signal = [receiver](int status) {
     calldata_t call;
