@@ -269,6 +269,13 @@ void MobileReceiverView::SetPresenter(std::shared_ptr<SourceReceiverPropertyPres
   volume_row_->SetSceneItem(presenter_->scene_item());
 }
 
+void MobileReceiverView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
+  views::View::ViewHierarchyChanged(details);
+  // Out of its window the panel lets go of the item, which may go first.
+  if (!details.is_add && details.child && details.child->Contains(this))
+    volume_row_->SetSceneItem(nullptr);
+}
+
 void MobileReceiverView::SetConnectedState(bool show_code) {
   qr_pane_->SetVisible(show_code);
   status_pane_->SetVisible(!show_code);

@@ -50,6 +50,10 @@ class MobileReceiverView : public views::View, public views::ButtonListener {
   // views::ButtonListener:
   void ButtonPressed(views::Button* sender, const ui::Event& event) override;
 
+ protected:
+  // views::View:
+  void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
+
  private:
   void InitViews();
   views::View* CreateQRPane();

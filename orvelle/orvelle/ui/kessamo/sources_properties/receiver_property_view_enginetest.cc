@@ -54,6 +54,8 @@ class ReceiverPropertyViewTest : public SourcePropertyEngineTest {
   }
   void TearDown() override {
     unsetenv("ORVELLE_ROUTE_FILE");
+    // Closed windows finish going before their items do.
+    PumpGtk(100);
     SourcePropertyEngineTest::TearDown();
     ui_thread_.reset();
   }
@@ -89,6 +91,12 @@ class ReceiverPropertyViewTest : public SourcePropertyEngineTest {
     return port;
   }
 
+  // The window is gone once its result arrived: no view of it outlives the
+  // test's items.
+  bool Closed(size_t windows) {
+    return RunUntil([this, windows] { return results_.size() == windows; });
+  }
+
   static std::string Decoded(MobileReceiverView* panel) {
     const gfx::ImageSkia& image = panel->qr_image()->GetImage();
     return image.empty() ? std::string() : DecodeQRCodeImage(*image.bitmap(), 3);
@@ -110,6 +118,7 @@ TEST_F(ReceiverPropertyViewTest, TheCodeCarriesTheAddressOfEachDefaultRoute) {
       {"no default route", std::string(kRouteHeader) + kLoopbackNetwork, 0},
   };
   std::string last_url;
+  size_t windows = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetRoutes(c.routes);
@@ -120,6 +129,7 @@ TEST_F(ReceiverPropertyViewTest, TheCodeCarriesTheAddressOfEachDefaultRoute) {
       EXPECT_TRUE(panel->qr_image()->GetImage().empty());
       EXPECT_TRUE(panel->pairing_url().empty());
       PressCancel();
+      ASSERT_TRUE(Closed(++windows));
       continue;
     }
     const std::string prefix = "rtmp://127.0.0.1:" + Port() + "/kessamo/";
@@ -137,6 +147,7 @@ TEST_F(ReceiverPropertyViewTest, TheCodeCarriesTheAddressOfEachDefaultRoute) {
       EXPECT_EQ(Decoded(panel), last_url) << "the same pairing";
     }
     PressCancel();
+    ASSERT_TRUE(Closed(++windows));
   }
   EXPECT_TRUE(events_.empty());
 }
@@ -179,8 +190,7 @@ TEST_F(ReceiverPropertyViewTest, StatusesSwitchThePanesAndAPairingClosesAsOk) {
 
   Type(content<ReceiverPropertyView>()->name_edit(), "my phone");
   Signal(0);
-  ASSERT_TRUE(RunUntil([this] { return !WindowOpen(); }));
-  PumpGtk(50);
+  ASSERT_TRUE(Closed(1));
   EXPECT_EQ(results_, std::vector<int>{1});
   EXPECT_EQ(item_->name(), "my phone");
 }
@@ -189,6 +199,7 @@ TEST_F(ReceiverPropertyViewTest, AStatusAfterTheWindowWentIsDropped) {
   ASSERT_NE(OpenPanel(1), nullptr);
   Signal(0);
   SourcePropertyBaseView::GetOpenWindowForTesting()->GetWidget()->CloseNow();
+  ASSERT_TRUE(Closed(1));
   PumpGtk(100);
   EXPECT_TRUE(events_.empty());
   EXPECT_EQ(results_, std::vector<int>{0});
@@ -202,6 +213,7 @@ TEST_F(ReceiverPropertyViewTest, CancelPutsTheVolumeBack) {
   Drag(panel->volume_row()->slider(), 0.3f);
   EXPECT_TRUE(RunUntil([&] { return obs_source_get_volume(source) != before; })) << "the volume acts at once";
   PressCancel();
+  ASSERT_TRUE(Closed(1));
   EXPECT_FLOAT_EQ(obs_source_get_volume(source), before);
   EXPECT_EQ(results_, std::vector<int>{2});
 }
@@ -223,7 +235,7 @@ TEST_F(ReceiverPropertyViewTest, APhonePushingToTheScannedAddressPairsAndShows) 
   orvelle_test::PhoneSender phone(url, 60, dir_ + "/phone.log");
   ASSERT_TRUE(phone.started());
   ASSERT_TRUE(RunUntil([this] { return !WindowOpen(); }, 30000)) << "the pairing ends the window";
-  PumpGtk(50);
+  ASSERT_TRUE(Closed(1));
   EXPECT_EQ(results_, std::vector<int>{1});
   EXPECT_EQ(events_, (std::vector<std::pair<int, std::string>>{kPairedEvent}));
   EXPECT_EQ(obs_source_get_width(item_->GetSource()), 320u) << "the phone's picture reached the source";
