@@ -41,6 +41,7 @@ void AdminService::RegisterRoutes(SiteServer* server) {
   };
   server->AddRoute("", "/admin/rooms/", Access::kLoopback, bind(&AdminService::Room));
   server->AddRoute("POST", "/admin/login-challenge", Access::kLoopback, bind(&AdminService::LoginChallenge));
+  server->AddRoute("GET", "/admin/login-challenge", Access::kLoopback, bind(&AdminService::LatestCaptcha));
   server->AddRoute("POST", "/admin/users", Access::kLoopback, bind(&AdminService::CreateUser));
   server->AddRoute("POST", "/admin/users/", Access::kLoopback, bind(&AdminService::User));
   server->AddRoute("", "/admin/faults", Access::kLoopback, bind(&AdminService::Faults));
@@ -159,6 +160,10 @@ void AdminService::LoginChallenge(const HttpRequest& request, Respond respond) {
     return respond(HttpReply::BadRequest("mode is none, captcha or verify"));
   LogInfo("login challenge: %s", mode.c_str());
   respond(HttpReply::Ok());
+}
+
+void AdminService::LatestCaptcha(const HttpRequest&, Respond respond) {
+  respond(HttpReply::Ok({{"image_code", passport_->latest_image_code()}}));
 }
 
 void AdminService::CreateUser(const HttpRequest& request, Respond respond) {

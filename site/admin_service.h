@@ -25,6 +25,7 @@ class AdminService {
  private:
   void Room(const HttpRequest& request, Respond respond);
   void LoginChallenge(const HttpRequest& request, Respond respond);
+  void LatestCaptcha(const HttpRequest& request, Respond respond);
   void CreateUser(const HttpRequest& request, Respond respond);
   void User(const HttpRequest& request, Respond respond);
   void Faults(const HttpRequest& request, Respond respond);

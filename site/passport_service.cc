@@ -74,6 +74,7 @@ std::string PassportService::IssueCaptcha() {
   Prune();
   std::string challenge = RandomHex(16);
   std::string image_code = RandomHex(2);
+  latest_image_code_ = image_code;
   captchas_[challenge] = Captcha{RandomHex(16), RandomHex(8), image_code, NowSeconds() + kChallengeTtlS};
   return challenge;
 }

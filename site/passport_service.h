@@ -31,6 +31,9 @@ class PassportService {
   void set_challenge(LoginChallenge challenge) { challenge_ = challenge; }
   // Issues a captcha challenge and returns its id; the page fetches the rest.
   std::string IssueCaptcha();
+  // The text shown by the image form of the captcha issued last (tests type
+  // it); empty before the first.
+  const std::string& latest_image_code() const { return latest_image_code_; }
   // The values the captcha page hands back for |challenge|, or false.
   bool CaptchaAnswer(const std::string& challenge, std::string* validate, std::string* seccode,
                      std::string* image_code) const;
@@ -74,6 +77,7 @@ class PassportService {
   LoginChallenge challenge_ = LoginChallenge::kNone;
   std::map<std::string, Prepared> prepared_;
   std::map<std::string, Captcha> captchas_;
+  std::string latest_image_code_;
   std::map<std::string, Ticket> tickets_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -164,6 +164,13 @@ void SitePages::RegisterRoutes(SiteServer* server) {
   // Pages that tests of the embedded browser load.
   plain("/page/test/missing", "不存在", "<p>页面不存在。</p>", 404);
   plain("/page/test/inner", "内页", "<p>inner</p>");
+  // A browser-source page that asks the engine for its state: blue without
+  // the obsstudio object, red while not streaming, green while streaming.
+  plain("/page/test/obsstudio", "obsstudio",
+        "<style>html,body{margin:0;height:100%;background:#0000ff}</style><script>"
+        "function ask(){if(!window.obsstudio)return;obsstudio.getStatus(function(s){"
+        "document.body.style.background=s.streaming?'#00ff00':'#ff0000';});}"
+        "ask();setInterval(ask,300);</script>");
   plain("/page/test/frame", "外页", "<p>outer</p><iframe src=\"/page/test/inner\"></iframe>");
   plain("/page/test/popup", "弹窗",
         "<a id=\"blank\" href=\"/page/test/inner\" target=\"_blank\">new</a><script>"
@@ -224,11 +231,13 @@ void SitePages::Captcha(const HttpRequest& request, Respond respond) {
   // show only once the client says it takes captcha results.
   std::string body =
       "<style>body{margin:0}#ui{display:none}#verify{position:absolute;left:20px;top:44px;width:260px;"
-      "height:128px;margin:0}#line{position:absolute;left:20px;top:180px}#close{position:absolute;left:20px;"
+      "height:128px;margin:0}#code{position:absolute;left:20px;top:184px}#image{position:absolute;left:80px;"
+      "top:180px;width:90px;height:24px;margin:0}#submit{position:absolute;left:190px;top:178px;width:90px;"
+      "height:30px;margin:0}#close{position:absolute;left:20px;"
       "top:230px;width:260px;height:40px;margin:0}</style>"
       "<p style=\"margin:12px 20px\">请完成安全验证。</p><div id=\"ui\">"
-      "<button id=\"verify\">点击验证</button><div id=\"line\"><b id=\"code\"></b> "
-      "<input id=\"image\" size=\"6\"><button id=\"submit\">提交</button></div>"
+      "<button id=\"verify\">点击验证</button><b id=\"code\"></b>"
+      "<input id=\"image\"><button id=\"submit\">提交</button>"
       "<button id=\"close\">关闭</button></div><script>"
       "var challenge=" + ScriptValue(challenge->second) + ",validate=" + ScriptValue(validate) +
       ",seccode=" + ScriptValue(seccode) + ",code=" + ScriptValue(image_code) + ";"

@@ -2,7 +2,8 @@
 // account and password typed into it with xdotool log in, and the program
 // goes on to open its main window. When the site demands a captcha, its
 // page opens in a frame over the login window: the page's close button
-// returns to the form, its verify button logs in. A password changed from
+// returns to the form, its verify button and its image form log in. A
+// password changed from
 // the verification page keeps the login window (and the program) up.
 
 #include <gtest/gtest.h>
@@ -167,6 +168,44 @@ TEST_F(LoginProgramTest, ACaptchaDemandedByTheSiteIsAnsweredInItsFrame) {
   ASSERT_TRUE(XdoTool("key --clearmodifiers Return"));
   ClickPageUntil(*program, kCaptchaPage, 150, 108, "Captcha frame closed (completed)",
                  "login_program_captcha_again.png");
+  ASSERT_TRUE(ProgramLogged(*program, "Main window shown", 60)) << home_.ReadLog();
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(seconds(30)), 0);
+}
+
+// The captcha's image form: the text the page shows, typed into its field
+// and submitted, logs in.
+TEST_F(LoginProgramTest, TheImageFormOfACaptchaLogsIn) {
+  ASSERT_EQ(site_.Admin("POST", "/admin/login-challenge", {{"mode", "captcha"}}).code(), 0);
+  auto program = Start();
+  ASSERT_TRUE(ProgramLogged(*program, "Login window shown")) << home_.ReadLog();
+  ASSERT_NO_FATAL_FAILURE(TypeDemoLogin(*program));
+  // A submit with the form not yet shown, or the text not in its field,
+  // closes the frame with a wrong answer; the site then asks again with a
+  // new captcha in a new frame.
+  auto closed = [&] { return orvelle_test::Count(home_.ReadLog(), program->pid(), "Captcha frame closed (completed)"); };
+  for (int attempt = 0; attempt < 5 && !Logged(home_.ReadLog(), program->pid(), "Main window shown"); ++attempt) {
+    std::optional<WindowGeometry> frame;
+    ASSERT_TRUE(WaitFor([&] { return (frame = FindFrame(*program, kCaptchaPage)).has_value(); }, seconds(30)))
+        << "no frame: " << home_.ReadLog();
+    const std::string code = site_.Admin("GET", "/admin/login-challenge").data().value("image_code", "");
+    ASSERT_FALSE(code.empty());
+    const int top = frame->y + frame->height - kCaptchaPage.height;
+    auto at = [&](int x, int y) { return std::to_string(frame->x + x) + " " + std::to_string(top + y); };
+    const int before = closed();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          XdoTool("mousemove --sync " + at(125, 192) + " click 1");
+          XdoTool("key --clearmodifiers ctrl+a");
+          XdoTool("type --delay 40 " + code);
+          KeepScreenshot("login_program_captcha_image.png");
+          XdoTool("mousemove --sync " + at(235, 193) + " click 1");
+          return WaitFor([&] { return closed() > before; }, seconds(2));
+        },
+        seconds(60)))
+        << home_.ReadLog();
+    ProgramLogged(*program, "Main window shown", 10);
+  }
   ASSERT_TRUE(ProgramLogged(*program, "Main window shown", 60)) << home_.ReadLog();
   program->Signal(SIGTERM);
   EXPECT_EQ(program->Wait(seconds(30)), 0);

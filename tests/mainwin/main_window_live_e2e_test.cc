@@ -111,22 +111,10 @@ class MainWindowLiveTest : public orvelle_test::ProgramTest {
     first->Signal(SIGTERM);
     ASSERT_EQ(first->Wait(seconds(30)), 0) << home_.ReadLog();
 
-    nlohmann::json collection = nlohmann::json::parse(ReadFile(profile_dir() / "untitled.json"), nullptr, false);
-    ASSERT_TRUE(collection.is_object());
-    const std::string current = collection.value("current_scene", "");
-    bool added = false;
-    for (auto& source : collection["sources"]) {
-      if (source.value("id", "") != "scene" || source.value("name", "") != current)
-        continue;
-      source["settings"]["items"].push_back({{"name", "Backdrop"}, {"id", 100}, {"visible", true}});
-      added = true;
-    }
-    ASSERT_TRUE(added) << collection.dump(1);
-    collection["sources"].push_back({{"id", "color_source"},
-                                     {"versioned_id", "color_source_v3"},
-                                     {"name", "Backdrop"},
-                                     {"settings", {{"color", kSourceColorAbgr}, {"width", 1280}, {"height", 720}}}});
-    std::ofstream(profile_dir() / "untitled.json") << collection.dump();
+    ASSERT_TRUE(AddToCurrentScene({{"id", "color_source"},
+                                   {"versioned_id", "color_source_v3"},
+                                   {"name", "Backdrop"},
+                                   {"settings", {{"color", kSourceColorAbgr}, {"width", 1280}, {"height", 720}}}}));
 
     EditUserPrefs([](nlohmann::json& prefs) {
       prefs["kessamo"]["lastbounds"] = {

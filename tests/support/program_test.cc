@@ -60,6 +60,23 @@ int ProgramTest::RunOnce(pid_t* pid) {
   return program->Wait(seconds(30)).value_or(-1);
 }
 
+testing::AssertionResult ProgramTest::AddToCurrentScene(const nlohmann::json& source) const {
+  const fs::path path = profile_dir() / "untitled.json";
+  nlohmann::json collection = nlohmann::json::parse(std::ifstream(path), nullptr, false);
+  if (!collection.is_object())
+    return testing::AssertionFailure() << "no saved collection at " << path;
+  const std::string current = collection.value("current_scene", "");
+  for (auto& scene : collection["sources"]) {
+    if (scene.value("id", "") != "scene" || scene.value("name", "") != current)
+      continue;
+    scene["settings"]["items"].push_back({{"name", source["name"]}, {"id", 100}, {"visible", true}});
+    collection["sources"].push_back(source);
+    std::ofstream(path) << collection.dump();
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "no current scene in " << collection.dump(1);
+}
+
 fs::path ProgramTest::InstallWithFeatures(const ProgramHome& home, const std::string& features) {
   const fs::path launcher = ProgramProcess::LauncherPath();
   const fs::path app = home.root() / "app";

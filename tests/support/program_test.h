@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ class ProgramTest : public testing::Test {
   // its folder from the launcher's real path), the rest of the build's
   // output is linked.
   static std::filesystem::path InstallWithFeatures(const ProgramHome& home, const std::string& features);
+
+  // Puts |source| (as the collection saves it: "id", "name", "settings")
+  // into the current scene of the profile's saved collection, as a first
+  // run leaves it ("untitled.json"), above the scene's other items.
+  testing::AssertionResult AddToCurrentScene(const nlohmann::json& source) const;
 
   // Saves the demo login into |home| (SetUp does so for home_), the
   // first-run guide marked as the options say.

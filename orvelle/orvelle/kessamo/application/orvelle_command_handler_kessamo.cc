@@ -78,9 +78,6 @@ constexpr base::TimeDelta kRoomInfoFreshness = base::TimeDelta::FromMinutes(5);
 // How long the exit waits for the outputs to stop before it goes on.
 constexpr base::TimeDelta kExitOutputWaitLimit = base::TimeDelta::FromSeconds(10);
 constexpr base::TimeDelta kExitOutputPollInterval = base::TimeDelta::FromMilliseconds(20);
-// How long the exit lets a stream send what its encoders still hold before
-// it cuts the stop short; the recording always finishes its file.
-constexpr base::TimeDelta kExitStreamDrainLimit = base::TimeDelta::FromMilliseconds(250);
 
 constexpr char kMicrophoneName[] = "Mic/Aux";
 constexpr char kDesktopAudioName[] = "Desktop Audio";
@@ -188,9 +185,10 @@ obs_proxy::Scene* FindScene(const std::wstring& name) {
 
 // Waits on the UI loop until both outputs are back to ready, asking again
 // for a stop whenever one of them is running, then finishes the exit. Both
-// stops run together; a stream still draining after a short while is cut
-// short, and a stop that takes longer than the limit does not keep the
-// program alive.
+// stops run together. The stream is cut at once rather than left to send
+// what its encoders still hold: the streamer quits, the viewers would get
+// a fraction of a second more. The recording always finishes its file. A
+// stop that takes longer than the limit does not keep the program alive.
 class ExitWaiter {
  public:
   static void Start() {
@@ -202,8 +200,7 @@ class ExitWaiter {
 
  private:
   ExitWaiter()
-      : drain_deadline_(base::TimeTicks::Now() + kExitStreamDrainLimit),
-        deadline_(base::TimeTicks::Now() + kExitOutputWaitLimit) {}
+      : deadline_(base::TimeTicks::Now() + kExitOutputWaitLimit) {}
 
   void Poll() {
     OutputController* outputs = Outputs();
@@ -211,8 +208,11 @@ class ExitWaiter {
       outputs->StopRecording();
     if (outputs->IsStreaming())
       outputs->StopLiveStreaming();
-    if (base::TimeTicks::Now() >= drain_deadline_)
+    // Once: the stopped stream then waits only for the room to close.
+    if (!stream_cut_) {
       outputs->ForceStopStreaming();
+      stream_cut_ = true;
+    }
     const bool stopped = outputs->IsRecordingReady() && outputs->IsStreamingReady();
     if (!stopped && base::TimeTicks::Now() < deadline_) {
       timer_.Start(FROM_HERE, kExitOutputPollInterval, this, &ExitWaiter::Poll);
@@ -236,8 +236,8 @@ class ExitWaiter {
   }
 
   static ExitWaiter* instance_;
-  const base::TimeTicks drain_deadline_;
   const base::TimeTicks deadline_;
+  bool stream_cut_ = false;
   base::OneShotTimer timer_;
 };
 

@@ -1,0 +1,132 @@
+// A browser source in the real program's saved scene collection shows a
+// site page that asks the engine for its state through `obsstudio`: red
+// while not streaming, green once live. The frame the RTMP ingest receives
+// is green, so the page reached the stream and heard that it streams.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/desktop_tools.h"
+#include "tests/support/program_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvelle_test::ReadFile;
+using orvelle_test::Shell;
+using orvelle_test::WaitFor;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// Where the program puts its window (no window manager: exactly there).
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 780;
+// The toolbar's live button: 100 x 40, 21 from the right edge and 12 above
+// the 30 px status bar.
+constexpr int kLiveButtonX = kWindowWidth - 21 - 50;
+constexpr int kLiveButtonY = kWindowHeight - 30 - 12 - 20;
+// A frame from the ingest, scaled down to this many pixels.
+constexpr int kFrameWidth = 64;
+constexpr int kFrameHeight = 36;
+
+class BrowserSourceTest : public orvelle_test::ProgramTest {
+ protected:
+  BrowserSourceTest() : ProgramTest({.ingest = true}) {}
+
+  // A first run makes and saves the default collection; the page then goes
+  // into its current scene, filling the canvas.
+  void PrepareProfile() {
+    auto first = StartProgram();
+    ASSERT_TRUE(WaitLogged(*first, "Main message loop running", seconds(60))) << home_.ReadLog();
+    first->Signal(SIGTERM);
+    ASSERT_EQ(first->Wait(seconds(30)), 0) << home_.ReadLog();
+
+    ASSERT_TRUE(AddToCurrentScene(
+        {{"id", "browser_source"},
+         {"name", "Page"},
+         {"settings", {{"url", site_.base_url() + "/page/test/obsstudio"}, {"width", 1280}, {"height", 720}}}}));
+
+    const fs::path prefs_path = profile_dir() / "Preferences";
+    nlohmann::json prefs = nlohmann::json::parse(ReadFile(prefs_path.string()), nullptr, false);
+    if (!prefs.is_object())
+      prefs = nlohmann::json::object();
+    prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", kWindowWidth}, {"height", kWindowHeight}};
+    prefs["danmaku"]["show"] = false;
+    std::ofstream(prefs_path) << prefs.dump();
+  }
+
+  int LiveStatus() {
+    return site_.Admin("GET", "/admin/rooms/" + std::to_string(site_.demo_room_id())).data().value("live_status", -1);
+  }
+
+  std::string StreamKey() {
+    std::string key;
+    Shell("sqlite3 '" + site_.data_dir() + "/site.db' 'SELECT stream_key FROM rooms WHERE room_id=" +
+              std::to_string(site_.demo_room_id()) + "'",
+          &key);
+    while (!key.empty() && (key.back() == '\n' || key.back() == '\r'))
+      key.pop_back();
+    return key;
+  }
+
+  // The centre pixel of a frame grabbed from the ingest, 0xRRGGBB, or -1.
+  int64_t IngestCentre() {
+    const fs::path frame = home_.root() / "frame.rgb";
+    fs::remove(frame);
+    Shell("timeout 30 ffmpeg -v error -rw_timeout 10000000 -i '" + ingest_->rtmp_url() + StreamKey() +
+          "' -frames:v 1 -s " + std::to_string(kFrameWidth) + "x" + std::to_string(kFrameHeight) +
+          " -f rawvideo -pix_fmt rgb24 -y '" + frame.string() + "' >/dev/null 2>&1");
+    const std::string rgb = ReadFile(frame.string());
+    const size_t at = (kFrameHeight / 2 * kFrameWidth + kFrameWidth / 2) * 3;
+    if (rgb.size() < at + 3)
+      return -1;
+    return (static_cast<uint8_t>(rgb[at]) << 16) | (static_cast<uint8_t>(rgb[at + 1]) << 8) |
+           static_cast<uint8_t>(rgb[at + 2]);
+  }
+};
+
+bool IsGreen(int64_t rgb) {
+  return rgb >= 0 && ((rgb >> 8) & 0xFF) > 200 && (rgb >> 16) < 60 && (rgb & 0xFF) < 60;
+}
+
+TEST_F(BrowserSourceTest, APageInABrowserSourceReachesTheStreamAndHearsItStreams) {
+  ASSERT_NO_FATAL_FAILURE(PrepareProfile());
+  auto program = StartProgram();
+  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
+  orvelle_test::DesktopTools tools(ArtifactsDir());
+
+  // Live: the room's information is not fresh at start, so the live area
+  // chooser asks first; its confirm keeps the room's area.
+  // The button takes clicks once the window is laid out.
+  const std::vector<unsigned long> before = orvelle_test::AllVisibleWindows();
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        tools.Click(kLiveButtonX, kLiveButtonY);
+        return WaitLogged(*program, "click start live button.", seconds(2));
+      },
+      seconds(30)))
+      << home_.ReadLog();
+  ASSERT_TRUE(orvelle_test::ConfirmLiveAreaChooser(before)) << home_.ReadLog();
+  ASSERT_TRUE(WaitFor([&] { return LiveStatus() == 2; }, seconds(40))) << home_.ReadLog();
+
+  int64_t centre = -1;
+  EXPECT_TRUE(WaitFor([&] { return IsGreen(centre = IngestCentre()); }, seconds(60)))
+      << "the stream's centre is " << std::hex << centre << " (blue: no obsstudio; red: not told it streams)\n"
+      << ReadFile(ingest_->log_path());
+  tools.Screenshot("browser_source_live.png");
+
+  tools.Click(kLiveButtonX, kLiveButtonY);
+  EXPECT_TRUE(WaitFor([&] { return LiveStatus() == 0; }, seconds(30))) << home_.ReadLog();
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
+}
+
+}  // namespace
