@@ -18,20 +18,16 @@ SourceReceiverPropertyPresenterImpl::SourceReceiverPropertyPresenterImpl(obs_pro
                                                                          ReceiverPropertyViewDelegate* view)
     : SourceVolumePropertyPresenter(item),
       receiver_helper_(std::make_unique<ReceiverSceneItemHelper>(item)),
-      source_(obs_source_get_ref(item->GetSource())),
+      source_(item->GetSource()),
       view_(view) {
-  // The source is held: the pairing panel may keep the presenter a while
-  // after the item left its scene.
   if (source_)
     signal_handler_connect(obs_source_get_signal_handler(source_), kStatusSignal, &OnReceiverSignal, this);
 }
 
 SourceReceiverPropertyPresenterImpl::~SourceReceiverPropertyPresenterImpl() {
   // Before anything else goes: no signal reaches the presenter from here on.
-  if (!source_)
-    return;
-  signal_handler_disconnect(obs_source_get_signal_handler(source_), kStatusSignal, &OnReceiverSignal, this);
-  obs_source_release(source_);
+  if (source_)
+    signal_handler_disconnect(obs_source_get_signal_handler(source_), kStatusSignal, &OnReceiverSignal, this);
 }
 
 std::vector<std::string> SourceReceiverPropertyPresenterImpl::GetLocalAddresses() const {
