@@ -21,6 +21,9 @@
 #             not part of the measured tree), which clicks the live button once the main window
 #             is there and Orvelle is ready to start.
 #   golive PID   (internal) the clicker; its timeline goes to $HOME/golive.log.
+#   minimise PID (internal) with ORVELLE_BENCH_MINIMISE=1: once the main loop runs, unmaps the
+#             main window as a window manager minimises it, so that the figures are those of a
+#             minimised program; its timeline goes to $HOME/minimise.log.
 #
 # Needs: ORVELLE_BUILD_DIR (a build folder holding out/orvelle and out/orvelle-site), xdotool,
 # python3.  Optional: ORVELLE_BENCH_SITE_PORT (2280), ORVELLE_BENCH_SITE_WS_PORT (2243),
@@ -252,16 +255,19 @@ run)
         # Detached: its own session, reparented away from us, so that it is not measured.
         setsid -f bash "$SELF" golive $$ </dev/null >"$HOME/golive.out" 2>&1
     fi
+    if [[ ${ORVELLE_BENCH_MINIMISE:-0} == 1 ]]; then
+        setsid -f bash "$SELF" minimise $$ </dev/null >"$HOME/minimise.out" 2>&1
+    fi
     # ORVELLE_BENCH_ARGS: extra program arguments, e.g. --v=1 for a millisecond tick on every log line.
     # shellcheck disable=SC2086
     exec "$B/out/orvelle" ${ORVELLE_BENCH_ARGS:-}
     ;;
 
-golive)
-    pid=$2
+golive|minimise)
+    what=$1 pid=$2
     prepare_env
     T0=$(date +%s%N)
-    note() { echo "$(( ($(date +%s%N) - T0) / 1000000 )) ms: $*" >>"$HOME/golive.log"; }
+    note() { echo "$(( ($(date +%s%N) - T0) / 1000000 )) ms: $*" >>"$HOME/$what.log"; }
     logged() { grep -q "^\[$pid:.*$1" "$LOG" 2>/dev/null; }
     alive() { kill -0 "$pid" 2>/dev/null; }
     deadline=$((SECONDS + 90))
@@ -277,6 +283,12 @@ golive)
     done
     [[ -n $wid ]] || { note "no main window"; exit 1; }
     note "main window $wid"
+    if [[ $what == minimise ]]; then
+        while alive && ((SECONDS < deadline)) && ! logged 'Main message loop running'; do sleep 0.05; done
+        sleep 1
+        xdotool windowunmap "$wid" && note "unmapped"
+        exit 0
+    fi
     # The live button: 100x40, 21 px from the window's right edge and 12 px above the toolbar's
     # bottom edge, which sits on the 30 px status bar (as tests/mainwin clicks it).
     eval "$(xdotool getwindowgeometry --shell "$wid")"

@@ -32,6 +32,10 @@ std::string GetPhoneAppUrl() {
   return GetUrlSetting("ORVELLE_PHONE_APP_URL", GetSiteUrl() + kPhoneAppPath);
 }
 
+std::string GetUserSpaceUrl(int64_t uid) {
+  return GetUrlSetting("ORVELLE_USER_SPACE_URL", GetSiteUrl() + "/space") + "/" + std::to_string(uid) + "/#/";
+}
+
 bool IsPageOfSite(const std::string& url, const std::string& site_url) {
   std::string origin = site_url;
   while (!origin.empty() && origin.back() == '/')

@@ -4,6 +4,7 @@
 // slash, so callers append "/path".
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace orvelle {
@@ -21,6 +22,10 @@ std::string GetToolsTutorialUrl();
 // The site's page about the phone app (ORVELLE_PHONE_APP_URL, by default
 // a page of the site).
 std::string GetPhoneAppUrl();
+
+// The space page of the user |uid|: "<host>/<uid>/#/", the host being the
+// setting ORVELLE_USER_SPACE_URL, by default the site's "/space".
+std::string GetUserSpaceUrl(int64_t uid);
 
 // Whether |url| is an http(s) page of the origin of |site_url| (scheme,
 // host and port as given there; the path, query and fragment free).

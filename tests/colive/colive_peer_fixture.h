@@ -5,15 +5,60 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <regex>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/program_test.h"
 
 namespace orvelle_test {
 
 class ColivePeerTest : public ProgramTest {
  protected:
+  ColivePeerTest() = default;
+  explicit ColivePeerTest(const Options& options) : ProgramTest(options) {}
+
+  struct Point {
+    int x = -1;
+    int y = -1;
+  };
+
+  // Runs a desktop tool to its end (at most 30 s); its exit status.
+  int Run(const std::vector<std::string>& argv) {
+    ChildProcess process;
+    if (!process.Start(argv, {}, (artifacts_ / "colive_cmd.out").string(), (artifacts_ / "colive_cmd.err").string()))
+      return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (process.IsRunning() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return process.Stop();
+  }
+
+  void Click(Point p, int button = 1) {
+    EXPECT_EQ(Run({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(p.x), std::to_string(p.y), "click",
+                   std::to_string(button)}),
+              0);
+  }
+
+  void Screenshot(const std::string& name) { Run({"/usr/bin/import", "-window", "root", (artifacts_ / name).string()}); }
+
+  // The last "<prefix>X,Y" of the program's log.
+  Point LoggedPoint(const std::string& prefix) {
+    const std::string log = home_.ReadLog();
+    const std::regex pattern(prefix + "(-?\\d+),(-?\\d+)");
+    Point point;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), pattern); it != std::sregex_iterator(); ++it) {
+      point.x = std::stoi((*it)[1]);
+      point.y = std::stoi((*it)[2]);
+    }
+    return point;
+  }
+
   static std::string RoomPath(int64_t room) { return "/admin/pk/rooms/" + std::to_string(room) + "/act"; }
 
   // A second host whose room is live, and the streamer's room live with its
@@ -30,6 +75,8 @@ class ColivePeerTest : public ProgramTest {
     EXPECT_EQ(site_.Admin("POST", RoomPath(site_.demo_room_id()), {{"action", "switch"}, {"on", 1}}).code(), 0);
     return peer_room;
   }
+
+  const std::filesystem::path artifacts_ = ArtifactsDir();
 };
 
 }  // namespace orvelle_test

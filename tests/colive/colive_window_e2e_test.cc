@@ -7,13 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <thread>
 
-#include "tests/support/child_process.h"
 #include "tests/colive/colive_peer_fixture.h"
 
 namespace {
@@ -21,47 +18,7 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-struct Point {
-  int x = -1;
-  int y = -1;
-};
-
-class ColiveWindowProgramTest : public orvelle_test::ColivePeerTest {
- protected:
-
-  int Run(const std::vector<std::string>& argv) {
-    orvelle_test::ChildProcess process;
-    if (!process.Start(argv, {}, (artifacts_ / "colive_cmd.out").string(), (artifacts_ / "colive_cmd.err").string()))
-      return -1;
-    const auto deadline = std::chrono::steady_clock::now() + seconds(30);
-    while (process.IsRunning() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(milliseconds(20));
-    return process.Stop();
-  }
-
-  void Click(Point p) {
-    EXPECT_EQ(Run({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(p.x), std::to_string(p.y), "click", "1"}),
-              0);
-  }
-
-  void Screenshot(const std::string& name) {
-    Run({"/usr/bin/import", "-window", "root", (artifacts_ / name).string()});
-  }
-
-  // The last "<prefix>X,Y" of the program's log.
-  Point LoggedPoint(const std::string& prefix) {
-    const std::string log = home_.ReadLog();
-    const std::regex pattern(prefix + "(-?\\d+),(-?\\d+)");
-    Point point;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), pattern); it != std::sregex_iterator(); ++it) {
-      point.x = std::stoi((*it)[1]);
-      point.y = std::stoi((*it)[2]);
-    }
-    return point;
-  }
-
-  const std::filesystem::path artifacts_ = ArtifactsDir();
-};
+using ColiveWindowProgramTest = orvelle_test::ColivePeerTest;
 
 TEST_F(ColiveWindowProgramTest, ToolbarOpensTheWindowAToastAcceptLinksAndThePeersEscapeClosesIt) {
   const int64_t room = site_.demo_room_id();

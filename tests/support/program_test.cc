@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "tests/support/saved_login.h"
 
@@ -31,6 +33,34 @@ void ProgramTest::SetUp() {
   SetNoviceGuideShown(home_.user_data_dir() / std::to_string(site_.demo_uid()), options_.novice_guide);
   if (options_.saved_login)
     SaveLogin(home_);
+}
+
+void ProgramTest::PrepareLiveProfile(int width, int height) {
+  auto first = StartProgram();
+  ASSERT_TRUE(WaitLogged(*first, "Main message loop running", std::chrono::seconds(60))) << home_.ReadLog();
+  first->Signal(SIGTERM);
+  ASSERT_EQ(first->Wait(std::chrono::seconds(30)), 0) << home_.ReadLog();
+  auto read = [](const std::filesystem::path& path) {
+    std::ifstream file(path);
+    return nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),
+                                 nullptr, false);
+  };
+  nlohmann::json collection = read(profile_dir() / "untitled.json");
+  ASSERT_TRUE(collection.is_object());
+  for (auto& source : collection["sources"]) {
+    if (source.value("id", "") == "scene" && source.value("name", "") == collection.value("current_scene", ""))
+      source["settings"]["items"].push_back({{"name", "Backdrop"}, {"id", 100}, {"visible", true}});
+  }
+  collection["sources"].push_back({{"id", "color_source"},
+                                   {"versioned_id", "color_source_v3"},
+                                   {"name", "Backdrop"},
+                                   {"settings", {{"color", 0xFF604020}, {"width", 1280}, {"height", 720}}}});
+  std::ofstream(profile_dir() / "untitled.json") << collection.dump();
+  nlohmann::json prefs = read(profile_dir() / "Preferences");
+  ASSERT_TRUE(prefs.is_object());
+  prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", width}, {"height", height}};
+  prefs["danmaku"]["show"] = false;
+  std::ofstream(profile_dir() / "Preferences") << prefs.dump();
 }
 
 void ProgramTest::SaveLogin(const ProgramHome& home, int64_t expires_in_override) {

@@ -73,6 +73,12 @@ class ProgramTest : public testing::Test {
   // first-run guide marked as the options say.
   void SaveLogin(const ProgramHome& home, int64_t expires_in_override = 0);
 
+  // Runs the program once so that it makes its profile, then gives the
+  // current scene a colour backdrop (a scene without sources asks before
+  // it goes live), places the main window at (0, 0) with |width| x |height|
+  // and keeps the comment overlay closed.
+  void PrepareLiveProfile(int width, int height);
+
   std::filesystem::path profile_dir() const { return home_.user_data_dir() / std::to_string(uid_); }
   // build/test-artifacts, where screenshots are kept.
   static std::filesystem::path ArtifactsDir();

@@ -2,10 +2,9 @@
 
 #include <gio/gio.h>
 
-#include <cstdlib>
-
 #include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
+#include "orvelle/common/site_urls.h"
 #include "orvelle/orvelle/command_ids.h"
 #include "orvelle/orvelle/kessamo/tabarea/tabarea_host.h"
 #include "orvelle/orvelle/orvelle_notifications.h"
@@ -20,18 +19,6 @@
 #include "ui/views/widget/widget.h"
 
 namespace {
-
-constexpr char kDefaultSiteUrl[] = "http://127.0.0.1:2280";
-constexpr char kUserSpacePath[] = "/space";
-
-// The site's address, a setting of the program like the login's.
-std::string SiteUrl() {
-  const char* value = std::getenv("ORVELLE_SITE_URL");
-  std::string url = value && *value ? value : kDefaultSiteUrl;
-  while (!url.empty() && url.back() == '/')
-    url.pop_back();
-  return url;
-}
 
 void OpenInBrowser(const std::string& url) {
   GError* error = nullptr;
@@ -59,7 +46,7 @@ DanmakuUserContextMenu::DanmakuUserContextMenu(views::View* owner) : owner_(owne
 DanmakuUserContextMenu::~DanmakuUserContextMenu() = default;
 
 std::string DanmakuUserContextMenu::UserSpaceUrl(int64_t user_id) {
-  return SiteUrl() + kUserSpacePath + "/" + std::to_string(user_id) + "/#/";
+  return orvelle::GetUserSpaceUrl(user_id);
 }
 
 void DanmakuUserContextMenu::SetUserInfo(const std::string& user_name, int64_t user_id, const std::string& text) {

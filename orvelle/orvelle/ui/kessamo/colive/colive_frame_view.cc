@@ -108,6 +108,9 @@ void ColiveFrameView::ShowWindow(const OpenFlags& flags) {
   const gfx::Rect bounds = widget->GetWindowBoundsInScreen();
   LOG(INFO) << "Co-streaming window shown at " << bounds.x() << "," << bounds.y() << " " << bounds.width() << "x"
             << bounds.height() << (flags.both() ? " for an accepted invitation" : "");
+  gfx::Point records = view->records_button_->GetLocalBounds().CenterPoint();
+  views::View::ConvertPointToScreen(view->records_button_, &records);
+  LOG(INFO) << "Co-streaming records button at " << records.x() << "," << records.y();
 }
 
 // static

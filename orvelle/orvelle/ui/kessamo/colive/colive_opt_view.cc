@@ -489,6 +489,15 @@ void ColiveOperateView::AttachFloatingParts() {
   for (OrvelleFloatingView* holder : {pages_holder_, pk_holder_, balance_holder_, notice_holder_})
     AddChildView(holder);
   Layout();
+  LogInviteButton();
+}
+
+void ColiveOperateView::LogInviteButton() {
+  if (page_ != kPageStart || !GetWidget() || !pages_holder_->floating_widget())
+    return;
+  gfx::Point centre = invite_button_->GetLocalBounds().CenterPoint();
+  views::View::ConvertPointToScreen(invite_button_, &centre);
+  LOG(INFO) << "Co-streaming invite button at " << centre.x() << "," << centre.y();
 }
 
 void ColiveOperateView::RaiseFloatingParts() {
@@ -536,6 +545,7 @@ void ColiveOperateView::ShowPage(Page page) {
   Layout();
   RaiseFloatingParts();
   SchedulePaint();
+  LogInviteButton();
 }
 
 void ColiveOperateView::ShowNotice(int first_id, const base::string16& number, int last_id) {

@@ -100,6 +100,7 @@ void ColivePopupView::StopObserving() {
 }
 
 void ColivePopupView::WindowClosing() {
+  LOG(INFO) << "Co-streaming popup " << type_ << " closed";
   StopObserving();
   OrvelleWidgetDelegate::WindowClosing();
 }

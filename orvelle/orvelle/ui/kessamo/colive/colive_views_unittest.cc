@@ -3,6 +3,10 @@
 #include "orvelle/orvelle/ui/kessamo/colive/colive_crop_view.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_notify_box.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_opt_view.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_peer_context_menu.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_record_lists.h"
+#include "base/strings/utf_string_conversions.h"
+#include "resources/orvelle_resource_ids.h"
 
 namespace {
 
@@ -55,6 +59,23 @@ TEST(ColiveCropAreaTest, TheFrameIsHalfTheCanvasPictureAndStaysInIt) {
   EXPECT_EQ(area.frame()->x(), 200);
   area.DragFrameTo(100);
   EXPECT_EQ(area.frame()->x(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ColiveRecordListsTest, RateResultIconsAndPeerMenuItems) {
+  const std::pair<const char*, const char*> rates[] = {{"37.5%", "37.5"}, {"37.5", "37.5"}, {"0%", "0"},
+                                                       {"%100%", "100%"}, {"", ""}};
+  for (const auto& [rate, shown] : rates)
+    EXPECT_EQ(ColiveRateValueText(rate), base::UTF8ToUTF16(shown)) << rate;
+  const std::pair<int, int> icons[] = {{0, IDR_COLIVE_PK_RESULT_LOSE}, {1, IDR_COLIVE_PK_RESULT_DRAW},
+                                       {2, IDR_COLIVE_PK_RESULT_WIN}, {5, 0}, {-1, 0}};
+  for (const auto& [result, image] : icons)
+    EXPECT_EQ(ColivePKResultImageId(result), image) << result;
+  EXPECT_EQ(ColivePeerContextMenu::ItemsFor(true), (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(ColivePeerContextMenu::ItemsFor(false), (std::vector<int>{1, 3, 4}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_avatar_view.h"
 
+#include <algorithm>
+
 #include "base/bind.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/image_util/image_util.h"
@@ -95,8 +97,23 @@ void KessamoAvatarView::ShowRound() {
     SetImage(static_cast<ButtonState>(state), round);
 }
 
+void KessamoAvatarView::SetBorderColor(SkColor color) {
+  if (border_color_ == color)
+    return;
+  border_color_ = color;
+  SchedulePaint();
+}
+
 void KessamoAvatarView::OnPaint(gfx::Canvas* canvas) {
   OrvelleImageButton::OnPaint(canvas);
+  if (SkColorGetA(border_color_) != 0) {
+    SkPaint ring;
+    ring.setStyle(SkPaint::kStroke_Style);
+    ring.setStrokeWidth(2);
+    ring.setAntiAlias(true);
+    ring.setColor(border_color_);
+    canvas->DrawCircle(GetLocalBounds().CenterPoint(), std::min(width(), height()) / 2 - 1, ring);
+  }
   const gfx::ImageSkia* badge = BadgeImage(badge_);
   if (!badge || badge->empty())
     return;

@@ -24,6 +24,8 @@ class KessamoAvatarView : public OrvelleImageButton {
   // A failed download leaves the current avatar.
   void SetAvatarUrl(const std::string& url);
   void SetBadge(int kind);
+  // A ring of |color| around the picture; fully transparent for none.
+  void SetBorderColor(SkColor color);
 
   const gfx::ImageSkia& avatar_image() const { return avatar_; }
 
@@ -37,6 +39,7 @@ class KessamoAvatarView : public OrvelleImageButton {
 
   gfx::ImageSkia avatar_;
   int badge_ = kNoBadge;
+  SkColor border_color_ = SK_ColorTRANSPARENT;
   std::string url_;
 
   base::WeakPtrFactory<KessamoAvatarView> weak_factory_{this};

@@ -1,0 +1,160 @@
+// The invite search and the records in the real program against the local
+// site and ingest: the streamer goes live, opens the co-streaming window from
+// the toolbar and presses invite; the popup lists the mutual follow; a name
+// typed key by key makes one search, whose host is invited from its row, and
+// the peer's room gets the invitation. The peer accepts and escapes; the
+// records popup then lists that PK, and a right click on its row offers the
+// blacklist, whose item reaches the site.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "tests/colive/colive_peer_fixture.h"
+
+namespace {
+
+using json = nlohmann::json;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 780;
+// The toolbar's live button, from the window's bottom-right corner.
+constexpr int kLiveButtonX = kWindowWidth - 71;
+constexpr int kLiveButtonY = kWindowHeight - 62;
+
+class ColiveInviteProgramTest : public orvelle_test::ColivePeerTest {
+ protected:
+  ColiveInviteProgramTest() : ColivePeerTest({.ingest = true}) {}
+
+  int64_t UidOfRoom(int64_t room) {
+    return site_.Admin("GET", "/admin/rooms/" + std::to_string(room)).data()["uid"].get<int64_t>();
+  }
+  void AdminOk(const std::string& path, const json& body) {
+    auto reply = site_.Admin("POST", path, body);
+    EXPECT_EQ(reply.code(), 0) << path << " " << reply.body;
+  }
+  // The list calls of one operation that the site received.
+  std::vector<json> ListCalls(const std::string& op) {
+    std::vector<json> calls;
+    const auto log = site_.Admin("GET", "/admin/lists/requests");
+    for (const json& call : log.data()["requests"]) {
+      if (call["op"] == op)
+        calls.push_back(call["args"]);
+    }
+    return calls;
+  }
+};
+
+TEST_F(ColiveInviteProgramTest, TheStreamerFindsAHostBySearchAndInvitesIt) {
+  const int64_t room = site_.demo_room_id();
+  const int64_t me = UidOfRoom(room);
+  const int64_t peer_room = SetUpPeer("colive-moon", "moonhost");
+  ASSERT_NE(peer_room, 0);
+  const int64_t peer = UidOfRoom(peer_room);
+  AdminOk(RoomPath(peer_room), {{"action", "switch"}, {"on", 1}});
+  AdminOk("/admin/lists/follows", {{"uid", me}, {"target_uid", peer}});
+  AdminOk("/admin/lists/follows", {{"uid", peer}, {"target_uid", me}});
+  AdminOk("/admin/lists/pks", {{"init_room", room}, {"match_room", peer_room}, {"init_votes", 5}});
+
+  ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(kWindowWidth, kWindowHeight));
+  auto program = StartProgram();
+  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming entrance shown at ")) << home_.ReadLog();
+
+  // Invitations go out only while the program streams: the stale room
+  // information opens the area chooser, whose confirm goes live.
+  std::this_thread::sleep_for(seconds(2));
+  const std::vector<unsigned long> before_live = orvelle_test::AllVisibleWindows();
+  Click({kLiveButtonX, kLiveButtonY});
+  ASSERT_TRUE(orvelle_test::ConfirmLiveAreaChooser(before_live)) << home_.ReadLog();
+  ASSERT_TRUE(orvelle_test::WaitFor(
+      [&] { return site_.Admin("GET", "/admin/rooms/" + std::to_string(room)).data()["live_status"] == 2; },
+      seconds(40)))
+      << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming UI state 2")) << home_.ReadLog();
+  Click(LoggedPoint("Co-streaming entrance shown at "));
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming invite button at ")) << home_.ReadLog();
+  std::this_thread::sleep_for(milliseconds(500));
+
+  // The popup opens on the mutual follows.
+  Click(LoggedPoint("Co-streaming invite button at "));
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming popup 1 shown")) << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming anchor list 0 state 3 rows 1")) << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming invite search edit at ")) << home_.ReadLog();
+  std::this_thread::sleep_for(milliseconds(500));
+  Screenshot("colive_invite_follows.png");
+  EXPECT_EQ(ListCalls("GetFollowEachList").size(), 1u);
+
+  // Four keys 100 ms apart: one search, with the whole name.
+  Click(LoggedPoint("Co-streaming invite search edit at "));
+  ASSERT_EQ(Run({"/usr/bin/xdotool", "type", "--delay", "100", "moon"}), 0);
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming anchor list 3 state 3 rows 1")) << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming anchor list 3 first invite at ")) << home_.ReadLog();
+  std::this_thread::sleep_for(milliseconds(500));
+  Screenshot("colive_invite_search.png");
+  auto searches = ListCalls("SearchPKAnchors");
+  ASSERT_EQ(searches.size(), 1u) << json(searches).dump();
+  EXPECT_EQ(searches[0]["keyword"], "moon");
+
+  Click(LoggedPoint("Co-streaming anchor list 3 first invite at "));
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming host of room " + std::to_string(peer_room) + " chosen")) << home_.ReadLog();
+  ASSERT_TRUE(orvelle_test::WaitFor(
+      [&] { return site_.Admin("POST", RoomPath(peer_room), {{"action", "state"}}).data()["invite_id"] != 0; },
+      milliseconds(15000)))
+      << home_.ReadLog();
+  const int invite_id =
+      site_.Admin("POST", RoomPath(peer_room), {{"action", "state"}}).data()["invite_id"].get<int>();
+  auto invite = site_.Admin("GET", "/admin/pk/invites/" + std::to_string(invite_id)).data();
+  EXPECT_EQ(invite["from_room"], room);
+  EXPECT_EQ(invite["status"], 200);  // delivered to the peer's room as PK_INVITE_INIT
+  EXPECT_TRUE(WaitLogged(*program, "Co-streaming popup 1 closed")) << home_.ReadLog();
+  Screenshot("colive_invite_sent.png");
+
+  // The peer accepts, then escapes: the PK ends and the window closes.
+  AdminOk(RoomPath(peer_room), {{"action", "accept"}, {"invite_id", invite_id}});
+  ASSERT_TRUE(orvelle_test::WaitFor(
+      [&] { return site_.Admin("POST", RoomPath(peer_room), {{"action", "state"}}).data()["pk_id"] != 0; },
+      milliseconds(15000)));
+  site_.Admin("POST", RoomPath(peer_room), {{"action", "escape"}});
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming window closed", seconds(30))) << home_.ReadLog();
+
+  // The records popup lists the PK just played.
+  std::this_thread::sleep_for(milliseconds(500));
+  Click(LoggedPoint("Co-streaming entrance shown at "));
+  ASSERT_TRUE(orvelle_test::WaitFor([&] { return home_.ReadLog().find("Co-streaming window shown at") !=
+                                                 home_.ReadLog().rfind("Co-streaming window shown at"); },
+                                    milliseconds(15000)))
+      << home_.ReadLog();
+  std::this_thread::sleep_for(milliseconds(500));
+  Click(LoggedPoint("Co-streaming records button at "));
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming popup 0 shown")) << home_.ReadLog();
+  // The seeded win and the peer's escape, both won.
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming PK records state 3 rows 2 rate 100%")) << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming PK records first row at ")) << home_.ReadLog();
+  std::this_thread::sleep_for(milliseconds(500));
+  Screenshot("colive_records.png");
+
+  // Right click: the blacklist state, then the menu; its first item
+  // blacklists the host.
+  const std::string uid = std::to_string(peer);
+  Click(LoggedPoint("Co-streaming PK records first row at "), 3);
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming peer menu for uid " + uid + " items 1,3,4")) << home_.ReadLog();
+  std::this_thread::sleep_for(milliseconds(500));
+  Screenshot("colive_peer_menu.png");
+  ASSERT_EQ(Run({"/usr/bin/xdotool", "key", "--delay", "80", "Down", "Return"}), 0);
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming peer menu item 1 for uid " + uid)) << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "OnSRSetPKBlacklist ls: 0 valid_resp: 1 code: 0 msg:  on: 1")) << home_.ReadLog();
+  bool blacklisted = false;
+  const auto pk_log = site_.Admin("GET", "/admin/pk/requests");
+  for (const json& call : pk_log.data()["requests"]) {
+    if (call["op"] == "SetPKBlacklist" && call["args"]["target_uid"] == peer && call["args"]["on"] == 1)
+      blacklisted = true;
+  }
+  EXPECT_TRUE(blacklisted) << pk_log.body;
+}
+
+}  // namespace
