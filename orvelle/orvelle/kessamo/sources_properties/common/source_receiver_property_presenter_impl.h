@@ -15,6 +15,7 @@
 class ReceiverSceneItemHelper;
 struct calldata;
 struct obs_source;
+struct obs_weak_source;
 
 class ReceiverPropertyViewDelegate {
  public:
@@ -48,5 +49,10 @@ class SourceReceiverPropertyPresenterImpl
 
   std::unique_ptr<ReceiverSceneItemHelper> receiver_helper_;
   obs_source* source_;
+  // Only a weak reference: a closed window's views may outlive the item
+  // and the engine, and a strong one would keep the source past the
+  // engine's shutdown. Through it the destructor finds out whether the
+  // source, and with it the signal handler, is still there.
+  obs_weak_source* weak_source_ = nullptr;
   ReceiverPropertyViewDelegate* view_;
 };

@@ -238,7 +238,8 @@ TEST_F(ReceiverPropertyViewTest, APhonePushingToTheScannedAddressPairsAndShows) 
   ASSERT_TRUE(Closed(1));
   EXPECT_EQ(results_, std::vector<int>{1});
   EXPECT_EQ(events_, (std::vector<std::pair<int, std::string>>{kPairedEvent}));
-  EXPECT_EQ(obs_source_get_width(item_->GetSource()), 320u) << "the phone's picture reached the source";
+  EXPECT_TRUE(RunUntil([this] { return obs_source_get_width(item_->GetSource()) == 320u; }, 15000))
+      << "the phone's picture reaches the source";
   // The phone stops; its session ends before the test's engine does.
   phone.Stop();
   EXPECT_TRUE(RunUntil([this] { return obs_source_get_width(item_->GetSource()) == 0; }, 15000));
