@@ -5,6 +5,8 @@
 #include <dlfcn.h>
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/browser/process_tree.h"
 #include "tests/browser/web_view_testing.h"
 #include "tests/support/child_process.h"
 #include "tests/support/site_process.h"
@@ -245,6 +248,23 @@ guint VisibleToplevels() {
   }
   g_list_free(toplevels);
   return visible;
+}
+
+TEST_F(VelumBrowserTest, ACrashedWebProcessIsReportedAsAFailedLoadAndTheErrorPageRecovers) {
+  const std::string url = Url("/page/test/title");
+  const VelumBrowserKey key = Create(BROWSER_KIND_DEFAULT, url);
+  ASSERT_TRUE(WaitEvent(key, "kessamo_cef_on_load_end"));
+  const auto processes = orvelle_test::DescendantsNamed(getpid(), orvelle_test::kWebProcessName);
+  ASSERT_FALSE(processes.empty());
+  for (const auto& [pid, start] : processes)
+    kill(pid, SIGKILL);
+  const Event* error = WaitEvent(key, "kessamo_cef_on_load_error");
+  ASSERT_TRUE(error) << "the crash went unnoticed";
+  EXPECT_EQ(VelumMapInt(&error->map, "error_code"), -2);
+  EXPECT_EQ(Text(*error, "url"), url);
+  EXPECT_NE(Text(*error, "error_text").find("crashed"), std::string::npos) << Text(*error, "error_text");
+  EXPECT_TRUE(RunGtkUntil([&] { return PageText().find("Failed to load URL") != std::string::npos; }))
+      << "a new web process shows the error page";
 }
 
 TEST_F(VelumBrowserTest, PagesOpenNoWindowsAndShowNoContextMenu) {

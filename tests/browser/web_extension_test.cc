@@ -6,7 +6,6 @@
 // shows a page through the bridge library and kills it: its web processes
 // must end with it.
 
-#include <dirent.h>
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,14 +14,12 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/browser/process_tree.h"
 #include "tests/browser/web_view_testing.h"
 #include "tests/support/child_process.h"
 #include "tests/support/site_process.h"
@@ -203,69 +200,6 @@ TEST_F(WebExtensionTest, HooksAndEventsReachTheMainFrameWithTheirValuesAsSent) {
   EXPECT_EQ(Evaluate("frames[0].events"), "0") << "events are dispatched on the main window";
 }
 
-// The processes below |root| (its children, theirs, ...), by pid with
-// their start times.
-std::map<pid_t, std::string> Descendants(pid_t root) {
-  std::map<pid_t, pid_t> parents;
-  std::map<pid_t, std::string> starts;
-  DIR* proc = opendir("/proc");
-  while (dirent* entry = proc ? readdir(proc) : nullptr) {
-    const pid_t pid = static_cast<pid_t>(atoi(entry->d_name));
-    if (pid <= 0)
-      continue;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const size_t close = line.rfind(')');
-    if (close == std::string::npos)
-      continue;
-    std::istringstream fields(line.substr(close + 2));
-    std::string state, field;
-    pid_t parent = 0;
-    fields >> state >> parent;
-    for (int i = 0; i < 18; ++i)
-      fields >> field;
-    parents[pid] = parent;
-    starts[pid] = field;
-  }
-  if (proc)
-    closedir(proc);
-  std::map<pid_t, std::string> found;
-  std::set<pid_t> wanted = {root};
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (const auto& [pid, parent] : parents) {
-      if (wanted.count(parent) && !wanted.count(pid)) {
-        wanted.insert(pid);
-        found[pid] = starts[pid];
-        grew = true;
-      }
-    }
-  }
-  return found;
-}
-
-std::string ProcessName(pid_t pid) {
-  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-  std::string name;
-  std::getline(comm, name);
-  return name;
-}
-
-// Still there and not a zombie, with the same start time.
-bool StillRuns(pid_t pid, const std::string& start) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line))
-    return false;
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string state, field;
-  fields >> state;
-  for (int i = 0; i < 19; ++i)
-    fields >> field;
-  return state != "Z" && state != "X" && field == start;
-}
-
 TEST_F(WebExtensionTest, KillingTheHostProgramEndsItsWebProcesses) {
   const std::string dir = orvelle_test::MakeTempDir("velum-host");
   const std::string out = dir + "/out.txt";
@@ -276,11 +210,9 @@ TEST_F(WebExtensionTest, KillingTheHostProgramEndsItsWebProcesses) {
   ASSERT_TRUE(RunGtkUntil([&] { return orvelle_test::ReadFile(out).find("loaded") != std::string::npos; },
                           seconds(60)))
       << orvelle_test::ReadFile(dir + "/err.txt");
-  const std::map<pid_t, std::string> below = Descendants(host.pid());
-  bool web_process = false;
-  for (const auto& [pid, start] : below)
-    web_process = web_process || ProcessName(pid).rfind("WebKitWebProces", 0) == 0;
-  ASSERT_TRUE(web_process) << "the host shows its page in a web process of its own";
+  const std::map<pid_t, std::string> below = orvelle_test::Descendants(host.pid());
+  ASSERT_FALSE(orvelle_test::DescendantsNamed(host.pid(), orvelle_test::kWebProcessName).empty())
+      << "the host shows its page in a web process of its own";
 
   kill(host.pid(), SIGKILL);
   host.Stop();
@@ -289,14 +221,14 @@ TEST_F(WebExtensionTest, KillingTheHostProgramEndsItsWebProcesses) {
       [&] {
         left.clear();
         for (const auto& [pid, start] : below) {
-          if (StillRuns(pid, start))
+          if (orvelle_test::StillRuns(pid, start))
             left.push_back(pid);
         }
         return left.empty();
       },
       seconds(30));
   for (pid_t pid : left)
-    ADD_FAILURE() << "still running after the host was killed: " << pid << " " << ProcessName(pid);
+    ADD_FAILURE() << "still running after the host was killed: " << pid << " " << orvelle_test::ProcessName(pid);
 }
 
 }  // namespace
