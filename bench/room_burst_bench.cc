@@ -166,7 +166,7 @@ class BurstRun {
     const fs::path database = ProfileDir() / "orvelle.db";
     const int64_t sent_before = site_->Admin("GET", RoomPath()).data().value("burst_sent", int64_t{0});
     const int reads_before = TabReads();
-    // A viewer's comment as the site itself sends one (site/API.md 8.10).
+    // A viewer's comment as the site itself sends one (site/API.md 8.20).
     const nlohmann::json info = nlohmann::json::array(
         {nlohmann::json::array({0, 1, 25, 16777215, time(nullptr)}), "burst comment",
          nlohmann::json::array({4000000001, "viewer", 0, 0, 0}), nlohmann::json::array(), nlohmann::json::array({1}),
