@@ -108,33 +108,28 @@ void DispatchEvent(WebKitWebPage* page, GVariant* args) {
   g_object_unref(context);
 }
 
-// The answer to a query: its callback gets the parsed value; the id is
-// done with in any case.
-void ExecuteCallback(WebKitWebPage* page, GVariant* args) {
+// The answer to a query: its callback gets the parsed value, parsed in the
+// frame whose obsstudio asked (the callback's own context); the id is done
+// with in any case, so a second answer for it calls nothing.
+void ExecuteCallback(GVariant* args) {
   if (!g_variant_is_of_type(args, G_VARIANT_TYPE("(is)")))
     return;
   int id = 0;
   const char* json = nullptr;
   g_variant_get(args, "(i&s)", &id, &json);
-  JSCValue* callback = nullptr;
   auto it = Callbacks().find(id);
-  if (it != Callbacks().end()) {
-    callback = it->second;
-    Callbacks().erase(it);
+  if (it == Callbacks().end())
+    return;
+  JSCValue* callback = it->second;
+  Callbacks().erase(it);
+  JSCContext* context = jsc_value_get_context(callback);
+  if (JSCValue* value = ParseJson(context, json)) {
+    if (JSCValue* result = jsc_value_function_call(callback, JSC_TYPE_VALUE, value, G_TYPE_NONE))
+      g_object_unref(result);
+    jsc_context_clear_exception(context);
+    g_object_unref(value);
   }
-  if (JSCContext* context = MainFrameContext(page)) {
-    JSCValue* value = ParseJson(context, json);
-    if (value && callback) {
-      if (JSCValue* result = jsc_value_function_call(callback, JSC_TYPE_VALUE, value, G_TYPE_NONE))
-        g_object_unref(result);
-      jsc_context_clear_exception(context);
-    }
-    if (value)
-      g_object_unref(value);
-    g_object_unref(context);
-  }
-  if (callback)
-    g_object_unref(callback);
+  g_object_unref(callback);
 }
 
 void SetFunction(JSCValue* object, JSCContext* context, const char* name, GCallback callback, WebKitWebPage* page) {
@@ -172,7 +167,7 @@ bool HandleObsStudioMessage(WebKitWebPage* page, const char* name, GVariant* arg
   } else if (message == "DispatchJSEvent") {
     DispatchEvent(page, args);
   } else {
-    ExecuteCallback(page, args);
+    ExecuteCallback(args);
   }
   return true;
 }

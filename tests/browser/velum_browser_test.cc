@@ -5,6 +5,8 @@
 #include <dlfcn.h>
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <chrono>
@@ -14,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/browser/process_tree.h"
+#include "tests/browser/web_view_testing.h"
 #include "tests/support/child_process.h"
 #include "tests/support/site_process.h"
 #include "velum/kessamo/velum_types.h"
@@ -42,25 +46,8 @@ void OnBrowserMessage(const VelumBrowserKey* key, const std::string* name, Velum
   g_events.push_back({*key, *name, args != nullptr, args ? *args : VelumValueMap()});
 }
 
-// Runs GTK's loop until |done| or the time is up.
-bool RunUntil(const std::function<bool()>& done, seconds limit = seconds(20)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline)
-      return false;
-    g_main_context_iteration(nullptr, FALSE);
-    g_usleep(2000);
-  }
-  return true;
-}
-
-void RunFor(std::chrono::milliseconds time) {
-  const auto deadline = std::chrono::steady_clock::now() + time;
-  while (std::chrono::steady_clock::now() < deadline) {
-    g_main_context_iteration(nullptr, FALSE);
-    g_usleep(2000);
-  }
-}
+using orvelle_test::RunGtkFor;
+using orvelle_test::RunGtkUntil;
 
 struct Library {
   void* handle = nullptr;
@@ -109,7 +96,7 @@ class VelumBrowserTest : public testing::Test {
     lib_.register_callback(&callbacks);
     lib_.init();
     started_inside_export_ = !g_init_statuses.empty();
-    RunUntil([] { return !g_init_statuses.empty(); });
+    RunGtkUntil([] { return !g_init_statuses.empty(); });
   }
 
   static void TearDownTestSuite() {
@@ -136,7 +123,7 @@ class VelumBrowserTest : public testing::Test {
   void TearDown() override {
     if (window_)
       gtk_widget_destroy(window_);
-    RunFor(std::chrono::milliseconds(50));
+    RunGtkFor(std::chrono::milliseconds(50));
   }
 
   VelumBrowserKey Create(int32_t kind, const std::string& url) {
@@ -152,7 +139,7 @@ class VelumBrowserTest : public testing::Test {
   const Event* WaitEvent(const VelumBrowserKey& key, const std::string& name,
                          const std::function<bool(const Event&)>& match = nullptr, seconds limit = seconds(20)) {
     const Event* found = nullptr;
-    RunUntil(
+    RunGtkUntil(
         [&] {
           for (const Event& event : g_events) {
             if (event.key == key && event.name == name && (!match || match(event))) {
@@ -175,30 +162,7 @@ class VelumBrowserTest : public testing::Test {
     GList* children = gtk_container_get_children(GTK_CONTAINER(box_));
     WebKitWebView* view = children ? WEBKIT_WEB_VIEW(children->data) : nullptr;
     g_list_free(children);
-    if (!view)
-      return "";
-    std::string text;
-    bool done = false;
-    struct Result {
-      std::string* text;
-      bool* done;
-    } result{&text, &done};
-    webkit_web_view_evaluate_javascript(
-        view, script.c_str(), -1, nullptr, nullptr, nullptr,
-        [](GObject* object, GAsyncResult* async, gpointer data) {
-          auto* r = static_cast<Result*>(data);
-          JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(object), async, nullptr);
-          if (value) {
-            char* s = jsc_value_to_string(value);
-            *r->text = s ? s : "";
-            g_free(s);
-            g_object_unref(value);
-          }
-          *r->done = true;
-        },
-        &result);
-    RunUntil([&] { return done; });
-    return text;
+    return view ? orvelle_test::EvaluateInView(view, script) : "";
   }
 
   static orvelle_test::SiteProcess* site_;
@@ -219,7 +183,7 @@ int64_t VelumBrowserTest::next_id_ = 1;
 TEST_F(VelumBrowserTest, TheLibraryStartsOnceAndReportsAfterItsExportReturned) {
   EXPECT_FALSE(started_inside_export_);
   lib_.init();
-  RunFor(std::chrono::milliseconds(200));
+  RunGtkFor(std::chrono::milliseconds(200));
   EXPECT_EQ(g_init_statuses.size(), 1u) << "a second start sends no second status";
 }
 
@@ -268,7 +232,7 @@ TEST_F(VelumBrowserTest, AFailedLoadOfADefaultPageShowsAnEscapedErrorPage) {
   ASSERT_TRUE(error);
   EXPECT_LT(VelumMapInt(&error->map, "error_code"), 0);
   EXPECT_FALSE(Text(*error, "error_text").empty());
-  ASSERT_TRUE(RunUntil([&] { return PageText().find("Failed to load URL") != std::string::npos; }));
+  ASSERT_TRUE(RunGtkUntil([&] { return PageText().find("Failed to load URL") != std::string::npos; }));
   const std::string page = PageText();
   EXPECT_NE(page.find("(" + std::to_string(VelumMapInt(&error->map, "error_code")) + ")"), std::string::npos) << page;
   EXPECT_EQ(page.find("<b>x</b>"), std::string::npos) << "the URL is escaped: " << page;
@@ -286,13 +250,30 @@ guint VisibleToplevels() {
   return visible;
 }
 
+TEST_F(VelumBrowserTest, ACrashedWebProcessIsReportedAsAFailedLoadAndTheErrorPageRecovers) {
+  const std::string url = Url("/page/test/title");
+  const VelumBrowserKey key = Create(BROWSER_KIND_DEFAULT, url);
+  ASSERT_TRUE(WaitEvent(key, "kessamo_cef_on_load_end"));
+  const auto processes = orvelle_test::DescendantsNamed(getpid(), orvelle_test::kWebProcessName);
+  ASSERT_FALSE(processes.empty());
+  for (const auto& [pid, start] : processes)
+    kill(pid, SIGKILL);
+  const Event* error = WaitEvent(key, "kessamo_cef_on_load_error");
+  ASSERT_TRUE(error) << "the crash went unnoticed";
+  EXPECT_EQ(VelumMapInt(&error->map, "error_code"), -2);
+  EXPECT_EQ(Text(*error, "url"), url);
+  EXPECT_NE(Text(*error, "error_text").find("crashed"), std::string::npos) << Text(*error, "error_text");
+  EXPECT_TRUE(RunGtkUntil([&] { return PageText().find("Failed to load URL") != std::string::npos; }))
+      << "a new web process shows the error page";
+}
+
 TEST_F(VelumBrowserTest, PagesOpenNoWindowsAndShowNoContextMenu) {
   GList* before = gtk_window_list_toplevels();
   const guint windows = g_list_length(before);
   g_list_free(before);
   const VelumBrowserKey key = Create(BROWSER_KIND_TARKAMI_PAGE, Url("/page/test/popup"));
   ASSERT_TRUE(WaitEvent(key, "kessamo_cef_on_load_end"));
-  RunFor(std::chrono::milliseconds(800));
+  RunGtkFor(std::chrono::milliseconds(800));
   GList* after = gtk_window_list_toplevels();
   EXPECT_EQ(g_list_length(after), windows) << "window.open and target=_blank open nothing";
   g_list_free(after);
@@ -308,9 +289,9 @@ TEST_F(VelumBrowserTest, PagesOpenNoWindowsAndShowNoContextMenu) {
   ASSERT_TRUE(xdotool.Start({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x + 200),
                              std::to_string(y + 200), "click", "3"},
                             {}, "/dev/null", "/dev/null"));
-  RunUntil([&] { return !xdotool.IsRunning(); }, seconds(10));
+  RunGtkUntil([&] { return !xdotool.IsRunning(); }, seconds(10));
   xdotool.Stop();
-  RunFor(std::chrono::milliseconds(500));
+  RunGtkFor(std::chrono::milliseconds(500));
   EXPECT_EQ(VisibleToplevels(), 1u) << "no context menu";
 }
 
@@ -323,7 +304,7 @@ TEST_F(VelumBrowserTest, AVerificationPageReportsTitlesAccountPagesAndGoesHomeFr
   std::string url = Url("/page/test/title?title=about:blank");
   lib_.load_url(&key, &url);
   ASSERT_TRUE(WaitEvent(key, "kessamo_cef_on_load_end", [&](const Event& e) { return Text(e, "url") == url; }));
-  RunFor(std::chrono::milliseconds(300));
+  RunGtkFor(std::chrono::milliseconds(300));
   for (const Event& event : g_events) {
     if (event.name == "kessamo_cef_on_title_changed") {
       EXPECT_NE(Text(event, "title"), "about:blank") << "a title of about:blank is reported empty";
@@ -363,7 +344,7 @@ TEST_F(VelumBrowserTest, TheSessionCookieReachesTheSiteButNotThePage) {
   const VelumBrowserKey key = Create(BROWSER_KIND_TARKAMI_PAGE, Url("/page/test/cookie-probe"));
   ASSERT_TRUE(WaitEvent(key, "kessamo_cef_on_load_end"));
   nlohmann::json report;
-  ASSERT_TRUE(RunUntil([&] {
+  ASSERT_TRUE(RunGtkUntil([&] {
     auto reply = site_->Admin("GET", "/admin/page-requests");
     for (const nlohmann::json& request : reply.data()["requests"]) {
       if (request["path"] == "/page/test/cookie-report")
@@ -393,7 +374,7 @@ TEST_F(VelumBrowserTest, SitePagesGetTheirBridgesAndPageCallsKeepTheirArguments)
   VelumValueList args{VelumValue::Int(1), VelumValue::Bool(true), VelumValue::String("a"),
                       VelumValue::KeyEvent(VelumKeyEvent()), VelumValue::Binary(std::string("\x01\x00\xff", 3))};
   ASSERT_TRUE(lib_.execute(&key, &function, &args));
-  ASSERT_TRUE(RunUntil([&] { return Evaluate("JSON.stringify(window.__args)") != "undefined"; }));
+  ASSERT_TRUE(RunGtkUntil([&] { return Evaluate("JSON.stringify(window.__args)") != "undefined"; }));
   EXPECT_EQ(Evaluate("JSON.stringify(window.__args)"), R"([1,true,"a","bytes:1,0,255"])");
   const std::string unknown = "no_such_function";
   EXPECT_TRUE(lib_.execute(&key, &unknown, nullptr)) << "sent; the page has nothing to call";

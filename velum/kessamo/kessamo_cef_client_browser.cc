@@ -103,6 +103,7 @@ WebKitWebView* KessamoCefClientBrowser::MakeView() {
   g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), this);
   g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(OnLoadFailedWithTlsErrors), this);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
   g_signal_connect(view, "notify::uri", G_CALLBACK(OnUriChanged), this);
   g_signal_connect(view, "notify::title", G_CALLBACK(OnTitleChanged), this);
   g_signal_connect(view, "create", G_CALLBACK(OnCreate), this);
@@ -259,6 +260,22 @@ gboolean KessamoCefClientBrowser::OnLoadFailedWithTlsErrors(WebKitWebView* view,
   OnLoadFailed(view, WEBKIT_LOAD_STARTED, uri, error, self);
   g_error_free(error);
   return TRUE;
+}
+
+// A web process that crashed or outgrew its memory leaves the view blank.
+// The host hears of it as a failed load of the page shown, so a dialog
+// shows its failure notice and a default page its error page, which a new
+// web process draws.
+void KessamoCefClientBrowser::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                                     KessamoCefClientBrowser* self) {
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
+    return;
+  const char* uri = webkit_web_view_get_uri(view);
+  const char* what = reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "ran out of memory";
+  VelumLogInfo(std::string("The page's web process ") + what + ", \n\turl='" + UrlForLog(uri ? uri : "") + "'");
+  GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_FAILED, "the page's web process %s", what);
+  OnLoadFailed(view, WEBKIT_LOAD_FINISHED, uri, error, self);
+  g_error_free(error);
 }
 
 void KessamoCefClientBrowser::OnUriChanged(WebKitWebView* view, GParamSpec*, KessamoCefClientBrowser* self) {

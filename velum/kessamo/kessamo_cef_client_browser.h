@@ -79,6 +79,8 @@ class KessamoCefClientBrowser {
                                KessamoCefClientBrowser* self);
   static gboolean OnLoadFailedWithTlsErrors(WebKitWebView* view, const char* uri, GTlsCertificate* certificate,
                                             GTlsCertificateFlags errors, KessamoCefClientBrowser* self);
+  static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                     KessamoCefClientBrowser* self);
   static void OnUriChanged(WebKitWebView* view, GParamSpec*, KessamoCefClientBrowser* self);
   static void OnTitleChanged(WebKitWebView* view, GParamSpec*, KessamoCefClientBrowser* self);
   static GtkWidget* OnCreate(WebKitWebView* view, WebKitNavigationAction* action, KessamoCefClientBrowser* self);
