@@ -27,6 +27,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/desktop_tools.h"
 #include "tests/support/phone_sender.h"
 #include "tests/support/program_test.h"
 #include "tests/support/screen_image.h"
@@ -217,19 +218,7 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
   // screenshot kept as |name|; empty when none is readable.
   static std::string ScreenQRCode(const std::string& name) {
     ScreenImage::Keep(name);
-    const char* artifacts = std::getenv("ORVELLE_TEST_ARTIFACTS");
-    const fs::path shot = fs::path(artifacts ? artifacts : ".") / (name + ".png");
-    std::string text;
-    if (FILE* pipe = popen(("zbarimg -q --raw " + shot.string() + " 2>/dev/null").c_str(), "r")) {
-      char buffer[512];
-      size_t read;
-      while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        text.append(buffer, read);
-      pclose(pipe);
-    }
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-      text.pop_back();
-    return text;
+    return orvelle_test::ReadQRCode(ArtifactsDir() / (name + ".png"));
   }
 
   // The test picture's colour bars in the preview's top-left corner, right
