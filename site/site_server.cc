@@ -42,6 +42,8 @@ bool ReadInt(const nlohmann::json& object, const char* key, int64_t* out) {
   auto it = object.find(key);
   if (it == object.end() || !it->is_number_integer())
     return false;
+  if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+    return false;
   *out = it->get<int64_t>();
   return true;
 }
@@ -52,6 +54,14 @@ bool ReadString(const nlohmann::json& object, const char* key, std::string* out)
     return false;
   *out = it->get<std::string>();
   return true;
+}
+
+bool ReadOptionalInt(const nlohmann::json& object, const char* key, int64_t* out) {
+  return !object.contains(key) || ReadInt(object, key, out);
+}
+
+bool ReadOptionalString(const nlohmann::json& object, const char* key, std::string* out) {
+  return !object.contains(key) || ReadString(object, key, out);
 }
 
 // One request between its arrival and its reply. Holds a reference to the
