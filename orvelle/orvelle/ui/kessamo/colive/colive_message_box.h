@@ -55,6 +55,9 @@ class ColiveMessageBox : public OrvelleWidgetDelegate,
   // views::ButtonListener:
   void ButtonPressed(views::Button* sender, const ui::Event& event) override;
 
+  // Logs where each of its buttons is on screen, once shown.
+  void LogButtons();
+
  protected:
   ColiveMessageBox(int type, const base::string16& title, ColiveMessageBoxHandler* handler, intptr_t param);
 
@@ -72,6 +75,7 @@ class ColiveMessageBox : public OrvelleWidgetDelegate,
   ColiveMessageBoxHandler* handler_;
   const intptr_t param_;
   std::wstring result_;
+  std::vector<views::Button*> buttons_;
   bool built_ = false;
   bool closed_ = false;
 };

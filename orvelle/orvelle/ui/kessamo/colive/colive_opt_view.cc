@@ -249,6 +249,8 @@ void PkProgressBar::OnVotesChanged(int64_t self_votes, int64_t remote_votes, int
   peer_score_ = remote_votes;
   own_label_->SetText(base::UTF8ToUTF16(base::StringPrintf("我方  %" PRId64, own_score_)));
   peer_label_->SetText(base::UTF8ToUTF16(base::StringPrintf("%" PRId64 "  对方", peer_score_)));
+  if (gift_id != -1)
+    LOG(INFO) << "Co-streaming PK bar " << own_score_ << " : " << peer_score_ << " gift " << gift_id;
   Layout();
   SchedulePaint();
 }
