@@ -112,8 +112,9 @@ void ColiveFrameView::ShowWindow(const OpenFlags& flags) {
             << bounds.height() << (flags.both() ? " for an accepted invitation" : "");
   LogColiveScreenCentre("Co-streaming records button", view->records_button_);
   LogColiveScreenCentre("Co-streaming crop button", view->crop_button_);
-  if (view->title_bar_)
-    LogColiveScreenCentre("Co-streaming window close", view->title_bar_->GetButton(OrvelleFrameTitleBar::kCloseButton));
+  auto* title_bar = dynamic_cast<OrvelleStandardTitleBar*>(view->title_bar_);
+  if (views::View* close = title_bar ? title_bar->GetButton(OrvelleFrameTitleBar::kCloseButton) : nullptr)
+    LogColiveScreenCentre("Co-streaming window close", close);
 }
 
 // static

@@ -664,15 +664,14 @@ void ColiveOperateView::AttachFloatingParts() {
   for (OrvelleFloatingView* holder : {pages_holder_, pk_holder_, balance_holder_, notice_holder_})
     AddChildView(holder);
   Layout();
-  LogInviteButton();
+  LogStartButtons();
 }
 
-void ColiveOperateView::LogInviteButton() {
+void ColiveOperateView::LogStartButtons() {
   if (page_ != kPageStart || !GetWidget() || !pages_holder_->floating_widget())
     return;
-  gfx::Point centre = invite_button_->GetLocalBounds().CenterPoint();
-  views::View::ConvertPointToScreen(invite_button_, &centre);
-  LOG(INFO) << "Co-streaming invite button at " << centre.x() << "," << centre.y();
+  LogColiveScreenCentre("Co-streaming invite button", invite_button_);
+  LogColiveScreenCentre("Co-streaming match button", match_button_);
 }
 
 void ColiveOperateView::RaiseFloatingParts() {
@@ -720,7 +719,7 @@ void ColiveOperateView::ShowPage(Page page) {
   Layout();
   RaiseFloatingParts();
   SchedulePaint();
-  LogInviteButton();
+  LogStartButtons();
 }
 
 void ColiveOperateView::ShowNotice(int first_id, const base::string16& number, int last_id) {

@@ -210,9 +210,9 @@ class ColiveOperateView : public views::View,
   void AttachFloatingParts();
   // Puts the floating windows back above the host (after it was raised).
   void RaiseFloatingParts();
-  // Logs where the start page's invite button is on screen, for those who
-  // drive the window from outside (the end-to-end tests).
-  void LogInviteButton();
+  // Logs where the start page's buttons are on screen, for those who drive
+  // the window from outside (the end-to-end tests).
+  void LogStartButtons();
 
   Page page() const { return page_; }
   views::View* button(int tag) const;
