@@ -57,6 +57,7 @@ class ColiveMessageBox : public OrvelleWidgetDelegate,
 
   // Logs where each of its buttons is on screen, once shown.
   void LogButtons();
+  views::Button* button_for_testing(size_t index) const { return buttons_.at(index); }
 
  protected:
   ColiveMessageBox(int type, const base::string16& title, ColiveMessageBoxHandler* handler, intptr_t param);
