@@ -140,8 +140,7 @@ TEST_F(ColiveHostsProgramTest, MatchedHostsHoldAPKAndEveryWayOutEndsTheSession) 
   // The streamer's room is cut off in a session: it ends here at once and
   // at the peer when the site ends the PK.
   std::this_thread::sleep_for(milliseconds(500));
-  Click(LoggedPoint("Co-streaming entrance shown at "));
-  ASSERT_TRUE(WaitLogCount("Co-streaming window shown at ", 2)) << home_.ReadLog();
+  ASSERT_TRUE(OpenColiveWindow()) << home_.ReadLog();
   std::this_thread::sleep_for(milliseconds(800));
   const int third = Match(2);
   AdminOk("/admin/rooms/" + std::to_string(room) + "/command", {{"cmd", "CUT_OFF"}, {"msg", "违规"}, {"roomid", room}});

@@ -106,11 +106,7 @@ TEST_F(ColiveInviteProgramTest, TheStreamerFindsAHostBySearchAndInvitesIt) {
 
   // The records popup lists the PK just played.
   std::this_thread::sleep_for(milliseconds(500));
-  Click(LoggedPoint("Co-streaming entrance shown at "));
-  ASSERT_TRUE(orvelle_test::WaitFor([&] { return home_.ReadLog().find("Co-streaming window shown at") !=
-                                                 home_.ReadLog().rfind("Co-streaming window shown at"); },
-                                    milliseconds(15000)))
-      << home_.ReadLog();
+  ASSERT_TRUE(OpenColiveWindow()) << home_.ReadLog();
   std::this_thread::sleep_for(milliseconds(500));
   Click(LoggedPoint("Co-streaming records button at "));
   ASSERT_TRUE(WaitLogged(*program, "Co-streaming popup 0 shown")) << home_.ReadLog();

@@ -86,6 +86,18 @@ class ColivePeerTest : public ProgramTest {
         << home_.ReadLog();
   }
 
+  // Clicks the toolbar's co-streaming entrance until the window shows (a
+  // click right after start-up can come before the toolbar takes clicks).
+  bool OpenColiveWindow() {
+    const int shown = LogCount("Co-streaming window shown at ");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      Click(LoggedPoint("Co-streaming entrance shown at "));
+      if (WaitLogCount("Co-streaming window shown at ", shown + 1, std::chrono::seconds(10)))
+        return true;
+    }
+    return false;
+  }
+
   // The program on a |width| x |height| main window, live, with the
   // co-streaming window open from the toolbar on its start page.
   void StartLiveWithColiveWindow(int width, int height, std::unique_ptr<ProgramProcess>* program) {
@@ -95,7 +107,7 @@ class ColivePeerTest : public ProgramTest {
     ASSERT_TRUE(WaitLogged(**program, "Co-streaming entrance shown at ")) << home_.ReadLog();
     ASSERT_NO_FATAL_FAILURE(GoLiveFromToolbar(width, height));
     ASSERT_TRUE(WaitLogged(**program, "Co-streaming UI state 2")) << home_.ReadLog();
-    Click(LoggedPoint("Co-streaming entrance shown at "));
+    ASSERT_TRUE(OpenColiveWindow()) << home_.ReadLog();
     ASSERT_TRUE(WaitLogged(**program, "Co-streaming match button at ")) << home_.ReadLog();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
