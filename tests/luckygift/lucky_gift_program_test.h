@@ -26,6 +26,13 @@ struct Rect {
 
 class LuckyGiftProgramTest : public orvelle_test::ProgramTest {
  protected:
+  // The comment overlay would float over the toolbar's entrances.
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (!IsSkipped() && !HasFatalFailure())
+      EditUserPrefs([](nlohmann::json& prefs) { prefs["danmaku"]["show"] = false; });
+  }
+
   std::string Run(const std::vector<std::string>& argv) { return tools().Run(argv); }
   void Screenshot(const std::string& name) { tools().Screenshot(name); }
   void Click(int x, int y, const char* button = "1") { tools().Click(x, y, button); }

@@ -55,9 +55,13 @@ void ProgramTest::PlaceMainWindow(int width, int height) {
 
 void ProgramTest::EditUserPrefs(const std::function<void(nlohmann::json&)>& edit) {
   const fs::path path = profile_dir() / "Preferences";
-  nlohmann::json prefs = nlohmann::json::parse(std::ifstream(path), nullptr, false);
-  ASSERT_TRUE(prefs.is_object()) << "no preferences at " << path;
+  // Before the first run there is no file yet: the program takes what is
+  // written and adds its defaults.
+  nlohmann::json prefs = fs::exists(path) ? nlohmann::json::parse(std::ifstream(path), nullptr, false)
+                                          : nlohmann::json::object();
+  ASSERT_TRUE(prefs.is_object()) << "unreadable preferences at " << path;
   edit(prefs);
+  fs::create_directories(path.parent_path());
   std::ofstream(path) << prefs.dump();
 }
 

@@ -83,7 +83,8 @@ class ProgramTest : public testing::Test {
   // window manager it lands exactly there) and keeps the comment overlay
   // closed, so the main window is the program's only one.
   void PlaceMainWindow(int width, int height);
-  // Rewrites the profile's preferences file as |edit| leaves it.
+  // Rewrites the profile's preferences file as |edit| leaves it (before the
+  // first run: writes the file with what |edit| puts in).
   void EditUserPrefs(const std::function<void(nlohmann::json&)>& edit);
 
   // Presses the live button at (|live_x|, |live_y|) while the room's
