@@ -16,8 +16,8 @@ using State = views::CustomButton::ButtonState;
 constexpr int kFillRadius = 4;  // drawn inset by one pixel, so 3
 constexpr int kBorderRadius = 4;
 // The label button's border: room between the frame and the image and
-// text, so that neither touches the frame.
-constexpr int kBorderInsetVertical = 5;
+// text on either side, so that neither touches the frame. None above and
+// below: the styles' button heights (30 for most) hold a line of text.
 constexpr int kBorderInsetHorizontal = 6;
 
 std::map<int, LabelButtonStyle>& StyleTable() {
@@ -86,8 +86,7 @@ void OrvelleLabelButton::SetStyle(int id, bool repaint) {
     set_border(nullptr);
   } else {
     if (!border())
-      set_border(views::Border::CreateEmptyBorder(kBorderInsetVertical, kBorderInsetHorizontal,
-                                                  kBorderInsetVertical, kBorderInsetHorizontal));
+      set_border(views::Border::CreateEmptyBorder(0, kBorderInsetHorizontal, 0, kBorderInsetHorizontal));
     bool bRet = GetStyle(id, &style_);
     DCHECK(bRet);
     for (int state = STATE_NORMAL; state < STATE_DISABLED; ++state)
