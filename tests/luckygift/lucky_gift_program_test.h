@@ -26,12 +26,7 @@ struct Rect {
 
 class LuckyGiftProgramTest : public orvelle_test::ProgramTest {
  protected:
-  // The comment overlay would float over the toolbar's entrances.
-  void SetUp() override {
-    ProgramTest::SetUp();
-    if (!IsSkipped() && !HasFatalFailure())
-      EditUserPrefs([](nlohmann::json& prefs) { prefs["danmaku"]["show"] = false; });
-  }
+  LuckyGiftProgramTest() : ProgramTest({.comment_overlay = false}) {}
 
   std::string Run(const std::vector<std::string>& argv) { return tools().Run(argv); }
   void Screenshot(const std::string& name) { tools().Screenshot(name); }
