@@ -1,18 +1,23 @@
 // The main road of the main window with the real program, site and RTMP
 // ingest: the window shows the composition, the live button starts a
-// broadcast that reaches the ingest and stops it again, and closing the
-// window asks what closing means and, told to quit, ends the process in
-// order.
+// broadcast that reaches the ingest (recording along with it) and stops
+// it, a second broadcast of the same session starts from the same button,
+// and closing the window while live asks what closing means and, told to
+// quit, ends the process in order: the room closes at the site and both
+// recordings are whole files.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/program_test.h"
@@ -23,6 +28,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using orvelle_test::Count;
 using orvelle_test::Logged;
 using orvelle_test::ProgramProcess;
 using orvelle_test::WaitFor;
@@ -112,6 +118,32 @@ class MainWindowLiveTest : public orvelle_test::ProgramTest {
     global["application"]["program_exit_mode"] = 1;
     global["application"]["program_exit_style_remember"] = false;
     std::ofstream(global_prefs_path) << global.dump();
+
+    // Every broadcast records too, into MP4: a file cut short has no index
+    // and does not open.
+    EditUserPrefs([&](nlohmann::json& prefs) {
+      prefs["core"]["output"]["recording_sync"] = true;
+      prefs["core"]["output"]["recording_format"] = "mp4";
+      prefs["core"]["output"]["folder"] = recordings_.string();
+    });
+  }
+
+  // The recordings' durations in seconds, in the order of their names
+  // (which begin with the time they started); 0 for a file that does not open.
+  std::vector<double> RecordingDurations() {
+    std::vector<fs::path> files;
+    std::error_code missing;
+    for (const fs::directory_entry& entry : fs::directory_iterator(recordings_, missing))
+      files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<double> durations;
+    for (const fs::path& file : files) {
+      std::string duration;
+      RunCommand({"/usr/bin/ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", file.string()},
+                 artifacts_, &duration);
+      durations.push_back(std::atof(duration.c_str()));
+    }
+    return durations;
   }
 
   // Whether |area| of the screenshot is one colour throughout.
@@ -194,9 +226,10 @@ class MainWindowLiveTest : public orvelle_test::ProgramTest {
   std::vector<unsigned long> VisibleWindows(pid_t pid) { return orvelle_test::VisibleProgramWindows(pid); }
 
   const fs::path artifacts_ = ArtifactsDir();
+  const fs::path recordings_ = artifacts_ / "recordings";
 };
 
-TEST_F(MainWindowLiveTest, LiveButtonStreamsToTheIngestAndClosingAsksBeforeItQuits) {
+TEST_F(MainWindowLiveTest, TwoBroadcastsThenQuittingWhileLiveAndRecording) {
   ASSERT_NO_FATAL_FAILURE(PrepareProfile());
   auto program = Start();
   ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
@@ -237,7 +270,30 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsToTheIngestAndClosingAsksBeforeItQui
   ASSERT_TRUE(WaitLogged(*program, "click stop live button.")) << home_.ReadLog();
   EXPECT_TRUE(WaitFor([&] { return LiveStatus() == 0; }, seconds(30))) << home_.ReadLog();
 
-  // Closing asks; OK with "quit" ends the program in order.
+  // The site has closed the room before its reply reaches the program; until
+  // then the button stays disabled and a press does nothing. Once it is
+  // enabled again, a press starts the session's second broadcast, without
+  // the area chooser this time. The first recording may still be finishing
+  // its file: the second broadcast records once it is done.
+  auto enabled_after_stop = [&] {
+    const std::string log = home_.ReadLog();
+    const size_t stop = log.rfind("click stop live button.");
+    return stop != std::string::npos && log.find("Live button enabled", stop) != std::string::npos;
+  };
+  ASSERT_TRUE(WaitFor(enabled_after_stop, seconds(30))) << home_.ReadLog();
+  // The pointer leaves the button and comes back, as a hand does: a press
+  // with the pointer unmoved since the button was disabled is not taken
+  // (left open, see the note).
+  EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "mousemove", "--sync", "600", "300"}, artifacts_), 0);
+  Click(kLiveButtonX, kLiveButtonY);
+  ASSERT_TRUE(WaitFor([&] { return Count(home_.ReadLog(), program->pid(), "click start live button.") == 2; },
+                      seconds(10)))
+      << home_.ReadLog();
+  ASSERT_TRUE(WaitFor([&] { return LiveStatus() == 2; }, seconds(40))) << home_.ReadLog();
+  ASSERT_TRUE(WaitFor([&] { return RecordingDurations().size() == 2; }, seconds(40))) << home_.ReadLog();
+
+  // Closing while live and recording asks; OK with "quit" ends the program
+  // in order.
   ASSERT_TRUE(RequestClose(main_window));
   std::vector<unsigned long> with_dialog;
   ASSERT_TRUE(WaitFor([&] { return (with_dialog = VisibleWindows(program->pid())).size() >= 2; }, seconds(10)))
@@ -248,6 +304,13 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsToTheIngestAndClosingAsksBeforeItQui
   ASSERT_EQ(program->Wait(seconds(40)), 0) << home_.ReadLog();
   const std::string log = home_.ReadLog();
   EXPECT_TRUE(Logged(log, program->pid(), "Main window closed; shutting the application object down"));
+  EXPECT_EQ(LiveStatus(), 0) << "the quit closes the room at the site";
+  // Both recordings are whole: the first stopped with its broadcast, the
+  // second with the quit.
+  const std::vector<double> durations = RecordingDurations();
+  ASSERT_EQ(durations.size(), 2u);
+  for (double duration : durations)
+    EXPECT_GT(duration, 0.5) << log;
   // A whole session fails no check and asks the site for nothing it lacks.
   EXPECT_FALSE(Logged(log, program->pid(), "Check failed")) << log;
   EXPECT_FALSE(Logged(log, program->pid(), "DownloadData failed")) << log;
