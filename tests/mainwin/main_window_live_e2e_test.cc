@@ -120,7 +120,8 @@ class MainWindowLiveTest : public orvelle_test::ProgramTest {
     std::ofstream(global_prefs_path) << global.dump();
 
     // Every broadcast records too, into MP4: a file cut short has no index
-    // and does not open.
+    // and does not open. The folder holds this run's files only.
+    fs::remove_all(recordings_);
     EditUserPrefs([&](nlohmann::json& prefs) {
       prefs["core"]["output"]["recording_sync"] = true;
       prefs["core"]["output"]["recording_format"] = "mp4";
