@@ -568,7 +568,6 @@ def cmd_phase(a):
                 pass
         if p.poll() is not None:
             emit('shutdown' + sfx, time.monotonic() - t_stop, 's')
-            emit('note' + sfx, f'TMPSTOP {t_stop*1000:.0f} {time.monotonic()*1000:.0f}')
             emit('exit_code' + sfx, p.returncode)   # negative: killed by that signal (-11: SIGSEGV)
         ready = (ready_from_file(a.ready_file, t_spawn) if a.ready_file
                  else ready_from_obs_log(a.obs_log_dir, wall_spawn))

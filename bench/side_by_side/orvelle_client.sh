@@ -260,7 +260,6 @@ run)
     fi
     # ORVELLE_BENCH_ARGS: extra program arguments, e.g. --v=1 for a millisecond tick on every log line.
     # shellcheck disable=SC2086
-    [[ -n ${TMPPERF:-} ]] && setsid -f bash -c "sleep ${TMPPERF}; exec perf record -q --call-graph dwarf,16384 -F 999 -o $HOME/perf.data -t $$" </dev/null >"$HOME/perf.out" 2>&1
     exec "$B/out/orvelle" ${ORVELLE_BENCH_ARGS:-}
     ;;
 
