@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/desktop_tools.h"
 #include "tests/support/saved_login.h"
 
 namespace orvelle_test {
@@ -61,6 +62,27 @@ void ProgramTest::PrepareLiveProfile(int width, int height) {
   prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", width}, {"height", height}};
   prefs["danmaku"]["show"] = false;
   std::ofstream(profile_dir() / "Preferences") << prefs.dump();
+}
+
+testing::AssertionResult ProgramTest::GoLive(const ProgramProcess& program, int width, int height) {
+  DesktopTools tools(ArtifactsDir());
+  const std::vector<unsigned long> before = AllVisibleWindows();
+  if (!WaitFor(
+          [&] {
+            tools.Click(LiveButtonX(width), LiveButtonY(height));
+            return WaitLogged(program, "click start live button.", seconds(2));
+          },
+          seconds(30)))
+    return testing::AssertionFailure() << "the live button took no click\n" << home_.ReadLog();
+  if (!ConfirmLiveAreaChooser(before))
+    return testing::AssertionFailure() << "no live area chooser\n" << home_.ReadLog();
+  if (!WaitFor([&] { return LiveStatus() == 2; }, seconds(40)))
+    return testing::AssertionFailure() << "the room did not go live\n" << home_.ReadLog();
+  return testing::AssertionSuccess();
+}
+
+int ProgramTest::LiveStatus() {
+  return site_.Admin("GET", "/admin/rooms/" + std::to_string(site_.demo_room_id())).data().value("live_status", -1);
 }
 
 void ProgramTest::SaveLogin(const ProgramHome& home, int64_t expires_in_override) {

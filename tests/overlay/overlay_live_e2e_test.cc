@@ -1,0 +1,237 @@
+// The comment overlay in the real program through a broadcast: split into
+// its comment and gift panes, it shows what the room's admin routes push
+// (comments, welcomes, a notice of the room, gifts with and without combo,
+// a combo's end, a guard purchase) each in the pane it belongs to, the
+// quality strip shows the room's popularity and the stream's figures while
+// live, and goes back to its resting state when the stream stops. Each
+// step is checked on the screen by the part of the overlay it changes,
+// after the overlay has come to rest.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/overlay/overlay_screen.h"
+#include "tests/support/desktop_tools.h"
+#include "tests/support/private_display.h"
+#include "tests/support/program_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using overlay_test::Bounds;
+using overlay_test::CaptureArea;
+using overlay_test::DifferingPixels;
+using orvelle_test::WaitFor;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 780;
+// Fewer differing pixels than this are the same picture.
+constexpr int kSamePicture = 20;
+
+class OverlayLiveTest : public orvelle_test::ProgramTest {
+ protected:
+  OverlayLiveTest() : ProgramTest({.ingest = true}) {}
+
+  // The overlay shown and split, every gift and the system messages
+  // listed, the picture quality rated.
+  void EditPrefs() {
+    const fs::path path = profile_dir() / "Preferences";
+    nlohmann::json prefs = nlohmann::json::parse(std::ifstream(path), nullptr, false);
+    ASSERT_TRUE(prefs.is_object());
+    prefs["danmaku"]["show"] = true;
+    prefs["danmaku"]["enable_splitting_gift"] = true;
+    prefs["danmaku"]["enable_gift_filter"] = false;
+    prefs["danmaku"]["show_sysmsg"] = true;
+    prefs["danmaku"]["enable_quality_checking"] = true;
+    std::ofstream(path) << prefs.dump();
+  }
+
+  void Push(const nlohmann::json& command) {
+    auto reply = site_.Admin("POST", room_ + "/command", command);
+    ASSERT_EQ(reply.code(), 0) << reply.json.dump();
+    ASSERT_EQ(reply.data().value("delivered", 0), 1);
+  }
+
+  void Comment(int64_t uid, const std::string& text) {
+    auto reply = site_.Admin("POST", room_ + "/comment",
+                             {{"uid", uid}, {"uname", "viewer-" + std::to_string(uid)}, {"text", text}});
+    ASSERT_EQ(reply.code(), 0) << reply.json.dump();
+  }
+
+  static nlohmann::json Gift(int64_t uid, int gift_id, const std::string& name, const std::string& coin,
+                             int price, int combo) {
+    nlohmann::json data = {{"action", "投喂"},
+                           {"uid", uid},
+                           {"uname", "viewer-" + std::to_string(uid)},
+                           {"giftId", gift_id},
+                           {"giftName", name},
+                           {"num", 1},
+                           {"timestamp", time(nullptr)},
+                           {"super_gift_num", combo ? combo : 1},
+                           {"price", price},
+                           {"total_coin", price},
+                           {"coin_type", coin}};
+    if (combo)
+      data["combo_send"] = {{"combo_num", combo}};
+    return {{"cmd", "SEND_GIFT"}, {"data", data}};
+  }
+
+  // Waits until the whole overlay draws the same picture twice in a row,
+  // half a second apart: scrolling and gift animations are over.
+  bool Settle() {
+    std::vector<uint32_t> last = CaptureArea(overlay_);
+    return WaitFor(
+        [&] {
+          std::this_thread::sleep_for(milliseconds(500));
+          std::vector<uint32_t> now = CaptureArea(overlay_);
+          const bool same = !now.empty() && DifferingPixels(now, last) < kSamePicture;
+          last = std::move(now);
+          return same;
+        },
+        seconds(90));
+  }
+
+  // Whether |area| comes to differ from |before|.
+  bool Changes(const Bounds& area, const std::vector<uint32_t>& before) {
+    return WaitFor([&] { return DifferingPixels(CaptureArea(area), before) >= kSamePicture; }, seconds(20));
+  }
+
+  Bounds overlay_;
+  // The quality strip in the bar above the panes (its left part, clear of
+  // the buttons), the comment pane and the bottom of the gift
+  // pane, each clear of the splitter and of the resize bands.
+  Bounds strip_, comments_, gifts_;
+  std::string room_ = "/admin/rooms/" + std::to_string(site_.demo_room_id());
+};
+
+TEST_F(OverlayLiveTest, LiveTheOverlayShowsEachRoomMessageInItsPaneAndTheStripFollowsTheStream) {
+  orvelle_test::PrivateDisplay display(home_.root() / "display", {.geometry = "1920x1000"});
+  ASSERT_TRUE(display.ok());
+  ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(kWindowWidth, kWindowHeight));
+  ASSERT_NO_FATAL_FAILURE(EditPrefs());
+  auto program = StartProgram();
+  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
+  orvelle_test::DesktopTools tools(ArtifactsDir());
+  ASSERT_TRUE(overlay_test::FindOverlay(&overlay_)) << "the overlay window never mapped";
+  const int x = overlay_.x, y = overlay_.y, w = overlay_.width, h = overlay_.height;
+  ASSERT_GT(h, 400) << "split, the overlay takes the work area's height";
+  ASSERT_LT(x, 1920 - 20) << "the overlay is clear of the main window";
+  strip_ = {x + 4, y + 34, w * 2 / 3, 28};
+  comments_ = {x + 4, y + 70, w - 8, h - 230};
+  gifts_ = {x + 4, y + h - 130, w - 8, 110};
+  ASSERT_TRUE(WaitFor([&] { return site_.Admin("GET", room_).data().value("connections", 0) >= 1; }, seconds(30)))
+      << home_.ReadLog();
+  ASSERT_TRUE(Settle());
+
+  // Popularity goes to the strip.
+  std::vector<uint32_t> strip = CaptureArea(strip_);
+  ASSERT_EQ(site_.Admin("POST", room_ + "/popularity", {{"popularity", 12345}}).code(), 0);
+  EXPECT_TRUE(Changes(strip_, strip)) << "the strip did not show the popularity";
+  ASSERT_TRUE(Settle());
+
+  // Comments, welcomes, a system message and the room's notice: the
+  // comment pane only.
+  struct Step {
+    const char* what;
+    std::function<void()> push;
+    bool in_comments;
+    bool in_gifts;
+  };
+  const int64_t room_id = site_.demo_room_id();
+  const std::vector<Step> steps = {
+      {"comments",
+       [&] {
+         Comment(7101, "直播间的第一条弹幕");
+         Comment(7102, "second comment of the walk");
+       },
+       true, false},
+      {"welcomes",
+       [&] {
+         Push({{"cmd", "WELCOME"}, {"data", {{"uname", "vip-viewer"}, {"vip", 1}, {"svip", 0}}}});
+         Push({{"cmd", "WELCOME_GUARD"}, {"data", {{"username", "guard-viewer"}, {"guard_level", 3}}}});
+       },
+       true, false},
+      {"system message", [&] { Push({{"cmd", "SYS_MSG"}, {"msg", "系统消息：直播间开始抽奖"}}); }, true, false},
+      // A notice of this room shows its own-room text; the common text is
+      // empty, so the wrong choice would draw nothing.
+      {"notice of this room",
+       [&] {
+         Push({{"cmd", "NOTICE_MSG"},
+               {"msg_type", 9},
+               {"real_roomid", room_id},
+               {"msg_common", ""},
+               {"msg_self", "<%本直播间%> 开启了抽奖"}});
+       },
+       true, false},
+      // A silver gift without combo and a combo's end are listed in the
+      // gift pane.
+      {"silver gift", [&] { Push(Gift(7103, 1, "辣条", "silver", 100, 0)); }, false, true},
+      {"combo end",
+       [&] {
+         Push({{"cmd", "COMBO_END"},
+               {"data",
+                {{"uname", "viewer-7104"}, {"r_uname", "streamer"}, {"gift_name", "小花"}, {"combo_num", 5},
+                 {"price", 1000}, {"gift_id", 20001}, {"start_time", time(nullptr) - 5},
+                 {"end_time", time(nullptr)}, {"guard_level", 0}}}});
+       },
+       false, true},
+      // A gold gift in a combo is listed with the comments and runs its
+      // effect strip over them.
+      {"gold combo gift", [&] { Push(Gift(7105, 20001, "小花", "gold", 1000, 3)); }, true, false},
+      // A guard purchase is listed in the gift pane and shows its banner
+      // over the comments.
+      {"guard purchase",
+       [&] {
+         Push({{"cmd", "GUARD_BUY"},
+               {"data",
+                {{"username", "viewer-7106"}, {"num", 1}, {"price", 198000}, {"gift_id", 10003},
+                 {"gift_name", "舰长"}, {"guard_level", 3}, {"start_time", time(nullptr)},
+                 {"end_time", time(nullptr)}}}});
+       },
+       true, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const std::vector<uint32_t> comments = CaptureArea(comments_), gifts = CaptureArea(gifts_);
+    ASSERT_NO_FATAL_FAILURE(step.push());
+    if (step.in_comments)
+      EXPECT_TRUE(Changes(comments_, comments)) << "the comment pane did not show it";
+    if (step.in_gifts)
+      EXPECT_TRUE(Changes(gifts_, gifts)) << "the gift pane did not show it";
+    ASSERT_TRUE(Settle());
+    if (!step.in_comments)
+      EXPECT_LT(DifferingPixels(CaptureArea(comments_), comments), kSamePicture) << "it reached the comment pane";
+    if (!step.in_gifts)
+      EXPECT_LT(DifferingPixels(CaptureArea(gifts_), gifts), kSamePicture) << "it reached the gift pane";
+  }
+  tools.Screenshot("overlay_live_split.png");
+
+  // Live: the strip shows the stream's bit rate and drops.
+  const std::vector<uint32_t> resting = CaptureArea(strip_);
+  ASSERT_TRUE(GoLive(*program, kWindowWidth, kWindowHeight));
+  EXPECT_TRUE(Changes(strip_, resting)) << "the strip did not follow the stream";
+  tools.Screenshot("overlay_strip_live.png");
+
+  // Stopped: the strip rests again, as it was before the stream.
+  tools.Click(LiveButtonX(kWindowWidth), LiveButtonY(kWindowHeight));
+  ASSERT_TRUE(WaitFor([&] { return LiveStatus() == 0; }, seconds(30))) << home_.ReadLog();
+  EXPECT_TRUE(WaitFor([&] { return DifferingPixels(CaptureArea(strip_), resting) < kSamePicture; }, seconds(20)))
+      << "the strip kept the stream's figures";
+  tools.Screenshot("overlay_strip_stopped.png");
+
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
+}
+
+}  // namespace
