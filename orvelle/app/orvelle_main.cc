@@ -1,6 +1,7 @@
 // The main library's one export: the launcher calls OrvelleMain, which runs
 // the whole program and answers its exit code.
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -36,6 +37,14 @@ namespace {
 
 constexpr char kDebugConsoleSwitch[] = "debug-console";
 constexpr char kUploadModeSwitch[] = "upload-mode";
+
+// Sanitizer builds go through every library's teardown: their leak and race
+// reports run at the process's exit.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kEndProcessAtOnce = false;
+#else
+constexpr bool kEndProcessAtOnce = true;
+#endif
 
 // The process's arguments, as the kernel has them: OrvelleMain takes none.
 std::vector<std::string> ProcessArguments() {
@@ -74,7 +83,8 @@ void InstallMainHooks() {
   hooks->global_pref_registrations.push_back(&ThemeService::RegisterProfilePrefs);
   hooks->user_pref_registrations.push_back(&ThemeService::RegisterProfilePrefs);
   hooks->user_pref_registrations.push_back(&KessamoThemeService::RegisterProfilePrefs);
-  orvelle::InstallOBSProxyHooks(hooks);
+  orvelle::InstallOBSProxyHooks(
+      hooks, kEndProcessAtOnce ? orvelle::EngineEnd::kWithTheProcess : orvelle::EngineEnd::kShutDown);
   hooks->show_login_window_modal = [] {
     int result = 0;
     orvelle::ShowLoginWindowModal(GetOrvelleProcess()->secret_core(), &result);
@@ -128,5 +138,12 @@ extern "C" __attribute__((visibility("default"))) int OrvelleMain() {
     PLOG(ERROR) << "Failed to restart for the new login";
   runner.reset();
   VLOG(1) << "Main runner released";
+  if (kEndProcessAtOnce) {
+    // Everything of ours is stopped, saved and closed. What an exit would
+    // still do is free memory and run the libraries' exit work while the
+    // engine's threads run on: the kernel ends both at once.
+    std::fflush(nullptr);
+    _exit(exit_code);
+  }
   return exit_code;
 }

@@ -150,11 +150,15 @@ void OrvelleMainLoop::ShutdownThreadsAndCleanUp() {
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
   if (hooks->destroy_obs_proxy)
     hooks->destroy_obs_proxy();
+  // Verbose runs time the quit by these steps.
+  VLOG(1) << "Shutdown step: engine done";
   if (hooks->shutdown_browser_bridge)
     hooks->shutdown_browser_bridge();
+  VLOG(1) << "Shutdown step: browser bridge shut down";
   io_thread_.reset();
   file_thread_.reset();
   db_thread_.reset();
   OrvelleThreadImpl::ShutdownThreadPool();
+  VLOG(1) << "Shutdown step: threads stopped";
   parts_->PostDestroyThreads();
 }

@@ -31,6 +31,7 @@
 #include "obs/obs_proxy/test/scoped_engine.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
 #include "orvelle/orvelle/orvelle_notification_details.h"
+#include "tests/colive/live_rooms.h"
 #include "tests/support/child_process.h"
 #include "tests/support/ingest_process.h"
 #include "tests/support/site_process.h"
@@ -38,6 +39,9 @@
 namespace {
 
 using json = nlohmann::json;
+using colive_test::Run;
+using colive_test::SelfPath;
+using colive_test::WaitForHalves;
 using obs_proxy::test::RunUntil;
 
 constexpr uint32_t kRed = 0xFF0000FF;   // ABGR
@@ -65,17 +69,6 @@ void ShowColour(uint32_t abgr) {
   obs_source_release(colour);
   obs_scene_release(scene);
   obs_data_release(settings);
-}
-
-// 'R', 'G', 'B' or '?' for an RGB pixel.
-char ColourName(int r, int g, int b) {
-  if (r > 150 && g < 90 && b < 90)
-    return 'R';
-  if (b > 150 && r < 90 && g < 90)
-    return 'B';
-  if (g > 150 && r < 90 && b < 90)
-    return 'G';
-  return '?';
 }
 
 // The colour of an I420 frame's centre: red and blue differ in their
@@ -227,12 +220,7 @@ struct Room {
 class ColiveEngineTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    site_ = new orvelle_test::SiteProcess();
-    ASSERT_TRUE(site_->ok()) << site_->error();
-    ingest_ = new orvelle_test::IngestProcess(site_->base_url());
-    ASSERT_TRUE(ingest_->ok()) << ingest_->error();
-    ASSERT_TRUE(site_->SetRtmpUrl(ingest_->rtmp_url()));
-    setenv("ORVELLE_SITE_URL", site_->base_url().c_str(), 1);
+    ASSERT_TRUE(colive_test::StartSiteWithIngest(&site_, &ingest_));
     auto made = site_->Admin("POST", "/admin/users", {{"username", "blue"}, {"password", "blue-pass-1"}, {"uname", "Blue"}});
     ASSERT_EQ(made.code(), 0) << made.body;
     a_ = StartRoom(site_->demo_room_id(), site_->Login());
@@ -349,48 +337,11 @@ orvelle_test::IngestProcess* ColiveEngineTest::ingest_ = nullptr;
 Room ColiveEngineTest::a_;
 Room ColiveEngineTest::b_;
 
-std::string Run(const std::vector<std::string>& argv, const std::string& dir) {
-  orvelle_test::ChildProcess process;
-  const std::string out = dir + "/run.out";
-  if (!process.Start(argv, {}, out, dir + "/run.err"))
-    return "";
-  for (int i = 0; i < 1500 && process.IsRunning(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  process.Stop();
-  return orvelle_test::ReadFile(out);
-}
-
 // "h264,960,540" and "aac" lines of ffprobe for a room's stream.
 std::string Probe(const std::string& url, const std::string& dir) {
   return Run({"/usr/bin/ffprobe", "-v", "error", "-rw_timeout", "10000000", "-show_entries",
               "stream=codec_name,width,height", "-of", "csv=p=0", url},
              dir);
-}
-
-// The colours of the left and the right half of a room's picture.
-std::string Halves(const std::string& url, const std::string& dir) {
-  const std::string frame = dir + "/frame.rgb";
-  std::remove(frame.c_str());
-  Run({"/usr/bin/ffmpeg", "-v", "error", "-rw_timeout", "10000000", "-i", url, "-frames:v", "1", "-s", "960x540",
-       "-f", "rawvideo", "-pix_fmt", "rgb24", "-y", frame},
-      dir);
-  std::string rgb = orvelle_test::ReadFile(frame);
-  if (rgb.size() < 960u * 540 * 3)
-    return "??";
-  auto at = [&rgb](int x, int y) {
-    const auto* p = reinterpret_cast<const uint8_t*>(rgb.data()) + (y * 960 + x) * 3;
-    return ColourName(p[0], p[1], p[2]);
-  };
-  return {at(240, 270), at(720, 270)};
-}
-
-bool WaitForHalves(const std::string& url, const std::string& dir, const std::string& expected, std::string* seen) {
-  for (int i = 0; i < 8; ++i) {
-    *seen = Halves(url, dir);
-    if (*seen == expected)
-      return true;
-  }
-  return false;
 }
 
 std::vector<std::string> Lines(const std::string& text, const std::string& prefix) {
@@ -411,12 +362,6 @@ std::vector<std::string> Lines(const std::string& text, const std::string& prefi
 std::string Tail(const std::string& path, size_t bytes = 6000) {
   std::string text = orvelle_test::ReadFile(path);
   return "\n--- " + path + "\n" + (text.size() > bytes ? text.substr(text.size() - bytes) : text);
-}
-
-std::string SelfPath() {
-  char path[4096];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  return std::string(path, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
 TEST_F(ColiveEngineTest, TwoProcessesCoStreamAndTheStreamReturnsToPlain) {

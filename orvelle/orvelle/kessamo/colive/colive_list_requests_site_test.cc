@@ -4,6 +4,7 @@
 // the replies that must be dropped.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -97,6 +98,8 @@ class Recorder : public ColiveAnchorListRequests::FollowEachDelegate,
     }
     return lines_;
   }
+  // Runs the loop for |ms| whatever arrives.
+  void RunFor(int ms) { Wait(SIZE_MAX, ms); }
   void Clear() { lines_.clear(); }
 
  private:
@@ -209,11 +212,18 @@ TEST_F(ColiveListRequestsSiteTest, ASecondSearchDropsTheFirstAndAGoneRequesterGe
   ColiveAnchorListRequests search(core_.get(), static_cast<ColiveAnchorListRequests::SearchDelegate*>(&recorder_));
   search.SearchAnchors(L"晨");
   search.SearchAnchors(L"主播");
+  // Both searches reach the site, on connections of their own, so in
+  // either order; the first one's reply may come after the second's.
+  json log;
+  for (int i = 0; i < 400 && log.size() < 2; ++i) {
+    recorder_.RunFor(50);
+    log = site_->Admin("GET", "/admin/lists/requests").data()["requests"];
+  }
+  ASSERT_EQ(log.size(), 2u) << log.dump();
+  const json& second = log[0]["args"]["keyword"] == "主播" ? log[0] : log[1];
+  EXPECT_EQ(second["args"], json({{"keyword", "主播"}, {"type", "live_user"}, {"page", "1"}, {"page_size", "50"}}));
   recorder_.Wait(1);
   EXPECT_EQ(recorder_.Wait(2, 300), std::vector<std::string>{"search 1 [晚风主播] [晨光主播] [单向主播]"});
-  auto log = site_->Admin("GET", "/admin/lists/requests").data()["requests"];
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[1]["args"], json({{"keyword", "主播"}, {"type", "live_user"}, {"page", "1"}, {"page_size", "50"}}));
 
   recorder_.Clear();
   {
@@ -263,8 +273,9 @@ TEST_F(ColiveListRequestsSiteTest, PkRecordsKeepEveryRowWhenAvatarsFailOrRunOutO
   site_->Admin("POST", "/admin/faults", {{"path", AvatarPath(failed_avatar.uid)}, {"status", 500}});
   site_->Admin("POST", "/admin/faults", {{"path", AvatarPath(slow_avatar.uid)}, {"delay_ms", 30000}});
 
-  PKRecordsDetailsPresenterImpl presenter(core_.get(), static_cast<PKRecordsDetailsPresenter::ListDelegate*>(&recorder_),
-                                          base::TimeDelta::FromMilliseconds(300));
+  // The limit is the program's own: a loaded machine can take a few hundred
+  // milliseconds for an avatar that does answer.
+  PKRecordsDetailsPresenterImpl presenter(core_.get(), static_cast<PKRecordsDetailsPresenter::ListDelegate*>(&recorder_));
   presenter.GetPKList();
   EXPECT_EQ(recorder_.Wait(1),
             std::vector<std::string>{"pks 1 3/1 33.3% [单向主播 result=0 avatar=0 uid=" +

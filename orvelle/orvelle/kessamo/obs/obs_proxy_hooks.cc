@@ -34,14 +34,22 @@ void SaveSceneCollection() {
 // and its proxies are gone, so the process ends with no engine thread left.
 void DestroyOBSProxy() {
   OBSProxyService::DestroyInstance();
+  VLOG(1) << "Shutdown step: engine layer released";
   obs_proxy::ShutdownEngine();
+}
+
+// Freeing the engine (its renderer's shader caches above all) costs a
+// quitting streamer a third of a second; the process's end frees it at once.
+void DestroyOBSProxyLeavingEngine() {
+  OBSProxyService::DestroyInstance();
+  LOG(INFO) << "Engine layer released; the engine ends with the process";
 }
 
 }  // namespace
 
-void InstallOBSProxyHooks(MainHooks* hooks) {
+void InstallOBSProxyHooks(MainHooks* hooks, EngineEnd end) {
   hooks->bind_obs_proxy = &BindOBSProxy;
-  hooks->destroy_obs_proxy = &DestroyOBSProxy;
+  hooks->destroy_obs_proxy = end == EngineEnd::kShutDown ? &DestroyOBSProxy : &DestroyOBSProxyLeavingEngine;
   hooks->save_scene_collection = &SaveSceneCollection;
   hooks->user_pref_registrations.push_back(&OBSProxyService::RegisterEnginePrefs);
 }

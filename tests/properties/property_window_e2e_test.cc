@@ -1,0 +1,565 @@
+// The source property windows in the real program, driven from outside,
+// for a colour, an image, a media file and a slide show in the scene:
+// - opened from an item's row, a change shows at once where the kind
+//   applies it live (the colour's width and opacity, the image's turn and
+//   opacity in the preview; the media's volume row on the source, read
+//   back when the window opens again; the slide show's list), and Cancel
+//   or Escape gives it back;
+// - OK keeps the change; a rename reaches the site as usage event 70 and
+//   a name another source bears is refused;
+// - added from the materials, each kind opens its window: Cancel takes
+//   the new item away, OK keeps it.
+// The collection saved on the way out holds exactly the confirmed values.
+// Screenshots are kept as artifacts.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/desktop_tools.h"
+#include "tests/support/program_test.h"
+#include "tests/tabarea/screen_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvelle_test::Geometry;
+using orvelle_test::GeometryOf;
+using orvelle_test::ProgramProcess;
+using orvelle_test::Shell;
+using orvelle_test::WaitFor;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using tabarea_test::Point;
+using tabarea_test::ScreenImage;
+
+// Writes a |width| x |height| picture of one colour (0xRRGGBB) as a 24-bit
+// BMP, which the image and slide-show sources read.
+void WriteBmp(const fs::path& path, int width, int height, uint32_t rgb) {
+  const int row = (width * 3 + 3) & ~3;
+  const uint32_t size = 54 + row * height;
+  std::vector<uint8_t> data(size, 0);
+  auto put = [&](size_t at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      data[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  data[0] = 'B';
+  data[1] = 'M';
+  put(2, size, 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, width, 4);
+  put(22, height, 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x)
+      put(54 + y * row + x * 3, rgb, 3);
+  }
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
+}
+
+nlohmann::json ReadJson(const fs::path& path) {
+  std::ifstream file(path);
+  return nlohmann::json::parse(file, nullptr, false);
+}
+
+void Pause(int ms) {
+  std::this_thread::sleep_for(milliseconds(ms));
+}
+
+class PropertyWindowProgramTest : public orvelle_test::ProgramTest {
+ protected:
+  void TearDown() override {
+    if (HasFailure()) {
+      ScreenImage::Keep("property_window_failure");
+      std::ofstream(ArtifactsDir() / "property_window_failure.log") << home_.ReadLog();
+    }
+    if (program_ && !program_->Wait(milliseconds(0))) {
+      program_->Signal(SIGTERM);
+      program_->Wait(seconds(30));
+    }
+  }
+
+  void Start() {
+    program_ = StartProgram();
+    ASSERT_TRUE(WaitLogged(*program_, "Main message loop running", seconds(60))) << home_.ReadLog();
+  }
+
+  void Stop() {
+    program_->Signal(SIGTERM);
+    ASSERT_EQ(program_->Wait(seconds(30)), 0) << home_.ReadLog();
+  }
+
+  fs::path CollectionPath() const { return profile_dir() / "untitled.json"; }
+
+  // A first run makes and saves the default collection; then the scene
+  // gets one item of each kind, each with a place of its own on the
+  // canvas, and the window the screen's top-left.
+  void PrepareProfile() {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Stop());
+    const fs::path pictures = home_.root() / "pictures";
+    fs::create_directories(pictures);
+    WriteBmp(pictures / "photo.bmp", 240, 120, 0x00FF00);
+    nlohmann::json slides = nlohmann::json::array();
+    for (const auto& [name, colour] : std::map<std::string, uint32_t>{
+             {"1-red.bmp", 0xFF0000}, {"2-blue.bmp", 0x0000FF}, {"3-yellow.bmp", 0xFFFF00}}) {
+      WriteBmp(pictures / name, 160, 90, colour);
+      slides.push_back({{"value", (pictures / name).string()}, {"hidden", false}, {"selected", false}});
+    }
+    nlohmann::json collection = ReadJson(CollectionPath());
+    ASSERT_TRUE(collection.is_object());
+    const std::string current = collection.value("current_scene", "");
+    const nlohmann::json items[] = {
+        {{"name", "Album"}, {"id", 201}, {"visible", true}, {"pos", {{"x", 40}, {"y", 480}}}},
+        {{"name", "Clip"}, {"id", 202}, {"visible", true}},
+        {{"name", "Photo"}, {"id", 203}, {"visible", true}, {"pos", {{"x", 1000}, {"y", 400}}}},
+        {{"name", "Box"}, {"id", 204}, {"visible", true}, {"pos", {{"x", 40}, {"y", 40}}}},
+    };
+    for (auto& source : collection["sources"]) {
+      if (source.value("id", "") == "scene" && source.value("name", "") == current) {
+        for (const nlohmann::json& item : items)
+          source["settings"]["items"].push_back(item);
+      }
+    }
+    collection["sources"].push_back({{"id", "slideshow"}, {"name", "Album"}, {"settings", {{"files", slides}}}});
+    collection["sources"].push_back({{"id", "ffmpeg_source"},
+                                     {"name", "Clip"},
+                                     {"settings", {{"local_file", (pictures / "clip.mp4").string()}}}});
+    collection["sources"].push_back(
+        {{"id", "image_source"}, {"name", "Photo"}, {"settings", {{"file", (pictures / "photo.bmp").string()}}}});
+    collection["sources"].push_back({{"id", "color_source"},
+                                     {"versioned_id", "color_source_v3"},
+                                     {"name", "Box"},
+                                     {"settings", {{"color", kBoxAbgr}, {"width", 320}, {"height", 180}}}});
+    std::ofstream(CollectionPath()) << collection.dump();
+    nlohmann::json prefs = ReadJson(profile_dir() / "Preferences");
+    ASSERT_TRUE(prefs.is_object());
+    prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", 1280}, {"height", 780}};
+    prefs["danmaku"]["show"] = false;
+    std::ofstream(profile_dir() / "Preferences") << prefs.dump();
+  }
+
+  std::vector<unsigned long> VisibleWindows() { return orvelle_test::VisibleProgramWindows(program_->pid()); }
+
+  // The program's visible window of that exact name, or 0.
+  unsigned long WindowNamed(const std::string& name) {
+    for (unsigned long id : VisibleWindows()) {
+      std::string out;
+      Shell("xdotool getwindowname " + std::to_string(id), &out);
+      if (out.substr(0, out.find('\n')) == name)
+        return id;
+    }
+    return 0;
+  }
+
+  // The property window titled |caption| once it shows: its place.
+  std::optional<Geometry> WaitForWindow(const std::string& caption) {
+    unsigned long window = 0;
+    if (!WaitFor([&] { return (window = WindowNamed(caption)) != 0; }, seconds(10)))
+      return std::nullopt;
+    Pause(500);
+    window_ = window;
+    window_box_ = GeometryOf(window);
+    window_open_ = true;
+    return window_box_;
+  }
+  bool WaitWindowGone(const std::string& caption) {
+    window_open_ = !WaitFor([&] { return WindowNamed(caption) == 0; }, seconds(10));
+    return !window_open_;
+  }
+
+  void Xdo(const std::string& args, int settle_ms = 200) {
+    EXPECT_EQ(Shell("xdotool " + args), 0) << args;
+    Pause(settle_ms);
+  }
+  void Click(Point p) { Xdo("mousemove --sync " + p.Xy() + " click 1", 300); }
+  void DoubleClick(Point p) { Xdo("mousemove --sync " + p.Xy() + " click --repeat 2 --delay 80 1", 400); }
+
+  // Places inside the property windows, from their top-left corner.
+  struct ColourWindow {
+    static constexpr Point kName = {325, 71};
+    static constexpr Point kWidth = {294, 153};
+    static constexpr Point kOpacityLeftEnd = {259, 230};
+  };
+  struct ImageWindow {
+    static constexpr Point kOpacityLeftEnd = {259, 145};
+    static constexpr Point kRotateRight = {297, 196};
+    static constexpr Point kCancel = {377, 289};
+  };
+  struct MediaWindow {
+    static constexpr Point kMute = {274, 112};
+    // The volume slider's track runs from x 291 to 619.
+    static Point Volume(double ratio) { return {291 + static_cast<int>(328 * ratio), 104}; }
+    static constexpr Geometry kVolumeRow = {262, 92, 400, 32};
+    static constexpr Point kCancel = {391, 239};
+  };
+  struct AlbumWindow {
+    static constexpr Point kSecondFile = {418, 188};
+    static constexpr Point kDelete = {482, 112};
+    static constexpr Geometry kFileList = {259, 140, 354, 148};
+    static constexpr Point kSlideTimeLeftEnd = {259, 374};
+    static constexpr Point kCancel = {370, 509};
+  };
+  // The materials' picture button (its menu: slide show, image, colour)
+  // and video button in the main window at (0, 0) 1280 x 780.
+  static constexpr Point kPictureButton = {143, 607};
+  static constexpr Point kVideoButton = {62, 691};
+
+  Point InWindow(Point p) const { return {window_box_.x + p.x, window_box_.y + p.y}; }
+  Geometry InWindow(const Geometry& area) const {
+    return {window_box_.x + area.x, window_box_.y + area.y, area.width, area.height};
+  }
+
+  // Opens the property window titled |caption| by a double-click on the
+  // item's row, selected first (a row's first click after a window closed
+  // only selects it).
+  void OpenFromRow(int row, const std::string& caption) {
+    Click({12, Row(row).y});
+    Pause(500);
+    DoubleClick(Row(row));
+    ASSERT_TRUE(WaitForWindow(caption)) << "no property window " << caption << " for row " << row;
+  }
+  // The property window's OK by its default key, Cancel by Escape.
+  void CloseWindow(const std::string& caption, const std::string& key) {
+    Xdo("windowfocus --sync " + std::to_string(window_) + " key --clearmodifiers " + key, 300);
+    ASSERT_TRUE(WaitWindowGone(caption)) << key << " left the window " << caption << " open";
+    Pause(500);
+  }
+  void ClickAndClose(Point button, const std::string& caption) {
+    Click(InWindow(button));
+    ASSERT_TRUE(WaitWindowGone(caption)) << "the window " << caption << " stayed";
+    Pause(500);
+  }
+
+  // Replaces the text of the edit at |p| of the property window.
+  void Retype(Point p, const std::string& text) {
+    Click(InWindow(p));
+    Xdo("key --clearmodifiers ctrl+a");
+    Xdo("type --delay 40 '" + text + "'", 300);
+  }
+
+  // Clicks at |p| until a new window of the program shows. The first
+  // click in the main window after a property window closed may only
+  // give it the focus back.
+  bool ClickForNewWindow(Point p) {
+    const size_t before = VisibleWindows().size();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      Click(p);
+      if (WaitFor([&] { return VisibleWindows().size() > before; }, seconds(3)))
+        return true;
+    }
+    return false;
+  }
+
+  // The picture button's menu takes the keyboard once it is shown.
+  void PickPictureMenuItem(int item) {
+    ASSERT_TRUE(ClickForNewWindow(kPictureButton)) << "no picture menu";
+    Pause(400);
+    std::string keys;
+    for (int i = 0; i < item; ++i)
+      keys += " Down";
+    Xdo("key --delay 80" + keys + " Return");
+  }
+
+  // The pixels of |area| with the pointer out of the way (on the property
+  // window's caption), to tell whether a part of the window looks as
+  // before.
+  std::vector<uint32_t> PixelsOf(const Geometry& area) {
+    Xdo("mousemove --sync " + std::to_string(window_box_.x + 20) + " " + std::to_string(window_box_.y + 10), 400);
+    ScreenImage screen;
+    EXPECT_TRUE(screen.Capture());
+    std::vector<uint32_t> pixels;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+      for (int x = area.x; x < area.x + area.width; ++x)
+        pixels.push_back(screen.At(x, y));
+    }
+    return pixels;
+  }
+
+  struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+  };
+
+  // The smallest rectangle around |rgb| on the screen, outside the
+  // property window (the colour window's button shows the colour too).
+  std::optional<Box> FindColour(const ScreenImage& screen, uint32_t rgb) const {
+    auto near = [](uint32_t a, uint32_t b) {
+      for (int shift : {0, 8, 16}) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 8)
+          return false;
+      }
+      return true;
+    };
+    const Geometry& covered = window_box_;
+    Box box{screen.width(), screen.height(), -1, -1};
+    for (int y = 0; y < screen.height(); ++y) {
+      for (int x = 0; x < screen.width(); ++x) {
+        const bool inside = window_open_ && x >= covered.x && x < covered.x + covered.width && y >= covered.y &&
+                            y < covered.y + covered.height;
+        if (inside || !near(screen.At(x, y), rgb))
+          continue;
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+      }
+    }
+    if (box.right < 0)
+      return std::nullopt;
+    return box;
+  }
+
+  // Waits until the preview shows |rgb| as |wanted| says (nullopt: gone);
+  // keeps the screen as |shot|.
+  bool WaitForColour(uint32_t rgb, const std::function<bool(const std::optional<Box>&)>& wanted,
+                     const std::string& shot) {
+    std::optional<Box> box;
+    const bool seen = WaitFor(
+        [&] {
+          ScreenImage screen;
+          return screen.Capture() && wanted(box = FindColour(screen, rgb));
+        },
+        seconds(15));
+    ScreenImage::Keep(shot);
+    if (!seen && box)
+      ADD_FAILURE() << shot << ": the colour at " << box->left << "," << box->top << " to " << box->right << ","
+                    << box->bottom;
+    return seen;
+  }
+  static bool SameSize(const std::optional<Box>& box, const Box& wanted) {
+    return box && std::abs(box->width() - wanted.width()) <= 2 && std::abs(box->height() - wanted.height()) <= 2;
+  }
+
+  std::vector<nlohmann::json> Events70() {
+    const orvelle_test::SiteProcess::Response reply = site_.Admin("GET", "/admin/events?event_id=70");
+    std::vector<nlohmann::json> events;
+    if (reply.code() == 0)
+      events = reply.data()["events"].get<std::vector<nlohmann::json>>();
+    return events;
+  }
+
+  // The saved collection's sources of kind |id|: name to source.
+  std::map<std::string, nlohmann::json> SavedSources(const nlohmann::json& collection, const std::string& id) {
+    std::map<std::string, nlohmann::json> sources;
+    for (const nlohmann::json& source : collection["sources"]) {
+      if (source.value("id", "") == id)
+        sources[source.value("name", "")] = source;
+    }
+    return sources;
+  }
+  // The current scene's item of that name.
+  nlohmann::json SavedItem(const nlohmann::json& collection, const std::string& name) {
+    for (const nlohmann::json& source : collection["sources"]) {
+      if (source.value("name", "") != collection.value("current_scene", ""))
+        continue;
+      for (const nlohmann::json& item : source["settings"]["items"]) {
+        if (item.value("name", "") == name)
+          return item;
+      }
+    }
+    return nlohmann::json();
+  }
+
+  static Point Row(int index) { return {kFirstRow.x, kFirstRow.y + index * kRowHeight}; }
+
+  static constexpr uint32_t kBoxAbgr = 0xFFA030E0;
+  static constexpr Point kFirstRow = {150, 124};
+  static constexpr int kRowHeight = 42;
+
+  std::unique_ptr<ProgramProcess> program_;
+  unsigned long window_ = 0;
+  Geometry window_box_;
+  bool window_open_ = false;
+};
+
+constexpr uint32_t kBoxRgb = 0xE030A0;
+constexpr uint32_t kPhotoRgb = 0x00FF00;
+constexpr char kColourCaption[] = "颜色源";
+constexpr char kImageCaption[] = "图片";
+constexpr char kMediaCaption[] = "媒体源";
+constexpr char kAlbumCaption[] = "幻灯片";
+// The rows of the prepared scene, top first.
+constexpr int kBoxRow = 0;
+constexpr int kPhotoRow = 1;
+constexpr int kClipRow = 2;
+constexpr int kAlbumRow = 3;
+
+TEST_F(PropertyWindowProgramTest, EachKindIsEditedThroughItsWindowAndCancelGivesItBack) {
+  ASSERT_NO_FATAL_FAILURE(PrepareProfile());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  std::optional<Box> box, photo;
+  ASSERT_TRUE(WaitForColour(kBoxRgb, [&](const std::optional<Box>& found) { return (box = found).has_value(); },
+                            "property_window_start"))
+      << "the colour is not in the preview";
+  ASSERT_TRUE(WaitForColour(kPhotoRgb, [&](const std::optional<Box>& found) { return (photo = found).has_value(); },
+                            "property_window_start"))
+      << "the image is not in the preview";
+
+  // Colour: width and opacity show at once; Escape gives both back.
+  ASSERT_NO_FATAL_FAILURE(OpenFromRow(kBoxRow, kColourCaption));
+  ScreenImage::Keep("property_window_colour");
+  Retype(ColourWindow::kWidth, "640");
+  EXPECT_TRUE(WaitForColour(
+      kBoxRgb, [&](const std::optional<Box>& found) { return found && found->width() > box->width() * 3 / 2; },
+      "property_window_colour_wider"))
+      << "the preview did not follow the width";
+  Click(InWindow(ColourWindow::kOpacityLeftEnd));
+  EXPECT_TRUE(WaitForColour(kBoxRgb, [](const std::optional<Box>& found) { return !found; },
+                            "property_window_colour_transparent"))
+      << "the preview did not follow the opacity";
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(kColourCaption, "Escape"));
+  EXPECT_TRUE(WaitForColour(kBoxRgb, [&](const std::optional<Box>& found) { return SameSize(found, *box); },
+                            "property_window_colour_restored"))
+      << "Escape did not give the width and opacity back";
+
+  // A rename confirmed with Return reaches the site once.
+  ASSERT_NO_FATAL_FAILURE(OpenFromRow(kBoxRow, kColourCaption));
+  Retype(ColourWindow::kName, "Backdrop");
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(kColourCaption, "Return"));
+  ASSERT_TRUE(WaitFor([&] { return !Events70().empty(); }, seconds(10))) << "no usage event 70 at the site";
+  EXPECT_EQ(Events70().size(), 1u);
+  EXPECT_EQ(Events70()[0].value("text", ""), "type:ColorSource");
+
+  // Image: a turn and the opacity show at once; Cancel gives both back.
+  // A turn confirmed with OK stays.
+  ASSERT_NO_FATAL_FAILURE(OpenFromRow(kPhotoRow, kImageCaption));
+  ScreenImage::Keep("property_window_image");
+  Click(InWindow(ImageWindow::kRotateRight));
+  EXPECT_TRUE(WaitForColour(
+      kPhotoRgb, [](const std::optional<Box>& found) { return found && found->height() > found->width(); },
+      "property_window_image_turned"))
+      << "the preview did not follow the turn";
+  Click(InWindow(ImageWindow::kOpacityLeftEnd));
+  EXPECT_TRUE(WaitForColour(kPhotoRgb, [](const std::optional<Box>& found) { return !found; },
+                            "property_window_image_transparent"))
+      << "the preview did not follow the opacity";
+  ASSERT_NO_FATAL_FAILURE(ClickAndClose(ImageWindow::kCancel, kImageCaption));
+  EXPECT_TRUE(WaitForColour(kPhotoRgb, [&](const std::optional<Box>& found) { return SameSize(found, *photo); },
+                            "property_window_image_restored"))
+      << "Cancel did not give the turn and opacity back";
+  ASSERT_NO_FATAL_FAILURE(OpenFromRow(kPhotoRow, kImageCaption));
+  Click(InWindow(ImageWindow::kRotateRight));
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(kImageCaption, "Return"));
+  EXPECT_TRUE(WaitForColour(
+      kPhotoRgb, [](const std::optional<Box>& found) { return found && found->height() > found->width(); },
+      "property_window_image_confirmed"));
+
+  // Media: the volume row acts on the source at once; after Cancel the
+  // row, read back from the source when the window opens again, shows
+  // the volume and mute state of before. A drag unmutes; OK keeps it.
+  ASSERT_NO_FATAL_FAILURE(OpenFromRow(kClipRow, kMediaCaption));
+  const std::vector<uint32_t> volume_row = PixelsOf(InWindow(MediaWindow::kVolumeRow));
+  Click(InWindow(MediaWindow::Volume(0.3)));
+  Click(InWindow(MediaWindow::kMute));
+  ScreenImage::Keep("property_window_media_muted");
+  EXPECT_NE(PixelsOf(InWindow(MediaWindow::kVolumeRow)), volume_row) << "the volume row did not change";
+  ASSERT_NO_FATAL_FAILURE(ClickAndClose(MediaWindow::kCancel, kMediaCaption));
+  ASSERT_NO_FATAL_FAILURE(OpenFromRow(kClipRow, kMediaCaption));
+  EXPECT_EQ(PixelsOf(InWindow(MediaWindow::kVolumeRow)), volume_row) << "Cancel did not give the volume back";
+  Click(InWindow(MediaWindow::kMute));
+  Click(InWindow(MediaWindow::Volume(0.4)));
+  ScreenImage::Keep("property_window_media");
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(kMediaCaption, "Return"));
+
+  // Slide show: the second of three deleted, then Cancel keeps the
+  // source's list; deleted again and confirmed with the shortest slide
+  // time, it stays.
+  ASSERT_NO_FATAL_FAILURE(OpenFromRow(kAlbumRow, kAlbumCaption));
+  const std::vector<uint32_t> file_list = PixelsOf(InWindow(AlbumWindow::kFileList));
+  Click(InWindow(AlbumWindow::kSecondFile));
+  Click(InWindow(AlbumWindow::kDelete));
+  ScreenImage::Keep("property_window_album_deleted");
+  EXPECT_NE(PixelsOf(InWindow(AlbumWindow::kFileList)), file_list) << "the list kept the deleted file";
+  ASSERT_NO_FATAL_FAILURE(ClickAndClose(AlbumWindow::kCancel, kAlbumCaption));
+  ASSERT_NO_FATAL_FAILURE(OpenFromRow(kAlbumRow, kAlbumCaption));
+  EXPECT_EQ(PixelsOf(InWindow(AlbumWindow::kFileList)), file_list) << "Cancel did not keep the source's list";
+  Click(InWindow(AlbumWindow::kSecondFile));
+  Click(InWindow(AlbumWindow::kDelete));
+  Click(InWindow(AlbumWindow::kSlideTimeLeftEnd));
+  ScreenImage::Keep("property_window_album");
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(kAlbumCaption, "Return"));
+
+  // Added from the materials: a colour left with Cancel goes, one
+  // confirmed stays; a media file left with Escape goes; a slide show
+  // and an image confirmed stay. Each lands on top of the list.
+  ASSERT_NO_FATAL_FAILURE(PickPictureMenuItem(3));
+  ASSERT_TRUE(WaitForWindow(kColourCaption)) << "no window for the new colour";
+  ScreenImage::Keep("property_window_new_colour");
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(kColourCaption, "Escape"));
+  ASSERT_NO_FATAL_FAILURE(PickPictureMenuItem(3));
+  ASSERT_TRUE(WaitForWindow(kColourCaption));
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(kColourCaption, "Return"));
+  ASSERT_TRUE(ClickForNewWindow(kVideoButton));
+  ASSERT_TRUE(WaitForWindow(kMediaCaption)) << "no window for the new media file";
+  ScreenImage::Keep("property_window_new_media");
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(kMediaCaption, "Escape"));
+  ASSERT_NO_FATAL_FAILURE(PickPictureMenuItem(1));
+  ASSERT_TRUE(WaitForWindow(kAlbumCaption)) << "no window for the new slide show";
+  ScreenImage::Keep("property_window_new_album");
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(kAlbumCaption, "Return"));
+  ASSERT_NO_FATAL_FAILURE(PickPictureMenuItem(2));
+  ASSERT_TRUE(WaitForWindow(kImageCaption)) << "no window for the new image";
+  ScreenImage::Keep("property_window_new_image");
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(kImageCaption, "Return"));
+
+  // The new colour (now the third row) cannot take the name the box
+  // bears: the notice shows, the window stays, and nothing is counted.
+  ASSERT_NO_FATAL_FAILURE(OpenFromRow(2, kColourCaption));
+  Retype(ColourWindow::kName, "Backdrop");
+  Xdo("key --clearmodifiers Return", 800);
+  ScreenImage::Keep("property_window_rename_refused");
+  EXPECT_NE(WindowNamed(kColourCaption), 0u) << "a refused rename closed the window";
+  // Return answers the notice; Escape then cancels the window.
+  Xdo("key --clearmodifiers Return", 500);
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(kColourCaption, "Escape"));
+  EXPECT_EQ(Events70().size(), 1u);
+  ScreenImage::Keep("property_window_end");
+
+  ASSERT_NO_FATAL_FAILURE(Stop());
+  const nlohmann::json collection = ReadJson(CollectionPath());
+  ASSERT_TRUE(collection.is_object());
+  const auto colours = SavedSources(collection, "color_source");
+  ASSERT_EQ(colours.size(), 2u) << "the box and one new colour: " << collection.dump(1);
+  ASSERT_TRUE(colours.count("Backdrop")) << collection.dump(1);
+  const nlohmann::json& backdrop = colours.at("Backdrop");
+  EXPECT_EQ(backdrop["settings"].value("width", 0), 320);
+  EXPECT_EQ(backdrop["settings"].value("color", 0u), kBoxAbgr);
+  EXPECT_FALSE(backdrop.contains("filters") && !backdrop["filters"].empty()) << backdrop.dump(1);
+  EXPECT_EQ(SavedItem(collection, "Photo").value("rot", 0.0), 90.0) << collection.dump(1);
+  const auto media = SavedSources(collection, "ffmpeg_source");
+  ASSERT_EQ(media.size(), 1u) << "the media file added and cancelled is gone: " << collection.dump(1);
+  const nlohmann::json& clip = media.begin()->second;
+  EXPECT_FALSE(clip.value("muted", true)) << "a drag of the volume unmutes";
+  EXPECT_GT(clip.value("volume", 1.0), 0.0);
+  EXPECT_LT(clip.value("volume", 1.0), 0.9);
+  const auto albums = SavedSources(collection, "slideshow");
+  ASSERT_EQ(albums.size(), 2u) << collection.dump(1);
+  const nlohmann::json& album = albums.at("Album")["settings"];
+  ASSERT_EQ(album["files"].size(), 2u) << album.dump(1);
+  EXPECT_NE(album["files"][0].value("value", "").find("1-red"), std::string::npos) << album.dump(1);
+  EXPECT_NE(album["files"][1].value("value", "").find("3-yellow"), std::string::npos) << album.dump(1);
+  EXPECT_EQ(album.value("slide_time", 0), 100) << album.dump(1);
+  EXPECT_EQ(SavedSources(collection, "image_source").size(), 2u) << collection.dump(1);
+  for (const auto& [name, source] : colours) {
+    if (name != "Backdrop") {
+      EXPECT_TRUE(SavedItem(collection, name).value("visible", false)) << "the confirmed colour is shown";
+    }
+  }
+}
+
+}  // namespace
