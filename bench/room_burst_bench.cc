@@ -32,8 +32,8 @@
 #include "tests/support/log_reading.h"
 #include "tests/support/program_process.h"
 #include "tests/support/saved_login.h"
+#include "tests/support/screen_image.h"
 #include "tests/support/site_process.h"
-#include "tests/tabarea/screen_image.h"
 
 namespace {
 
@@ -144,10 +144,10 @@ class BurstRun {
   }
 
   bool FindTabArea() {
-    tabarea_test::ScreenImage screen;
+    orvelle_test::ScreenImage screen;
     if (!screen.Capture())
       return false;
-    underline_ = tabarea_test::FindHeaderUnderline(screen);
+    underline_ = orvelle_test::FindHeaderUnderline(screen);
     return underline_.has_value();
   }
 
@@ -155,7 +155,7 @@ class BurstRun {
   // above the scenes tab's underline.
   bool ShowCommentTab() {
     const int width = 2 * (underline_->right - underline_->left);
-    const tabarea_test::Point header = {underline_->left + width * 3 / 4, underline_->y - 12};
+    const orvelle_test::Point header = {underline_->left + width * 3 / 4, underline_->y - 12};
     if (std::system(("xdotool mousemove " + header.Xy() + " click 1 >/dev/null 2>&1").c_str()) != 0)
       return Fail("xdotool could not click the comment tab");
     std::this_thread::sleep_for(seconds(2));
@@ -166,7 +166,7 @@ class BurstRun {
     const fs::path database = ProfileDir() / "orvelle.db";
     const int64_t sent_before = site_->Admin("GET", RoomPath()).data().value("burst_sent", int64_t{0});
     const int reads_before = TabReads();
-    // A viewer's comment as the site itself sends one (site/API.md 8.10).
+    // A viewer's comment as the site itself sends one (site/API.md 8.20).
     const nlohmann::json info = nlohmann::json::array(
         {nlohmann::json::array({0, 1, 25, 16777215, time(nullptr)}), "burst comment",
          nlohmann::json::array({4000000001, "viewer", 0, 0, 0}), nlohmann::json::array(), nlohmann::json::array({1}),
@@ -221,7 +221,7 @@ class BurstRun {
   ProgramHome home_;
   int64_t uid_ = 0;
   std::unique_ptr<ProgramProcess> program_;
-  std::optional<tabarea_test::HeaderUnderline> underline_;
+  std::optional<orvelle_test::HeaderUnderline> underline_;
   double burst_from_ms_ = 0;
   double burst_to_ms_ = 0;
   std::string error_;

@@ -40,23 +40,13 @@ class BrowserSourceTest : public orvelle_test::ProgramTest {
   // A first run makes and saves the default collection; the page then goes
   // into its current scene, filling the canvas.
   void PrepareProfile() {
-    auto first = StartProgram();
-    ASSERT_TRUE(WaitLogged(*first, "Main message loop running", seconds(60))) << home_.ReadLog();
-    first->Signal(SIGTERM);
-    ASSERT_EQ(first->Wait(seconds(30)), 0) << home_.ReadLog();
-
+    ASSERT_EQ(RunOnce(), 0) << home_.ReadLog();
     ASSERT_TRUE(AddToCurrentScene(
         {{"id", "browser_source"},
          {"name", "Page"},
          {"settings", {{"url", site_.base_url() + "/page/test/obsstudio"}, {"width", 1280}, {"height", 720}}}}));
 
-    const fs::path prefs_path = profile_dir() / "Preferences";
-    nlohmann::json prefs = nlohmann::json::parse(ReadFile(prefs_path.string()), nullptr, false);
-    if (!prefs.is_object())
-      prefs = nlohmann::json::object();
-    prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", kWindowWidth}, {"height", kWindowHeight}};
-    prefs["danmaku"]["show"] = false;
-    std::ofstream(prefs_path) << prefs.dump();
+    ASSERT_NO_FATAL_FAILURE(PlaceMainWindow(kWindowWidth, kWindowHeight));
   }
 
   std::string StreamKey() {

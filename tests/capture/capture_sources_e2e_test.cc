@@ -23,8 +23,8 @@
 
 #include "tests/support/desktop_tools.h"
 #include "tests/support/program_test.h"
+#include "tests/support/screen_image.h"
 #include "tests/support/test_x_client.h"
-#include "tests/tabarea/screen_image.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ class CaptureSourcesTest : public orvelle_test::ProgramTest {
 
   // Pixels of |colour| (0xRRGGBB, each part within 16) in |area|.
   static int PixelsIn(const Geometry& area, uint32_t colour) {
-    tabarea_test::ScreenImage screen;
+    orvelle_test::ScreenImage screen;
     if (!screen.Capture())
       return 0;
     auto near = [](uint32_t a, uint32_t b, int shift) {

@@ -21,8 +21,8 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/program_test.h"
+#include "tests/support/screen_image.h"
 #include "tests/support/test_x_client.h"
-#include "tests/tabarea/screen_image.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ bool Near(uint32_t a, uint32_t b) {
 
 // The centre of the pixels of |colour| in the area, when 500 or more show.
 std::optional<std::pair<int, int>> CentreOf(uint32_t colour, int x0, int y0, int width, int height) {
-  tabarea_test::ScreenImage screen;
+  orvelle_test::ScreenImage screen;
   if (!screen.Capture())
     return std::nullopt;
   long sum_x = 0, sum_y = 0, count = 0;

@@ -6,15 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <thread>
 
 #include "tests/support/child_process.h"
@@ -102,26 +99,10 @@ class MainWindowLiveTest : public orvelle_test::ProgramTest {
 
   std::unique_ptr<ProgramProcess> Start() { return StartProgram(); }
 
-  // A first run makes and saves the default collection; then a colour
-  // source that fills the canvas goes into its current scene, and the
-  // window gets a known place.
+  // The profile of a first run, with a colour source that fills the canvas
+  // and the window at a known place.
   void PrepareProfile() {
-    auto first = Start();
-    ASSERT_TRUE(WaitLogged(*first, "Main message loop running", seconds(60))) << home_.ReadLog();
-    first->Signal(SIGTERM);
-    ASSERT_EQ(first->Wait(seconds(30)), 0) << home_.ReadLog();
-
-    ASSERT_TRUE(AddToCurrentScene({{"id", "color_source"},
-                                   {"versioned_id", "color_source_v3"},
-                                   {"name", "Backdrop"},
-                                   {"settings", {{"color", kSourceColorAbgr}, {"width", 1280}, {"height", 720}}}}));
-
-    EditUserPrefs([](nlohmann::json& prefs) {
-      prefs["kessamo"]["lastbounds"] = {
-          {"x", kWindowX}, {"y", kWindowY}, {"width", kWindowWidth}, {"height", kWindowHeight}};
-      // The comment overlay would float over the title bar this test reads.
-      prefs["danmaku"]["show"] = false;
-    });
+    ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(kWindowWidth, kWindowHeight, kSourceColorAbgr));
 
     // Closing asks, with "quit" chosen from the last time.
     const fs::path global_prefs_path = home_.user_data_dir() / "Global" / "Preferences";
@@ -131,13 +112,6 @@ class MainWindowLiveTest : public orvelle_test::ProgramTest {
     global["application"]["program_exit_mode"] = 1;
     global["application"]["program_exit_style_remember"] = false;
     std::ofstream(global_prefs_path) << global.dump();
-  }
-
-  void EditUserPrefs(const std::function<void(nlohmann::json&)>& edit) {
-    nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir() / "Preferences"), nullptr, false);
-    ASSERT_TRUE(prefs.is_object());
-    edit(prefs);
-    std::ofstream(profile_dir() / "Preferences") << prefs.dump();
   }
 
   // Whether |area| of the screenshot is one colour throughout.
@@ -207,26 +181,6 @@ class MainWindowLiveTest : public orvelle_test::ProgramTest {
     return std::atoll(area.c_str());
   }
 
-  // Window-relative position of |window|'s top left and its size.
-  std::array<int, 4> GeometryOf(unsigned long window) {
-    std::string out;
-    RunCommand({"/usr/bin/xdotool", "getwindowgeometry", "--shell", std::to_string(window)}, artifacts_, &out);
-    std::array<int, 4> g = {};
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-      const size_t eq = line.find('=');
-      if (eq == std::string::npos)
-        continue;
-      const std::string key = line.substr(0, eq);
-      const int value = std::atoi(line.c_str() + eq + 1);
-      if (key == "X") g[0] = value;
-      if (key == "Y") g[1] = value;
-      if (key == "WIDTH") g[2] = value;
-      if (key == "HEIGHT") g[3] = value;
-    }
-    return g;
-  }
-
   std::string StreamKey() {
     std::string key;
     RunCommand({"/usr/bin/sqlite3", site_.data_dir() + "/site.db",
@@ -266,35 +220,7 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsToTheIngestAndClosingAsksBeforeItQui
   // The room information is not fresh at start-up: the first click opens
   // the live area chooser. Initials find an area; confirm sets it at the
   // site and the broadcast starts.
-  // Window counts are relative to those open before the click.
-  const std::vector<unsigned long> before_live = VisibleWindows(program->pid());
-  Click(kLiveButtonX, kLiveButtonY);
-  ASSERT_TRUE(WaitLogged(*program, "click start live button.")) << home_.ReadLog();
-  std::vector<unsigned long> with_chooser;
-  ASSERT_TRUE(WaitFor([&] { return (with_chooser = VisibleWindows(program->pid())).size() > before_live.size(); },
-                      seconds(10)))
-      << home_.ReadLog();
-  const auto opened = std::find_if(with_chooser.begin(), with_chooser.end(), [&](unsigned long window) {
-    return std::find(before_live.begin(), before_live.end(), window) == before_live.end();
-  });
-  ASSERT_NE(opened, with_chooser.end());
-  const unsigned long chooser = *opened;
-  const std::array<int, 4> box = GeometryOf(chooser);
-  EXPECT_GE(box[3], 500) << "the chooser is 560 px high";
-  Screenshot("mainwin_live_partition.png");
-  // The search box lies below the heading, the current and the recent row.
-  Click(box[0] + box[2] / 2, box[1] + 172);
-  EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "type", "--delay", "60", "dlyx"}, artifacts_), 0);
-  std::vector<unsigned long> with_list;
-  ASSERT_TRUE(WaitFor([&] { return (with_list = VisibleWindows(program->pid())).size() >= before_live.size() + 2; },
-                      seconds(10)))
-      << "the search list did not open";
-  Screenshot("mainwin_live_partition_search.png");
-  Click(box[0] + 100, box[1] + 203);
-  ASSERT_TRUE(WaitFor([&] { return VisibleWindows(program->pid()).size() == before_live.size() + 1; }, seconds(10)));
-  Screenshot("mainwin_live_partition_chosen.png");
-  // Confirm, left of the centre at the bottom.
-  Click(box[0] + box[2] / 2 - 52, box[1] + box[3] - 40);
+  ASSERT_NO_FATAL_FAILURE(GoLiveThroughAreaChooser(*program, kLiveButtonX, kLiveButtonY, "mainwin"));
   ASSERT_TRUE(WaitFor([&] { return RoomAreaId() == 302; }, seconds(20))) << home_.ReadLog();
   ASSERT_TRUE(WaitFor([&] { return LiveStatus() == 2; }, seconds(40))) << home_.ReadLog() << ReadFile(ingest_->log_path());
   // The live clock shows at the right of the status bar while live.

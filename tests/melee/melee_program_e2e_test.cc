@@ -87,31 +87,6 @@ class MeleeProgramTest : public orvelle_test::ProgramTest {
  protected:
   MeleeProgramTest() : ProgramTest({.ingest = true}) {}
 
-  void PrepareProfile() {
-    auto first = StartProgram();
-    ASSERT_TRUE(WaitLogged(*first, "Main message loop running", seconds(60))) << home_.ReadLog();
-    first->Signal(SIGTERM);
-    ASSERT_EQ(first->Wait(seconds(30)), 0) << home_.ReadLog();
-    // A colour backdrop fills the scene: a scene without sources asks
-    // before it goes live.
-    json collection = json::parse(ReadFile(profile_dir() / "untitled.json"), nullptr, false);
-    ASSERT_TRUE(collection.is_object());
-    for (auto& source : collection["sources"]) {
-      if (source.value("id", "") == "scene" && source.value("name", "") == collection.value("current_scene", ""))
-        source["settings"]["items"].push_back({{"name", "Backdrop"}, {"id", 100}, {"visible", true}});
-    }
-    collection["sources"].push_back({{"id", "color_source"},
-                                     {"versioned_id", "color_source_v3"},
-                                     {"name", "Backdrop"},
-                                     {"settings", {{"color", 0xFF604020}, {"width", 1280}, {"height", 720}}}});
-    std::ofstream(profile_dir() / "untitled.json") << collection.dump();
-    json prefs = json::parse(ReadFile(profile_dir() / "Preferences"), nullptr, false);
-    ASSERT_TRUE(prefs.is_object());
-    prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", kWindowWidth}, {"height", kWindowHeight}};
-    prefs["danmaku"]["show"] = false;
-    std::ofstream(profile_dir() / "Preferences") << prefs.dump();
-  }
-
   json Battle(const std::string& action, const json& body = json::object()) {
     auto reply = site_.Admin("POST", "/admin/battle/" + std::to_string(pk_) + (action.empty() ? "" : "/" + action), body);
     EXPECT_EQ(reply.code(), 0) << action << ": " << reply.body;
@@ -216,7 +191,7 @@ class MeleeProgramTest : public orvelle_test::ProgramTest {
 };
 
 TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd) {
-  ASSERT_NO_FATAL_FAILURE(PrepareProfile());
+  ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(kWindowWidth, kWindowHeight));
   const std::string room = std::to_string(site_.demo_room_id());
   ASSERT_EQ(site_.Admin("POST", "/admin/battle/clock", {{"now", static_cast<int64_t>(time(nullptr))}}).code(), 0);
   auto matching = site_.Admin("POST", "/admin/battle/rooms/" + room + "/match");
@@ -233,23 +208,8 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
   // Going live: the stale room information opens the area chooser first;
   // an area found by its initials and confirmed starts the broadcast.
   std::this_thread::sleep_for(seconds(2));
-  windows = orvelle_test::VisibleProgramWindows(program->pid());
-  Click(kLiveButtonX, kLiveButtonY);
-  const unsigned long chooser = NewWindow(program->pid(), windows);
-  ASSERT_NE(chooser, 0u) << home_.ReadLog();
-  const std::array<int, 4> box = GeometryOf(chooser);
-  Click(box[0] + box[2] / 2, box[1] + 172);
-  EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "type", "--delay", "60", "dlyx"}, artifacts_), 0);
-  std::this_thread::sleep_for(seconds(1));
-  Screenshot("melee_live_partition_typed.png");
-  ASSERT_TRUE(WaitFor([&] { return orvelle_test::VisibleProgramWindows(program->pid()).size() >= windows.size() + 2; },
-                      seconds(10)))
-      << "the search list did not open";
-  Screenshot("melee_live_partition.png");
-  Click(box[0] + 100, box[1] + 203);
-  ASSERT_TRUE(WaitFor([&] { return orvelle_test::VisibleProgramWindows(program->pid()).size() == windows.size() + 1; },
-                      seconds(10)));
-  Click(box[0] + box[2] / 2 - 52, box[1] + box[3] - 40);
+  unsigned long chooser = 0;
+  ASSERT_NO_FATAL_FAILURE(GoLiveThroughAreaChooser(*program, kLiveButtonX, kLiveButtonY, "melee", &chooser));
   ASSERT_TRUE(WaitLogged(*program, "## MELEE ## OnLiveRoomOpened ls: 0 room_type: 6", seconds(40))) << home_.ReadLog();
 
   // The heartbeat finds the site matching: the matching window counts up.

@@ -25,10 +25,10 @@
 #include "tests/support/private_display.h"
 #include "tests/support/program_test.h"
 #include "tests/support/saved_login.h"
+#include "tests/support/screen_image.h"
 #include "tests/support/sink_monitor.h"
 #include "tests/support/site_process.h"
 #include "tests/support/test_x_client.h"
-#include "tests/tabarea/screen_image.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ using overlay_test::FindOverlay;
 // Pixels of the comment pane (below the title row and the quality strip,
 // above the gift pane) that differ from its background.
 int DrawnPanePixels(int x, int y, int width, int height) {
-  tabarea_test::ScreenImage screen;
+  orvelle_test::ScreenImage screen;
   if (!screen.Capture())
     return -1;
   const int top = y + 75;
@@ -160,7 +160,7 @@ class OverlaySpeechTest : public orvelle_test::ProgramTest {
 // Share of the pixels of the overlay's comment pane that show the magenta
 // window beneath through the pane's translucent background.
 double MagentaShare(const Bounds& overlay) {
-  tabarea_test::ScreenImage screen;
+  orvelle_test::ScreenImage screen;
   if (!screen.Capture())
     return -1;
   int tinted = 0, all = 0;
@@ -215,7 +215,7 @@ TEST_F(OverlaySpeechTest, UnderACompositorTheOverlayIsTranslucentSpeaksAndTheHot
   EXPECT_TRUE(WaitFor([&] { return sink.loudest() > 200; }, seconds(20)))
       << "nothing reached the null sink: loudest " << sink.loudest();
   std::this_thread::sleep_for(seconds(1));
-  tabarea_test::ScreenImage::Keep("overlay_split_composited");
+  orvelle_test::ScreenImage::Keep("overlay_split_composited");
 
   ASSERT_EQ(orvelle_test::Shell("xdotool key ctrl+9"), 0);
   ASSERT_TRUE(WaitSpoken("[TTS] Speech queue cleared, ")) << home_.ReadLog();

@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -26,7 +25,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using overlay_test::Bounds;
 using overlay_test::CaptureArea;
 using overlay_test::DifferingPixels;
@@ -46,15 +44,13 @@ class OverlayLiveTest : public orvelle_test::ProgramTest {
   // The overlay shown and split, every gift and the system messages
   // listed, the picture quality rated.
   void EditPrefs() {
-    const fs::path path = profile_dir() / "Preferences";
-    nlohmann::json prefs = nlohmann::json::parse(std::ifstream(path), nullptr, false);
-    ASSERT_TRUE(prefs.is_object());
-    prefs["danmaku"]["show"] = true;
-    prefs["danmaku"]["enable_splitting_gift"] = true;
-    prefs["danmaku"]["enable_gift_filter"] = false;
-    prefs["danmaku"]["show_sysmsg"] = true;
-    prefs["danmaku"]["enable_quality_checking"] = true;
-    std::ofstream(path) << prefs.dump();
+    EditUserPrefs([](nlohmann::json& prefs) {
+      prefs["danmaku"]["show"] = true;
+      prefs["danmaku"]["enable_splitting_gift"] = true;
+      prefs["danmaku"]["enable_gift_filter"] = false;
+      prefs["danmaku"]["show_sysmsg"] = true;
+      prefs["danmaku"]["enable_quality_checking"] = true;
+    });
   }
 
   void Push(const nlohmann::json& command) {

@@ -7,7 +7,7 @@
 
 #include "tests/support/desktop_tools.h"
 #include "tests/support/program_process.h"
-#include "tests/tabarea/screen_image.h"
+#include "tests/support/screen_image.h"
 
 namespace overlay_test {
 
@@ -27,7 +27,7 @@ bool FindOverlay(Bounds* bounds) {
 }
 
 std::vector<uint32_t> CaptureArea(const Bounds& area) {
-  tabarea_test::ScreenImage screen;
+  orvelle_test::ScreenImage screen;
   if (!screen.Capture())
     return {};
   std::vector<uint32_t> pixels;

@@ -32,7 +32,7 @@
 
 #include "tests/support/desktop_tools.h"
 #include "tests/support/program_test.h"
-#include "tests/tabarea/screen_image.h"
+#include "tests/support/screen_image.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ using orvelle_test::Shell;
 using orvelle_test::WaitFor;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
-using tabarea_test::Point;
-using tabarea_test::ScreenImage;
+using orvelle_test::Point;
+using orvelle_test::ScreenImage;
 
 // Writes a |width| x |height| picture of one colour (0xRRGGBB) as a 24-bit
 // BMP, which the image and slide-show sources read.

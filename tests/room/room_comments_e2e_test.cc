@@ -29,8 +29,8 @@
 #include "tests/support/child_process.h"
 #include "tests/support/ingest_process.h"
 #include "tests/support/saved_login.h"
+#include "tests/support/screen_image.h"
 #include "tests/support/site_process.h"
-#include "tests/tabarea/screen_image.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ using shell_test::ProgramProcess;
 using shell_test::WaitFor;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
-using tabarea_test::Point;
-using tabarea_test::ScreenImage;
+using orvelle_test::Point;
+using orvelle_test::ScreenImage;
 
 // Where the program puts its window: without a window manager exactly
 // there, frameless.
@@ -121,7 +121,7 @@ class RoomCommentsTest : public testing::Test {
     ScreenImage screen;
     if (!screen.Capture())
       return false;
-    const std::optional<tabarea_test::HeaderUnderline> underline = tabarea_test::FindHeaderUnderline(screen);
+    const std::optional<orvelle_test::HeaderUnderline> underline = orvelle_test::FindHeaderUnderline(screen);
     if (!underline)
       return false;
     tab_left_ = underline->left;

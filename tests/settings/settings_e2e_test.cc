@@ -66,34 +66,6 @@ class SettingsProgramTest : public orvelle_test::ProgramTest {
     return ProgramTest::WaitLogged(*program_, text, timeout);
   }
 
-  // A first run makes the profile and its collection; a colour source then
-  // fills the current scene (an empty scene asks before going live) and the
-  // window gets a known place.
-  void PrepareProfile() {
-    Start();
-    ASSERT_TRUE(WaitLogged("Main message loop running", seconds(60))) << home_.ReadLog();
-    program_->Signal(SIGTERM);
-    ASSERT_EQ(program_->Wait(seconds(30)), 0) << home_.ReadLog();
-    nlohmann::json collection = nlohmann::json::parse(ReadFile(profile_dir_ / "untitled.json"), nullptr, false);
-    ASSERT_TRUE(collection.is_object());
-    const std::string current = collection.value("current_scene", "");
-    for (auto& source : collection["sources"]) {
-      if (source.value("id", "") == "scene" && source.value("name", "") == current)
-        source["settings"]["items"].push_back({{"name", "Backdrop"}, {"id", 100}, {"visible", true}});
-    }
-    collection["sources"].push_back({{"id", "color_source"},
-                                     {"versioned_id", "color_source_v3"},
-                                     {"name", "Backdrop"},
-                                     {"settings", {{"color", 0xFF40C020u}, {"width", 1280}, {"height", 720}}}});
-    std::ofstream(profile_dir_ / "untitled.json") << collection.dump();
-    nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir_ / "Preferences"), nullptr, false);
-    ASSERT_TRUE(prefs.is_object());
-    prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", kWindowWidth}, {"height", kWindowHeight}};
-    // The comment overlay stays closed, so the main window is the only one.
-    prefs["danmaku"]["show"] = false;
-    std::ofstream(profile_dir_ / "Preferences") << prefs.dump();
-  }
-
   std::vector<unsigned long> VisibleWindows() {
     std::string out;
     Shell("xdotool search --onlyvisible --pid " + std::to_string(program_->pid()), &out);
@@ -193,7 +165,7 @@ class SettingsProgramTest : public orvelle_test::ProgramTest {
 };
 
 TEST_F(SettingsProgramTest, ChangesReachTheStreamAndTheRoom) {
-  ASSERT_NO_FATAL_FAILURE(PrepareProfile());
+  ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(kWindowWidth, kWindowHeight, 0xFF40C020u));
   Start();
   ASSERT_TRUE(WaitLogged("Main message loop running", seconds(60))) << home_.ReadLog();
   std::vector<unsigned long> windows;

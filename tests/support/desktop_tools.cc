@@ -3,11 +3,11 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <sstream>
 #include <system_error>
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/screen_image.h"
 
 namespace orvelle_test {
 
@@ -35,6 +35,10 @@ Geometry GeometryOf(unsigned long window) {
   return g;
 }
 
+bool SaveScreenshot(const fs::path& path) {
+  return Shell("import -window root '" + path.string() + "'") == 0;
+}
+
 std::string DesktopTools::Run(const std::vector<std::string>& argv) const {
   const std::string out = (scratch_dir_ / "desktop_tool.out").string();
   std::error_code ignored;
@@ -50,7 +54,7 @@ std::string DesktopTools::Run(const std::vector<std::string>& argv) const {
 }
 
 void DesktopTools::Screenshot(const std::string& name) const {
-  Run({"/usr/bin/import", "-window", "root", (scratch_dir_ / name).string()});
+  SaveScreenshot(scratch_dir_ / name);
 }
 
 void DesktopTools::Click(int x, int y, const char* button) const {
@@ -58,20 +62,14 @@ void DesktopTools::Click(int x, int y, const char* button) const {
 }
 
 std::optional<std::pair<int, int>> DesktopTools::FindMagenta() const {
-  const std::string shot = (scratch_dir_ / "find_magenta.png").string();
-  Screenshot("find_magenta.png");
-  int width = 0, height = 0;
-  std::istringstream(Run({"/usr/bin/identify", "-format", "%w %h", shot})) >> width >> height;
-  const std::string raw = (scratch_dir_ / "find_magenta.rgb").string();
-  Run({"/usr/bin/convert", shot, "-depth", "8", "rgb:" + raw});
-  const std::string bytes = ReadFile(raw);
-  if (width <= 0 || bytes.size() < static_cast<size_t>(width) * height * 3)
+  ScreenImage screen;
+  if (!screen.Capture())
     return std::nullopt;
   long sum_x = 0, sum_y = 0, count = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + (static_cast<size_t>(y) * width + x) * 3;
-      if (p[0] > 240 && p[1] < 20 && p[2] > 240) {
+  for (int y = 0; y < screen.height(); ++y) {
+    for (int x = 0; x < screen.width(); ++x) {
+      const uint32_t pixel = screen.At(x, y);
+      if ((pixel >> 16) > 240 && (pixel >> 8 & 0xFF) < 20 && (pixel & 0xFF) > 240) {
         sum_x += x;
         sum_y += y;
         ++count;

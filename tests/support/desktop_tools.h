@@ -21,6 +21,10 @@ struct Geometry {
 // Where the X window |window| is on the screen.
 Geometry GeometryOf(unsigned long window);
 
+// Writes the whole screen to |path| (its ending names the format); false
+// when import failed.
+bool SaveScreenshot(const std::filesystem::path& path);
+
 class DesktopTools {
  public:
   // |scratch_dir| keeps the tools' output and the screenshots.

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -36,32 +37,65 @@ void ProgramTest::SetUp() {
     SaveLogin(home_);
 }
 
-void ProgramTest::PrepareLiveProfile(int width, int height) {
-  auto first = StartProgram();
-  ASSERT_TRUE(WaitLogged(*first, "Main message loop running", std::chrono::seconds(60))) << home_.ReadLog();
-  first->Signal(SIGTERM);
-  ASSERT_EQ(first->Wait(std::chrono::seconds(30)), 0) << home_.ReadLog();
-  auto read = [](const std::filesystem::path& path) {
-    std::ifstream file(path);
-    return nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),
-                                 nullptr, false);
-  };
-  nlohmann::json collection = read(profile_dir() / "untitled.json");
-  ASSERT_TRUE(collection.is_object());
-  for (auto& source : collection["sources"]) {
-    if (source.value("id", "") == "scene" && source.value("name", "") == collection.value("current_scene", ""))
-      source["settings"]["items"].push_back({{"name", "Backdrop"}, {"id", 100}, {"visible", true}});
-  }
-  collection["sources"].push_back({{"id", "color_source"},
-                                   {"versioned_id", "color_source_v3"},
-                                   {"name", "Backdrop"},
-                                   {"settings", {{"color", 0xFF604020}, {"width", 1280}, {"height", 720}}}});
-  std::ofstream(profile_dir() / "untitled.json") << collection.dump();
-  nlohmann::json prefs = read(profile_dir() / "Preferences");
-  ASSERT_TRUE(prefs.is_object());
-  prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", width}, {"height", height}};
-  prefs["danmaku"]["show"] = false;
-  std::ofstream(profile_dir() / "Preferences") << prefs.dump();
+void ProgramTest::PrepareLiveProfile(int width, int height, uint32_t backdrop_abgr) {
+  ASSERT_EQ(RunOnce(), 0) << home_.ReadLog();
+  ASSERT_TRUE(AddToCurrentScene({{"id", "color_source"},
+                                 {"versioned_id", "color_source_v3"},
+                                 {"name", "Backdrop"},
+                                 {"settings", {{"color", backdrop_abgr}, {"width", 1280}, {"height", 720}}}}));
+  PlaceMainWindow(width, height);
+}
+
+void ProgramTest::PlaceMainWindow(int width, int height) {
+  EditUserPrefs([&](nlohmann::json& prefs) {
+    prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", width}, {"height", height}};
+    prefs["danmaku"]["show"] = false;
+  });
+}
+
+void ProgramTest::EditUserPrefs(const std::function<void(nlohmann::json&)>& edit) {
+  const fs::path path = profile_dir() / "Preferences";
+  nlohmann::json prefs = nlohmann::json::parse(std::ifstream(path), nullptr, false);
+  ASSERT_TRUE(prefs.is_object()) << "no preferences at " << path;
+  edit(prefs);
+  std::ofstream(path) << prefs.dump();
+}
+
+void ProgramTest::GoLiveThroughAreaChooser(const ProgramProcess& program, int live_x, int live_y,
+                                           const std::string& shots, unsigned long* chooser) {
+  const DesktopTools tools(ArtifactsDir());
+  // Window counts are relative to those open before the press.
+  const std::vector<unsigned long> before = VisibleProgramWindows(program.pid());
+  auto count = [&] { return VisibleProgramWindows(program.pid()).size(); };
+  tools.Click(live_x, live_y);
+  ASSERT_TRUE(WaitLogged(program, "click start live button.")) << home_.ReadLog();
+  unsigned long opened = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (unsigned long window : VisibleProgramWindows(program.pid())) {
+          if (std::find(before.begin(), before.end(), window) == before.end())
+            opened = window;
+        }
+        return opened != 0;
+      },
+      seconds(15)))
+      << "no live area chooser\n" << home_.ReadLog();
+  if (chooser)
+    *chooser = opened;
+  const Geometry box = GeometryOf(opened);
+  EXPECT_GE(box.height, 500) << "the chooser is 560 px high";
+  tools.Screenshot(shots + "_live_partition.png");
+  // The search box lies below the heading, the current and the recent row;
+  // the initials open the search list under it.
+  tools.Click(box.x + box.width / 2, box.y + 172);
+  tools.Run({"/usr/bin/xdotool", "type", "--delay", "60", "dlyx"});
+  ASSERT_TRUE(WaitFor([&] { return count() >= before.size() + 2; }, seconds(10))) << "the search list did not open";
+  tools.Screenshot(shots + "_live_partition_search.png");
+  tools.Click(box.x + 100, box.y + 203);
+  ASSERT_TRUE(WaitFor([&] { return count() == before.size() + 1; }, seconds(10))) << "the search list did not close";
+  tools.Screenshot(shots + "_live_partition_chosen.png");
+  // Confirm, left of the centre at the bottom.
+  tools.Click(box.x + box.width / 2 - 52, box.y + box.height - 40);
 }
 
 testing::AssertionResult ProgramTest::GoLive(const ProgramProcess& program, int width, int height) {

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -74,10 +75,24 @@ class ProgramTest : public testing::Test {
   void SaveLogin(const ProgramHome& home, int64_t expires_in_override = 0);
 
   // Runs the program once so that it makes its profile, then gives the
-  // current scene a colour backdrop (a scene without sources asks before
-  // it goes live), places the main window at (0, 0) with |width| x |height|
-  // and keeps the comment overlay closed.
-  void PrepareLiveProfile(int width, int height);
+  // current scene a colour backdrop of |backdrop_abgr| (a scene without
+  // sources asks before it goes live) and places the main window
+  // (PlaceMainWindow).
+  void PrepareLiveProfile(int width, int height, uint32_t backdrop_abgr = 0xFF604020);
+  // Places the main window at (0, 0) with |width| x |height| (without a
+  // window manager it lands exactly there) and keeps the comment overlay
+  // closed, so the main window is the program's only one.
+  void PlaceMainWindow(int width, int height);
+  // Rewrites the profile's preferences file as |edit| leaves it.
+  void EditUserPrefs(const std::function<void(nlohmann::json&)>& edit);
+
+  // Presses the live button at (|live_x|, |live_y|) while the room's
+  // information is not fresh, so the live area chooser opens; picks the
+  // area that typing "dlyx" finds and confirms, which starts the broadcast.
+  // Screenshots "<shots>_live_partition*.png" are kept; |chooser| gets the
+  // chooser's window.
+  void GoLiveThroughAreaChooser(const ProgramProcess& program, int live_x, int live_y, const std::string& shots,
+                                unsigned long* chooser = nullptr);
 
   // The toolbar's live button of a main window at (0, 0) with |width| x
   // |height| (PrepareLiveProfile): 100 x 40, 21 from the right edge and 12

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "tests/support/program_test.h"
-#include "tests/tabarea/screen_image.h"
+#include "tests/support/screen_image.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ using orvelle_test::ProgramProcess;
 using orvelle_test::WaitFor;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
-using tabarea_test::Point;
-using tabarea_test::ScreenImage;
+using orvelle_test::Point;
+using orvelle_test::ScreenImage;
 
 // Where the tab area's parts sit, found on the screen: the scenes header's
 // underline spans the first half of the column and ends at the menu arrow;
@@ -108,7 +108,7 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
     ScreenImage screen;
     if (!screen.Capture())
       return false;
-    const std::optional<tabarea_test::HeaderUnderline> underline = tabarea_test::FindHeaderUnderline(screen);
+    const std::optional<orvelle_test::HeaderUnderline> underline = orvelle_test::FindHeaderUnderline(screen);
     if (!underline)
       return false;
     const int x = underline->left;

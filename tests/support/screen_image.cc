@@ -1,4 +1,4 @@
-#include "tests/tabarea/screen_image.h"
+#include "tests/support/screen_image.h"
 
 #include <unistd.h>
 
@@ -8,29 +8,18 @@
 #include <fstream>
 #include <iterator>
 
-namespace tabarea_test {
+#include "tests/support/desktop_tools.h"
 
-namespace {
-
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe)
-    return out;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, pipe))
-    out += buffer;
-  pclose(pipe);
-  return out;
-}
-
-}  // namespace
+namespace orvelle_test {
 
 bool ScreenImage::Capture() {
-  if (std::sscanf(Output("xdotool getdisplaygeometry 2>/dev/null").c_str(), "%d %d", &width_, &height_) != 2)
+  std::string geometry;
+  Shell("xdotool getdisplaygeometry", &geometry);
+  if (std::sscanf(geometry.c_str(), "%d %d", &width_, &height_) != 2)
     return false;
-  const std::string path = std::filesystem::temp_directory_path() / ("screen-" + std::to_string(getpid()) + ".rgb");
-  if (std::system(("import -window root -depth 8 rgb:" + path + " >/dev/null 2>&1").c_str()) != 0)
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("screen-" + std::to_string(getpid()) + ".rgb");
+  if (Shell("import -window root -depth 8 rgb:" + path.string()) != 0)
     return false;
   std::ifstream file(path, std::ios::binary);
   rgb_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -49,7 +38,7 @@ void ScreenImage::Keep(const std::string& name) {
   const char* artifacts = std::getenv("ORVELLE_TEST_ARTIFACTS");
   const std::filesystem::path dir = artifacts ? artifacts : ".";
   std::filesystem::create_directories(dir);
-  std::system(("import -window root " + (dir / (name + ".png")).string() + " >/dev/null 2>&1").c_str());
+  SaveScreenshot(dir / (name + ".png"));
 }
 
 std::optional<HeaderUnderline> FindHeaderUnderline(const ScreenImage& screen) {
@@ -68,4 +57,4 @@ std::optional<HeaderUnderline> FindHeaderUnderline(const ScreenImage& screen) {
   return std::nullopt;
 }
 
-}  // namespace tabarea_test
+}  // namespace orvelle_test

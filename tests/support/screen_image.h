@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tabarea_test {
+namespace orvelle_test {
 
 struct Point {
   int x = 0;
@@ -46,4 +46,4 @@ struct HeaderUnderline {
 };
 std::optional<HeaderUnderline> FindHeaderUnderline(const ScreenImage& screen);
 
-}  // namespace tabarea_test
+}  // namespace orvelle_test
