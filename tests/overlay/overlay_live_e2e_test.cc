@@ -5,12 +5,14 @@
 // quality strip shows the room's popularity and the stream's figures while
 // live, and goes back to its resting state when the stream stops. Each
 // step is checked on the screen by the part of the overlay it changes,
-// after the overlay has come to rest.
+// after the overlay has come to rest. The gifts are the site's, with their
+// own icons, which their list items and the gold gift's effect strip show.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "tests/overlay/overlay_screen.h"
+#include "tests/support/child_process.h"
 #include "tests/support/desktop_tools.h"
 #include "tests/support/private_display.h"
 #include "tests/support/program_test.h"
@@ -83,6 +86,40 @@ class OverlayLiveTest : public orvelle_test::ProgramTest {
     return {{"cmd", "SEND_GIFT"}, {"data", data}};
   }
 
+  // The site's gifts for the walk: a silver and a gold one whose combo
+  // strips stay 3 s (the configured value).
+  void SeedGifts() {
+    nlohmann::json gifts = nlohmann::json::array();
+    gifts.push_back({{"id", 1}, {"name", "辣条"}, {"type", 1}, {"value", 3}, {"coin_type", "silver"}});
+    gifts.push_back({{"id", 3}, {"name", "干杯"}, {"type", 1}, {"value", 3}, {"coin_type", "gold"}});
+    ASSERT_EQ(site_.Admin("POST", "/admin/gifts", {{"gifts", gifts}}).code(), 0);
+  }
+
+  // The colour in the middle of the gift's icon as the site serves it
+  // (a disc on a light ground), 0xRRGGBB.
+  uint32_t IconColour(int gift_id) {
+    const std::filesystem::path icon = home_.root() / ("gift_" + std::to_string(gift_id) + ".jpg");
+    std::string text;
+    orvelle_test::Shell("curl -sf -o '" + icon.string() + "' '" + site_.base_url() + "/static/gift/" +
+                            std::to_string(gift_id) + ".jpg' && convert '" + icon.string() +
+                            "' -gravity center -crop 1x1+0+0 -depth 8 txt:- | grep -o '#[0-9A-F]\\{6\\}'",
+                        &text);
+    return static_cast<uint32_t>(std::strtoul(text.c_str() + (text.empty() ? 0 : 1), nullptr, 16));
+  }
+
+  // How many pixels of |area| show |colour| (within the decoder's and the
+  // scaler's rounding).
+  static int PixelsOfColour(const Bounds& area, uint32_t colour) {
+    int count = 0;
+    for (uint32_t pixel : CaptureArea(area)) {
+      bool near = true;
+      for (int shift = 0; shift < 24; shift += 8)
+        near = near && std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) <= 24;
+      count += near;
+    }
+    return count;
+  }
+
   // Waits until the whole overlay draws the same picture twice in a row,
   // half a second apart: scrolling and gift animations are over.
   bool Settle() {
@@ -116,6 +153,7 @@ TEST_F(OverlayLiveTest, LiveTheOverlayShowsEachRoomMessageInItsPaneAndTheStripFo
   ASSERT_TRUE(display.ok());
   ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(kWindowWidth, kWindowHeight));
   ASSERT_NO_FATAL_FAILURE(EditPrefs());
+  ASSERT_NO_FATAL_FAILURE(SeedGifts());
   auto program = StartProgram();
   ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
   orvelle_test::DesktopTools tools(ArtifactsDir());
@@ -177,14 +215,14 @@ TEST_F(OverlayLiveTest, LiveTheOverlayShowsEachRoomMessageInItsPaneAndTheStripFo
        [&] {
          Push({{"cmd", "COMBO_END"},
                {"data",
-                {{"uname", "viewer-7104"}, {"r_uname", "streamer"}, {"gift_name", "小花"}, {"combo_num", 5},
-                 {"price", 1000}, {"gift_id", 20001}, {"start_time", time(nullptr) - 5},
+                {{"uname", "viewer-7104"}, {"r_uname", "streamer"}, {"gift_name", "干杯"}, {"combo_num", 5},
+                 {"price", 1000}, {"gift_id", 3}, {"start_time", time(nullptr) - 5},
                  {"end_time", time(nullptr)}, {"guard_level", 0}}}});
        },
        false, true},
       // A gold gift in a combo is listed with the comments and runs its
       // effect strip over them.
-      {"gold combo gift", [&] { Push(Gift(7105, 20001, "小花", "gold", 1000, 3)); }, true, false},
+      {"gold combo gift", [&] { Push(Gift(7105, 3, "干杯", "gold", 1000, 3)); }, true, false},
       // A guard purchase is listed in the gift pane and shows its banner
       // over the comments.
       {"guard purchase",
@@ -212,6 +250,20 @@ TEST_F(OverlayLiveTest, LiveTheOverlayShowsEachRoomMessageInItsPaneAndTheStripFo
       EXPECT_LT(DifferingPixels(CaptureArea(gifts_), gifts), kSamePicture) << "it reached the gift pane";
   }
   tools.Screenshot("overlay_live_split.png");
+
+  // The gold gift's own icon: in its list item, and while a second one's
+  // effect strip runs, in the strip too (three icons for two items).
+  const uint32_t icon = IconColour(3);
+  ASSERT_NE(icon, 0u) << "the site serves no icon for the gift";
+  const int listed = PixelsOfColour(comments_, icon);
+  EXPECT_GE(listed, 30) << "the gift's list item does not show its icon " << std::hex << icon;
+  ASSERT_NO_FATAL_FAILURE(Push(Gift(7107, 3, "干杯", "gold", 1000, 5)));
+  int during = 0;
+  EXPECT_TRUE(WaitFor([&] { return (during = PixelsOfColour(comments_, icon)) >= 2 * listed + 30; }, seconds(10)))
+      << "the effect strip does not show the gift's icon: " << listed << " -> " << during;
+  tools.Screenshot("overlay_gift_effect.png");
+  ASSERT_TRUE(Settle());
+  EXPECT_LT(PixelsOfColour(comments_, icon), during - 15) << "the strip's icon left with the strip";
 
   // Live: the strip shows the stream's bit rate and drops.
   const std::vector<uint32_t> resting = CaptureArea(strip_);
