@@ -132,9 +132,9 @@ void AdminService::Comment(int64_t room_id, const nlohmann::json& body, Respond 
   std::string uname, text;
   if (!ReadInt(body, "uid", &uid) || !ReadString(body, "uname", &uname) || !ReadString(body, "text", &text))
     return respond(HttpReply::BadRequest("uid, uname and text are required"));
-  ReadInt(body, "level", &level);
-  ReadInt(body, "guard_level", &guard);
-  ReadInt(body, "timestamp", &timestamp);
+  if (!ReadOptionalInt(body, "level", &level) || !ReadOptionalInt(body, "guard_level", &guard) ||
+      !ReadOptionalInt(body, "timestamp", &timestamp))
+    return respond(HttpReply::BadRequest("level, guard_level and timestamp are whole numbers"));
   std::string why;
   if (!moderation_->MayComment(room_id, uid, uname, static_cast<int>(level), &why))
     return respond(HttpReply::Ok({{"delivered", 0}, {"refused", why}}));
@@ -182,7 +182,9 @@ void AdminService::CreateUser(const HttpRequest& request, Respond respond) {
       username.empty() || password.empty()) {
     return respond(HttpReply::BadRequest("username and password are required"));
   }
-  if (!ReadString(*body, "uname", &uname) || uname.empty())
+  if (!ReadOptionalString(*body, "uname", &uname))
+    return respond(HttpReply::BadRequest("uname is a text"));
+  if (uname.empty())
     uname = username;
   if (context_->store->FindUserByName(username))
     return respond(HttpReply::Error(-2, "user exists"));
@@ -244,11 +246,13 @@ void AdminService::Settings(const HttpRequest& request, Respond respond) {
   auto body = request.JsonObject();
   if (!body)
     return respond(HttpReply::BadRequest("body must be a JSON object"));
-  std::string url;
-  if (ReadString(*body, "rtmp_url", &url) && !url.empty())
-    context_->options.rtmp_url = url;
-  if (ReadString(*body, "cdn_rtmp_url", &url) && !url.empty())
-    context_->options.cdn_rtmp_url = url;
+  std::string rtmp_url, cdn_rtmp_url;
+  if (!ReadOptionalString(*body, "rtmp_url", &rtmp_url) || !ReadOptionalString(*body, "cdn_rtmp_url", &cdn_rtmp_url))
+    return respond(HttpReply::BadRequest("rtmp_url and cdn_rtmp_url are texts"));
+  if (!rtmp_url.empty())
+    context_->options.rtmp_url = rtmp_url;
+  if (!cdn_rtmp_url.empty())
+    context_->options.cdn_rtmp_url = cdn_rtmp_url;
   respond(HttpReply::Ok({{"rtmp_url", context_->options.rtmp_url}, {"cdn_rtmp_url", context_->options.cdn_rtmp_url}}));
 }
 

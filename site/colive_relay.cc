@@ -39,7 +39,9 @@ void ColiveRelay::AdminCreate(const HttpRequest& request, Respond respond) {
   if (!body || !ReadInt(*body, "room_a", &room_a) || !ReadInt(*body, "room_b", &room_b))
     return respond(HttpReply::BadRequest("room_a and room_b are required"));
   std::string id;
-  if (!ReadString(*body, "channel", &id))
+  if (!ReadOptionalString(*body, "channel", &id))
+    return respond(HttpReply::BadRequest("channel is a text"));
+  if (id.empty())
     id = std::to_string(next_channel_id_++);
   if (!context_->store->FindRoom(room_a) || !context_->store->FindRoom(room_b))
     return respond(HttpReply::Error(-404, "no such room"));

@@ -60,8 +60,13 @@ struct HttpReply {
 using Respond = std::function<void(HttpReply)>;
 using RouteHandler = std::function<void(const HttpRequest&, Respond)>;
 
-// Reads request fields with their JSON types checked.
+// Reads request fields with their JSON types checked. A whole number beyond
+// 64 signed bits is refused, not wrapped.
 bool ReadInt(const nlohmann::json& object, const char* key, int64_t* out);
 bool ReadString(const nlohmann::json& object, const char* key, std::string* out);
+// The same for an optional field: absent, |out| keeps its value and the
+// result is true; present, the field must be of the type.
+bool ReadOptionalInt(const nlohmann::json& object, const char* key, int64_t* out);
+bool ReadOptionalString(const nlohmann::json& object, const char* key, std::string* out);
 
 }  // namespace site

@@ -1,5 +1,8 @@
 #include "site/passport_service.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "site/background_task.h"
 #include "site/crypto_util.h"
 #include "site/site_context.h"
@@ -31,6 +34,17 @@ std::string StringField(const nlohmann::json& body, const char* key) {
   std::string value;
   ReadString(body, key, &value);
   return value;
+}
+
+// The fields a call reads as texts must be texts where they are present; a
+// missing one gets the call's own reply.
+bool TextsWherePresent(const nlohmann::json& body, std::initializer_list<const char*> keys) {
+  std::string ignored;
+  return std::all_of(keys.begin(), keys.end(), [&](const char* key) { return ReadOptionalString(body, key, &ignored); });
+}
+
+HttpReply NotTexts() {
+  return HttpReply::BadRequest("the fields must be texts");
 }
 
 }  // namespace
@@ -127,6 +141,8 @@ void PassportService::Login(const HttpRequest& request, Respond respond) {
   auto body = request.JsonObject();
   if (!body)
     return respond(HttpReply::BadRequest("body must be a JSON object"));
+  if (!TextsWherePresent(*body, {"username", "password", "hash", "key", "challenge", "validate", "captcha"}))
+    return respond(NotTexts());
   std::string username = StringField(*body, "username");
   std::string password = StringField(*body, "password");
   if (username.empty() || password.empty())
@@ -194,6 +210,8 @@ void PassportService::VerifyLogin(const HttpRequest& request, Respond respond) {
   auto body = request.JsonObject();
   if (!body)
     return respond(HttpReply::BadRequest("body must be a JSON object"));
+  if (!TextsWherePresent(*body, {"ticket", "callback_id"}))
+    return respond(NotTexts());
   std::string ticket = StringField(*body, "ticket");
   if (ticket.empty())
     return respond(HttpReply::Error(kBadArgument, "缺少验证凭据"));
@@ -212,6 +230,8 @@ void PassportService::Refresh(const HttpRequest& request, Respond respond) {
   auto body = request.JsonObject();
   if (!body)
     return respond(HttpReply::BadRequest("body must be a JSON object"));
+  if (!TextsWherePresent(*body, {"access_token", "refresh_token"}))
+    return respond(NotTexts());
   std::string access = StringField(*body, "access_token");
   std::string refresh = StringField(*body, "refresh_token");
   auto session = context_->store->FindSessionByRefresh(TokenDigest(refresh));
@@ -236,6 +256,8 @@ void PassportService::TokenLogin(const HttpRequest& request, Respond respond) {
   auto body = request.JsonObject();
   if (!body)
     return respond(HttpReply::BadRequest("body must be a JSON object"));
+  if (!TextsWherePresent(*body, {"access_token"}))
+    return respond(NotTexts());
   std::string access = StringField(*body, "access_token");
   auto session = access.empty() ? std::nullopt : context_->store->FindSessionByAccess(TokenDigest(access));
   int64_t now = NowSeconds();

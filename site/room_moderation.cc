@@ -167,9 +167,9 @@ void RoomModeration::SetBanned(const HttpRequest& request, Respond respond) {
   auto body = request.JsonObject();
   std::string type;
   int64_t minute = 0, level = 1;
-  if (!ReadString(*body, "type", &type) || !ReadInt(*body, "minute", &minute))
-    return respond(HttpReply::BadRequest("type and minute are required"));
-  ReadInt(*body, "level", &level);
+  if (!ReadString(*body, "type", &type) || !ReadInt(*body, "minute", &minute) ||
+      !ReadOptionalInt(*body, "level", &level))
+    return respond(HttpReply::BadRequest("type and minute are required, level is a whole number"));
   if (type == "off") {
     mutes_.erase(room->room_id);
     LogInfo("room %lld: mute ended", static_cast<long long>(room->room_id));

@@ -283,7 +283,8 @@ void RoomService::StartLive(const HttpRequest& request, Respond respond) {
   int64_t room_id = 0, area_id = 0, line = 0;
   if (!body || !ReadInt(*body, "room_id", &room_id) || !ReadInt(*body, "area_id", &area_id))
     return respond(HttpReply::BadRequest("room_id and area_id are required"));
-  ReadInt(*body, "line", &line);
+  if (!ReadOptionalInt(*body, "line", &line))
+    return respond(HttpReply::BadRequest("line must be a whole number"));
   auto room = OwnRoom(request, room_id, respond);
   if (!room)
     return;
@@ -424,8 +425,8 @@ void RoomService::Event(const HttpRequest& request, Respond respond) {
   std::string text;
   if (!body || !ReadInt(*body, "event_id", &event_id))
     return respond(HttpReply::BadRequest("event_id is required"));
-  ReadInt(*body, "uid", &uid);
-  ReadString(*body, "text", &text);
+  if (!ReadOptionalInt(*body, "uid", &uid) || !ReadOptionalString(*body, "text", &text))
+    return respond(HttpReply::BadRequest("uid is a whole number and text a text"));
   context_->store->AddEvent(event_id, uid, text, NowSeconds());
   respond(HttpReply::Ok());
 }

@@ -42,6 +42,8 @@ bool ReadInt(const nlohmann::json& object, const char* key, int64_t* out) {
   auto it = object.find(key);
   if (it == object.end() || !it->is_number_integer())
     return false;
+  if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+    return false;
   *out = it->get<int64_t>();
   return true;
 }
@@ -52,6 +54,14 @@ bool ReadString(const nlohmann::json& object, const char* key, std::string* out)
     return false;
   *out = it->get<std::string>();
   return true;
+}
+
+bool ReadOptionalInt(const nlohmann::json& object, const char* key, int64_t* out) {
+  return !object.contains(key) || ReadInt(object, key, out);
+}
+
+bool ReadOptionalString(const nlohmann::json& object, const char* key, std::string* out) {
+  return !object.contains(key) || ReadString(object, key, out);
 }
 
 // One request between its arrival and its reply. Holds a reference to the
@@ -104,6 +114,9 @@ void DropConnection(SoupServerMessage* msg) {
   }
 }
 
+// Marks a message whose head libsoup read and took.
+constexpr const char* kReadKey = "orvelle-site-read";
+
 bool IsLoopback(SoupServerMessage* msg) {
   GSocketAddress* address = soup_server_message_get_remote_address(msg);
   if (!address || !G_IS_INET_SOCKET_ADDRESS(address))
@@ -117,10 +130,41 @@ SiteServer::SiteServer(SiteStore* store, FaultTable* faults)
     : store_(store), faults_(faults), server_(soup_server_new("server-header", "orvelle-site", nullptr)) {
   soup_server_add_handler(server_, nullptr, &SiteServer::OnRequest, this, nullptr);
   soup_server_add_early_handler(server_, nullptr, &SiteServer::OnHeaders, this, nullptr);
+  g_signal_connect(server_, "request-started", G_CALLBACK(&SiteServer::OnRequestStarted), nullptr);
+  g_signal_connect(server_, "request-read", G_CALLBACK(&SiteServer::OnRequestRead), nullptr);
   g_signal_connect(server_, "request-finished", G_CALLBACK(&SiteServer::OnRequestFinished), nullptr);
 }
 
+// libsoup refuses a request whose head it cannot take (a path with a bad
+// percent-escape, a broken request line) itself and writes its status with
+// an empty body. Clients read every error from the envelope, so each request
+// starts with one in place: a request that is read (all the others) drops it
+// again before anything else sees the message.
+void SiteServer::OnRequestStarted(SoupServer*, SoupServerMessage* msg, gpointer) {
+  const std::string body = HttpReply::BadRequest("bad request").body;
+  soup_server_message_set_response(msg, "application/json", SOUP_MEMORY_COPY, body.data(), body.size());
+}
+
+void SiteServer::OnRequestRead(SoupServer*, SoupServerMessage* msg, gpointer) {
+  g_object_set_data(G_OBJECT(msg), kReadKey, GINT_TO_POINTER(1));
+  soup_server_message_set_response(msg, nullptr, SOUP_MEMORY_STATIC, nullptr, 0);
+  // Refused after its head was read (a path that decodes to a NUL byte, for
+  // one), still before any handler.
+  const unsigned status = soup_server_message_get_status(msg);
+  if (status < 400)
+    return;
+  LogWarning("%s %s -> %u (refused before routing)", soup_server_message_get_method(msg),
+             g_uri_get_path(soup_server_message_get_uri(msg)), status);
+  std::string message = soup_status_get_phrase(status);
+  for (char& c : message)
+    c = static_cast<char>(g_ascii_tolower(c));
+  WriteReply(msg, HttpReply::Envelope(static_cast<int>(status), -static_cast<int>(status), message,
+                                      nlohmann::json::object()));
+}
+
 void SiteServer::OnRequestFinished(SoupServer*, SoupServerMessage* msg, gpointer) {
+  if (!g_object_get_data(G_OBJECT(msg), kReadKey) && soup_server_message_get_status(msg) >= 400)
+    LogWarning("request refused before its head was read -> %u", soup_server_message_get_status(msg));
   // A kept connection waits for its next request; libsoup does not notice
   // when its peer closes it meanwhile.
   auto closes = [](SoupMessageHeaders* headers) {

@@ -61,6 +61,8 @@ class SiteServer {
   };
   struct Pending;
 
+  static void OnRequestStarted(SoupServer* server, SoupServerMessage* msg, gpointer);
+  static void OnRequestRead(SoupServer* server, SoupServerMessage* msg, gpointer);
   static void OnRequestFinished(SoupServer* server, SoupServerMessage* msg, gpointer);
   static void OnHeaders(SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable* query,
                         gpointer self);

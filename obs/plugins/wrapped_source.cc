@@ -51,6 +51,8 @@ void Destroy(void *data) {
   if (wrapped->child) {
     if (wrapped->spec->audio)
       obs_source_remove_audio_capture_callback(wrapped->child, OnChildAudio, wrapped);
+    if (wrapped->spec->before_release)
+      wrapped->spec->before_release(wrapped->child);
     obs_source_release(wrapped->child);
   }
   delete wrapped;

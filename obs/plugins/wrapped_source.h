@@ -24,6 +24,9 @@ struct WrapSpec {
   // While set and true the wrapper draws nothing (the camera's privacy
   // switch); null for sources that cannot be hidden.
   const std::atomic<bool> *hidden = nullptr;
+  // Run on the child right before the wrapper lets go of it; null when the
+  // child needs nothing.
+  void (*before_release)(obs_source_t *child) = nullptr;
 };
 
 // |spec| must outlive the module.

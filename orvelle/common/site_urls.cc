@@ -7,6 +7,8 @@ namespace orvelle {
 namespace {
 
 constexpr char kDefaultSiteUrl[] = "http://127.0.0.1:2280";
+constexpr char kToolsTutorialPath[] = "/p/help/index#/tools-tutorial";
+constexpr char kPhoneAppPath[] = "/p/app/mobile";
 
 }  // namespace
 
@@ -20,6 +22,14 @@ std::string GetUrlSetting(const char* name, const std::string& fallback) {
 
 std::string GetSiteUrl() {
   return GetUrlSetting("ORVELLE_SITE_URL", kDefaultSiteUrl);
+}
+
+std::string GetToolsTutorialUrl() {
+  return GetUrlSetting("ORVELLE_HELP_URL", GetSiteUrl()) + kToolsTutorialPath;
+}
+
+std::string GetPhoneAppUrl() {
+  return GetUrlSetting("ORVELLE_PHONE_APP_URL", GetSiteUrl() + kPhoneAppPath);
 }
 
 std::string GetUserSpaceUrl(int64_t uid) {

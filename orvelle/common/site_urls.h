@@ -15,6 +15,14 @@ std::string GetUrlSetting(const char* name, const std::string& fallback);
 // The site's address: ORVELLE_SITE_URL, by default the local site.
 std::string GetSiteUrl();
 
+// The tutorial of the streaming tools on the site's help pages (host:
+// ORVELLE_HELP_URL, by default the site).
+std::string GetToolsTutorialUrl();
+
+// The site's page about the phone app (ORVELLE_PHONE_APP_URL, by default
+// a page of the site).
+std::string GetPhoneAppUrl();
+
 // The space page of the user |uid|: "<host>/<uid>/#/", the host being the
 // setting ORVELLE_USER_SPACE_URL, by default the site's "/space".
 std::string GetUserSpaceUrl(int64_t uid);

@@ -1,7 +1,8 @@
 // The site's connections as a plain socket sees them: a keep-alive
-// connection the client closed frees its descriptor at the site, and a
-// request whose declared body is too large is answered at once, without its
-// body, and closed.
+// connection the client closed frees its descriptor at the site, a request
+// whose declared body is too large is answered at once, without its body,
+// and closed, and a request refused before routing still gets its error
+// envelope.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -142,6 +143,59 @@ TEST_F(SiteConnectionsTest, ATooLargeBodyIsRefusedAtOnceWithoutItsBody) {
   EXPECT_TRUE(connection.PeerClosed());
   // The site goes on answering.
   EXPECT_EQ(site_.Call("GET", "/api/room/areas").status, 200);
+}
+
+// libsoup refuses these itself, some before it has read the head (no
+// handler of ours runs); each still gets the envelope the client reads.
+TEST_F(SiteConnectionsTest, RequestsRefusedBeforeRoutingGetTheErrorEnvelope) {
+  const struct {
+    const char* name;
+    std::string head;
+  } kCases[] = {
+      {"bad escape in the path", "GET /api/room/%zz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
+      {"truncated escape", "GET /api/room/areas% HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
+      {"bad escape in the query", "GET /api/room/areas?x=%g1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
+      {"escaped NUL", "GET /api/room/%00 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
+      {"no Host", "GET /api/room/areas HTTP/1.1\r\n\r\n"},
+      {"broken request line", "GARBAGE\r\n\r\n"},
+      {"bad Content-Length", "POST /api/live/start HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: x\r\n\r\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    RawConnection connection(site_.port(), 10);
+    ASSERT_TRUE(connection.connected());
+    ASSERT_TRUE(connection.Send(c.head));
+    const std::string reply = connection.ReadReply();
+    ASSERT_NE(reply.find(" 400 "), std::string::npos) << reply;
+    EXPECT_NE(reply.find("Content-Type: application/json"), std::string::npos) << reply;
+    const nlohmann::json envelope = nlohmann::json::parse(reply.substr(reply.find("\r\n\r\n") + 4), nullptr, false);
+    ASSERT_TRUE(envelope.is_object()) << reply;
+    EXPECT_EQ(envelope.value("code", 0), -400) << reply;
+    EXPECT_EQ(envelope.value("message", ""), "bad request") << reply;
+    EXPECT_TRUE(envelope["data"].is_object()) << reply;
+  }
+  // The preset envelope never leaks into a request that was read: an
+  // ordinary reply and a not-modified one keep their own bodies.
+  RawConnection kept(site_.port(), 10);
+  ASSERT_TRUE(kept.Send("GET /api/room/areas HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  const std::string areas = kept.ReadReply();
+  ASSERT_NE(areas.find("HTTP/1.1 200"), std::string::npos) << areas;
+  EXPECT_EQ(nlohmann::json::parse(areas.substr(areas.find("\r\n\r\n") + 4), nullptr, false).value("code", -1), 0);
+  ASSERT_TRUE(kept.Send("GET /nowhere HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  const std::string missing = kept.ReadReply();
+  EXPECT_EQ(nlohmann::json::parse(missing.substr(missing.find("\r\n\r\n") + 4), nullptr, false).value("code", 0),
+            -404)
+      << missing;
+  const std::string avatar = "/static/avatar/" + std::to_string(site_.demo_uid()) + ".jpg";
+  ASSERT_TRUE(kept.Send("GET " + avatar + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  const std::string image = kept.ReadReply();
+  const size_t tag_at = image.find("ETag: ");
+  ASSERT_NE(tag_at, std::string::npos) << image.substr(0, 300);
+  const std::string tag = image.substr(tag_at + 6, image.find("\r\n", tag_at) - tag_at - 6);
+  ASSERT_TRUE(kept.Send("GET " + avatar + " HTTP/1.1\r\nHost: 127.0.0.1\r\nIf-None-Match: " + tag + "\r\n\r\n"));
+  const std::string unchanged = kept.ReadReply();
+  ASSERT_NE(unchanged.find("HTTP/1.1 304"), std::string::npos) << unchanged;
+  EXPECT_EQ(unchanged.find("bad request"), std::string::npos) << unchanged;
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // and an image added from the materials (a camera added and cancelled), a
 // row dragged to the top, one item hidden, one deleted with the Delete key
 // and the real confirmation box, the scene switched by the header's menu
-// and back by its hotkey.
+// and back by its hotkey; a phone receiver added last, paired by a phone
+// stand-in pushing to the address its window's QR code holds.
 // The collection the program saves on its way out holds exactly that.
 // Screenshots are kept as artifacts.
 
@@ -25,6 +26,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/phone_sender.h"
 #include "tests/support/program_test.h"
 #include "tests/support/screen_image.h"
 
@@ -76,6 +78,7 @@ constexpr unsigned kVkF5 = 0x74;
 constexpr int kTextKind = 3;
 constexpr int kPictureKind = 4;
 constexpr int kCameraKind = 5;
+constexpr int kPhoneKind = 7;
 
 class TabAreaProgramTest : public orvelle_test::ProgramTest {
  protected:
@@ -96,7 +99,11 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
   }
 
   void StartToTabArea() {
-    program_ = StartProgram();
+    // One default route, on loopback: the phone's address in the code.
+    const fs::path routes = ProfileDir() / "route";
+    std::ofstream(routes) << "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\tMTU\tWindow\tIRTT\n"
+                          << "lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n";
+    program_ = StartProgram(home_, {}, {"ORVELLE_ROUTE_FILE=" + routes.string()});
     ASSERT_TRUE(WaitLogged(*program_, "Main message loop running", seconds(40))) << home_.ReadLog();
     ASSERT_TRUE(WaitFor([&] { return FindLayout(); }, seconds(20))) << "no tab area on the screen";
   }
@@ -202,6 +209,56 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
     ASSERT_TRUE(WaitFor([&] { return !Contains(VisibleWindows(), window); }, seconds(5)))
         << "the window stayed; OK clicked at " << ok->Xy();
     Pause(300);
+  }
+
+  // The text of the QR code on the screen, read by zbarimg from the
+  // screenshot kept as |name|; empty when none is readable.
+  static std::string ScreenQRCode(const std::string& name) {
+    ScreenImage::Keep(name);
+    const char* artifacts = std::getenv("ORVELLE_TEST_ARTIFACTS");
+    const fs::path shot = fs::path(artifacts ? artifacts : ".") / (name + ".png");
+    std::string text;
+    if (FILE* pipe = popen(("zbarimg -q --raw " + shot.string() + " 2>/dev/null").c_str(), "r")) {
+      char buffer[512];
+      size_t read;
+      while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        text.append(buffer, read);
+      pclose(pipe);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+      text.pop_back();
+    return text;
+  }
+
+  // The test picture's colour bars in the preview's top-left corner, right
+  // of the tab area, where a new item lands: an empty preview is black.
+  bool PreviewShowsColourBars() {
+    ScreenImage screen;
+    if (!screen.Capture())
+      return false;
+    int coloured = 0;
+    const int left = layout_.left + layout_.width + 8;
+    for (int y = layout_.pane_top + 20; y < layout_.pane_top + 100; y += 2) {
+      for (int x = left; x < left + 140; x += 2) {
+        const uint32_t c = screen.At(x, y);
+        const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+        coloured += std::max({r, g, b}) - std::min({r, g, b}) > 120;
+      }
+    }
+    return coloured > 200;
+  }
+
+  bool EventCounted(int event_id, const std::string& text) {
+    return WaitFor(
+        [&] {
+          const nlohmann::json data = site_.Admin("GET", "/admin/events?event_id=" + std::to_string(event_id)).data();
+          for (const auto& event : data["events"]) {
+            if (event.value("text", "") == text)
+              return true;
+          }
+          return false;
+        },
+        seconds(30));
   }
 
   struct WindowBox {
@@ -414,11 +471,37 @@ TEST_F(TabAreaProgramTest, MaterialsRowsAndSceneSwitchesReachTheSavedCollection)
   Xdo("key ctrl+F5");
   ASSERT_TRUE(WaitFor([&] { return RowShown(1) && !RowShown(2); }, seconds(5))) << "the hotkey did not switch back";
 
+  // The phone: its window shows the code of the loopback address; a wrong
+  // key gets nowhere, the scanned address pairs, and the pairing closes the
+  // window as OK does.
+  Click(layout_.Material(kPhoneKind));
+  std::string phone_window;
+  ASSERT_TRUE(WaitFor([&] { return !(phone_window = WindowNamed("用手机扫码投屏")).empty(); }, seconds(5)))
+      << "no phone window";
+  std::string url;
+  ASSERT_TRUE(WaitFor([&] { return !(url = ScreenQRCode("tabarea_program_phone_code")).empty(); }, seconds(10)))
+      << "no readable code on the screen";
+  ASSERT_EQ(url.rfind("rtmp://127.0.0.1:", 0), 0u) << url;
+  const std::string phone_log = (ArtifactsDir() / "tabarea_program_phone.log").string();
+  orvelle_test::PhoneSender stranger(url.substr(0, url.rfind('/') + 1) + "guessed", 2, phone_log);
+  EXPECT_NE(stranger.WaitForExit(20000), 0) << "a wrong key is refused";
+  EXPECT_TRUE(Contains(VisibleWindows(), phone_window)) << "the window waits for the right phone";
+  orvelle_test::PhoneSender phone(url, 60, phone_log);
+  ASSERT_TRUE(phone.started());
+  ASSERT_TRUE(WaitFor([&] { return !Contains(VisibleWindows(), phone_window); }, seconds(30)))
+      << "the pairing did not end the window";
+  ASSERT_TRUE(WaitFor([&] { return RowShown(2); }, seconds(5))) << "the phone's row is missing";
+  EXPECT_TRUE(WaitFor([&] { return PreviewShowsColourBars(); }, seconds(10))) << "the phone's picture is not shown";
+  ScreenImage::Keep("tabarea_program_phone_paired");
+  EXPECT_TRUE(EventCounted(67, "mobile:all"));
+  phone.Stop();
+
   program_->Signal(SIGTERM);
   ASSERT_EQ(program_->Wait(seconds(30)), 0) << home_.ReadLog();
   const SavedCollection saved = ReadSavedCollection();
   EXPECT_EQ(saved.current_scene, "Scene 1");
-  const std::vector<std::tuple<std::string, std::string, bool>> expected = {{"Image 1", "image_source", false},
+  const std::vector<std::tuple<std::string, std::string, bool>> expected = {{"Phone 1", "receiver_source", true},
+                                                                             {"Image 1", "image_source", false},
                                                                              {"Text 1", "text_gdiplus", true}};
   EXPECT_EQ(saved.scene1_items, expected);
   EXPECT_EQ(saved.text, "Hello stream");

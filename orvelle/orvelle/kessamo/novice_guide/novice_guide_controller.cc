@@ -117,7 +117,7 @@ void NoviceGuideController::AddGuideSource(GuideType type) {
       window_scene_item_helper_->Update();
       break;
     case Mobile:
-      mobile_scene_item_helper_ = std::make_unique<SceneItemHelper>(item);
+      mobile_presenter_ = std::make_shared<SourceReceiverPropertyPresenterImpl>(item, this);
       break;
     default:
       camera_scene_item_helper_ = std::make_unique<CameraSceneItemHelper>(item);
@@ -148,7 +148,7 @@ void NoviceGuideController::DropHelpers() {
   game_scene_item_helper_.reset();
   monitor_scene_item_helper_.reset();
   window_scene_item_helper_.reset();
-  mobile_scene_item_helper_.reset();
+  mobile_presenter_.reset();
   camera_scene_item_helper_.reset();
 }
 
@@ -158,6 +158,20 @@ void NoviceGuideController::RunMobileRemoved() {
   base::Closure removed = callbacks_.mobile_removed;
   callbacks_.mobile_removed.Reset();
   removed.Run();
+}
+
+std::shared_ptr<SourceReceiverPropertyPresenterImpl> NoviceGuideController::GetMobilePresenter() const {
+  return cur_type_ == Mobile ? mobile_presenter_ : nullptr;
+}
+
+void NoviceGuideController::OnReceiverReady() {
+  if (!callbacks_.receiver_signal.is_null())
+    callbacks_.receiver_signal.Run();
+}
+
+void NoviceGuideController::OnReceiverStateChanged(bool connected) {
+  if (!callbacks_.receiver_state.is_null())
+    callbacks_.receiver_state.Run(connected);
 }
 
 void NoviceGuideController::ConfirmGuideSource() {

@@ -14,6 +14,7 @@
 
 #include "base/callback.h"
 #include "base/strings/string16.h"
+#include "orvelle/orvelle/kessamo/sources_properties/common/source_receiver_property_presenter_impl.h"
 
 class CameraSceneItemHelper;
 class GameSceneItemHelper;
@@ -42,7 +43,9 @@ struct NoviceGuideCallbacks {
   base::Closure mobile_removed;
 };
 
-class NoviceGuideController {
+// It is the phone source presenter's view: the presenter's reports run the
+// receiver callbacks.
+class NoviceGuideController : public ReceiverPropertyViewDelegate {
  public:
   using NamedStrings = std::vector<std::pair<base::string16, std::string>>;
   using NamedIndexes = std::vector<std::pair<base::string16, int64_t>>;
@@ -50,7 +53,7 @@ class NoviceGuideController {
   static NoviceGuideController* GetInstance();
 
   NoviceGuideController();
-  ~NoviceGuideController();
+  ~NoviceGuideController() override;
   NoviceGuideController(const NoviceGuideController&) = delete;
   NoviceGuideController& operator=(const NoviceGuideController&) = delete;
 
@@ -88,6 +91,13 @@ class NoviceGuideController {
   std::string GetResolution() const;
   void SetVideoDeviceId(const std::string& id);
   void SetResolution(const std::string& value);
+  // Mobile: the phone source's presenter (shared with the page's pairing
+  // panel); empty for the other types.
+  std::shared_ptr<SourceReceiverPropertyPresenterImpl> GetMobilePresenter() const;
+
+  // ReceiverPropertyViewDelegate:
+  void OnReceiverReady() override;
+  void OnReceiverStateChanged(bool connected) override;
 
  private:
   void AddGuideSource(GuideType type);
@@ -104,8 +114,6 @@ class NoviceGuideController {
   std::unique_ptr<GameSceneItemHelper> game_scene_item_helper_;
   std::unique_ptr<MonitorSceneItemHelper> monitor_scene_item_helper_;
   std::unique_ptr<WindowSceneItemHelper> window_scene_item_helper_;
-  // The phone source is held by a plain helper: its pairing page comes
-  // with the source property editors.
-  std::unique_ptr<SceneItemHelper> mobile_scene_item_helper_;
+  std::shared_ptr<SourceReceiverPropertyPresenterImpl> mobile_presenter_;
   std::unique_ptr<CameraSceneItemHelper> camera_scene_item_helper_;
 };

@@ -100,11 +100,13 @@ TEST_F(NoviceGuideControllerTest, AccessorsOfAnotherTypeAnswerEmpty) {
 TEST_F(NoviceGuideControllerTest, LeavingThePhoneTypeRunsMobileRemovedOnce) {
   int removed = 0;
   controller_->SetGuideType(Mobile);
-  if (!controller_->has_source())
-    GTEST_SKIP() << "the phone receiver module is not loaded";
+  ASSERT_TRUE(controller_->has_source());
+  EXPECT_EQ(EngineId(TrialItem()), "receiver_source");
+  EXPECT_NE(controller_->GetMobilePresenter(), nullptr);
   controller_->callbacks().mobile_removed = base::Bind([](int* count) { ++*count; }, &removed);
   controller_->SetGuideType(None);
   EXPECT_EQ(removed, 1);
+  EXPECT_EQ(controller_->GetMobilePresenter(), nullptr);
   EXPECT_TRUE(controller_->callbacks().mobile_removed.is_null());
   controller_->SetGuideType(Screen);
   controller_->SetGuideType(None);

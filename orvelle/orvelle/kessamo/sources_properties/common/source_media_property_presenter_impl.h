@@ -7,27 +7,20 @@
 #include <memory>
 
 #include "base/strings/string16.h"
-#include "orvelle/orvelle/kessamo/sources_properties/common/source_property_presenter.h"
+#include "orvelle/orvelle/kessamo/sources_properties/common/source_volume_property_presenter.h"
 
 class MediaSceneItemHelper;
 
-class SourceMediaPropertyPresenterImpl : public SourcePropertyPresenter {
+class SourceMediaPropertyPresenterImpl : public SourceVolumePropertyPresenter {
  public:
   explicit SourceMediaPropertyPresenterImpl(obs_proxy::SceneItem* item);
   ~SourceMediaPropertyPresenterImpl() override;
 
-  void Snapshot() override;
-  void Restore() override;
-
   base::string16 GetFilePath() const;
   // A text holding "://" is a network input, anything else a local file.
   void SetFilePath(const base::string16& path);
-  float GetVolume() const;
-  void SetVolume(float ratio);
   bool GetLooping() const;
   void SetLooping(bool looping);
-  bool IsMuted() const;
-  void SetMuted(bool muted);
 
  private:
   std::unique_ptr<MediaSceneItemHelper> media_helper_;

@@ -27,7 +27,6 @@
 namespace {
 
 constexpr char kGuideShowPref[] = "kessamo.novice_guide_show";
-constexpr char kTutorialPath[] = "/p/help/index#/tools-tutorial";
 // Text tabs: the packs hold no tab images.
 constexpr int kTabTexts[] = {IDS_GUIDE_TAB_GAME, IDS_GUIDE_TAB_MOBILE, IDS_GUIDE_TAB_CAMERA, IDS_GUIDE_TAB_DRAWING,
                              IDS_GUIDE_TAB_AUDIO};
@@ -57,7 +56,7 @@ NoviceGuideMainView::~NoviceGuideMainView() {
 
 // static
 std::string NoviceGuideMainView::TutorialUrl() {
-  return orvelle::GetUrlSetting("ORVELLE_HELP_URL", orvelle::GetSiteUrl()) + kTutorialPath;
+  return orvelle::GetToolsTutorialUrl();
 }
 
 void NoviceGuideMainView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {

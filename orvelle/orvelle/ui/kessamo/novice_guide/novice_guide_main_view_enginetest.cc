@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <obs.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@
 #include "orvelle/orvelle/command_params.h"
 #include "orvelle/orvelle/kessamo/application/application_commands.h"
 #include "orvelle/orvelle/kessamo/novice_guide/novice_guide_controller.h"
+#include "orvelle/orvelle/orvelle_thread_impl.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/novice_guide/novice_guide_pages.h"
+#include "orvelle/orvelle/ui/kessamo/sources_properties/mobile_receiver_view.h"
 #include "orvelle/orvelle/ui/tabarea/tabarea_engine_test.h"
 #include "tests/support/test_x_client.h"
 #include "ui/views/layout/fill_layout.h"
@@ -115,7 +118,7 @@ TEST_F(NoviceGuideViewTest, EachTabKeepsItsOwnTrialSourceAndTheAudioTabNone) {
       {NoviceGuideMainView::kCameraTab, "dshow_input", true},
       {NoviceGuideMainView::kDrawingTab, "dshow_input", true},  // its first sub-page: the camera
       {NoviceGuideMainView::kAudioTab, nullptr, true},
-      {NoviceGuideMainView::kPhoneTab, nullptr, false},  // the receiver module may be absent
+      {NoviceGuideMainView::kPhoneTab, "receiver_source", false},
       {NoviceGuideMainView::kGameTab, "game_capture", true},
   };
   for (const Case& c : cases) {
@@ -123,8 +126,7 @@ TEST_F(NoviceGuideViewTest, EachTabKeepsItsOwnTrialSourceAndTheAudioTabNone) {
     std::vector<std::string> expected = before;
     if (c.source)
       expected.push_back(c.source);
-    if (c.tab != NoviceGuideMainView::kPhoneTab)
-      EXPECT_EQ(SceneSources(), expected) << c.tab;
+    EXPECT_EQ(SceneSources(), expected) << c.tab;
     EXPECT_EQ(guide()->main_button()->visible(), c.main_button) << c.tab;
     EXPECT_EQ(guide()->link()->visible(), c.main_button) << c.tab;
   }
@@ -133,6 +135,47 @@ TEST_F(NoviceGuideViewTest, EachTabKeepsItsOwnTrialSourceAndTheAudioTabNone) {
   guide()->ShowPage(3);
   EXPECT_FALSE(guide()->visible());
   EXPECT_EQ(SceneSources(), before);
+}
+
+// The receiver's statuses only switch the panel; the phone's picture ends
+// the guide, keeping the receiver in the scene.
+TEST_F(NoviceGuideViewTest, ThePhonePageEndsTheGuideWhenThePhonesPictureFlows) {
+  OrvelleThreadImpl ui_thread(OrvelleThread::UI, base::MessageLoop::current());
+  guide()->ShowPage(0);
+  Select(NoviceGuideMainView::kPhoneTab);
+  MobileReceiverView* panel =
+      static_cast<NoviceGuideMobileView*>(guide()->page(NoviceGuideMainView::kPhoneTab))->receiver_view();
+  // Held, so that it can still be told a status once the guide dropped it.
+  std::unique_ptr<obs_source_t, decltype(&obs_source_release)> held(
+      obs_source_get_ref(
+          collection()->current_scene()->GetItem(NoviceGuideController::GetInstance()->item_name())->GetSource()),
+      &obs_source_release);
+  obs_source_t* receiver = held.get();
+  ASSERT_STREQ(obs_source_get_id(receiver), "receiver_source");
+  auto signal = [receiver](int status) {
+    calldata_t call;
+    calldata_init(&call);
+    calldata_set_int(&call, "rtmp_status", status);
+    signal_handler_signal(obs_source_get_signal_handler(receiver), "screen_cast_receiver_status", &call);
+    calldata_free(&call);
+  };
+  EXPECT_TRUE(PumpUntil([panel] { return panel->qr_pane()->visible(); })) << "listening shows the code";
+  signal(1);
+  EXPECT_TRUE(PumpUntil([panel] { return panel->status_pane()->visible() && !panel->qr_pane()->visible(); }));
+  signal(2);
+  EXPECT_TRUE(PumpUntil([panel] { return panel->qr_pane()->visible(); }));
+  EXPECT_TRUE(commands_.empty());
+  signal(0);
+  EXPECT_TRUE(PumpUntil([this] { return !commands_.empty(); }));
+  EXPECT_EQ(commands_, (std::vector<Command>{{IDC_SHOW_NOVICE_GUIDE, 2}}));
+
+  // Another page takes the receiver away and unbinds the panel.
+  Select(NoviceGuideMainView::kCameraTab);
+  for (const std::string& id : SceneSources())
+    EXPECT_NE(id, "receiver_source");
+  signal(1);
+  Pump();
+  EXPECT_TRUE(panel->qr_pane()->visible()) << "a panel without a presenter hears nothing";
 }
 
 TEST_F(NoviceGuideViewTest, TheMainButtonEndsTheGuideOnlyWhenThePageAccepts) {

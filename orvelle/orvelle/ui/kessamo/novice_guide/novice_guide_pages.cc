@@ -5,6 +5,9 @@
 #include "base/strings/utf_string_conversions.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
 #include "obs/obs_proxy/ui_proxy/preview/ui_proxy_impl.h"
+#include "orvelle/orvelle/command_ids.h"
+#include "orvelle/orvelle/command_params.h"
+#include "orvelle/orvelle/kessamo/application/application_commands.h"
 #include "orvelle/orvelle/kessamo/novice_guide/novice_guide_controller.h"
 #include "orvelle/orvelle/kessamo/sources_properties/common/game_adapter_presenter_impl.h"
 #include "orvelle/orvelle/ui/controls/kessamo_navigation_bar_item.h"
@@ -14,6 +17,9 @@
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/controls/text_bubble.h"
 #include "orvelle/orvelle/ui/kessamo/settings/settings_controls.h"
+#include "orvelle/orvelle/ui/kessamo/sources_properties/mobile_receiver_view.h"
+#include "orvelle/orvelle/ui/kessamo/usage_event/report_usage_event.h"
+#include "orvelle/orvelle/usage_event_ids.h"
 #include "orvelle/orvelle/ui/kessamo/settings/settings_presenter_impl.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/views/layout/box_layout.h"
@@ -382,13 +388,38 @@ GameId NoviceGuideSubTabPage::committed_game() const {
 
 // Phone -----------------------------------------------------------------------
 
-NoviceGuideMobileView::NoviceGuideMobileView() {
-  Column(this, {Header(IDS_GUIDE_MOBILE_HEADER, 0xFF4D82FF)});
+NoviceGuideMobileView::NoviceGuideMobileView() : receiver_view_(new MobileReceiverView(true)) {
+  Column(this, {Header(IDS_GUIDE_MOBILE_HEADER, 0xFF4D82FF), receiver_view_});
 }
 
+NoviceGuideMobileView::~NoviceGuideMobileView() = default;
+
 void NoviceGuideMobileView::OnShown(bool shown) {
-  if (shown)
-    Controller()->SetGuideType(Mobile);
+  if (!shown)
+    return;
+  NoviceGuideController* controller = Controller();
+  controller->SetGuideType(Mobile);
+  NoviceGuideCallbacks& callbacks = controller->callbacks();
+  callbacks.receiver_signal = base::Bind(&NoviceGuideMobileView::OnPhoneStream, weak_factory_.GetWeakPtr());
+  callbacks.receiver_state = base::Bind(&NoviceGuideMobileView::OnReceiverState, weak_factory_.GetWeakPtr());
+  callbacks.mobile_removed = base::Bind(&NoviceGuideMobileView::OnMobileRemoved, weak_factory_.GetWeakPtr());
+  receiver_view_->SetPresenter(controller->GetMobilePresenter());
+}
+
+void NoviceGuideMobileView::OnPhoneStream() {
+  ReportUsageEvent(orvelle::GetSecretCore(), orvelle::USAGE_EVENT_MOBILE_68, "mobile:all");
+  int step = 2;
+  CommandParams params{&step};
+  orvelle::ExecuteApplicationCommand(IDC_SHOW_NOVICE_GUIDE, &params);
+}
+
+void NoviceGuideMobileView::OnReceiverState(bool connected) {
+  receiver_view_->SetConnectedState(!connected);
+  Layout();
+}
+
+void NoviceGuideMobileView::OnMobileRemoved() {
+  receiver_view_->SetPresenter(nullptr);
 }
 
 // Audio devices ---------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/memory/weak_ptr.h"
 #include "obs/obs_proxy/ui_proxy/preview/ui_proxy_observer.h"
 #include "orvelle/orvelle/kessamo/sources_properties/common/game_adapter_presenter.h"
 #include "orvelle/orvelle/ui/controls/navigation_bar.h"
@@ -22,6 +23,8 @@ class KessamoCombobox;
 class KessamoLabel;
 class KessamoLabelButton;
 class SettingsPresenterImpl;
+
+class MobileReceiverView;
 
 class NoviceGuidePage : public views::View {
  public:
@@ -148,12 +151,25 @@ class NoviceGuideSubTabPage : public NoviceGuidePage, public NavigationBarDelega
   int chosen_kind_ = 0;
 };
 
-// The phone page: a receiver source whose stream ends the guide.
+// The phone page: a receiver source with its pairing panel; the phone's
+// stream ends the guide by itself (the page has no main button).
 class NoviceGuideMobileView : public NoviceGuidePage {
  public:
   NoviceGuideMobileView();
+  ~NoviceGuideMobileView() override;
+
+  MobileReceiverView* receiver_view() const { return receiver_view_; }
+
   void OnShown(bool shown) override;
   bool Commit() override { return false; }
+
+ private:
+  void OnPhoneStream();
+  void OnReceiverState(bool connected);
+  void OnMobileRemoved();
+
+  MobileReceiverView* receiver_view_;
+  base::WeakPtrFactory<NoviceGuideMobileView> weak_factory_{this};
 };
 
 // The audio devices page: microphone and speaker, saved as the engine's

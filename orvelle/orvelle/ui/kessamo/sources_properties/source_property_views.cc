@@ -24,6 +24,7 @@ const std::map<SceneItemType, Creator>& Creators() {
       {SceneItemType::GameCapture, &IgnoringMode<CreateGamePropertyView>},
       {SceneItemType::Text, &IgnoringMode<CreateTextPropertyView>},
       {SceneItemType::VideoCaptureDevice, &CreateCameraPropertyView},
+      {SceneItemType::ReceiverSource, &CreateReceiverPropertyView},
   };
   return creators;
 }

@@ -17,6 +17,8 @@ SourcePropertyContentView* CreateGamePropertyView(obs_proxy::SceneItem* item);
 SourcePropertyContentView* CreateTextPropertyView(obs_proxy::SceneItem* item);
 // Mode 1 (an existing camera): the three-tab view; otherwise the add form.
 SourcePropertyContentView* CreateCameraPropertyView(obs_proxy::SceneItem* item, int mode);
+// Mode 0 (a phone receiver just added): its volume row follows activation.
+SourcePropertyContentView* CreateReceiverPropertyView(obs_proxy::SceneItem* item, int mode);
 
 // Whether |type| has a content view in this build.
 bool HasSourcePropertyView(obs_proxy::SceneItemType type);

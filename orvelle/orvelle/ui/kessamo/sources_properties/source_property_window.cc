@@ -36,6 +36,7 @@ void SourcePropertyBaseView::SetUsageReporterForTesting(const UsageReporter& rep
   TestReporter() = reporter;
 }
 
+// static
 void SourcePropertyBaseView::ReportUsage(int event_id, const std::string& text) {
   if (!TestReporter().is_null()) {
     TestReporter().Run(event_id, text);
