@@ -98,16 +98,27 @@ pid_t LaunchCrashHandlerProcess(const std::string& program) {
 }
 
 bool WaitForReady(int timeout_ms) {
-  if (!HasReadyEvent())
+  const int fd = ReadyWaitFd();
+  if (fd < 0)
     return false;
-  CloseFd(&g_pipe_write);
-  bool ready = false;
-  pollfd p = {g_pipe_read, POLLIN, 0};
+  pollfd p = {fd, POLLIN, 0};
   int n;
   do {
     n = poll(&p, 1, timeout_ms);
   } while (n < 0 && errno == EINTR);
-  if (n == 1 && (p.revents & POLLIN)) {
+  return FinishReadyWait(n == 1 && (p.revents & POLLIN));
+}
+
+int ReadyWaitFd() {
+  if (!HasReadyEvent())
+    return -1;
+  CloseFd(&g_pipe_write);
+  return g_pipe_read;
+}
+
+bool FinishReadyWait(bool readable) {
+  bool ready = false;
+  if (readable && g_pipe_read >= 0) {
     char byte = 0;
     ready = read(g_pipe_read, &byte, 1) == 1;
   }

@@ -30,6 +30,13 @@ pid_t LaunchCrashHandlerProcess(const std::string& program);
 // event. False when it did not come or there is no event.
 bool WaitForReady(int timeout_ms);
 
+// The same wait in two steps, for a caller that watches the pipe from its
+// own loop: the fd that turns readable once the handler wrote its byte or
+// ended (-1 without an event); then the end of the wait, which reads the
+// byte when |readable| and closes the event. False when the byte did not come.
+int ReadyWaitFd();
+bool FinishReadyWait(bool readable);
+
 // The folder of the lock file: $XDG_RUNTIME_DIR, else a private folder in
 // the user's cache.
 std::string ReadyLockPath();

@@ -10,9 +10,9 @@
 #include "base/path_service.h"
 #include "base/run_loop.h"
 #include "crash_handler/crash_handler_client.h"
-#include "crash_handler/launch_and_coordination.h"
 #include "orvelle/common/orvelle_context.h"
 #include "orvelle/common/orvelle_paths.h"
+#include "orvelle/orvelle/crash_server_binding.h"
 #include "orvelle/orvelle/installation_rejecter.h"
 #include "orvelle/orvelle/orvelle_main_extra_parts.h"
 #include "orvelle/orvelle/orvelle_main_hooks.h"
@@ -28,7 +28,8 @@
 
 namespace {
 
-// How long the start-up waits for the crash handler process to serve.
+// How long the crash handler process has to serve before crashes stay
+// written in-process; the start goes on meanwhile.
 constexpr int kCrashServerWaitMs = 500;
 
 // Phases are traced at verbose level 1 ("--v=1"), so a run's order can be
@@ -150,8 +151,6 @@ int OrvelleMainPartsImpl::PreMainMessageLoopRunImpl() {
 }
 
 void OrvelleMainPartsImpl::BindCrashHandler() {
-  if (!crash_handler::WaitForReady(kCrashServerWaitMs))
-    LOG(WARNING) << "Failed to bind with crash server; Turn into in-process mode";
   base::FilePath dump_dir;
   base::PathService::Get(orvelle::DIR_CRASH_DUMPS, &dump_dir);
   crash_handler::ClientOptions options;
@@ -160,8 +159,7 @@ void OrvelleMainPartsImpl::BindCrashHandler() {
   options.log_path = orvelle::GetUserDataDirForLogging().Append("orvelle_debug.log").value();
   options.handler_program = orvelle::CurrentProgramPath();
   options.full_memory = command_line_.HasSwitch("enable-full-minidump");
-  options.use_server = crash_handler::IsCrashServerAvailable();
-  crash_handler::InstallCrashHandlerClient(options);
+  crash_server_binding_ = std::make_unique<CrashServerBinding>(options, kCrashServerWaitMs);
 }
 
 void OrvelleMainPartsImpl::LogSystemInfo() {

@@ -15,6 +15,7 @@ namespace base {
 class CommandLine;
 }  // namespace base
 
+class CrashServerBinding;
 class OrvelleMainExtraParts;
 class OrvelleProcessImpl;
 
@@ -69,4 +70,5 @@ class OrvelleMainPartsImpl : public OrvelleMainParts {
   bool at_login_ = false;
   base::FilePath user_data_dir_;
   std::vector<unsigned> signal_sources_;
+  std::unique_ptr<CrashServerBinding> crash_server_binding_;
 };

@@ -113,11 +113,6 @@ bool OrvelleProcessImpl::PrepareStartup() {
     first_run::CreateSentinel(user_data_dir_);
   }
   is_updated_run_ = orvelle::IsUpdatedRun();
-  orvelle::MainHooks* hooks = orvelle::GetMainHooks();
-  if (hooks->load_browser_bridge)
-    hooks->load_browser_bridge();
-  else
-    LOG(INFO) << "Browser bridge not in this build; web pages are unavailable";
   return true;
 }
 
@@ -190,6 +185,19 @@ void OrvelleProcessImpl::PostApplicationStart() {
   single_instance_guarantor_.StartMonitoring();
   ReportDailyLogin();
   StartCrashReporter();
+  LoadBrowserBridge();
+}
+
+// Once the main window and its scene are up: linking the bridge (WebKit)
+// holds the loader's locks, and every thread the login and the engine
+// start would wait for them meanwhile. A page opened before (the login's
+// captcha) loads it on demand.
+void OrvelleProcessImpl::LoadBrowserBridge() {
+  orvelle::MainHooks* hooks = orvelle::GetMainHooks();
+  if (hooks->load_browser_bridge)
+    hooks->load_browser_bridge();
+  else
+    LOG(INFO) << "Browser bridge not in this build; web pages are unavailable";
 }
 
 void OrvelleProcessImpl::InitUGCServices() {

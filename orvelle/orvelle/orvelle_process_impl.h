@@ -83,6 +83,7 @@ class OrvelleProcessImpl : public OrvelleProcess, public secret::SecretCoreHost 
   void CreateUserProfile();
   void ReportDailyLogin();
   void StartCrashReporter();
+  void LoadBrowserBridge();
   void ActivateMainWindow();
   scoped_refptr<base::SequencedTaskRunner> PreferencesTaskRunner();
 

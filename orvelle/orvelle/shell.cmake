@@ -64,6 +64,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/shell_readiness.cmake.inc)
 
 if(ORVELLE_SHELL_READY)
   add_library(orvelle_shell STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/crash_server_binding.cc
     ${CMAKE_CURRENT_LIST_DIR}/critical_message_box.cc
     ${CMAKE_CURRENT_LIST_DIR}/exit_mode_delegate.cc
     ${CMAKE_CURRENT_LIST_DIR}/first_run.cc

@@ -266,8 +266,8 @@ void VelumWrapper::SetTarkamiTokenCookies() {
     }
     return;
   }
-  if (loading_)
-    pending_tasks_.emplace_back(0, base::Bind(&VelumWrapper::SetTarkamiTokenCookies, weak_factory_.GetWeakPtr()));
+  // The bridge loads after the login: the cookies go in once it is up.
+  pending_tasks_.emplace_back(0, base::Bind(&VelumWrapper::SetTarkamiTokenCookies, weak_factory_.GetWeakPtr()));
 }
 
 void VelumWrapper::Shutdown() {
