@@ -7,6 +7,7 @@
 #include "base/logging.h"
 #include "obs/obs_proxy/app/obs_access_stub.h"
 #include "obs/obs_proxy/public/proxy/engine_preferences.h"
+#include "obs/obs_proxy/utils/video_setup.h"
 
 namespace obs_proxy {
 namespace {
@@ -104,7 +105,7 @@ std::string AACEncoderIdForBitrate(int kbps) {
 }
 
 int StreamingAudioBitrate() {
-  return ClosestAACBitrate(GetEnginePreferences()->GetInteger("core.audio.bit_rate"));
+  return ClosestAACBitrate(AudioBitrateFromPreferences(*GetEnginePreferences()));
 }
 
 }  // namespace obs_proxy

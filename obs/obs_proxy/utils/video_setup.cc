@@ -52,19 +52,28 @@ FrameRate CommonFrameRate(const std::string &text) {
 }
 
 // The registered defaults, which an out-of-range value falls back to: a
-// hand-edited or damaged profile must not make every start fail.
+// hand-edited or damaged profile must not make every start fail, nor hand
+// an encoder a bitrate it cannot make a stream of.
 constexpr int kDefaultOutputWidth = 1280;
 constexpr int kDefaultOutputHeight = 720;
 constexpr int kDefaultSampleRate = 44100;
+constexpr int kDefaultVideoBitrateKbps = 1500;
+constexpr int kDefaultAudioBitrateKbps = 128;
 // What the engine can make a canvas of.
 constexpr int kMinOutputSize = 32;
 constexpr int kMaxOutputSize = 16384;
 constexpr int kMinSampleRate = 8000;
 constexpr int kMaxSampleRate = 192000;
+// Far beyond what any ingest takes, yet what an encoder still runs with.
+constexpr int kMinVideoBitrateKbps = 100;
+constexpr int kMaxVideoBitrateKbps = 100000;
+// In range, the AAC bitrate table picks the nearest one it offers.
+constexpr int kMinAudioBitrateKbps = 16;
+constexpr int kMaxAudioBitrateKbps = 1024;
 
-int OutputSizeOr(const EnginePreferences &prefs, const char *key, int fallback) {
+int IntegerInRangeOr(const EnginePreferences &prefs, const char *key, int min, int max, int fallback) {
   const int value = prefs.GetInteger(key);
-  if (value >= kMinOutputSize && value <= kMaxOutputSize)
+  if (value >= min && value <= max)
     return value;
   LOG(WARNING) << "Preference " << key << " = " << value << " is out of range; using " << fallback;
   return fallback;
@@ -103,8 +112,10 @@ obs_video_info BuildVideoInfo(const EnginePreferences &prefs) {
                                                                                   : VIDEO_RANGE_PARTIAL;
   const obs_scale_type scale = ScaleTypeFromName(prefs.GetString("core.video.scale_type"));
   const FrameRate rate = FrameRateFromPreferences(prefs);
-  const int width = OutputSizeOr(prefs, "core.video.output_cx", kDefaultOutputWidth);
-  const int height = OutputSizeOr(prefs, "core.video.output_cy", kDefaultOutputHeight);
+  const int width =
+      IntegerInRangeOr(prefs, "core.video.output_cx", kMinOutputSize, kMaxOutputSize, kDefaultOutputWidth);
+  const int height =
+      IntegerInRangeOr(prefs, "core.video.output_cy", kMinOutputSize, kMaxOutputSize, kDefaultOutputHeight);
 
   obs_video_info info{};
   info.graphics_module = kGraphicsModule;
@@ -123,15 +134,22 @@ obs_video_info BuildVideoInfo(const EnginePreferences &prefs) {
 
 obs_audio_info BuildAudioInfo(const EnginePreferences &prefs) {
   obs_audio_info info{};
-  int rate = prefs.GetInteger("core.audio.sample_rate");
-  if (rate < kMinSampleRate || rate > kMaxSampleRate) {
-    LOG(WARNING) << "Preference core.audio.sample_rate = " << rate << " is out of range; using " << kDefaultSampleRate;
-    rate = kDefaultSampleRate;
-  }
+  const int rate =
+      IntegerInRangeOr(prefs, "core.audio.sample_rate", kMinSampleRate, kMaxSampleRate, kDefaultSampleRate);
   info.samples_per_sec = static_cast<uint32_t>(rate);
   info.speakers = EqualsIgnoringAsciiCase(prefs.GetString("core.audio.channel_setup"), "mono") ? SPEAKERS_MONO
                                                                                               : SPEAKERS_STEREO;
   return info;
+}
+
+int VideoBitrateFromPreferences(const EnginePreferences &prefs) {
+  return IntegerInRangeOr(prefs, "core.video.bit_rate", kMinVideoBitrateKbps, kMaxVideoBitrateKbps,
+                          kDefaultVideoBitrateKbps);
+}
+
+int AudioBitrateFromPreferences(const EnginePreferences &prefs) {
+  return IntegerInRangeOr(prefs, "core.audio.bit_rate", kMinAudioBitrateKbps, kMaxAudioBitrateKbps,
+                          kDefaultAudioBitrateKbps);
 }
 
 bool GetCanvasSize(uint32_t *width, uint32_t *height) {

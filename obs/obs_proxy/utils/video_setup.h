@@ -17,6 +17,12 @@ struct FrameRate {
 FrameRate FrameRateFromPreferences(const EnginePreferences &prefs);
 obs_video_info BuildVideoInfo(const EnginePreferences &prefs);
 obs_audio_info BuildAudioInfo(const EnginePreferences &prefs);
+// "core.video.bit_rate" and "core.audio.bit_rate" in kbit/s, as the outputs
+// use them: a value no encoder should be given (0, negative, absurdly
+// large; a stored value of another type reads as 0) is logged and the
+// default is used instead.
+int VideoBitrateFromPreferences(const EnginePreferences &prefs);
+int AudioBitrateFromPreferences(const EnginePreferences &prefs);
 // The canvas (base video) size the engine runs now; false before its video
 // is set up.
 bool GetCanvasSize(uint32_t *width, uint32_t *height);

@@ -103,6 +103,20 @@ TEST(VideoSetupTest, OutOfRangeValuesFallBackToTheDefaults) {
     prefs.Set("core.audio.sample_rate", rate);
     EXPECT_EQ(BuildAudioInfo(prefs).samples_per_sec, want) << rate;
   }
+  const struct {
+    int stored, want_video, want_audio;
+  } bitrates[] = {
+      {0, 1500, 128},          {-2500, 1500, 128},     {2147483647, 1500, 128}, {100000000, 1500, 128},
+      {5000, 5000, 128},       {192, 192, 192},         {50, 1500, 50},       {100, 100, 100},         {16, 1500, 16},
+      {100000, 100000, 128},   {1024, 1024, 1024},
+  };
+  for (const auto &c : bitrates) {
+    TablePreferences prefs;
+    prefs.Set("core.video.bit_rate", c.stored);
+    prefs.Set("core.audio.bit_rate", c.stored);
+    EXPECT_EQ(VideoBitrateFromPreferences(prefs), c.want_video) << c.stored;
+    EXPECT_EQ(AudioBitrateFromPreferences(prefs), c.want_audio) << c.stored;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "obs/obs_proxy/core_proxy/output_services/encoder_settings.h"
 #include "obs/obs_proxy/core_proxy/output_services/rtmp_log_tap.h"
 #include "obs/obs_proxy/core_proxy/output_services/streaming_error.h"
+#include "obs/obs_proxy/utils/video_setup.h"
 
 namespace obs_proxy {
 
@@ -192,7 +193,7 @@ void OBSOutputServiceImpl::CreateStreamingEncoders() {
                       "Failed to create video encoder");
   }
   ReplaceAudioEncoder(streaming_audio_encoder_, streaming_audio_encoder_id_, "aac_streaming",
-                      ClosestAacBitrate(prefs_->GetInteger("core.audio.bit_rate")));
+                      ClosestAacBitrate(AudioBitrateFromPreferences(*prefs_)));
 }
 
 void OBSOutputServiceImpl::CreateRecordingEncoders() {
@@ -233,7 +234,7 @@ void OBSOutputServiceImpl::ResetEncoders() {
 void OBSOutputServiceImpl::UpdateStreamingSettings() {
   CHECK(streaming_video_encoder_) << "No video encoder object initialized!";
   ScopedData video(obs_data_create());
-  obs_data_set_int(video.get(), "bitrate", prefs_->GetInteger("core.video.bit_rate"));
+  obs_data_set_int(video.get(), "bitrate", VideoBitrateFromPreferences(*prefs_));
   obs_data_set_int(video.get(), "keyint_sec", kKeyframeIntervalSeconds);
 
   const char* encoder_id = obs_encoder_get_id(streaming_video_encoder_.get());
@@ -253,7 +254,7 @@ void OBSOutputServiceImpl::UpdateStreamingSettings() {
   }
 
   ScopedData audio(obs_data_create());
-  obs_data_set_int(audio.get(), "bitrate", ClosestAacBitrate(prefs_->GetInteger("core.audio.bit_rate")));
+  obs_data_set_int(audio.get(), "bitrate", ClosestAacBitrate(AudioBitrateFromPreferences(*prefs_)));
 
   if (service_)
     obs_service_apply_encoder_settings(service_.get(), video.get(), audio.get());
@@ -541,8 +542,8 @@ void OBSOutputServiceImpl::HandleStreamReconnected() {
 }
 
 void OBSOutputServiceImpl::HandleStreamStarted() {
-  stream_audio_bitrate_ = prefs_->GetInteger("core.audio.bit_rate");
-  stream_video_bitrate_ = prefs_->GetInteger("core.video.bit_rate");
+  stream_audio_bitrate_ = AudioBitrateFromPreferences(*prefs_);
+  stream_video_bitrate_ = VideoBitrateFromPreferences(*prefs_);
   stream_frame_rate_ = prefs_->GetString("core.video.fps_common");
   if (!callbacks_.on_streaming_started.is_null())
     callbacks_.on_streaming_started.Run();

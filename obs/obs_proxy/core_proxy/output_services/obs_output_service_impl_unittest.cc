@@ -260,6 +260,36 @@ TEST_F(OBSOutputServiceTest, RecordingFolderThatCannotBeMadeIsNotStarted) {
   EXPECT_FALSE(service_->IsRecording());
 }
 
+// A hand-edited profile's bitrates that no encoder should be given: the
+// stream goes out with the defaults, and reports them.
+TEST_F(OBSOutputServiceTest, OutOfRangeBitratesStreamWithTheDefaults) {
+  ASSERT_TRUE(ingest_->Start());
+  ASSERT_TRUE(service_->SetupStreamingService(ingest_->server_url(), kKey));
+  const struct {
+    int video, audio;
+  } kStored[] = {{0, -64}, {2147483647, 100000}};
+  for (const auto& stored : kStored) {
+    SCOPED_TRACE(std::to_string(stored.video) + " / " + std::to_string(stored.audio));
+    prefs_->Set("core.video.bit_rate", stored.video);
+    prefs_->Set("core.audio.bit_rate", stored.audio);
+    recorder_.events.clear();
+    ASSERT_TRUE(service_->StartStreaming());
+    ASSERT_TRUE(RunUntil([this] { return recorder_.Saw("started"); }, 10));
+    auto encoder_bitrate = [](obs_encoder_t* encoder) {
+      obs_data_t* settings = obs_encoder_get_settings(encoder);
+      const long long bitrate = obs_data_get_int(settings, "bitrate");
+      obs_data_release(settings);
+      return bitrate;
+    };
+    EXPECT_EQ(encoder_bitrate(service_->streaming_video_encoder()), 1500);
+    EXPECT_EQ(encoder_bitrate(service_->streaming_audio_encoder()), 128);
+    service_->StopStreaming();
+    ASSERT_TRUE(RunUntil([this] { return recorder_.Saw("stopped"); }, 10));
+    EXPECT_EQ(recorder_.stop_details.video_bitrate, 1500);
+    EXPECT_EQ(recorder_.stop_details.audio_bitrate, 128);
+  }
+}
+
 TEST_F(OBSOutputServiceTest, EncodersAreRecreatedFromThePreferences) {
   obs_encoder_t* audio = service_->streaming_audio_encoder();
   obs_encoder_t* video = service_->streaming_video_encoder();

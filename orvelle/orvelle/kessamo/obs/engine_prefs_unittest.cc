@@ -12,7 +12,9 @@
 #include "base/run_loop.h"
 #include "base/values.h"
 #include "orvelle/common/orvelle_paths.h"
+#include "obs/obs_proxy/utils/video_setup.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_hooks.h"
+#include "orvelle/orvelle/kessamo/obs/profile_engine_preferences.h"
 #include "orvelle/orvelle/orvelle_main_hooks.h"
 #include "orvelle/orvelle/profile.h"
 #include "orvelle/orvelle/scratch_dir_for_testing.h"
@@ -115,6 +117,29 @@ TEST_F(EnginePrefsTest, ChangedValuesSurviveAReopen) {
   EXPECT_EQ(profile->GetPrefs()->GetInteger("core.audio.denoise"), -20);
   EXPECT_EQ(profile->GetPrefs()->GetString("core.audio.mono_channel_setup"), "forcemono_mix");
   EXPECT_EQ(profile->GetPrefs()->GetInteger("core.video.bit_rate"), 1500);
+}
+
+// Bitrates as a hand-edited or damaged Preferences file holds them: the
+// outputs read the default for each one no encoder should be given.
+TEST_F(EnginePrefsTest, StoredBitratesOutOfRangeOrOfAnotherTypeReadAsTheDefaults) {
+  const struct {
+    const char* stored;  // As JSON.
+    int want_video, want_audio;
+  } kCases[] = {
+      {"0", 1500, 128},          {"-3000", 1500, 128},    {"2147483647", 1500, 128},
+      {"99999999999", 1500, 128}, {"\"fast\"", 1500, 128}, {"2500.5", 1500, 128},
+      {"[2500]", 1500, 128},     {"null", 1500, 128},     {"2500", 2500, 128},
+      {"192", 192, 192},        {"50", 1500, 50},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.stored);
+    Write("profile/Preferences", std::string("{\"core\":{\"video\":{\"bit_rate\":") + c.stored +
+                                     "},\"audio\":{\"bit_rate\":" + c.stored + "}}}");
+    std::unique_ptr<Profile> profile = OpenUserProfile();
+    ProfileEnginePreferences prefs(profile->GetPrefs());
+    EXPECT_EQ(obs_proxy::VideoBitrateFromPreferences(prefs), c.want_video);
+    EXPECT_EQ(obs_proxy::AudioBitrateFromPreferences(prefs), c.want_audio);
+  }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "base/logging.h"
 #include "base/prefs/pref_service.h"
-#include "obs/obs_proxy/public/proxy/engine_preferences.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_main_extra_parts.h"
+#include "orvelle/orvelle/kessamo/obs/profile_engine_preferences.h"
 #include "orvelle/orvelle/orvelle_main_parts.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/profile.h"
@@ -15,21 +15,6 @@ namespace {
 OBSProxyService* g_proxy_service_instance = nullptr;
 
 }  // namespace
-
-// The engine reads its preferences through this, at the moment of use.
-class OBSProxyService::ProfileEnginePreferences : public obs_proxy::EnginePreferences {
- public:
-  explicit ProfileEnginePreferences(PrefService* prefs) : prefs_(prefs) {}
-
-  // obs_proxy::EnginePreferences:
-  int GetInteger(const std::string& key) const override { return prefs_->GetInteger(key); }
-  bool GetBoolean(const std::string& key) const override { return prefs_->GetBoolean(key); }
-  std::string GetString(const std::string& key) const override { return prefs_->GetString(key); }
-  void SetString(const std::string& key, const std::string& value) override { prefs_->SetString(key, value); }
-
- private:
-  PrefService* prefs_;
-};
 
 OBSProxyService::OBSProxyService(PrefService* user_prefs, std::string profile_directory)
     : user_prefs_(user_prefs), profile_directory_(std::move(profile_directory)) {}

@@ -15,6 +15,7 @@
 class OrvelleMainParts;
 class OrvelleOBSView;
 class PrefRegistrySimple;
+class ProfileEnginePreferences;
 class PrefService;
 
 class OBSProxyService : public obs_proxy::ProxyDelegate, public EngineAccess {
@@ -53,8 +54,6 @@ class OBSProxyService : public obs_proxy::ProxyDelegate, public EngineAccess {
   obs_proxy::CoreProxy* CurrentCoreProxy() override { return obs_proxy_.get(); }
 
  private:
-  class ProfileEnginePreferences;
-
   // Null |user_prefs|: the user profile's, looked up when first needed.
   OBSProxyService(PrefService* user_prefs, std::string profile_directory);
 
