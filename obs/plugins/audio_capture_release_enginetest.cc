@@ -1,8 +1,9 @@
 // A microphone capture comes and goes many times, each time while its sound
-// still flows, beside a desktop capture that runs on. The test runs again in
-// a process of its own with glibc's heap checks and freed memory
-// overwritten, so a capture that still hears its stream after it was freed
-// crashes it rather than passing unseen.
+// still flows, beside a desktop capture that runs on; captures still held
+// when the engine shuts down are freed by the engine without harm. The
+// tests run again in a process of their own with glibc's heap checks and
+// freed memory overwritten, so a capture that touches freed memory crashes
+// them rather than passing unseen.
 #include <gtest/gtest.h>
 #include <obs.h>
 #include <spawn.h>
@@ -87,14 +88,21 @@ Source CreateCapture(const char *id, const char *name) {
   return source;
 }
 
+// In the test's own process: false when this is the heap-checked run, which
+// the caller then goes on with; otherwise it checks that run's exit.
+bool RanHeapChecked() {
+  if (std::getenv(kCheckedRun))
+    return false;
+  const int status = RunHeapChecked();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
+                              : "exit status " + std::to_string(WEXITSTATUS(status)));
+  return true;
+}
+
 TEST(AudioCaptureReleaseTest, ACaptureGoesWhileItsSoundFlowsAndTheOtherRunsOn) {
-  if (!std::getenv(kCheckedRun)) {
-    const int status = RunHeapChecked();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << (WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
-                                : "exit status " + std::to_string(WEXITSTATUS(status)));
+  if (RanHeapChecked())
     return;
-  }
   ScopedEngine engine;
   ASSERT_TRUE(engine.started()) << engine.error();
   Source desktop = CreateCapture("wasapi_output_capture", "desktop");
@@ -120,6 +128,22 @@ TEST(AudioCaptureReleaseTest, ACaptureGoesWhileItsSoundFlowsAndTheOtherRunsOn) {
   ASSERT_NE(mic, nullptr);
   PacketCounter mic_packets(mic.get());
   EXPECT_TRUE(WaitFor([&] { return mic_packets.count() > 0; }, seconds(10))) << "a new microphone capture is silent";
+}
+
+// The engine frees what is still held at its shutdown newest first: a
+// capture's own inner source, made after it, goes before the capture.
+TEST(AudioCaptureReleaseTest, CapturesStillHeldAtShutdownAreFreedOnce) {
+  if (RanHeapChecked())
+    return;
+  {
+    ScopedEngine engine;
+    ASSERT_TRUE(engine.started()) << engine.error();
+    // Held on purpose, as a leaked reference would hold them.
+    ASSERT_NE(CreateCapture("wasapi_input_capture", "mic").release(), nullptr);
+    ASSERT_NE(obs_source_create("window_capture", "window", nullptr, nullptr), nullptr);
+  }
+  EXPECT_TRUE(obs_proxy::test::CapturedLogContains("source(s) were remaining"));
+  EXPECT_FALSE(obs_proxy::test::CapturedLogContains("Double destroy"));
 }
 
 }  // namespace

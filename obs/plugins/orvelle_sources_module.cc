@@ -1,6 +1,7 @@
 #include <obs-module.h>
 
 #include "obs/plugins/plugin_registry.h"
+#include "obs/plugins/wrapped_source.h"
 
 OBS_DECLARE_MODULE()
 
@@ -13,6 +14,7 @@ MODULE_EXPORT const char *obs_module_description(void) {
 }
 
 bool obs_module_load(void) {
+  orvelle_sources::SetEngineUnloading(false);
   orvelle_sources::RegisterRtmpCustomService();
   orvelle_sources::RegisterCaptureSources();
   orvelle_sources::RegisterAudioCaptureSources();
@@ -24,4 +26,8 @@ bool obs_module_load(void) {
   orvelle_sources::RegisterBrowserSource();
   orvelle_sources::RegisterReceiverSource();
   return true;
+}
+
+MODULE_EXPORT void obs_module_unload(void) {
+  orvelle_sources::SetEngineUnloading(true);
 }

@@ -31,6 +31,11 @@ void OnChildAudio(void *param, obs_source_t *, const audio_data *audio, bool) {
   obs_source_output_audio(wrapped->self, &out);
 }
 
+// Set when the engine unloads the module: it then frees every source still
+// held by itself, children included, on its destruction thread while it
+// walks its list, so a wrapper must leave its child alone.
+std::atomic<bool> g_engine_unloading{false};
+
 void *Create(obs_data_t *settings, obs_source_t *source) {
   auto *spec = static_cast<const WrapSpec *>(obs_source_get_type_data(source));
   auto *wrapped = new WrappedSource{source, nullptr, spec};
@@ -48,7 +53,7 @@ void *Create(obs_data_t *settings, obs_source_t *source) {
 
 void Destroy(void *data) {
   auto *wrapped = static_cast<WrappedSource *>(data);
-  if (wrapped->child) {
+  if (wrapped->child && !g_engine_unloading.load()) {
     if (wrapped->spec->audio)
       obs_source_remove_audio_capture_callback(wrapped->child, OnChildAudio, wrapped);
     if (wrapped->spec->before_release)
@@ -110,6 +115,10 @@ void EnumActiveSources(void *data, obs_source_enum_proc_t callback, void *param)
 }
 
 }  // namespace
+
+void SetEngineUnloading(bool unloading) {
+  g_engine_unloading = unloading;
+}
 
 void RegisterWrappedSource(const WrapSpec *spec) {
   obs_source_info info{};

@@ -31,6 +31,10 @@ struct WrapSpec {
 
 // |spec| must outlive the module.
 void RegisterWrappedSource(const WrapSpec *spec);
+// Whether the engine is shutting down and frees every source itself (the
+// module stays loaded for the process: an engine started again loads it
+// again).
+void SetEngineUnloading(bool unloading);
 
 // Adds to |to| a list named |to_name| holding the items of the list
 // |from_name| of |from| (none when |from| lacks it), in their own format.

@@ -7,8 +7,10 @@
 //   marks the game's button, the button sets the capture up (the preview
 //   shows the game) and the site counts the game;
 // - a web page on the local site: the address reaches the page when its
-//   edit is left, Cancel of a later edit brings the first page back, and
-//   a click in the interaction window reaches the page.
+//   edit is left, Cancel of a later edit brings the first page back, a
+//   click in the interaction window reaches the page, a click on the main
+//   window while it is open only brings it to the front, and the program
+//   ends cleanly with it open.
 // Screenshots are kept.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -164,6 +166,22 @@ class CaptureSourcesTest : public orvelle_test::ProgramTest {
         return id;
     }
     return 0;
+  }
+
+  // Opens the interaction window from the first row's menu; its id, or 0.
+  unsigned long OpenInteractionWindow(const Geometry& main) {
+    Xdo("mousemove --sync " + std::to_string(main.x + kFirstRowX) + " " + std::to_string(main.y + kFirstRowY) +
+        " click 3");
+    Pause(500);
+    std::string keys;
+    for (int i = 0; i < kInteractMenuItem; ++i)
+      keys += " Down";
+    Xdo("key --delay 80" + keys + " Return");
+    unsigned long interaction = 0;
+    if (!WaitFor([&] { return (interaction = WindowNamedFrom("与'")) != 0; }, seconds(10)))
+      return 0;
+    Pause(1000);
+    return interaction;
   }
 
   std::string ColourPage(const std::string& colour) const {
@@ -356,17 +374,8 @@ TEST_F(CaptureSourcesTest, WebPageIsSetUpThroughItsWindowAndAnswersClicksFromThe
 
   // The row's menu: interact. A click in the window recolours the page,
   // in the window and in the preview.
-  Xdo("mousemove --sync " + std::to_string(main.x + kFirstRowX) + " " + std::to_string(main.y + kFirstRowY) +
-      " click 3");
-  Pause(500);
-  std::string keys;
-  for (int i = 0; i < kInteractMenuItem; ++i)
-    keys += " Down";
-  Xdo("key --delay 80" + keys + " Return");
-  unsigned long interaction = 0;
-  ASSERT_TRUE(WaitFor([&] { return (interaction = WindowNamedFrom("与'")) != 0; }, seconds(10)))
-      << "no interaction window";
-  Pause(1000);
+  const unsigned long interaction = OpenInteractionWindow(main);
+  ASSERT_NE(interaction, 0u) << "no interaction window";
   const Geometry interaction_box = GeometryOf(interaction);
   EXPECT_TRUE(WaitFor([&] { return PixelsIn(interaction_box, kBlue) > 5000; }, seconds(20)))
       << "the interaction window does not show the page";
@@ -375,9 +384,37 @@ TEST_F(CaptureSourcesTest, WebPageIsSetUpThroughItsWindowAndAnswersClicksFromThe
   EXPECT_TRUE(WaitFor([&] { return PixelsIn(interaction_box, kYellow) > 5000; }, seconds(20)))
       << "the click did not reach the page";
   Screenshot("web_page_clicked");
+
+  // Asked for again while it is open: the main window takes no input, so
+  // the row's menu does not open, and the click brings the window, hidden
+  // under another program's window meanwhile, to the front.
+  constexpr uint32_t kCoverColour = 0xFF00FF;
+  const Geometry inner = {interaction_box.x + 100, interaction_box.y + 100, interaction_box.width - 200,
+                          interaction_box.height - 200};
+  TestXClient cover({"Cover", "CoverApp", "ff00ff", "",
+                     std::to_string(inner.width) + "x" + std::to_string(inner.height) + "+" +
+                         std::to_string(inner.x) + "+" + std::to_string(inner.y),
+                     "cover.bin"});
+  ASSERT_TRUE(cover.Start());
+  ASSERT_TRUE(WaitFor([&] { return PixelsIn(inner, kCoverColour) > inner.width * inner.height / 2; }, seconds(10)))
+      << "the other window does not cover the interaction window";
+  const size_t windows = VisibleWindows().size();
+  Xdo("mousemove --sync " + std::to_string(main.x + kFirstRowX) + " " + std::to_string(main.y + kFirstRowY) +
+      " click 3");
+  EXPECT_TRUE(WaitFor([&] { return PixelsIn(inner, kYellow) > inner.width * inner.height / 2; }, seconds(10)))
+      << "the interaction window did not come to the front";
+  Screenshot("web_page_interaction_raised");
+  EXPECT_EQ(VisibleWindows().size(), windows) << "the blocked click opened a window";
   Xdo("windowfocus --sync " + std::to_string(interaction) + " key Escape");
   WaitClosed(interaction);
   EXPECT_GT(PixelsIn(main, kYellow), 5000) << "the preview does not show the clicked page";
+
+  // Closed, it opens afresh; the program then ends with it open: the
+  // window lets the page go before the engine does.
+  const unsigned long reopened = OpenInteractionWindow(main);
+  ASSERT_NE(reopened, 0u) << "interact did not open a new window after the first closed";
+  EXPECT_TRUE(WaitFor([&] { return PixelsIn(GeometryOf(reopened), kYellow) > 5000; }, seconds(20)))
+      << "the new interaction window does not show the page";
 
   const nlohmann::json collection = ExitAndReadCollection();
   ASSERT_TRUE(collection.is_object());

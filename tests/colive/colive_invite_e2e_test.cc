@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -22,9 +23,6 @@ using std::chrono::seconds;
 
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 780;
-// The toolbar's live button, from the window's bottom-right corner.
-constexpr int kLiveButtonX = kWindowWidth - 71;
-constexpr int kLiveButtonY = kWindowHeight - 62;
 
 class ColiveInviteProgramTest : public orvelle_test::ColivePeerTest {
  protected:
@@ -60,25 +58,9 @@ TEST_F(ColiveInviteProgramTest, TheStreamerFindsAHostBySearchAndInvitesIt) {
   AdminOk("/admin/lists/follows", {{"uid", peer}, {"target_uid", me}});
   AdminOk("/admin/lists/pks", {{"init_room", room}, {"match_room", peer_room}, {"init_votes", 5}});
 
-  ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(kWindowWidth, kWindowHeight));
-  auto program = StartProgram();
-  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
-  ASSERT_TRUE(WaitLogged(*program, "Co-streaming entrance shown at ")) << home_.ReadLog();
-
-  // Invitations go out only while the program streams: the stale room
-  // information opens the area chooser, whose confirm goes live.
-  std::this_thread::sleep_for(seconds(2));
-  const std::vector<unsigned long> before_live = orvelle_test::AllVisibleWindows();
-  Click({kLiveButtonX, kLiveButtonY});
-  ASSERT_TRUE(orvelle_test::ConfirmLiveAreaChooser(before_live)) << home_.ReadLog();
-  ASSERT_TRUE(orvelle_test::WaitFor(
-      [&] { return site_.Admin("GET", "/admin/rooms/" + std::to_string(room)).data()["live_status"] == 2; },
-      seconds(40)))
-      << home_.ReadLog();
-  ASSERT_TRUE(WaitLogged(*program, "Co-streaming UI state 2")) << home_.ReadLog();
-  Click(LoggedPoint("Co-streaming entrance shown at "));
-  ASSERT_TRUE(WaitLogged(*program, "Co-streaming invite button at ")) << home_.ReadLog();
-  std::this_thread::sleep_for(milliseconds(500));
+  // Invitations go out only while the program streams.
+  std::unique_ptr<orvelle_test::ProgramProcess> program;
+  ASSERT_NO_FATAL_FAILURE(StartLiveWithColiveWindow(kWindowWidth, kWindowHeight, &program));
 
   // The popup opens on the mutual follows.
   Click(LoggedPoint("Co-streaming invite button at "));
@@ -124,11 +106,7 @@ TEST_F(ColiveInviteProgramTest, TheStreamerFindsAHostBySearchAndInvitesIt) {
 
   // The records popup lists the PK just played.
   std::this_thread::sleep_for(milliseconds(500));
-  Click(LoggedPoint("Co-streaming entrance shown at "));
-  ASSERT_TRUE(orvelle_test::WaitFor([&] { return home_.ReadLog().find("Co-streaming window shown at") !=
-                                                 home_.ReadLog().rfind("Co-streaming window shown at"); },
-                                    milliseconds(15000)))
-      << home_.ReadLog();
+  ASSERT_TRUE(OpenColiveWindow()) << home_.ReadLog();
   std::this_thread::sleep_for(milliseconds(500));
   Click(LoggedPoint("Co-streaming records button at "));
   ASSERT_TRUE(WaitLogged(*program, "Co-streaming popup 0 shown")) << home_.ReadLog();

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -57,6 +58,58 @@ class ColivePeerTest : public ProgramTest {
       point.y = std::stoi((*it)[2]);
     }
     return point;
+  }
+
+  // How often |text| stands in the program's log so far.
+  int LogCount(const std::string& text) {
+    const std::string log = home_.ReadLog();
+    int count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+      ++count;
+    return count;
+  }
+  // Waits until |text| stands |count| times in the program's log.
+  bool WaitLogCount(const std::string& text, int count, std::chrono::seconds timeout = std::chrono::seconds(30)) {
+    return WaitFor([&] { return LogCount(text) >= count; }, timeout);
+  }
+
+  // Goes live from the toolbar's live button of a |width| x |height| main
+  // window: the stale room information opens the area chooser, whose
+  // confirm goes live.
+  void GoLiveFromToolbar(int width, int height) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const std::vector<unsigned long> before_live = AllVisibleWindows();
+    Click({width - 71, height - 62});
+    ASSERT_TRUE(ConfirmLiveAreaChooser(before_live)) << home_.ReadLog();
+    const std::string room = "/admin/rooms/" + std::to_string(site_.demo_room_id());
+    ASSERT_TRUE(WaitFor([&] { return site_.Admin("GET", room).data()["live_status"] == 2; }, std::chrono::seconds(40)))
+        << home_.ReadLog();
+  }
+
+  // Clicks the toolbar's co-streaming entrance until the window shows (a
+  // click right after start-up can come before the toolbar takes clicks).
+  bool OpenColiveWindow() {
+    const int shown = LogCount("Co-streaming window shown at ");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      Click(LoggedPoint("Co-streaming entrance shown at "));
+      if (WaitLogCount("Co-streaming window shown at ", shown + 1, std::chrono::seconds(10)))
+        return true;
+    }
+    return false;
+  }
+
+  // The program on a |width| x |height| main window, live, with the
+  // co-streaming window open from the toolbar on its start page.
+  void StartLiveWithColiveWindow(int width, int height, std::unique_ptr<ProgramProcess>* program) {
+    ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(width, height));
+    *program = StartProgram();
+    ASSERT_TRUE(WaitLogged(**program, "Main message loop running", std::chrono::seconds(60))) << home_.ReadLog();
+    ASSERT_TRUE(WaitLogged(**program, "Co-streaming entrance shown at ")) << home_.ReadLog();
+    ASSERT_NO_FATAL_FAILURE(GoLiveFromToolbar(width, height));
+    ASSERT_TRUE(WaitLogged(**program, "Co-streaming UI state 2")) << home_.ReadLog();
+    ASSERT_TRUE(OpenColiveWindow()) << home_.ReadLog();
+    ASSERT_TRUE(WaitLogged(**program, "Co-streaming match button at ")) << home_.ReadLog();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
 
   static std::string RoomPath(int64_t room) { return "/admin/pk/rooms/" + std::to_string(room) + "/act"; }

@@ -31,8 +31,7 @@ TEST_F(ColiveWindowProgramTest, ToolbarOpensTheWindowAToastAcceptLinksAndThePeer
   ASSERT_TRUE(WaitLogged(*program, "Co-streaming UI state 2")) << home_.ReadLog();
 
   // The toolbar's button executes the command that opens the window.
-  Click(LoggedPoint("Co-streaming entrance shown at "));
-  ASSERT_TRUE(WaitLogged(*program, "Co-streaming window shown at ")) << home_.ReadLog();
+  ASSERT_TRUE(OpenColiveWindow()) << home_.ReadLog();
   std::this_thread::sleep_for(milliseconds(800));
   Screenshot("colive_window_opened.png");
 

@@ -3,10 +3,13 @@
 // scene; a program window that is one of the supported games shows that
 // game's button; choosing it and the main button end the guide keeping the
 // game's capture (the preview shows the game), the site counts the choice,
-// and the next start shows no guide.
+// and the next start shows no guide. On its phone page the pairing panel
+// shows the code of the trial receiver; a phone stand-in pushing to the
+// address the code holds ends the guide, which keeps the receiver.
 #include <signal.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -20,6 +23,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/desktop_tools.h"
+#include "tests/support/phone_sender.h"
 #include "tests/support/program_test.h"
 #include "tests/support/screen_image.h"
 #include "tests/support/test_x_client.h"
@@ -35,6 +40,13 @@ constexpr int kWindowHeight = 780;
 constexpr int kMainButtonFromBottom = 85;
 // The tile colour of the sixth game's button.
 constexpr uint32_t kSixthGameTile = 0x7A4B2A;
+// The phone tab, second in the guide's strip, and the title bar's guide
+// button, which skips the guide and opens it again.
+constexpr std::pair<int, int> kPhoneTab = {427, 82};
+constexpr std::pair<int, int> kGuideButton = {189, 17};
+// The main window's preview once the guide is gone (x, y, width, height): a
+// phone's picture, smaller than the canvas, stays at its top-left corner.
+constexpr std::array<int, 4> kPreviewArea = {295, 85, 985, 555};
 
 bool Near(uint32_t a, uint32_t b) {
   for (int shift : {0, 8, 16}) {
@@ -64,6 +76,23 @@ std::optional<std::pair<int, int>> CentreOf(uint32_t colour, int x0, int y0, int
   return std::make_pair(static_cast<int>(sum_x / count), static_cast<int>(sum_y / count));
 }
 
+// How many pixels of the area are strongly coloured, as the phone stand-in's
+// test pattern is; the empty preview is black, the window white and blue.
+int ColouredPixels(const std::array<int, 4>& area) {
+  orvelle_test::ScreenImage screen;
+  if (!screen.Capture())
+    return 0;
+  int count = 0;
+  for (int y = area[1]; y < area[1] + area[3]; y += 2) {
+    for (int x = area[0]; x < area[0] + area[2]; x += 2) {
+      const uint32_t c = screen.At(x, y);
+      const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      count += std::max({r, g, b}) - std::min({r, g, b}) > 120 && !(b > 200 && g > 150 && r < 60);
+    }
+  }
+  return count;
+}
+
 std::string ReadFile(const fs::path& path) {
   std::ifstream file(path);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -71,6 +100,10 @@ std::string ReadFile(const fs::path& path) {
 
 int Shell(const std::string& command) {
   return system(("timeout 40 " + command + " >/dev/null 2>&1").c_str());
+}
+
+std::string ClickAt(std::pair<int, int> at) {
+  return "xdotool mousemove --sync " + std::to_string(at.first) + " " + std::to_string(at.second) + " click 1";
 }
 
 class NoviceGuideProgramTest : public orvelle_test::ProgramTest {
@@ -108,6 +141,21 @@ class NoviceGuideProgramTest : public orvelle_test::ProgramTest {
       }
     }
     return ids;
+  }
+
+  // Shows the phone page and reads its code from the screen (kept as
+  // |shot|): the loopback address of the page's receiver.
+  void ReadPhonePageCode(const std::string& shot, std::string* url) {
+    const fs::path path = ArtifactsDir() / (shot + ".png");
+    ASSERT_TRUE(orvelle_test::WaitFor(
+        [&] {
+          Shell(ClickAt(kPhoneTab));
+          orvelle_test::SaveScreenshot(path);
+          return !(*url = orvelle_test::ReadQRCode(path)).empty();
+        },
+        seconds(20)))
+        << "no readable code on the phone page; see " << path;
+    ASSERT_EQ(url->rfind("rtmp://127.0.0.1:", 0), 0u) << *url;
   }
 
   bool EventCounted(int event_id, const std::string& text) {
@@ -178,6 +226,60 @@ TEST_F(NoviceGuideProgramTest, FirstStartShowsTheGuideAndItsMainButtonKeepsTheTr
   again->Signal(SIGTERM);
   ASSERT_EQ(again->Wait(seconds(30)), 0);
   EXPECT_FALSE(orvelle_test::Logged(home_.ReadLog(), again->pid(), "Novice guide shown"));
+}
+
+TEST_F(NoviceGuideProgramTest, ThePhonePageKeepsItsReceiverOnlyOncePaired) {
+  // One default route, on loopback: the phone's address in the code.
+  const fs::path routes = profile_dir() / "route";
+  std::ofstream(routes) << "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\tMTU\tWindow\tIRTT\n"
+                        << "lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n";
+  auto program = StartProgram(home_, {}, {"ORVELLE_ROUTE_FILE=" + routes.string()});
+  ASSERT_TRUE(WaitLogged(*program, "Novice guide shown", seconds(60))) << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
+  const std::string phone_log = (ArtifactsDir() / "novice_guide_phone.log").string();
+  auto times_logged = [&](const std::string& text) { return orvelle_test::Count(home_.ReadLog(), program->pid(), text); };
+
+  // Skipped from the phone page, the guide takes its receiver away: the
+  // address its code held answers no phone.
+  std::string skipped_url;
+  ASSERT_NO_FATAL_FAILURE(ReadPhonePageCode("novice_guide_phone_page", &skipped_url));
+  Shell(ClickAt(kGuideButton));
+  ASSERT_TRUE(orvelle_test::WaitFor([&] { return times_logged("Novice guide hidden") == 1; }, seconds(10)))
+      << home_.ReadLog();
+  orvelle_test::PhoneSender late(skipped_url, 2, phone_log);
+  EXPECT_NE(late.WaitForExit(20000), 0) << "the skipped page's receiver still listens";
+
+  // Opened again from the title bar, the phone page has a receiver of its
+  // own; a phone with another key changes nothing, the phone pushing to
+  // the scanned address ends the guide.
+  Shell(ClickAt(kGuideButton));
+  ASSERT_TRUE(orvelle_test::WaitFor([&] { return times_logged("Novice guide shown") == 2; }, seconds(10)))
+      << home_.ReadLog();
+  std::string url;
+  ASSERT_NO_FATAL_FAILURE(ReadPhonePageCode("novice_guide_phone_page_again", &url));
+  orvelle_test::PhoneSender stranger(url.substr(0, url.rfind('/') + 1) + "guessed", 2, phone_log);
+  EXPECT_NE(stranger.WaitForExit(20000), 0) << "a phone with another key got in";
+  EXPECT_EQ(times_logged("Novice guide hidden"), 1) << "the guide ended without the paired phone";
+  orvelle_test::PhoneSender phone(url, 60, phone_log);
+  ASSERT_TRUE(phone.started());
+  ASSERT_TRUE(orvelle_test::WaitFor([&] { return times_logged("Novice guide hidden") == 2; }, seconds(30)))
+      << home_.ReadLog();
+  EXPECT_TRUE(EventCounted(68, "mobile:all"));
+  const fs::path finished = ArtifactsDir() / "novice_guide_phone_finished.png";
+  EXPECT_TRUE(orvelle_test::WaitFor(
+      [&] {
+        orvelle_test::SaveScreenshot(finished);
+        return ColouredPixels(kPreviewArea) > 2000;
+      },
+      seconds(20)))
+      << "the preview does not show the phone; see " << finished;
+  phone.Stop();
+
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
+  EXPECT_EQ(Prefs()["kessamo"].value("novice_guide_show", true), false);
+  EXPECT_EQ(CurrentSceneSources(), std::vector<std::string>{"receiver_source"})
+      << ReadFile(profile_dir() / "untitled.json");
 }
 
 }  // namespace

@@ -1,18 +1,22 @@
 // The main road of the main window with the real program, site and RTMP
 // ingest: the window shows the composition, the live button starts a
-// broadcast that reaches the ingest and stops it again, and closing the
-// window asks what closing means and, told to quit, ends the process in
-// order.
+// broadcast that reaches the ingest and records along with it, and closing
+// the window while live asks what closing means and, told to quit, ends the
+// process in order: the room closes at the site and the recording is a
+// whole file.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/program_test.h"
@@ -112,6 +116,33 @@ class MainWindowLiveTest : public orvelle_test::ProgramTest {
     global["application"]["program_exit_mode"] = 1;
     global["application"]["program_exit_style_remember"] = false;
     std::ofstream(global_prefs_path) << global.dump();
+
+    // Every broadcast records too, into MP4: a file cut short has no index
+    // and does not open. The folder holds this run's files only.
+    fs::remove_all(recordings_);
+    EditUserPrefs([&](nlohmann::json& prefs) {
+      prefs["core"]["output"]["recording_sync"] = true;
+      prefs["core"]["output"]["recording_format"] = "mp4";
+      prefs["core"]["output"]["folder"] = recordings_.string();
+    });
+  }
+
+  // The recordings' durations in seconds, in the order of their names
+  // (which begin with the time they started); 0 for a file that does not open.
+  std::vector<double> RecordingDurations() {
+    std::vector<fs::path> files;
+    std::error_code missing;
+    for (const fs::directory_entry& entry : fs::directory_iterator(recordings_, missing))
+      files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<double> durations;
+    for (const fs::path& file : files) {
+      std::string duration;
+      RunCommand({"/usr/bin/ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", file.string()},
+                 artifacts_, &duration);
+      durations.push_back(std::atof(duration.c_str()));
+    }
+    return durations;
   }
 
   // Whether |area| of the screenshot is one colour throughout.
@@ -194,9 +225,10 @@ class MainWindowLiveTest : public orvelle_test::ProgramTest {
   std::vector<unsigned long> VisibleWindows(pid_t pid) { return orvelle_test::VisibleProgramWindows(pid); }
 
   const fs::path artifacts_ = ArtifactsDir();
+  const fs::path recordings_ = artifacts_ / "recordings";
 };
 
-TEST_F(MainWindowLiveTest, LiveButtonStreamsToTheIngestAndClosingAsksBeforeItQuits) {
+TEST_F(MainWindowLiveTest, LiveButtonStreamsAndRecordsAndQuittingWhileLiveFinishesTheFile) {
   ASSERT_NO_FATAL_FAILURE(PrepareProfile());
   auto program = Start();
   ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
@@ -233,11 +265,10 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsToTheIngestAndClosingAsksBeforeItQui
             0);
   EXPECT_NE(probe.find("h264"), std::string::npos) << probe;
 
-  Click(kLiveButtonX, kLiveButtonY);
-  ASSERT_TRUE(WaitLogged(*program, "click stop live button.")) << home_.ReadLog();
-  EXPECT_TRUE(WaitFor([&] { return LiveStatus() == 0; }, seconds(30))) << home_.ReadLog();
+  ASSERT_TRUE(WaitFor([&] { return RecordingDurations().size() == 1; }, seconds(20))) << home_.ReadLog();
 
-  // Closing asks; OK with "quit" ends the program in order.
+  // Closing while live and recording asks; OK with "quit" ends the program
+  // in order.
   ASSERT_TRUE(RequestClose(main_window));
   std::vector<unsigned long> with_dialog;
   ASSERT_TRUE(WaitFor([&] { return (with_dialog = VisibleWindows(program->pid())).size() >= 2; }, seconds(10)))
@@ -248,6 +279,11 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsToTheIngestAndClosingAsksBeforeItQui
   ASSERT_EQ(program->Wait(seconds(40)), 0) << home_.ReadLog();
   const std::string log = home_.ReadLog();
   EXPECT_TRUE(Logged(log, program->pid(), "Main window closed; shutting the application object down"));
+  EXPECT_EQ(LiveStatus(), 0) << "the quit closes the room at the site";
+  // The recording the quit stopped is whole: a file cut short does not open.
+  const std::vector<double> durations = RecordingDurations();
+  ASSERT_EQ(durations.size(), 1u);
+  EXPECT_GT(durations.front(), 0.0) << log;
   // A whole session fails no check and asks the site for nothing it lacks.
   EXPECT_FALSE(Logged(log, program->pid(), "Check failed")) << log;
   EXPECT_FALSE(Logged(log, program->pid(), "DownloadData failed")) << log;

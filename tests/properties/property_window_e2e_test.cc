@@ -344,6 +344,9 @@ class PropertyWindowProgramTest : public orvelle_test::ProgramTest {
   static bool SameSize(const std::optional<Box>& box, const Box& wanted) {
     return box && std::abs(box->width() - wanted.width()) <= 2 && std::abs(box->height() - wanted.height()) <= 2;
   }
+  static bool SamePlace(const std::optional<Box>& box, const Box& wanted) {
+    return SameSize(box, wanted) && std::abs(box->left - wanted.left) <= 2 && std::abs(box->top - wanted.top) <= 2;
+  }
 
   std::vector<nlohmann::json> Events70() {
     const orvelle_test::SiteProcess::Response reply = site_.Admin("GET", "/admin/events?event_id=70");
@@ -413,6 +416,13 @@ TEST_F(PropertyWindowProgramTest, EachKindIsEditedThroughItsWindowAndCancelGives
   // Colour: width and opacity show at once; Escape gives both back.
   ASSERT_NO_FATAL_FAILURE(OpenFromRow(kBoxRow, kColourCaption));
   ScreenImage::Keep("property_window_colour");
+  // The main window takes no input meanwhile: a drag on the box in the
+  // preview leaves it where it is.
+  const Point grab = {(box->left + box->right) / 2, box->top + 20};
+  Xdo("mousemove --sync " + grab.Xy() + " mousedown 1", 100);
+  for (int step = 1; step <= 10; ++step)
+    Xdo("mousemove --sync " + std::to_string(grab.x + step * 15) + " " + std::to_string(grab.y + step * 5), 40);
+  Xdo("mouseup 1", 300);
   Retype(ColourWindow::kWidth, "640");
   EXPECT_TRUE(WaitForColour(
       kBoxRgb, [&](const std::optional<Box>& found) { return found && found->width() > box->width() * 3 / 2; },
@@ -423,9 +433,9 @@ TEST_F(PropertyWindowProgramTest, EachKindIsEditedThroughItsWindowAndCancelGives
                             "property_window_colour_transparent"))
       << "the preview did not follow the opacity";
   ASSERT_NO_FATAL_FAILURE(CloseWindow(kColourCaption, "Escape"));
-  EXPECT_TRUE(WaitForColour(kBoxRgb, [&](const std::optional<Box>& found) { return SameSize(found, *box); },
+  EXPECT_TRUE(WaitForColour(kBoxRgb, [&](const std::optional<Box>& found) { return SamePlace(found, *box); },
                             "property_window_colour_restored"))
-      << "Escape did not give the width and opacity back";
+      << "Escape did not give the width and opacity back, or the box moved";
 
   // A rename confirmed with Return reaches the site once.
   ASSERT_NO_FATAL_FAILURE(OpenFromRow(kBoxRow, kColourCaption));

@@ -39,6 +39,15 @@ bool SaveScreenshot(const fs::path& path) {
   return Shell("import -window root '" + path.string() + "'") == 0;
 }
 
+std::string ReadQRCode(const fs::path& path) {
+  std::string text;
+  if (Shell("zbarimg -q --raw '" + path.string() + "'", &text) != 0)
+    return std::string();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+    text.pop_back();
+  return text;
+}
+
 std::string DesktopTools::Run(const std::vector<std::string>& argv) const {
   const std::string out = (scratch_dir_ / "desktop_tool.out").string();
   std::error_code ignored;

@@ -25,6 +25,10 @@ Geometry GeometryOf(unsigned long window);
 // when import failed.
 bool SaveScreenshot(const std::filesystem::path& path);
 
+// The text of the QR code in the picture at |path|, read by zbarimg; empty
+// when none is readable.
+std::string ReadQRCode(const std::filesystem::path& path);
+
 class DesktopTools {
  public:
   // |scratch_dir| keeps the tools' output and the screenshots.

@@ -4,7 +4,8 @@
 // row dragged to the top, one item hidden, one deleted with the Delete key
 // and the real confirmation box, the scene switched by the header's menu
 // and back by its hotkey; a phone receiver added last, paired by a phone
-// stand-in pushing to the address its window's QR code holds.
+// stand-in pushing to the address its window's QR code holds, then paired
+// anew through its properties opened from its row.
 // The collection the program saves on its way out holds exactly that.
 // Screenshots are kept as artifacts.
 
@@ -26,6 +27,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/desktop_tools.h"
 #include "tests/support/phone_sender.h"
 #include "tests/support/program_test.h"
 #include "tests/support/screen_image.h"
@@ -79,6 +81,7 @@ constexpr int kTextKind = 3;
 constexpr int kPictureKind = 4;
 constexpr int kCameraKind = 5;
 constexpr int kPhoneKind = 7;
+constexpr char kPhoneCaption[] = "用手机扫码投屏";
 
 class TabAreaProgramTest : public orvelle_test::ProgramTest {
  protected:
@@ -215,19 +218,7 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
   // screenshot kept as |name|; empty when none is readable.
   static std::string ScreenQRCode(const std::string& name) {
     ScreenImage::Keep(name);
-    const char* artifacts = std::getenv("ORVELLE_TEST_ARTIFACTS");
-    const fs::path shot = fs::path(artifacts ? artifacts : ".") / (name + ".png");
-    std::string text;
-    if (FILE* pipe = popen(("zbarimg -q --raw " + shot.string() + " 2>/dev/null").c_str(), "r")) {
-      char buffer[512];
-      size_t read;
-      while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        text.append(buffer, read);
-      pclose(pipe);
-    }
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-      text.pop_back();
-    return text;
+    return orvelle_test::ReadQRCode(ArtifactsDir() / (name + ".png"));
   }
 
   // The test picture's colour bars in the preview's top-left corner, right
@@ -248,17 +239,41 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
     return coloured > 200;
   }
 
-  bool EventCounted(int event_id, const std::string& text) {
+  // Whether the site has |times| events |event_id| with |text|, or more.
+  bool EventCounted(int event_id, const std::string& text, int times = 1) {
     return WaitFor(
         [&] {
           const nlohmann::json data = site_.Admin("GET", "/admin/events?event_id=" + std::to_string(event_id)).data();
-          for (const auto& event : data["events"]) {
-            if (event.value("text", "") == text)
-              return true;
-          }
-          return false;
+          int count = 0;
+          for (const auto& event : data["events"])
+            count += event.value("text", "") == text;
+          return count >= times;
         },
         seconds(30));
+  }
+
+  // Pairs a phone through the open phone window |window|: the code is read
+  // from the screen (kept as |shot|), a phone pushing to |refused| (the
+  // scanned address with a guessed key when empty) gets nowhere while the
+  // window waits, and a phone pushing to the scanned address ends the
+  // window as OK does and shows in the preview. |url|: the scanned address.
+  void PairPhone(const std::string& window, const std::string& shot, std::string refused, std::string* url) {
+    ASSERT_TRUE(WaitFor([&] { return !(*url = ScreenQRCode(shot)).empty(); }, seconds(10)))
+        << "no readable code on the screen";
+    ASSERT_EQ(url->rfind("rtmp://127.0.0.1:", 0), 0u) << *url;
+    if (refused.empty())
+      refused = url->substr(0, url->rfind('/') + 1) + "guessed";
+    const std::string phone_log = (ArtifactsDir() / (shot + ".log")).string();
+    orvelle_test::PhoneSender stranger(refused, 2, phone_log);
+    EXPECT_NE(stranger.WaitForExit(20000), 0) << "a phone with another key got in";
+    EXPECT_TRUE(Contains(VisibleWindows(), window)) << "the window waits for the right phone";
+    orvelle_test::PhoneSender phone(*url, 60, phone_log);
+    ASSERT_TRUE(phone.started());
+    ASSERT_TRUE(WaitFor([&] { return !Contains(VisibleWindows(), window); }, seconds(30)))
+        << "the pairing did not end the window";
+    EXPECT_TRUE(WaitFor([&] { return PreviewShowsColourBars(); }, seconds(10))) << "the phone's picture is not shown";
+    ScreenImage::Keep(shot + "_paired");
+    phone.Stop();
   }
 
   struct WindowBox {
@@ -476,25 +491,24 @@ TEST_F(TabAreaProgramTest, MaterialsRowsAndSceneSwitchesReachTheSavedCollection)
   // window as OK does.
   Click(layout_.Material(kPhoneKind));
   std::string phone_window;
-  ASSERT_TRUE(WaitFor([&] { return !(phone_window = WindowNamed("用手机扫码投屏")).empty(); }, seconds(5)))
+  ASSERT_TRUE(WaitFor([&] { return !(phone_window = WindowNamed(kPhoneCaption)).empty(); }, seconds(5)))
       << "no phone window";
-  std::string url;
-  ASSERT_TRUE(WaitFor([&] { return !(url = ScreenQRCode("tabarea_program_phone_code")).empty(); }, seconds(10)))
-      << "no readable code on the screen";
-  ASSERT_EQ(url.rfind("rtmp://127.0.0.1:", 0), 0u) << url;
-  const std::string phone_log = (ArtifactsDir() / "tabarea_program_phone.log").string();
-  orvelle_test::PhoneSender stranger(url.substr(0, url.rfind('/') + 1) + "guessed", 2, phone_log);
-  EXPECT_NE(stranger.WaitForExit(20000), 0) << "a wrong key is refused";
-  EXPECT_TRUE(Contains(VisibleWindows(), phone_window)) << "the window waits for the right phone";
-  orvelle_test::PhoneSender phone(url, 60, phone_log);
-  ASSERT_TRUE(phone.started());
-  ASSERT_TRUE(WaitFor([&] { return !Contains(VisibleWindows(), phone_window); }, seconds(30)))
-      << "the pairing did not end the window";
+  std::string first_url;
+  ASSERT_NO_FATAL_FAILURE(PairPhone(phone_window, "tabarea_program_phone_code", "", &first_url));
   ASSERT_TRUE(WaitFor([&] { return RowShown(2); }, seconds(5))) << "the phone's row is missing";
-  EXPECT_TRUE(WaitFor([&] { return PreviewShowsColourBars(); }, seconds(10))) << "the phone's picture is not shown";
-  ScreenImage::Keep("tabarea_program_phone_paired");
   EXPECT_TRUE(EventCounted(67, "mobile:all"));
-  phone.Stop();
+
+  // The phone's properties, opened from its row (selected first), pair
+  // anew under a new key: the phone of the first pairing no longer gets in.
+  Click(layout_.RowMargin(0));
+  Pause(500);
+  Xdo("mousemove " + layout_.Row(0).Xy() + " click --repeat 2 --delay 80 1", 400);
+  ASSERT_TRUE(WaitFor([&] { return !(phone_window = WindowNamed(kPhoneCaption)).empty(); }, seconds(5)))
+      << "no phone window from the phone's row";
+  std::string second_url;
+  ASSERT_NO_FATAL_FAILURE(PairPhone(phone_window, "tabarea_program_phone_properties", first_url, &second_url));
+  EXPECT_NE(second_url, first_url) << "the same key again";
+  EXPECT_TRUE(EventCounted(67, "mobile:all", 2));
 
   program_->Signal(SIGTERM);
   ASSERT_EQ(program_->Wait(seconds(30)), 0) << home_.ReadLog();

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -65,14 +66,21 @@ class ClientUpdateProgramTest : public orvelle_test::ProgramTest {
   // Pressing Return in the update window answers its page's main button.
   bool PressUpdateWindowButton() { return orvelle_test::DismissWindow(kUpdateWindowTitle); }
 
-  bool WaitLoggedAny(const std::regex& pattern, std::smatch* match, seconds timeout) {
-    std::string log;
-    return WaitFor(
+  // The first group of the pattern's first match in the log, once there is
+  // one. The group is copied out: a match points into the log it searched.
+  std::optional<std::string> WaitLoggedGroup(const std::regex& pattern, seconds timeout) {
+    std::optional<std::string> group;
+    WaitFor(
         [&] {
-          log = home_.ReadLog();
-          return std::regex_search(log, *match, pattern);
+          const std::string log = home_.ReadLog();
+          std::smatch match;
+          if (!std::regex_search(log, match, pattern))
+            return false;
+          group = match[1].str();
+          return true;
         },
         timeout);
+    return group;
   }
 
   nlohmann::json PackageRequests() { return site_.Admin("GET", "/admin/update/requests").data()["requests"]; }
@@ -141,10 +149,10 @@ TEST_F(ClientUpdateProgramTest, AnInstalledProgramUpdatesItselfAndItsFirstRunDoe
   EXPECT_EQ(program->Wait(seconds(60)), 0) << home_.ReadLog();
 
   // The install step starts the new version, whose first run does its tasks.
-  std::smatch started;
   const std::regex first_run(R"(\[(\d+):[^\n]*First run after an update: running its tasks)");
-  ASSERT_TRUE(WaitLoggedAny(first_run, &started, seconds(90))) << home_.ReadLog();
-  const pid_t updated = std::stoi(started[1].str());
+  const std::optional<std::string> started = WaitLoggedGroup(first_run, seconds(90));
+  ASSERT_TRUE(started.has_value()) << home_.ReadLog();
+  const pid_t updated = std::stoi(*started);
   EXPECT_TRUE(Logged(home_.ReadLog(), updated, kNewVersion)) << "the new process runs the new version";
   EXPECT_TRUE(WaitFor([&] { return Logged(home_.ReadLog(), updated, "Main message loop running"); }, seconds(60)));
   EXPECT_TRUE(WaitFor([&] { return !fs::exists(updates_ / "orvelle_installer"); }, seconds(20)))

@@ -154,7 +154,8 @@ int AudioBitrateFromPreferences(const EnginePreferences &prefs) {
 
 bool GetCanvasSize(uint32_t *width, uint32_t *height) {
   obs_video_info info = {};
-  if (!obs_get_video_info(&info))
+  // Before the engine starts (or without one) there is no canvas to ask.
+  if (!obs_initialized() || !obs_get_video_info(&info))
     return false;
   *width = info.base_width;
   *height = info.base_height;

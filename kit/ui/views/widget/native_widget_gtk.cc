@@ -389,12 +389,36 @@ void NativeWidgetGtk::PlaceHostedWidget(GtkWidget* child, const gfx::Rect& bound
   if (!rect) {
     rect = g_new0(GdkRectangle, 1);
     g_object_set_data_full(G_OBJECT(child), kHostedBoundsKey, rect, g_free);
+    // "event" comes before the child's own handlers of each kind.
+    g_signal_connect(child, "event", G_CALLBACK(&NativeWidgetGtk::OnHostedEvent), nullptr);
   }
   *rect = GdkRectangle{bounds.x(), bounds.y(), bounds.width(), bounds.height()};
   if (gtk_widget_get_parent(child) != overlay_)
     gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), child);
   gtk_widget_set_visible(child, visible && !bounds.IsEmpty());
   gtk_widget_queue_resize(child);
+}
+
+gboolean NativeWidgetGtk::OnHostedEvent(GtkWidget* child, GdkEvent* event, gpointer) {
+  // The window the child is in now: hosted widgets can move between windows.
+  Widget* widget = Widget::GetWidgetForNativeView(child);
+  NativeWidgetGtk* self = widget ? widget->native_widget() : nullptr;
+  if (!self || self->enabled_)
+    return FALSE;
+  switch (event->type) {
+    case GDK_BUTTON_PRESS:
+      self->OnBlockedClick(&event->button);
+      return TRUE;
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+    case GDK_MOTION_NOTIFY:
+    case GDK_SCROLL:
+      return TRUE;
+    default:
+      // A release still ends what a press began before the window was
+      // disabled.
+      return FALSE;
+  }
 }
 
 void NativeWidgetGtk::RemoveHostedWidget(GtkWidget* child) {

@@ -54,9 +54,9 @@ class NativeEventHook {
 // PostHandleEvent (see NativeEvent), where the views were written against
 // window messages.
 //
-// A disabled window takes no input; a button press on it is reported as
-// kBlockedClick and, unless PreHandleEvent takes it, makes the innermost
-// modal child flash and the display beep.
+// A disabled window takes no input, its hosted widgets included; a button
+// press on it is reported as kBlockedClick and, unless PreHandleEvent takes
+// it, makes the innermost modal child flash and the display beep.
 //
 // Use on the UI thread only.
 class NativeWidgetGtk : public FocusChangeListener {
@@ -175,6 +175,9 @@ class NativeWidgetGtk : public FocusChangeListener {
   static gboolean OnLeave(GtkWidget* widget, GdkEventCrossing* event, NativeWidgetGtk* self);
   static gboolean OnScroll(GtkWidget* widget, GdkEventScroll* event, NativeWidgetGtk* self);
   static gboolean OnKey(GtkWidget* widget, GdkEventKey* event, NativeWidgetGtk* self);
+  // Hosted widgets get the mouse before the window: while it is disabled
+  // they get none either.
+  static gboolean OnHostedEvent(GtkWidget* child, GdkEvent* event, gpointer);
   static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event,
                               NativeWidgetGtk* self);
   static gboolean OnDelete(GtkWidget* widget, GdkEventAny* event, NativeWidgetGtk* self);

@@ -319,24 +319,36 @@ class HookedNativeWidget : public NativeWidgetGtk {
   std::vector<NativeEvent::Type>* seen_;
 };
 
-TEST_F(WidgetInteractiveTest, ModalChildBlocksItsOwnerAndFlashesOnItsClicks) {
-  std::vector<NativeEvent::Type> seen;
+// A 200 x 200 frameless window whose native events are logged in |seen|.
+Widget* MakeHookedOwner(std::vector<NativeEvent::Type>* seen) {
   Widget* owner = new Widget;
-  Widget::InitParams owner_params(Widget::InitParams::TYPE_WINDOW_FRAMELESS);
-  owner_params.bounds = gfx::Rect(0, 0, 200, 200);
-  owner_params.native_widget = new HookedNativeWidget(owner, &seen);
-  owner->Init(owner_params);
-  owner->Show();
+  Widget::InitParams params(Widget::InitParams::TYPE_WINDOW_FRAMELESS);
+  params.bounds = gfx::Rect(0, 0, 200, 200);
+  params.native_widget = new HookedNativeWidget(owner, seen);
+  owner->Init(params);
+  return owner;
+}
 
-  auto* dialog_delegate = new ClosingDelegate(&log_);
-  dialog_delegate->modal = ui::MODAL_TYPE_WINDOW;
+// A window-modal child of |owner|, shown.
+Widget* ShowModalChild(Widget* owner, std::vector<std::string>* log) {
+  auto* delegate = new ClosingDelegate(log);
+  delegate->modal = ui::MODAL_TYPE_WINDOW;
   Widget* dialog = new Widget;
   Widget::InitParams params;
-  params.delegate = dialog_delegate;
+  params.delegate = delegate;
   params.parent = owner->GetNativeView();
   params.bounds = gfx::Rect(50, 50, 100, 60);
   dialog->Init(params);
   dialog->Show();
+  return dialog;
+}
+
+TEST_F(WidgetInteractiveTest, ModalChildBlocksItsOwnerAndFlashesOnItsClicks) {
+  std::vector<NativeEvent::Type> seen;
+  Widget* owner = MakeHookedOwner(&seen);
+  owner->Show();
+
+  Widget* dialog = ShowModalChild(owner, &log_);
   EXPECT_FALSE(owner->native_widget()->IsEnabled());
   EXPECT_EQ(dialog->GetNativeWindow(),
             NativeWidgetGtk::GetModalChild(owner->GetNativeWindow()));
@@ -354,6 +366,56 @@ TEST_F(WidgetInteractiveTest, ModalChildBlocksItsOwnerAndFlashesOnItsClicks) {
   dialog->CloseNow();
   EXPECT_TRUE(owner->native_widget()->IsEnabled());
   EXPECT_EQ(nullptr, NativeWidgetGtk::GetModalChild(owner->GetNativeWindow()));
+  owner->CloseNow();
+}
+
+// A hosted native widget (the engine's preview, an edit) gets its mouse
+// events before the window does; while a modal child is open it gets
+// none, and a press on it flashes the child as one on the window does.
+TEST_F(WidgetInteractiveTest, HostedWidgetsOfABlockedOwnerTakeNoMouse) {
+  std::vector<NativeEvent::Type> seen;
+  Widget* owner = MakeHookedOwner(&seen);
+  View* contents = new View;
+  owner->SetContentsView(contents);
+  NativeViewHost* host = new NativeViewHost;
+  host->SetBounds(10, 10, 100, 100);
+  contents->AddChildView(host);
+  GtkWidget* area = gtk_drawing_area_new();
+  gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                  GDK_SCROLL_MASK);
+  std::vector<int> got;
+  auto record = +[](GtkWidget*, GdkEvent* event, std::vector<int>* got) -> gboolean {
+    got->push_back(event->type);
+    return TRUE;
+  };
+  for (const char* signal : {"button-press-event", "button-release-event", "motion-notify-event", "scroll-event"})
+    g_signal_connect(area, signal, G_CALLBACK(record), &got);
+  host->Attach(area);
+  owner->Show();
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(area); }));
+  auto send = [area](GdkEventType type) {
+    GdkEvent* event = gdk_event_new(type);
+    event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(area)));
+    if (type == GDK_BUTTON_PRESS || type == GDK_BUTTON_RELEASE)
+      event->button.button = 1;
+    gtk_widget_event(area, event);
+    gdk_event_free(event);
+  };
+
+  Widget* dialog = ShowModalChild(owner, &log_);
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_MOTION_NOTIFY, GDK_SCROLL})
+    send(type);
+  EXPECT_TRUE(got.empty());
+  EXPECT_NE(seen.end(), std::find(seen.begin(), seen.end(), NativeEvent::kBlockedClick));
+  EXPECT_TRUE(gtk_window_get_urgency_hint(dialog->GetNativeWindow()));
+  // A release ends a press the child took before the window was blocked.
+  send(GDK_BUTTON_RELEASE);
+  EXPECT_EQ(got, std::vector<int>{GDK_BUTTON_RELEASE});
+
+  dialog->CloseNow();
+  got.clear();
+  send(GDK_BUTTON_PRESS);
+  EXPECT_EQ(got, std::vector<int>{GDK_BUTTON_PRESS});
   owner->CloseNow();
 }
 

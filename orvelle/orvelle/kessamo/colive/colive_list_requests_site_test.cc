@@ -4,6 +4,7 @@
 // the replies that must be dropped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "base/synchronization/waitable_event.h"
 #include "base/thread_task_runner_handle.h"
 #include "orvelle/orvelle/kessamo/colive/colive_anchor_list_requests.h"
+#include "orvelle/orvelle/kessamo/colive/colive_avatar_downloader.h"
 #include "orvelle/orvelle/kessamo/colive/colive_invited_requests.h"
 #include "orvelle/orvelle/kessamo/colive/pk_records_details_presenter.h"
 #include "orvelle/orvelle/orvelle_thread_impl.h"
@@ -47,7 +49,8 @@ class Recorder : public ColiveAnchorListRequests::FollowEachDelegate,
                  public ColiveInvitedRequests::ListDelegate,
                  public ColiveInvitedRequests::ItemDelegate,
                  public PKRecordsDetailsPresenter::ListDelegate,
-                 public PKRecordsDetailsPresenter::ItemDelegate {
+                 public PKRecordsDetailsPresenter::ItemDelegate,
+                 public ColiveAvatarDownloader::Delegate {
  public:
   void OnFollowEachList(bool success, int count, const std::vector<FollowEachInfo>& list) override {
     std::string line = "follows " + Flag(success) + " " + std::to_string(count);
@@ -86,6 +89,9 @@ class Recorder : public ColiveAnchorListRequests::FollowEachDelegate,
     Add(line);
   }
 
+  void OnFirstDownloaded(bool success, const std::string& bytes) override { Avatar("first", success, bytes); }
+  void OnSecondDownloaded(bool success, const std::string& bytes) override { Avatar("second", success, bytes); }
+
   void OnStatus(bool ok, int code, const std::string&) { Add("status " + Flag(ok && code == 0)); }
 
   // Runs the loop until |count| replies arrived or |max_ms| passed.
@@ -104,6 +110,9 @@ class Recorder : public ColiveAnchorListRequests::FollowEachDelegate,
 
  private:
   static std::string Flag(bool value) { return value ? "1" : "0"; }
+  void Avatar(const std::string& which, bool success, const std::string& bytes) {
+    Add(which + " " + Flag(success) + " bytes=" + Flag(!bytes.empty()));
+  }
   void Add(const std::string& line) { lines_.push_back(line); }
 
   std::vector<std::string> lines_;
@@ -288,6 +297,31 @@ TEST_F(ColiveListRequestsSiteTest, PkRecordsKeepEveryRowWhenAvatarsFailOrRunOutO
   site_->Admin("POST", "/admin/faults", {{"path", "/api/pk/list"}, {"status", 500}, {"times", 1}});
   presenter.GetPKList();
   EXPECT_EQ(recorder_.Wait(1), std::vector<std::string>{"pks 0 0/0 "});
+}
+
+TEST_F(ColiveListRequestsSiteTest, BalanceCardAvatarsArriveEachOnItsOwnAndAGoneDownloaderGetsNothing) {
+  const Host winner = hosts_[0], best_user = hosts_[1];
+  site_->Admin("POST", "/admin/faults", {{"path", AvatarPath(best_user.uid)}, {"status", 500}});
+  {
+    ColiveAvatarDownloader downloader(core_.get(), &recorder_);
+    downloader.DownloadSecond(site_->base_url() + AvatarPath(best_user.uid));
+    downloader.DownloadFirst(site_->base_url() + AvatarPath(winner.uid));
+    std::vector<std::string> lines = recorder_.Wait(2);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"first 1 bytes=1", "second 0 bytes=0"}));
+  }
+  recorder_.Clear();
+  site_->Admin("DELETE", "/admin/faults");
+  site_->Admin("POST", "/admin/faults", {{"path", AvatarPath(winner.uid)}, {"delay_ms", 300}});
+  {
+    ColiveAvatarDownloader gone(core_.get(), &recorder_);
+    gone.DownloadFirst(site_->base_url() + AvatarPath(winner.uid));
+  }
+  ColiveAvatarDownloader later(core_.get(), &recorder_);
+  later.DownloadSecond(site_->base_url() + AvatarPath(best_user.uid));
+  // The gone downloader's avatar answers 300 ms later than this one.
+  EXPECT_EQ(recorder_.Wait(1), std::vector<std::string>{"second 1 bytes=1"});
+  EXPECT_EQ(recorder_.Wait(2, 1000), std::vector<std::string>{"second 1 bytes=1"});
 }
 
 TEST_F(ColiveListRequestsSiteTest, AClosedRecordListGetsNothingWhileItsDownloadsFinish) {

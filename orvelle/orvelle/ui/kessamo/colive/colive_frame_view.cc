@@ -22,10 +22,12 @@
 #include "orvelle/orvelle/ui/kessamo/colive/colive_opt_view.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_popup_view.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_preview_control.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_view_util.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/gfx/canvas.h"
 #include "ui/views/background.h"
+#include "ui/views/controls/button/image_button.h"
 #include "ui/views/layout/box_layout.h"
 #include "ui/views/layout/grid_layout.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
@@ -108,9 +110,11 @@ void ColiveFrameView::ShowWindow(const OpenFlags& flags) {
   const gfx::Rect bounds = widget->GetWindowBoundsInScreen();
   LOG(INFO) << "Co-streaming window shown at " << bounds.x() << "," << bounds.y() << " " << bounds.width() << "x"
             << bounds.height() << (flags.both() ? " for an accepted invitation" : "");
-  gfx::Point records = view->records_button_->GetLocalBounds().CenterPoint();
-  views::View::ConvertPointToScreen(view->records_button_, &records);
-  LOG(INFO) << "Co-streaming records button at " << records.x() << "," << records.y();
+  LogColiveScreenCentre("Co-streaming records button", view->records_button_);
+  LogColiveScreenCentre("Co-streaming crop button", view->crop_button_);
+  auto* title_bar = dynamic_cast<OrvelleStandardTitleBar*>(view->title_bar_);
+  if (views::View* close = title_bar ? title_bar->GetButton(OrvelleFrameTitleBar::kCloseButton) : nullptr)
+    LogColiveScreenCentre("Co-streaming window close", close);
 }
 
 // static
@@ -169,6 +173,7 @@ gfx::Size ColiveFrameView::GetPreferredSize() {
 void ColiveFrameView::OnFrameViewCreated(OrvelleFrameView* frame_view) {
   frame_view->SetBackgroundColor(kFrameBackground);
   frame_view->SetTitleBarDelegate(this);
+  title_bar_ = frame_view->title_bar();
 }
 
 void ColiveFrameView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {

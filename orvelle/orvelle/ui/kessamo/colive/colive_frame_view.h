@@ -111,6 +111,7 @@ class ColiveFrameView : public OrvelleWidgetDelegate,
   bool records_popup_open_ = false;
   bool built_ = false;
   OpenFlags open_flags_;
+  OrvelleFrameTitleBar* title_bar_ = nullptr;
   OrvelleImageButton* crop_button_ = nullptr;
   OrvelleImageButton* peer_sound_button_ = nullptr;
   OrvelleImageButton* records_button_ = nullptr;

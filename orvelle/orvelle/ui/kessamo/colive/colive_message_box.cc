@@ -54,6 +54,7 @@ void ShowBox(ColiveMessageBox* box, views::Widget* parent) {
   params.parent = parent ? parent->GetNativeView() : nullptr;
   box->set_centre_on_parent(true);
   OrvelleWidgetDelegate::ShowWindow(box, widget, params, true, true);
+  box->LogButtons();
 }
 
 // Kind 1: a message and the buttons of a comma-separated list.
@@ -281,7 +282,14 @@ KessamoLabelButton* ColiveMessageBox::MakeButton(const base::string16& text, int
   button->set_tag(tag);
   button->set_min_size(GetMediumButtonSize());
   button->SetHorizontalAlignment(views::Label::ALIGN_CENTER);
+  buttons_.push_back(button);
   return button;
+}
+
+void ColiveMessageBox::LogButtons() {
+  for (views::Button* button : buttons_)
+    LogColiveScreenCentre("Co-streaming box " + std::to_string(type_) + " button " + std::to_string(button->tag()),
+                          button);
 }
 
 OrvelleLabel* ColiveMessageBox::MakeMessage(const base::string16& text) {

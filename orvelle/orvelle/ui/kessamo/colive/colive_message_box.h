@@ -55,6 +55,10 @@ class ColiveMessageBox : public OrvelleWidgetDelegate,
   // views::ButtonListener:
   void ButtonPressed(views::Button* sender, const ui::Event& event) override;
 
+  // Logs where each of its buttons is on screen, once shown.
+  void LogButtons();
+  views::Button* button_for_testing(size_t index) const { return buttons_.at(index); }
+
  protected:
   ColiveMessageBox(int type, const base::string16& title, ColiveMessageBoxHandler* handler, intptr_t param);
 
@@ -72,6 +76,7 @@ class ColiveMessageBox : public OrvelleWidgetDelegate,
   ColiveMessageBoxHandler* handler_;
   const intptr_t param_;
   std::wstring result_;
+  std::vector<views::Button*> buttons_;
   bool built_ = false;
   bool closed_ = false;
 };

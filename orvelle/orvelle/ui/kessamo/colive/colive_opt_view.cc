@@ -1,5 +1,6 @@
 #include "orvelle/orvelle/ui/kessamo/colive/colive_opt_view.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 
@@ -12,6 +13,7 @@
 #include "orvelle/orvelle/kessamo/colive/colive_invite_target.h"
 #include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
 #include "orvelle/orvelle/orvelle_notifications.h"
+#include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/ui/controls/orvelle_floating_view.h"
 #include "orvelle/orvelle/ui/controls/orvelle_image_button.h"
 #include "ui/views/layout/fill_layout.h"
@@ -21,6 +23,8 @@
 #include "orvelle/orvelle/ui/kessamo/colive/colive_message_box.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_popup_view.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_view_util.h"
+#include "orvelle/orvelle/ui/kessamo/controls/image_download.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_avatar_view.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/gfx/skia/SkPaint.h"
@@ -42,6 +46,8 @@ constexpr SkColor kPillColor = 0xCC171717;
 constexpr SkColor kUnstartedBar = 0xFF232323;
 constexpr SkColor kTimerColor = 0xFFFFFF00;
 constexpr int kSideInset = 52;
+constexpr SkColor kWinnerColor = 0xFFFFB103;
+constexpr int kCardAvatar = 50;
 
 base::string16 Text(int id) {
   return GetLocalizedString(id);
@@ -119,6 +125,17 @@ int PkOwnBarWidth(int64_t own, int64_t peer, int bar_width, int side_min) {
   int width = bar_width / 2 + (own > peer ? offset : -offset);
   width = std::max(width, side_min);
   return std::min(width, bar_width - side_min);
+}
+
+PkRevealCover PkRevealCoverAt(const gfx::Rect& bar, double progress) {
+  const int width = static_cast<int>((1.0 - progress) * bar.width());
+  PkRevealCover cover;
+  cover.rect = gfx::Rect(bar.x() + (bar.width() - width) / 2, bar.y(), std::max(0, width), bar.height());
+  if (width > bar.width() - bar.height()) {
+    cover.rect.Inset(-1, -1);
+    cover.rounded = true;
+  }
+  return cover;
 }
 
 PkProgressBar::PkProgressBar() {
@@ -214,6 +231,14 @@ void PkProgressBar::OnPaint(gfx::Canvas* canvas) {
       canvas->DrawImageInt(*peer, g.bar.x(), g.bar.y());
     if (own)
       canvas->DrawImageInt(*own, 0, 0, own_w, own->height(), g.bar.x(), g.bar.y(), own_w, own->height(), false);
+    if (reveal_.is_animating()) {
+      const PkRevealCover cover = PkRevealCoverAt(g.bar, reveal_.GetCurrentValue());
+      paint.setColor(kUnstartedBar);
+      if (cover.rounded)
+        canvas->DrawRoundRect(cover.rect, cover.rect.height() / 2, paint);
+      else
+        canvas->FillRect(cover.rect, kUnstartedBar);
+    }
   }
   if (gfx::ImageSkia* top = GetImageSkiaNamed(IDR_COLIVE_PK_TOP))
     canvas->DrawImageInt(*top, (width() - top->width()) / 2, 0);
@@ -224,7 +249,17 @@ void PkProgressBar::OnVotesChanged(int64_t self_votes, int64_t remote_votes, int
   peer_score_ = remote_votes;
   own_label_->SetText(base::UTF8ToUTF16(base::StringPrintf("我方  %" PRId64, own_score_)));
   peer_label_->SetText(base::UTF8ToUTF16(base::StringPrintf("%" PRId64 "  对方", peer_score_)));
+  if (gift_id != -1)
+    LOG(INFO) << "Co-streaming PK bar " << own_score_ << " : " << peer_score_ << " gift " << gift_id;
   Layout();
+  SchedulePaint();
+}
+
+void PkProgressBar::AnimationProgressed(const gfx::Animation* animation) {
+  SchedulePaint();
+}
+
+void PkProgressBar::AnimationEnded(const gfx::Animation* animation) {
   SchedulePaint();
 }
 
@@ -261,6 +296,7 @@ void PkProgressBar::OnJoinMicStatusChanged(int status) {
   switch (status) {
     case P::kIdle:
     case P::kEncoreStarted:
+      reveal_.Stop();
       result_seen_ = punish_seen_ = draw_seen_ = false;
       OnVotesChanged(0, 0, -1);
       return;
@@ -270,6 +306,10 @@ void PkProgressBar::OnJoinMicStatusChanged(int status) {
       title_label_->SetText(topic.empty() ? Text(IDS_COLIVE_PK_TOPIC_DEFAULT) : base::WideToUTF16(topic));
       SetTimerHighlighted(false);
       pk_started_ = status == P::kPKing;
+      if (pk_started_) {
+        reveal_.Stop();
+        reveal_.Start();
+      }
       break;
     }
     case P::kWon:
@@ -294,6 +334,98 @@ void PkProgressBar::OnJoinMicStatusChanged(int status) {
   SchedulePaint();
 }
 
+// Gifts beside the score bar -------------------------------------------------------
+
+PkProgressRemoteGiftView::PkProgressRemoteGiftView(ImageFetcher* fetcher)
+    : fetcher_(std::make_unique<ImageFetcherAsync>(this, fetcher)) {
+  SetVisible(false);
+}
+
+PkProgressRemoteGiftView::~PkProgressRemoteGiftView() = default;
+
+void PkProgressRemoteGiftView::Arm(int delay_ms, void (PkProgressRemoteGiftView::*step)()) {
+  timer_.Start(FROM_HERE, base::TimeDelta::FromMilliseconds(delay_ms), base::Bind(step, base::Unretained(this)));
+}
+
+void PkProgressRemoteGiftView::Start() {
+  SetVisible(true);
+  if (!running())
+    Arm(kShownMs, &PkProgressRemoteGiftView::OnGiftTimer);
+}
+
+void PkProgressRemoteGiftView::Stop() {
+  SetVisible(false);
+  opacity_ = 255;
+  timer_.Stop();
+  queue_.clear();
+  image_ = gfx::ImageSkia();
+  showing_ = false;
+  fetcher_->CancelRequests();
+}
+
+void PkProgressRemoteGiftView::OnGift(int gift_id) {
+  if (running() && gift_id != -1)
+    fetcher_->RequestGiftInfo(gift_id);
+}
+
+void PkProgressRemoteGiftView::OnGiftInfoReady(const GiftInfoResult& result) {
+  if (!result.is_gold)
+    return;
+  const bool type2 = result.type == 2;
+  if (type2) {
+    auto last = std::find_if(queue_.rbegin(), queue_.rend(), [](const Entry& e) { return e.type2; });
+    queue_.erase(last.base(), queue_.end());
+  }
+  queue_.push_back({result.image_data, type2});
+}
+
+void PkProgressRemoteGiftView::OnGiftTimer() {
+  if (!queue_.empty()) {
+    const Entry entry = queue_.front();
+    queue_.pop_front();
+    if (entry.bytes.empty())
+      return;
+    opacity_ = 255;
+    image_ = DecodeServerImage(entry.bytes);
+    showing_ = true;
+    SchedulePaint();
+    Arm(kShownMs, &PkProgressRemoteGiftView::StartMotion);
+    return;
+  }
+  if (showing_) {
+    showing_ = false;
+    image_ = gfx::ImageSkia();
+    SchedulePaint();
+  }
+  // After a fade the step runs again at once; with nothing queued it need
+  // not look a thousand times a second.
+  if (interval() < base::TimeDelta::FromMilliseconds(kIdleMs))
+    Arm(kIdleMs, &PkProgressRemoteGiftView::OnGiftTimer);
+}
+
+void PkProgressRemoteGiftView::StartMotion() {
+  Arm(kFadeStepMs, &PkProgressRemoteGiftView::OnMotionTimer);
+}
+
+void PkProgressRemoteGiftView::OnMotionTimer() {
+  opacity_ -= kFadeStep;
+  SchedulePaint();
+  if (opacity_ <= 0)
+    Arm(1, &PkProgressRemoteGiftView::OnGiftTimer);
+}
+
+gfx::Size PkProgressRemoteGiftView::GetPreferredSize() {
+  return gfx::Size(40, 40);
+}
+
+void PkProgressRemoteGiftView::OnPaint(gfx::Canvas* canvas) {
+  if (!showing_ || image_.isNull() || opacity_ <= 0)
+    return;
+  canvas->SaveLayerAlpha(static_cast<uint8_t>(std::min(opacity_, 255)));
+  canvas->DrawImageInt(image_, 0, 0, image_.width(), image_.height(), 0, 0, width(), height(), true);
+  canvas->Restore();
+}
+
 // PK view -------------------------------------------------------------------------
 
 PkingView::PkingView() {
@@ -304,16 +436,25 @@ PkingView::PkingView() {
   balance_card_ = new views::View;
   balance_card_->set_background(views::Background::CreateSolidBackground(SK_ColorWHITE));
   balance_card_->SetLayoutManager(new views::BoxLayout(views::BoxLayout::kVertical, 12, 24, 12));
-  winner_label_ = MakeLabel(base::string16(), 0xFFFFB103);
+  winner_label_ = MakeLabel(base::string16(), kWinnerColor);
   best_user_label_ = MakeLabel(base::string16(), 0xFFAB6A32);
+  winner_avatar_ = new KessamoAvatarView;
+  winner_avatar_->SetAvatarSize(gfx::Size(kCardAvatar, kCardAvatar));
+  winner_avatar_->SetBorderColor(kWinnerColor);
+  best_user_avatar_ = new KessamoAvatarView;
+  best_user_avatar_->SetAvatarSize(gfx::Size(kCardAvatar, kCardAvatar));
   balance_card_->AddChildView(MakeImage(IDR_COLIVE_BALANCE_TOP));
+  balance_card_->AddChildView(MakeColumn({winner_avatar_}));
   balance_card_->AddChildView(winner_label_);
   balance_card_->AddChildView(MakeLabel(Text(IDS_COLIVE_BEST_USER), kDimText));
+  balance_card_->AddChildView(MakeColumn({best_user_avatar_}));
   balance_card_->AddChildView(best_user_label_);
   balance_card_->SetVisible(false);
   balance_card_->set_owned_by_client();
+  gift_view_ = new PkProgressRemoteGiftView;
   AddChildView(peer_name_);
   AddChildView(progress_bar_);
+  AddChildView(gift_view_);
   set_background(views::Background::CreateSolidBackground(0xFF181E20));
 }
 
@@ -339,6 +480,9 @@ void PkingView::Layout() {
   peer_name_->SetBounds(width() / 2 + 23, 6, name.width() + 16, name.height() + 4);
   const gfx::Size bar = progress_bar_->GetPreferredSize();
   progress_bar_->SetBounds((width() - bar.width()) / 2, height() - bar.height() - 6, bar.width(), bar.height());
+  const gfx::Size gift = gift_view_->GetPreferredSize();
+  gift_view_->SetBounds(progress_bar_->bounds().right() + 16, progress_bar_->y() + (bar.height() - gift.height()) / 2,
+                        gift.width(), gift.height());
 }
 
 void PkingView::OnJoinMicStatusChanged(int status) {
@@ -346,6 +490,8 @@ void PkingView::OnJoinMicStatusChanged(int status) {
     case P::kIdle:
     case P::kEncoreStarted:
       balance_timer_.Stop();
+      // A session can end in the middle of the PK: its gifts go with it.
+      gift_view_->Stop();
       progress_bar_->SetVisible(false);
       SetBalanceShown(false);
       break;
@@ -357,6 +503,13 @@ void PkingView::OnJoinMicStatusChanged(int status) {
     case P::kPunishing:
       progress_bar_->SetVisible(true);
       peer_name_->SetText(base::WideToUTF16(ColiveUIPresenter::GetInstance()->GetRemoteName()));
+      if (status == P::kPKing)
+        gift_view_->Start();
+      break;
+    case P::kWon:
+    case P::kLost:
+    case P::kDraw:
+      gift_view_->Stop();
       break;
     default:
       return;
@@ -365,14 +518,36 @@ void PkingView::OnJoinMicStatusChanged(int status) {
   SchedulePaint();
 }
 
+void PkingView::OnVotesChanged(int64_t self_votes, int64_t remote_votes, int gift_id) {
+  gift_view_->OnGift(gift_id);
+}
+
 void PkingView::OnBalance(const orvelle::ColiveController::BalanceInfo& info) {
   if (!info.winner_uname.empty())
     winner_label_->SetText(base::UTF8ToUTF16(info.winner_uname));
   if (!info.best_user_uname.empty())
     best_user_label_->SetText(base::UTF8ToUTF16(info.best_user_uname));
+  winner_avatar_->SetAvatarData(std::string());
+  best_user_avatar_->SetAvatarData(std::string());
+  OrvelleProcess* process = GetOrvelleProcess();
+  avatars_ = std::make_unique<orvelle::ColiveAvatarDownloader>(process ? process->secret_core() : nullptr, this);
+  if (!info.winner_face.empty())
+    avatars_->DownloadFirst(info.winner_face);
+  if (!info.best_user_face.empty())
+    avatars_->DownloadSecond(info.best_user_face);
   SetBalanceShown(true);
   balance_timer_.Start(FROM_HERE, base::TimeDelta::FromSeconds(5),
                        base::Bind(&PkingView::SetBalanceShown, base::Unretained(this), false));
+}
+
+void PkingView::OnFirstDownloaded(bool success, const std::string& bytes) {
+  if (success && !bytes.empty())
+    winner_avatar_->SetAvatarData(bytes);
+}
+
+void PkingView::OnSecondDownloaded(bool success, const std::string& bytes) {
+  if (success && !bytes.empty())
+    best_user_avatar_->SetAvatarData(bytes);
 }
 
 void PkingView::SetBalanceShown(bool shown) {
@@ -489,15 +664,14 @@ void ColiveOperateView::AttachFloatingParts() {
   for (OrvelleFloatingView* holder : {pages_holder_, pk_holder_, balance_holder_, notice_holder_})
     AddChildView(holder);
   Layout();
-  LogInviteButton();
+  LogStartButtons();
 }
 
-void ColiveOperateView::LogInviteButton() {
+void ColiveOperateView::LogStartButtons() {
   if (page_ != kPageStart || !GetWidget() || !pages_holder_->floating_widget())
     return;
-  gfx::Point centre = invite_button_->GetLocalBounds().CenterPoint();
-  views::View::ConvertPointToScreen(invite_button_, &centre);
-  LOG(INFO) << "Co-streaming invite button at " << centre.x() << "," << centre.y();
+  LogColiveScreenCentre("Co-streaming invite button", invite_button_);
+  LogColiveScreenCentre("Co-streaming match button", match_button_);
 }
 
 void ColiveOperateView::RaiseFloatingParts() {
@@ -545,7 +719,7 @@ void ColiveOperateView::ShowPage(Page page) {
   Layout();
   RaiseFloatingParts();
   SchedulePaint();
-  LogInviteButton();
+  LogStartButtons();
 }
 
 void ColiveOperateView::ShowNotice(int first_id, const base::string16& number, int last_id) {

@@ -9,15 +9,24 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 
 #include "base/notification/notification_observer.h"
 #include "base/notification/notification_registrar.h"
 #include "base/timer/timer.h"
+#include "orvelle/orvelle/kessamo/colive/colive_avatar_downloader.h"
 #include "orvelle/orvelle/kessamo/colive/colive_ui_observer.h"
+#include "orvelle/orvelle/kessamo/gift_image/image_fetcher_async.h"
+#include "ui/gfx/animation/animation_delegate.h"
+#include "ui/gfx/animation/linear_animation.h"
+#include "ui/gfx/image/image_skia.h"
 #include "ui/views/controls/button/button.h"
 #include "ui/views/view.h"
 
+class ImageFetcher;
+class KessamoAvatarView;
 class OrvelleFloatingView;
 class OrvelleLabel;
 class KessamoLabelButton;
@@ -26,8 +35,20 @@ class KessamoLabelButton;
 // |side_min| kept for each side.
 int PkOwnBarWidth(int64_t own, int64_t peer, int bar_width, int side_min);
 
-class PkProgressBar : public views::View, public orvelle::ColiveUIObserver {
+// The cover that hides the bar while it is revealed (|progress| 0 to 1):
+// centred on |bar| and narrowing, so the bar opens from the centre out.
+// While wider than the bar less its height it stands one pixel out on every
+// side with round ends; then it is a plain rectangle over its part.
+struct PkRevealCover {
+  gfx::Rect rect;
+  bool rounded = false;
+};
+PkRevealCover PkRevealCoverAt(const gfx::Rect& bar, double progress);
+
+class PkProgressBar : public views::View, public orvelle::ColiveUIObserver, public gfx::AnimationDelegate {
  public:
+  static constexpr int kRevealMs = 250;
+
   PkProgressBar();
   ~PkProgressBar() override;
 
@@ -39,11 +60,15 @@ class PkProgressBar : public views::View, public orvelle::ColiveUIObserver {
   const OrvelleLabel* title_label() const { return title_label_; }
   const OrvelleLabel* timer_label() const { return timer_label_; }
   bool timer_highlighted() const { return timer_highlighted_; }
+  gfx::LinearAnimation* reveal_animation() { return &reveal_; }
 
   // orvelle::ColiveUIObserver:
   void OnJoinMicStatusChanged(int status) override;
   void OnCountDown(int kind, int seconds) override;
   void OnVotesChanged(int64_t self_votes, int64_t remote_votes, int gift_id) override;
+  // gfx::AnimationDelegate:
+  void AnimationProgressed(const gfx::Animation* animation) override;
+  void AnimationEnded(const gfx::Animation* animation) override;
 
   // views::View:
   gfx::Size GetPreferredSize() override;
@@ -65,16 +90,75 @@ class PkProgressBar : public views::View, public orvelle::ColiveUIObserver {
   OrvelleLabel* peer_label_ = nullptr;
   OrvelleLabel* title_label_ = nullptr;
   OrvelleLabel* timer_label_ = nullptr;
+  gfx::LinearAnimation reveal_{kRevealMs, gfx::LinearAnimation::kDefaultFrameRate, this};
 };
 
-// The PK layer: the peer's name, the score bar, result images and the
-// balance card.
-class PkingView : public views::View, public orvelle::ColiveUIObserver {
+// The icons of the gold gifts sent during the PK, one after another beside
+// the score bar: each shows for a second and then fades out in five steps
+// of 100 ms. A gift of type 2 drops the ordinary gifts queued behind the
+// last queued type-2 one. One timer drives it; every step re-arms it.
+class PkProgressRemoteGiftView : public views::View, public ImageFetcherAsync::Delegate {
+ public:
+  static constexpr int kShownMs = 1000;
+  static constexpr int kFadeStepMs = 100;
+  static constexpr int kFadeStep = 51;
+  // While nothing is queued the gift step looks again at this pace.
+  static constexpr int kIdleMs = 100;
+
+  // |fetcher| null: the program's gift images.
+  explicit PkProgressRemoteGiftView(ImageFetcher* fetcher = nullptr);
+  ~PkProgressRemoteGiftView() override;
+
+  void Start();
+  void Stop();
+  bool running() const { return timer_.IsRunning(); }
+  // A gift of the PK: looked up while running, ignored otherwise.
+  void OnGift(int gift_id);
+
+  // The timer's steps, also driven by hand in tests.
+  void OnGiftTimer();
+  void StartMotion();
+  void OnMotionTimer();
+
+  int opacity() const { return opacity_; }
+  bool showing() const { return showing_; }
+  size_t queued() const { return queue_.size(); }
+  base::TimeDelta interval() const { return timer_.GetCurrentDelay(); }
+
+  // ImageFetcherAsync::Delegate:
+  void OnGiftInfoReady(const GiftInfoResult& result) override;
+  // views::View:
+  gfx::Size GetPreferredSize() override;
+  void OnPaint(gfx::Canvas* canvas) override;
+
+ private:
+  struct Entry {
+    std::string bytes;
+    bool type2 = false;
+  };
+
+  void Arm(int delay_ms, void (PkProgressRemoteGiftView::*step)());
+
+  std::deque<Entry> queue_;
+  gfx::ImageSkia image_;
+  bool showing_ = false;
+  int opacity_ = 255;
+  base::RepeatingTimer timer_;
+  std::unique_ptr<ImageFetcherAsync> fetcher_;
+};
+
+// The PK layer: the peer's name, the score bar, the gifts beside it and the
+// balance card with the winner's and the best user's avatars.
+class PkingView : public views::View,
+                  public orvelle::ColiveUIObserver,
+                  public orvelle::ColiveAvatarDownloader::Delegate {
  public:
   PkingView();
   ~PkingView() override;
 
   PkProgressBar* progress_bar() const { return progress_bar_; }
+  PkProgressRemoteGiftView* gift_view() const { return gift_view_; }
+  const OrvelleLabel* winner_label() const { return winner_label_; }
   // The card is hosted apart (over the middle of the picture); the view
   // fills and shows it.
   views::View* balance_card() const { return balance_card_; }
@@ -84,8 +168,12 @@ class PkingView : public views::View, public orvelle::ColiveUIObserver {
 
   // orvelle::ColiveUIObserver:
   void OnJoinMicStatusChanged(int status) override;
+  void OnVotesChanged(int64_t self_votes, int64_t remote_votes, int gift_id) override;
   void OnBalance(const orvelle::ColiveController::BalanceInfo& info) override;
   void SetBalanceShown(bool shown);
+  // orvelle::ColiveAvatarDownloader::Delegate:
+  void OnFirstDownloaded(bool success, const std::string& bytes) override;
+  void OnSecondDownloaded(bool success, const std::string& bytes) override;
 
   // views::View:
   void Layout() override;
@@ -94,9 +182,13 @@ class PkingView : public views::View, public orvelle::ColiveUIObserver {
  private:
   OrvelleLabel* peer_name_ = nullptr;
   PkProgressBar* progress_bar_ = nullptr;
+  PkProgressRemoteGiftView* gift_view_ = nullptr;
   views::View* balance_card_ = nullptr;
+  KessamoAvatarView* winner_avatar_ = nullptr;
+  KessamoAvatarView* best_user_avatar_ = nullptr;
   OrvelleLabel* winner_label_ = nullptr;
   OrvelleLabel* best_user_label_ = nullptr;
+  std::unique_ptr<orvelle::ColiveAvatarDownloader> avatars_;
   base::OneShotTimer balance_timer_;
   base::Callback<void(bool)> balance_visibility_;
 };
@@ -118,9 +210,9 @@ class ColiveOperateView : public views::View,
   void AttachFloatingParts();
   // Puts the floating windows back above the host (after it was raised).
   void RaiseFloatingParts();
-  // Logs where the start page's invite button is on screen, for those who
-  // drive the window from outside (the end-to-end tests).
-  void LogInviteButton();
+  // Logs where the start page's buttons are on screen, for those who drive
+  // the window from outside (the end-to-end tests).
+  void LogStartButtons();
 
   Page page() const { return page_; }
   views::View* button(int tag) const;

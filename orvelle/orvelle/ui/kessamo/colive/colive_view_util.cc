@@ -1,5 +1,6 @@
 #include "orvelle/orvelle/ui/kessamo/colive/colive_view_util.h"
 
+#include "base/logging.h"
 #include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
@@ -38,4 +39,10 @@ KessamoLabelButton* MakeColiveButton(views::ButtonListener* listener, const base
   button->set_min_size(GetMediumButtonSize());
   button->SetHorizontalAlignment(views::Label::ALIGN_CENTER);
   return button;
+}
+
+void LogColiveScreenCentre(const std::string& what, views::View* view) {
+  gfx::Point centre = view->GetLocalBounds().CenterPoint();
+  views::View::ConvertPointToScreen(view, &centre);
+  LOG(INFO) << what << " at " << centre.x() << "," << centre.y();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 #include "orvelle/orvelle/kessamo/colive/colive_ui_observer.h"
 #include "base/strings/string16.h"
@@ -26,3 +27,7 @@ KessamoLabelButton* MakeColiveButton(views::ButtonListener* listener, const base
 // Column set |id| of |layout| for |count| buttons centred in a row, 24
 // pixels apart.
 views::ColumnSet* AddColiveButtonColumns(views::GridLayout* layout, int id, int count);
+
+// Logs "<what> at X,Y" with the screen centre of |view|, for those who drive
+// the windows from outside (the end-to-end tests).
+void LogColiveScreenCentre(const std::string& what, views::View* view);

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "orvelle/orvelle/ui/kessamo/colive/colive_crop_view.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_notify_box.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_opt_view.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_peer_context_menu.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_record_lists.h"
+#include "base/message_loop/message_loop.h"
 #include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
+#include "orvelle/orvelle/kessamo/gift_image/image_fetcher.h"
 #include "resources/orvelle_resource_ids.h"
+#include "ui/base/resource/resource_bundle.h"
 
 namespace {
 
@@ -76,6 +83,138 @@ TEST(ColiveRecordListsTest, RateResultIconsAndPeerMenuItems) {
     EXPECT_EQ(ColivePKResultImageId(result), image) << result;
   EXPECT_EQ(ColivePeerContextMenu::ItemsFor(true), (std::vector<int>{2, 3, 4}));
   EXPECT_EQ(ColivePeerContextMenu::ItemsFor(false), (std::vector<int>{1, 3, 4}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PkRevealCoverTest, TheCoverOpensTheBarFromTheCentre) {
+  const gfx::Rect bar(4, 5, 300, 16);
+  const struct {
+    double progress;
+    gfx::Rect rect;
+    bool rounded;
+  } cases[] = {
+      {0.0, gfx::Rect(3, 4, 302, 18), true},    // the whole bar, a pixel out all round
+      {0.03125, gfx::Rect(8, 4, 292, 18), true},  // 290 wide: still wider than 300 - 16
+      {0.0625, gfx::Rect(13, 5, 281, 16), false},
+      {0.5, gfx::Rect(79, 5, 150, 16), false},  // centred on the bar
+      {1.0, gfx::Rect(154, 5, 0, 16), false},
+  };
+  for (const auto& c : cases) {
+    const PkRevealCover cover = PkRevealCoverAt(bar, c.progress);
+    EXPECT_EQ(cover.rect, c.rect) << c.progress;
+    EXPECT_EQ(cover.rounded, c.rounded) << c.progress;
+  }
+}
+
+// The program's resource packs from the build, for views that show texts.
+struct ProgramResources {
+  ProgramResources() {
+    ui::ResourceBundle::SetResourcesDirectory(
+        base::FilePath(std::string(std::getenv("ORVELLE_BUILD_DIR")) + "/out"));
+    ui::ResourceBundle::InitSharedInstanceWithLocale("zh-CN");
+  }
+  ~ProgramResources() { ui::ResourceBundle::CleanupSharedInstance(); }
+};
+
+TEST(PkProgressBarTest, ThePKStartRevealsTheBarAndIdleStopsIt) {
+  base::MessageLoopForUI loop;
+  ProgramResources resources;
+  PkProgressBar bar;
+  bar.OnJoinMicStatusChanged(orvelle::ColiveUIPresenter::kPKCountdown);
+  EXPECT_FALSE(bar.pk_started());
+  EXPECT_FALSE(bar.reveal_animation()->is_animating());
+  bar.OnJoinMicStatusChanged(orvelle::ColiveUIPresenter::kPKing);
+  EXPECT_TRUE(bar.pk_started());
+  EXPECT_TRUE(bar.reveal_animation()->is_animating());
+  EXPECT_EQ(bar.reveal_animation()->duration(), base::TimeDelta::FromMilliseconds(250));
+  bar.OnJoinMicStatusChanged(orvelle::ColiveUIPresenter::kIdle);
+  EXPECT_FALSE(bar.reveal_animation()->is_animating());
+}
+
+class NoImages : public ImageFetcher {
+ public:
+  std::string GetBuiltinImageData(int) override { return std::string(); }
+  std::string FetchImagePath(int) override { return std::string(); }
+  bool IsGoldGift(int) override { return false; }
+  int GetGiftType(int) override { return -1; }
+  int64_t GetGiftConfigValue(int) override { return -1; }
+};
+
+GiftInfoResult Gift(const std::string& bytes, int type = 1, bool gold = true) {
+  GiftInfoResult result;
+  result.type = type;
+  result.is_gold = gold;
+  result.image_data = bytes;
+  return result;
+}
+
+class PkGiftViewTest : public ::testing::Test {
+ protected:
+  base::TimeDelta Ms(int ms) { return base::TimeDelta::FromMilliseconds(ms); }
+  // One gift from the step that shows it to the step after its fade.
+  void ShowAndFade() {
+    view_.OnGiftTimer();
+    ASSERT_TRUE(view_.showing());
+    EXPECT_EQ(view_.opacity(), 255);
+    EXPECT_EQ(view_.interval(), Ms(1000));
+    view_.StartMotion();
+    for (int step = 1; step <= 5; ++step) {
+      EXPECT_EQ(view_.interval(), Ms(100)) << step;
+      view_.OnMotionTimer();
+    }
+    EXPECT_LE(view_.opacity(), 0);
+    EXPECT_EQ(view_.interval(), Ms(1));
+  }
+
+  base::MessageLoopForUI loop_;
+  NoImages images_;
+  PkProgressRemoteGiftView view_{&images_};
+};
+
+TEST_F(PkGiftViewTest, GoldGiftsShowOneAfterAnotherAndFadeInFiveSteps) {
+  view_.OnGiftInfoReady(Gift("a"));
+  EXPECT_EQ(view_.queued(), 1u) << "queued while not running too";
+  view_.Start();
+  ASSERT_TRUE(view_.running());
+  EXPECT_TRUE(view_.visible());
+  EXPECT_EQ(view_.interval(), Ms(1000));
+  view_.OnGiftInfoReady(Gift("b"));
+  view_.OnGiftInfoReady(Gift("not gold", 1, false));
+  view_.OnGiftInfoReady(Gift("c"));
+  EXPECT_EQ(view_.queued(), 3u);
+  for (size_t left : {2u, 1u, 0u}) {
+    ShowAndFade();
+    EXPECT_EQ(view_.queued(), left);
+  }
+  // Nothing left: the image goes and the step looks again at an idle pace.
+  view_.OnGiftTimer();
+  EXPECT_FALSE(view_.showing());
+  EXPECT_EQ(view_.interval(), Ms(100));
+  EXPECT_TRUE(view_.running());
+  // An entry without an icon is dropped without showing.
+  view_.OnGiftInfoReady(Gift(""));
+  view_.OnGiftTimer();
+  EXPECT_FALSE(view_.showing());
+  EXPECT_EQ(view_.queued(), 0u);
+}
+
+TEST_F(PkGiftViewTest, ATypeTwoGiftReplacesTheOrdinaryOnesQueuedBehindTheLastTypeTwo) {
+  view_.Start();
+  view_.OnGiftInfoReady(Gift("a"));
+  view_.OnGiftInfoReady(Gift("b"));
+  view_.OnGiftInfoReady(Gift("big", 2));
+  EXPECT_EQ(view_.queued(), 1u);
+  view_.OnGiftInfoReady(Gift("c"));
+  view_.OnGiftInfoReady(Gift("bigger", 2));
+  EXPECT_EQ(view_.queued(), 2u);  // "big" stays, "c" goes
+  view_.Stop();
+  EXPECT_FALSE(view_.running());
+  EXPECT_FALSE(view_.visible());
+  EXPECT_EQ(view_.queued(), 0u);
+  EXPECT_EQ(view_.opacity(), 255);
 }
 
 }  // namespace

@@ -1,0 +1,151 @@
+// The co-streaming boxes and the invitation toast under the test display,
+// driven with xdotool: a box over a box takes the clicks of the one below
+// until it closes; the toast counts its 15 seconds down in the bottom-right
+// corner and refuses when they run out.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "base/logging.h"
+#include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/ui/controls/window_test_util.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_message_box.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_notify_box.h"
+#include "ui/gfx/screen.h"
+#include "ui/views/widget/widget.h"
+
+namespace {
+
+std::mutex g_lines_mutex;
+std::vector<std::string>* g_lines = nullptr;
+
+bool KeepColiveLines(int, const char*, int, size_t start, const std::string& message) {
+  std::lock_guard<std::mutex> lock(g_lines_mutex);
+  if (g_lines && message.find("Co-streaming ", start) != std::string::npos)
+    g_lines->push_back(message.substr(start));
+  return false;
+}
+
+struct Point {
+  int x = -1;
+  int y = -1;
+};
+
+class ColiveViewsInteractiveTest : public ProgramWindowTest {
+ protected:
+  void SetUp() override {
+    ProgramWindowTest::SetUp();
+    std::lock_guard<std::mutex> lock(g_lines_mutex);
+    g_lines = &lines_;
+    logging::SetLogMessageHandler(&KeepColiveLines);
+  }
+  void TearDown() override {
+    logging::SetLogMessageHandler(nullptr);
+    {
+      std::lock_guard<std::mutex> lock(g_lines_mutex);
+      g_lines = nullptr;
+    }
+    ProgramWindowTest::TearDown();
+  }
+
+  // The places of every "<prefix>X,Y" logged so far, in order.
+  std::vector<Point> Places(const std::string& prefix) {
+    std::lock_guard<std::mutex> lock(g_lines_mutex);
+    std::vector<Point> places;
+    const std::regex pattern(prefix + "(-?\\d+),(-?\\d+)");
+    for (const std::string& line : lines_) {
+      std::smatch match;
+      if (std::regex_search(line, match, pattern))
+        places.push_back({std::stoi(match[1]), std::stoi(match[2])});
+    }
+    return places;
+  }
+  bool Logged(const std::string& text) {
+    std::lock_guard<std::mutex> lock(g_lines_mutex);
+    for (const std::string& line : lines_) {
+      if (line.find(text) != std::string::npos)
+        return true;
+    }
+    return false;
+  }
+  bool Click(Point p) {
+    return XdoTool("mousemove --sync " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
+  }
+  static gfx::Point ScreenCentre(views::View* view) {
+    gfx::Point centre = view->GetLocalBounds().CenterPoint();
+    views::View::ConvertPointToScreen(view, &centre);
+    return centre;
+  }
+
+  std::vector<std::string> lines_;
+};
+
+TEST_F(ColiveViewsInteractiveTest, ABoxOverABoxTakesItsClicksUntilItCloses) {
+  views::View* contents = nullptr;
+  views::Widget* host = ShowHostWindow(gfx::Rect(40, 40, 560, 360), &contents);
+  ASSERT_TRUE(ShowColiveCommonMessageBoxOn(L"提示", L"四个按钮", L"a,b,c,d", host));
+  ASSERT_EQ(ColiveMessageBox::open_boxes().size(), 1u);
+  ColiveMessageBox* lower = ColiveMessageBox::open_boxes()[0];
+  ASSERT_TRUE(RunUntil([&] { return lower->GetWidget() && lower->GetWidget()->IsVisible(); }));
+  const std::vector<Point> lower_buttons = Places("Co-streaming box 1 button \\d+ at ");
+  ASSERT_EQ(lower_buttons.size(), 4u) << "a,b,c,d makes four buttons";
+
+  // The upper box, moved off the lower one so that a click there reaches it.
+  ASSERT_TRUE(ShowColiveCommonMessageBoxOn(L"提示", L"上面的", L"好", lower->GetWidget()));
+  ASSERT_EQ(ColiveMessageBox::open_boxes().size(), 2u);
+  ColiveMessageBox* upper = ColiveMessageBox::open_boxes()[1];
+  ASSERT_TRUE(RunUntil([&] { return upper->GetWidget() && upper->GetWidget()->IsVisible(); }));
+  const gfx::Rect lower_bounds = lower->GetWidget()->GetWindowBoundsInScreen();
+  gfx::Rect moved = upper->GetWidget()->GetWindowBoundsInScreen();
+  moved.set_origin(gfx::Point(lower_bounds.right() + 20, lower_bounds.y()));
+  upper->GetWidget()->SetBounds(moved);
+  RunFor(300);
+
+  ASSERT_TRUE(Click(lower_buttons[2]));
+  RunFor(500);
+  EXPECT_EQ(ColiveMessageBox::open_boxes().size(), 2u) << "the lower box is disabled";
+
+  const gfx::Point upper_button = ScreenCentre(upper->button_for_testing(0));
+  ASSERT_TRUE(Click({upper_button.x(), upper_button.y()}));
+  ASSERT_TRUE(RunUntil([] { return ColiveMessageBox::open_boxes().size() == 1u; }));
+  RunFor(300);
+  ASSERT_TRUE(Click(lower_buttons[2]));
+  EXPECT_TRUE(RunUntil([] { return ColiveMessageBox::open_boxes().empty(); }))
+      << "the lower box takes clicks again once the upper one is gone";
+  host->CloseNow();
+}
+
+TEST_F(ColiveViewsInteractiveTest, TheInvitationToastCountsDownAndRefusesWhenTheTimeRunsOut) {
+  orvelle::ColiveController::InviteInfo first;
+  first.invite_id = 7;
+  first.uname = "对面主播";
+  ShowColiveNotifyBox(1, first);
+  ColiveToastContentView* toast = GetColiveToast(1);
+  ASSERT_NE(toast, nullptr);
+  EXPECT_EQ(toast->countdown(), 15);
+  const gfx::Rect work_area = gfx::Screen::GetNativeScreen()->GetPrimaryDisplay().work_area();
+  ASSERT_TRUE(RunUntil([&] { return toast->GetWidget() && toast->GetWidget()->IsVisible(); }));
+  const gfx::Rect bounds = toast->GetWidget()->GetWindowBoundsInScreen();
+  EXPECT_EQ(bounds.right(), work_area.right() - 10);
+  EXPECT_EQ(bounds.bottom(), work_area.bottom() - 10);
+  ASSERT_TRUE(RunUntil([&] { return toast->countdown() == 14; }, 3000));
+
+  // The next invitation takes the place of the first: one toast at a time.
+  orvelle::ColiveController::InviteInfo second = first;
+  second.invite_id = 8;
+  ShowColiveNotifyBox(1, second);
+  ASSERT_NE(GetColiveToast(1), nullptr);
+  EXPECT_EQ(GetColiveToast(1)->info().invite_id, 8);
+  EXPECT_EQ(GetColiveToast(1)->countdown(), 15);
+  EXPECT_EQ(GetColiveToast(1)->GetWidget()->GetWindowBoundsInScreen(), bounds);
+
+  // Unanswered for 15 seconds: refused with the reason "no answer".
+  ASSERT_TRUE(RunUntil([] { return GetColiveToast(1) == nullptr; }, 20000));
+  EXPECT_TRUE(Logged("Co-streaming invitation 8 refused with reason 6"));
+  EXPECT_FALSE(Logged("Co-streaming invitation 7 refused"));
+}
+
+}  // namespace
