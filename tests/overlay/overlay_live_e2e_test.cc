@@ -6,7 +6,8 @@
 // live, and goes back to its resting state when the stream stops. Each
 // step is checked on the screen by the part of the overlay it changes,
 // after the overlay has come to rest. The gifts are the site's, with their
-// own icons, which their list items and the gold gift's effect strip show.
+// own icons, which their list items and the gold gift's effect strip show,
+// and their own configuration, which says how long that strip stays.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -86,15 +87,6 @@ class OverlayLiveTest : public orvelle_test::ProgramTest {
     return {{"cmd", "SEND_GIFT"}, {"data", data}};
   }
 
-  // The site's gifts for the walk: a silver and a gold one whose combo
-  // strips stay 3 s (the configured value).
-  void SeedGifts() {
-    nlohmann::json gifts = nlohmann::json::array();
-    gifts.push_back({{"id", 1}, {"name", "辣条"}, {"type", 1}, {"value", 3}, {"coin_type", "silver"}});
-    gifts.push_back({{"id", 3}, {"name", "干杯"}, {"type", 1}, {"value", 3}, {"coin_type", "gold"}});
-    ASSERT_EQ(site_.Admin("POST", "/admin/gifts", {{"gifts", gifts}}).code(), 0);
-  }
-
   // The colour in the middle of the gift's icon as the site serves it
   // (a disc on a light ground), 0xRRGGBB.
   uint32_t IconColour(int gift_id) {
@@ -140,11 +132,20 @@ class OverlayLiveTest : public orvelle_test::ProgramTest {
     return WaitFor([&] { return DifferingPixels(CaptureArea(area), before) >= kSamePicture; }, seconds(20));
   }
 
+  // Whether the gift effects have left the comment pane: its left edge,
+  // where items never reach but every strip and the banner slide in, looks
+  // as it did before the first message.
+  bool EffectsGone() {
+    return WaitFor([&] { return DifferingPixels(CaptureArea(edge_), edge_at_rest_) < kSamePicture; }, seconds(60));
+  }
+
   Bounds overlay_;
   // The quality strip in the bar above the panes (its left part, clear of
   // the buttons), the comment pane and the bottom of the gift
-  // pane, each clear of the splitter and of the resize bands.
-  Bounds strip_, comments_, gifts_;
+  // pane, each clear of the splitter and of the resize bands; the comment
+  // pane's left edge.
+  Bounds strip_, comments_, gifts_, edge_;
+  std::vector<uint32_t> edge_at_rest_;
   std::string room_ = "/admin/rooms/" + std::to_string(site_.demo_room_id());
 };
 
@@ -153,7 +154,6 @@ TEST_F(OverlayLiveTest, LiveTheOverlayShowsEachRoomMessageInItsPaneAndTheStripFo
   ASSERT_TRUE(display.ok());
   ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(kWindowWidth, kWindowHeight));
   ASSERT_NO_FATAL_FAILURE(EditPrefs());
-  ASSERT_NO_FATAL_FAILURE(SeedGifts());
   auto program = StartProgram();
   ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
   orvelle_test::DesktopTools tools(ArtifactsDir());
@@ -164,9 +164,11 @@ TEST_F(OverlayLiveTest, LiveTheOverlayShowsEachRoomMessageInItsPaneAndTheStripFo
   strip_ = {x + 4, y + 34, w * 2 / 3, 28};
   comments_ = {x + 4, y + 70, w - 8, h - 230};
   gifts_ = {x + 4, y + h - 130, w - 8, 110};
+  edge_ = {x + 4, y + 70, 8, h - 230};
   ASSERT_TRUE(WaitFor([&] { return site_.Admin("GET", room_).data().value("connections", 0) >= 1; }, seconds(30)))
       << home_.ReadLog();
   ASSERT_TRUE(Settle());
+  edge_at_rest_ = CaptureArea(edge_);
 
   // Popularity goes to the strip.
   std::vector<uint32_t> strip = CaptureArea(strip_);
@@ -252,7 +254,11 @@ TEST_F(OverlayLiveTest, LiveTheOverlayShowsEachRoomMessageInItsPaneAndTheStripFo
   tools.Screenshot("overlay_live_split.png");
 
   // The gold gift's own icon: in its list item, and while a second one's
-  // effect strip runs, in the strip too (three icons for two items).
+  // effect strip runs, in the strip too (three icons for two items). The
+  // first combo's strip stays for the seconds the gift's configuration
+  // gives, the guard's banner for its level's: both have gone first.
+  ASSERT_TRUE(EffectsGone()) << "a gift effect stayed beyond its time";
+  ASSERT_TRUE(Settle());
   const uint32_t icon = IconColour(3);
   ASSERT_NE(icon, 0u) << "the site serves no icon for the gift";
   const int listed = PixelsOfColour(comments_, icon);
@@ -262,8 +268,12 @@ TEST_F(OverlayLiveTest, LiveTheOverlayShowsEachRoomMessageInItsPaneAndTheStripFo
   EXPECT_TRUE(WaitFor([&] { return (during = PixelsOfColour(comments_, icon)) >= 2 * listed + 30; }, seconds(10)))
       << "the effect strip does not show the gift's icon: " << listed << " -> " << during;
   tools.Screenshot("overlay_gift_effect.png");
+  // The strip rests on the screen for its display seconds before it fades,
+  // so a still picture does not mean it has gone: wait for its icon.
+  int after = during;
+  EXPECT_TRUE(WaitFor([&] { return (after = PixelsOfColour(comments_, icon)) < during - 15; }, seconds(60)))
+      << "the strip's icon did not leave with the strip: " << during << " -> " << after;
   ASSERT_TRUE(Settle());
-  EXPECT_LT(PixelsOfColour(comments_, icon), during - 15) << "the strip's icon left with the strip";
 
   // Live: the strip shows the stream's bit rate and drops.
   const std::vector<uint32_t> resting = CaptureArea(strip_);
