@@ -16,20 +16,16 @@
 #include <thread>
 #include <vector>
 
-#include "tests/shell/log_reading.h"
-#include "tests/shell/program_process.h"
 #include "tests/support/child_process.h"
 #include "tests/support/desktop_tools.h"
-#include "tests/support/saved_login.h"
-#include "tests/support/site_process.h"
+#include "tests/support/program_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using shell_test::Logged;
-using shell_test::ProgramHome;
-using shell_test::ProgramProcess;
-using shell_test::WaitFor;
+using orvelle_test::Logged;
+using orvelle_test::ProgramProcess;
+using orvelle_test::WaitFor;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
@@ -80,17 +76,13 @@ bool HasWebHelper(pid_t program) {
   return false;
 }
 
-class WebDialogProgramTest : public testing::Test {
+class WebDialogProgramTest : public orvelle_test::ProgramTest {
  protected:
+  WebDialogProgramTest() : ProgramTest({.comment_overlay = false}) {}
+
   void SetUp() override {
-    if (!getenv("DISPLAY"))
-      GTEST_SKIP() << "needs the test display";
-    ASSERT_TRUE(site_.ok()) << site_.error();
-    std::string error;
-    uid_ = orvelle_test::SaveDemoLogin(&site_, home_.user_data_dir(), &error);
-    ASSERT_NE(uid_, 0) << error;
-    artifacts_ = fs::path(getenv("ORVELLE_BUILD_DIR") ? getenv("ORVELLE_BUILD_DIR") : ".") / "test-artifacts";
-    fs::create_directories(artifacts_);
+    ProgramTest::SetUp();
+    artifacts_ = ArtifactsDir();
   }
 
   std::string RunOutput(const std::vector<std::string>& argv) { return tools().Run(argv); }
@@ -140,9 +132,6 @@ class WebDialogProgramTest : public testing::Test {
 
   size_t PageRequestCount() { return site_.Admin("GET", "/admin/page-requests").data()["requests"].size(); }
 
-  orvelle_test::SiteProcess site_;
-  ProgramHome home_;
-  int64_t uid_ = 0;
   fs::path artifacts_;
 };
 
@@ -159,9 +148,9 @@ TEST_F(WebDialogProgramTest, TheActivityButtonOpensTheSignedInPageAndAFailureSho
                                              {"icon", site_.base_url() + "/static/files/activity_probe.png"}}}});
   ASSERT_EQ(settings.code(), 0) << settings.body;
 
-  ProgramProcess program(home_, {"--v=1"}, fs::path(), {"ORVELLE_SITE_URL=" + site_.base_url()});
-  ASSERT_TRUE(WaitFor([&] { return Logged(home_.ReadLog(), program.pid(), "Main message loop running"); }, seconds(90)))
-      << home_.ReadLog();
+  auto started = StartProgram();
+  ProgramProcess& program = *started;
+  ASSERT_TRUE(WaitLogged(program, "Main message loop running", seconds(90))) << home_.ReadLog();
   std::optional<std::pair<int, int>> button;
   ASSERT_TRUE(WaitFor([&] { return (button = tools().FindMagenta()).has_value(); }, seconds(60)))
       << "the activity button never showed its icon";

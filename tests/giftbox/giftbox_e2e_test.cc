@@ -27,6 +27,8 @@ constexpr int kGiftboxButtonFromEntry = 145;
 
 class GiftboxProgramTest : public orvelle_test::ProgramTest {
  protected:
+  GiftboxProgramTest() : ProgramTest({.comment_overlay = false}) {}
+
   orvelle_test::DesktopTools tools() const { return orvelle_test::DesktopTools(ArtifactsDir()); }
   std::string RoomPath() const { return "/admin/rooms/" + std::to_string(site_.demo_room_id()); }
 

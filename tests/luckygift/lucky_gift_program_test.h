@@ -26,6 +26,8 @@ struct Rect {
 
 class LuckyGiftProgramTest : public orvelle_test::ProgramTest {
  protected:
+  LuckyGiftProgramTest() : ProgramTest({.comment_overlay = false}) {}
+
   std::string Run(const std::vector<std::string>& argv) { return tools().Run(argv); }
   void Screenshot(const std::string& name) { tools().Screenshot(name); }
   void Click(int x, int y, const char* button = "1") { tools().Click(x, y, button); }

@@ -32,7 +32,10 @@ void ProgramTest::SetUp() {
               0);
   }
   // The demo user's profile, whether the login is saved or typed.
-  SetNoviceGuideShown(home_.user_data_dir() / std::to_string(site_.demo_uid()), options_.novice_guide);
+  const fs::path demo_profile = home_.user_data_dir() / std::to_string(site_.demo_uid());
+  SetNoviceGuideShown(demo_profile, options_.novice_guide);
+  if (!options_.comment_overlay)
+    EditPrefsFile(demo_profile / "Preferences", [](nlohmann::json& prefs) { prefs["danmaku"]["show"] = false; });
   if (options_.saved_login)
     SaveLogin(home_);
 }
@@ -54,10 +57,17 @@ void ProgramTest::PlaceMainWindow(int width, int height) {
 }
 
 void ProgramTest::EditUserPrefs(const std::function<void(nlohmann::json&)>& edit) {
-  const fs::path path = profile_dir() / "Preferences";
-  nlohmann::json prefs = nlohmann::json::parse(std::ifstream(path), nullptr, false);
-  ASSERT_TRUE(prefs.is_object()) << "no preferences at " << path;
+  EditPrefsFile(profile_dir() / "Preferences", edit);
+}
+
+void ProgramTest::EditPrefsFile(const fs::path& path, const std::function<void(nlohmann::json&)>& edit) {
+  // Before the first run there is no file yet: the program takes what is
+  // written and adds its defaults.
+  nlohmann::json prefs = fs::exists(path) ? nlohmann::json::parse(std::ifstream(path), nullptr, false)
+                                          : nlohmann::json::object();
+  ASSERT_TRUE(prefs.is_object()) << "unreadable preferences at " << path;
   edit(prefs);
+  fs::create_directories(path.parent_path());
   std::ofstream(path) << prefs.dump();
 }
 

@@ -39,6 +39,11 @@ class ProgramTest : public testing::Test {
     // false: the profile has seen the first-run guide, so it does not cover
     // the main window.
     bool novice_guide = false;
+    // false: the demo user's profile keeps the comment overlay closed. Its
+    // first place, the work area's top right, lies over the right part of
+    // the main window's toolbar on the test display, so tests that click
+    // the toolbar's entrances keep it out of the way.
+    bool comment_overlay = true;
   };
 
   ProgramTest();
@@ -83,8 +88,11 @@ class ProgramTest : public testing::Test {
   // window manager it lands exactly there) and keeps the comment overlay
   // closed, so the main window is the program's only one.
   void PlaceMainWindow(int width, int height);
-  // Rewrites the profile's preferences file as |edit| leaves it.
+  // Rewrites the profile's preferences file as |edit| leaves it (before the
+  // first run: writes the file with what |edit| puts in).
   void EditUserPrefs(const std::function<void(nlohmann::json&)>& edit);
+  // The same for the preferences file at |path|.
+  static void EditPrefsFile(const std::filesystem::path& path, const std::function<void(nlohmann::json&)>& edit);
 
   // Presses the live button at (|live_x|, |live_y|) while the room's
   // information is not fresh, so the live area chooser opens; picks the

@@ -7,6 +7,7 @@
 #include "ui/base/cursor/cursor.h"
 #include "ui/base/native_theme/native_theme.h"
 #include "ui/gfx/canvas.h"
+#include "ui/views/border.h"
 
 namespace {
 
@@ -14,6 +15,10 @@ using State = views::CustomButton::ButtonState;
 
 constexpr int kFillRadius = 4;  // drawn inset by one pixel, so 3
 constexpr int kBorderRadius = 4;
+// The label button's border: room between the frame and the image and
+// text on either side, so that neither touches the frame. None above and
+// below: the styles' button heights (30 for most) hold a line of text.
+constexpr int kBorderInsetHorizontal = 6;
 
 std::map<int, LabelButtonStyle>& StyleTable() {
   static std::map<int, LabelButtonStyle> table;
@@ -80,6 +85,8 @@ void OrvelleLabelButton::SetStyle(int id, bool repaint) {
   if (id == kNoStyle) {
     set_border(nullptr);
   } else {
+    if (!border())
+      set_border(views::Border::CreateEmptyBorder(0, kBorderInsetHorizontal, 0, kBorderInsetHorizontal));
     bool bRet = GetStyle(id, &style_);
     DCHECK(bRet);
     for (int state = STATE_NORMAL; state < STATE_DISABLED; ++state)

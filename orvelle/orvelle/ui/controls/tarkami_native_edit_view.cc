@@ -30,8 +30,6 @@ namespace {
 // Above the theme's and the user's own providers.
 constexpr unsigned kCssPriority = GTK_STYLE_PROVIDER_PRIORITY_USER + 10;
 constexpr int kBorderRadius = 4;
-// Space between the text area and a side or inner view.
-constexpr int kSideSpacing = 6;
 constexpr int kDefaultFontSize = 13;
 // GtkEntry's largest text limit.
 constexpr int kLargestMaxLength = 65535;

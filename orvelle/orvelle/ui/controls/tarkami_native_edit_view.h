@@ -36,6 +36,8 @@ class TarkamiNativeEditView : public views::View {
   static const char kViewClassName[];
 
   enum SidePosition { kSideRight = 1, kSideLeft = 2, kSideBottom = 3 };
+  // Space between the text area and a side or inner view.
+  static constexpr int kSideSpacing = 6;
   enum VerticalAlignment { kAlignTop = 0, kAlignCenter = 1, kAlignBottom = 2 };
   enum TextAlignment { kTextLeft = 0, kTextCenter = 1, kTextRight = 2 };
 

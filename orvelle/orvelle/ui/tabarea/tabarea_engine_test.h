@@ -3,13 +3,12 @@
 // host, and one window at a time for the views under test.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/notification/notification_service.h"
-#include "obs/obs_proxy/ui_proxy/preview/test/ui_proxy_engine_test.h"
 #include "orvelle/orvelle/ui/tabarea/tabarea_test_host.h"
+#include "orvelle/orvelle/ui/testing/views_engine_test.h"
 #include "ui/base/events/event.h"
 #include "ui/gfx/rect.h"
 
@@ -23,20 +22,15 @@ namespace test {
 
 ui::MouseEvent Mouse(ui::EventType type, int x, int y, int flags = ui::EF_LEFT_MOUSE_BUTTON);
 
-class TabAreaEngineTest : public obs_proxy_ui::test::UIProxyEngineTest {
+class TabAreaEngineTest : public ViewsEngineTest {
  protected:
-  TabAreaEngineTest() : UIProxyEngineTest(320, 180) {}
+  TabAreaEngineTest() : ViewsEngineTest(320, 180) {}
 
-  static void SetUpTestSuite();
-  static void TearDownTestSuite();
   void TearDown() override;
 
   // Shows |contents| in a frameless window at |bounds|, then attaches the
   // collection so that the views hear it announced.
   views::Widget* ShowInWindow(views::WidgetDelegateView* contents, const gfx::Rect& bounds);
-  // Runs the engine's tasks and GTK's own sources for |ms|.
-  void Pump(int ms = 60);
-  bool PumpUntil(const std::function<bool()>& done, int timeout_ms = 3000);
   // Keeps what the test window shows as $ORVELLE_TEST_ARTIFACTS/<name>.png.
   void SaveScreenshot(const std::string& name);
 

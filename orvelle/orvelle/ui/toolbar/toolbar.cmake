@@ -18,4 +18,15 @@ if(ORVELLE_SHELL_READY)
       ${CMAKE_CURRENT_LIST_DIR}/toolbar_view_unittest.cc
     LIBS orvelle_ui_toolbar
     LABELS unit)
+
+  # The bar in a real window on the test display: what its buttons show.
+  orvelle_test(orvelle_ui_toolbar_interactive_tests
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/toolbar_view_interactive_test.cc
+      ${PROJECT_SOURCE_DIR}/orvelle/orvelle/ui/controls/window_test_util.cc
+      ${PROJECT_SOURCE_DIR}/kit/ui/views/widget/widget_test_util.cc
+    LIBS orvelle_ui_toolbar
+    LABELS e2e
+    ENV GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+    TIMEOUT 120)
 endif()

@@ -55,6 +55,9 @@ class ToolBarView : public views::View,
   ToolBarView(const ToolBarView&) = delete;
   ToolBarView& operator=(const ToolBarView&) = delete;
 
+  OrvelleLabelButton* overlay_toggle() { return overlay_toggle_; }
+  OrvelleLabelButton* settings_button() { return settings_button_; }
+  OrvelleLabelButton* giftbox_button() { return giftbox_button_; }
   ToolBarRecordLiveButton* record_button() { return record_button_; }
   ToolBarRecordLiveButton* live_button() { return live_button_; }
   OrvelleLabelButton* colive_button() { return colive_button_; }

@@ -45,6 +45,8 @@ constexpr int kAreaSpacing = 12;
 constexpr int kTitleSpacing = 6;
 constexpr int kRightPadding = 21;
 constexpr int kEditRadius = 4;
+// A caret after the last glyph.
+constexpr int kCaretRoom = 2;
 constexpr int kBandColorId = 0;
 
 constexpr SkColor kTitleColor = 0xFFFFFFFF;
@@ -103,7 +105,18 @@ class AreaButton : public KessamoCapsuleButton {
 class RoomTitleEdit : public TarkamiSearchListView {
  public:
   RoomTitleEdit(TarkamiSearchListViewDelegate* delegate, views::View* counter)
-      : TarkamiSearchListView(delegate, counter, TarkamiNativeEditView::kSideRight) {}
+      : TarkamiSearchListView(delegate, counter, TarkamiNativeEditView::kSideRight), counter_(counter) {}
+
+  // views::View: the whole title beside the counter, with room for the
+  // caret; narrower, the edit would scroll the title's first glyphs out of
+  // sight. The height follows the row.
+  gfx::Size GetPreferredSize() override {
+    int left = 0, right = 0;
+    edit()->GetHorizontalInsets(&left, &right);
+    return gfx::Size(left + edit()->font().GetStringWidth(GetText()) + kCaretRoom +
+                         TarkamiNativeEditView::kSideSpacing + counter_->GetPreferredSize().width() + right,
+                     0);
+  }
 
  protected:
   // views::View:
@@ -116,14 +129,22 @@ class RoomTitleEdit : public TarkamiSearchListView {
     paint.setColor(kEditBackgroundColor);
     canvas->DrawRoundRect(ground, kEditRadius, paint);
   }
+
+ private:
+  views::View* counter_;
 };
 
-// The title label and its edit, over each other, never narrower than 150.
+// The title label and its edit, over each other, as wide as the one shown
+// (the label while showing, the edit while editing) and never narrower
+// than 150.
 class TitleStack : public FillLayoutView {
  public:
   gfx::Size GetPreferredSize() override {
-    gfx::Size size = FillLayoutView::GetPreferredSize();
-    size.set_width(std::max(size.width(), GetLengthByDPIScale(kTitleStackMinWidth)));
+    gfx::Size size(GetLengthByDPIScale(kTitleStackMinWidth), 0);
+    for (int i = 0; i < child_count(); ++i) {
+      if (child_at(i)->visible())
+        size.SetToMax(child_at(i)->GetPreferredSize());
+    }
     return size;
   }
 };
@@ -325,6 +346,8 @@ void KessamoTopToolbarView::StartEditing() {
 
 void KessamoTopToolbarView::ContentsChanged(TarkamiSearchListView* sender, const base::string16& text) {
   UpdateCounter(text);
+  // The edit grows with its text.
+  Relayout();
 }
 
 void KessamoTopToolbarView::UpdateCounter(const base::string16& text) {

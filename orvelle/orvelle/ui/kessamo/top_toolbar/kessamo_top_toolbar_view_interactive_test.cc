@@ -391,4 +391,41 @@ TEST_F(TopToolbarTest, AStreamerTypesANewTitleAndPressesOk) {
   EXPECT_EQ(StoredTitle(), L"周末一起看电影");
 }
 
+// A long title opens in the edit from its first glyph to its last, and
+// stays whole while the streamer types on to the limit.
+TEST_F(TopToolbarTest, TheEditShowsTheWholeTitleFromItsFirstGlyph) {
+  const std::string title = "今晚八点一起唱歌听歌聊天吧";
+  SetSiteTitle(title);
+  LoadRoomInfo();
+  ASSERT_EQ(ShownTitle(), Wide(title));
+  GtkWidget* entry = bar_->title_edit()->edit()->native_edit();
+  // How far the entry has scrolled its text to keep the caret in view, and
+  // whether the text fits the entry.
+  auto scrolled = [&] {
+    int offset = 0;
+    g_object_get(entry, "scroll-offset", &offset, nullptr);
+    return offset;
+  };
+  auto fits = [&] {
+    int text_width = 0;
+    pango_layout_get_pixel_size(gtk_entry_get_layout(GTK_ENTRY(entry)), &text_width, nullptr);
+    return text_width < gtk_widget_get_allocated_width(entry);
+  };
+
+  ClickAt(bar_->title_label()->GetBoundsInScreen().CenterPoint(), widget_);
+  ASSERT_TRUE(RunUntil([&] { return bar_->title_edit()->edit()->IsFocused(); }, 10000));
+  RunFor(200);
+  SaveScreenshot(widget_->GetNativeWindow(), "top_toolbar_long_title");
+  EXPECT_TRUE(fits()) << "the entry is " << gtk_widget_get_allocated_width(entry) << " px wide";
+  EXPECT_EQ(scrolled(), 0);
+
+  Keys("End");
+  Type("好不好啊吗");
+  ASSERT_TRUE(RunUntil([&] { return bar_->title_edit()->GetText().size() == 18; }, 10000));
+  RunFor(200);
+  EXPECT_TRUE(fits()) << "the entry is " << gtk_widget_get_allocated_width(entry) << " px wide";
+  EXPECT_EQ(scrolled(), 0);
+  EXPECT_LE(bar_->bounds().right(), contents_->width());
+}
+
 }  // namespace

@@ -1,30 +1,7 @@
 #include "orvelle/orvelle/ui/toolbar/volume/volume_controls_engine_test.h"
 
-#include <gtk/gtk.h>
-
-#include <cstdlib>
-#include <string>
-
-#include "base/files/file_path.h"
-#include "ui/base/resource/resource_bundle.h"
-#include "ui/views/widget/widget.h"
-
-void VolumeControlsEngineTest::SetUpTestSuite() {
-  ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no X display";
-  const char* build_dir = std::getenv("ORVELLE_BUILD_DIR");
-  ASSERT_TRUE(build_dir);
-  ui::ResourceBundle::SetResourcesDirectory(base::FilePath(std::string(build_dir) + "/out"));
-  ui::ResourceBundle::InitSharedInstanceWithLocale("zh-CN");
-  UIProxyEngineTest::SetUpTestSuite();
-}
-
-void VolumeControlsEngineTest::TearDownTestSuite() {
-  UIProxyEngineTest::TearDownTestSuite();
-  ui::ResourceBundle::CleanupSharedInstance();
-}
-
 void VolumeControlsEngineTest::SetUp() {
-  UIProxyEngineTest::SetUp();
+  ViewsEngineTest::SetUp();
   if (HasFatalFailure())
     return;
   CreateMainPreview();
@@ -35,35 +12,4 @@ void VolumeControlsEngineTest::AttachCollection() {
   // The collection's audio controllers come up on the engine's threads.
   ASSERT_TRUE(RunUntil([] { return collection()->GetVolumeControllers().size() >= 2; }));
   proxy_->OnSceneCollectionLoaded();
-}
-
-void VolumeControlsEngineTest::PumpGtk(int duration_ms) {
-  RunUntil(
-      [] {
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
-        return false;
-      },
-      duration_ms);
-}
-
-SkColor VolumeControlsEngineTest::GrabWindow(views::Widget* widget, const std::string& name, int x, int y) {
-  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(widget->GetNativeWindow()));
-  if (!window)
-    return 0;
-  PumpGtk(200);
-  GdkPixbuf* pixbuf =
-      gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
-  if (!pixbuf)
-    return 0;
-  if (const char* dir = std::getenv("ORVELLE_TEST_ARTIFACTS"); dir && *dir)
-    gdk_pixbuf_save(pixbuf, (std::string(dir) + "/" + name + ".png").c_str(), "png", nullptr, nullptr);
-  SkColor color = 0;
-  if (x >= 0 && y >= 0 && x < gdk_pixbuf_get_width(pixbuf) && y < gdk_pixbuf_get_height(pixbuf)) {
-    const guchar* pixel = gdk_pixbuf_get_pixels(pixbuf) + y * gdk_pixbuf_get_rowstride(pixbuf) +
-                          x * gdk_pixbuf_get_n_channels(pixbuf);
-    color = SkColorSetRGB(pixel[0], pixel[1], pixel[2]);
-  }
-  g_object_unref(pixbuf);
-  return color;
 }
