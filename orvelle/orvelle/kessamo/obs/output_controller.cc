@@ -241,6 +241,9 @@ void OutputController::OnStreamingStarted() {
   recording_sync_ = !bindings_.recording_sync.is_null() && bindings_.recording_sync.Run();
   if (recording_sync_ && recording_status_ == RecordingState::Ready)
     StartRecording();
+  else if (recording_sync_ && recording_status_ == RecordingState::Stopping &&
+           !restart_mode_.Has(RestartModeSet::kRecording))
+    recording_follows_stop_ = true;
 }
 
 // The engine keeps the stream and tries the ingest again by itself (the
@@ -454,6 +457,10 @@ void OutputController::OnRecordingStopped(const std::string& path) {
   Notify(NOTIFICATION_RECORDING_STOPPED, &details);
   if (restart_mode_.Has(RestartModeSet::kRecording))
     CountRestartStepDown();
+  const bool follows = recording_follows_stop_;
+  recording_follows_stop_ = false;
+  if (follows && streaming_status_ == StreamingState::Streaming && recording_status_ == RecordingState::Ready)
+    StartRecording();
 }
 
 void OutputController::OnRecordingError(int kind, const std::string& path) {
@@ -461,6 +468,7 @@ void OutputController::OnRecordingError(int kind, const std::string& path) {
   // step; it is just not started again.
   bool restart_step = restart_mode_.Has(RestartModeSet::kRecording);
   restart_mode_.Clear(RestartModeSet::kRecording);
+  recording_follows_stop_ = false;
   recording_status_ = RecordingState::Ready;
   int text_id = kTextRecordingUnidentified;
   switch (kind) {

@@ -195,6 +195,9 @@ class OutputController {
   StreamingState streaming_status_ = StreamingState::Ready;
   ColiveState colive_status_ = ColiveState::Idle;
   bool recording_sync_ = false;
+  // A broadcast began while the last recording still finished its file: it
+  // records once that file is done.
+  bool recording_follows_stop_ = false;
   base::TimeTicks room_info_update_time_;
   RestartModeSet restart_mode_;
   int restart_count_down_ = 0;

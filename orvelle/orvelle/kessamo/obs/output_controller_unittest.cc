@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -360,8 +361,20 @@ TEST_F(OutputControllerTest, RecordingAloneAndBesideTheStream) {
   GoLive();
   ASSERT_TRUE(RunUntil([this] { return controller_.IsRecording(); }, 10));
   controller_.StopLiveStreaming();
+  ASSERT_TRUE(RunUntil([this] { return controller_.IsStreamingReady(); }, 15));
+
+  // Live again at once, while that recording most likely still finishes its
+  // file: the second broadcast records too, once the first file is done.
+  GoLive();
+  ASSERT_TRUE(RunUntil([this] { return controller_.IsRecording(); }, 15)) << ::testing::PrintToString(Types());
+  EXPECT_EQ(1, Count(NOTIFICATION_RECORDING_STOPPED));
+  controller_.StopLiveStreaming();
   ASSERT_TRUE(RunUntil([this] { return controller_.IsStreamingReady() && controller_.IsRecordingReady(); }, 15));
-  EXPECT_TRUE(Saw(NOTIFICATION_RECORDING_STOPPED));
+  std::set<std::string> files;
+  for (const Sent& sent : sent_)
+    if (sent.type == NOTIFICATION_RECORDING_STOPPED && fs::exists(sent.recording.path))
+      files.insert(sent.recording.path);
+  EXPECT_EQ(2u, files.size());
 }
 
 TEST_F(OutputControllerTest, RecordingThatCannotStartReportsKind3) {
