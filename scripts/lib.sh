@@ -31,6 +31,12 @@ start_xvfb() {
   [[ -n "$XVFB_PID" ]] || { echo "Xvfb did not start: $(tail -3 "$run/xvfb.log")" >&2; return 1; }
   export DISPLAY=":$display" XVFB_PID
   export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 WEBKIT_DISABLE_DMABUF_RENDERER=1
+  # No session bus for the display's programs: one that X would start for
+  # the first program to ask keeps that program's runtime folder, and the
+  # web processes of every later program (each in a home of its own, gone
+  # when its test ended) were sent to an accessibility bus inside it and
+  # failed to start. Tests that need a session bus start their own.
+  export DBUS_SESSION_BUS_ADDRESS=disabled:
 }
 
 # start_pulse <run-dir>: a private PulseAudio with two null sinks ("spk" the

@@ -16,12 +16,15 @@ HttpReply NotFound() {
   return HttpReply::Envelope(404, -404, "not found", nlohmann::json::object());
 }
 
+// A configuration row's value is how many seconds the overlay keeps a
+// combo strip of the gift on the screen (its price travels with each gift
+// message, not here).
 std::vector<GiftService::Gift> SeedGifts() {
   return {
-      {1, "辣条", ".jpg", 1, 100, "silver"},   {2, "小电视", ".jpg", 2, 1245000, "gold"},
-      {3, "干杯", ".jpg", 1, 66000, "gold"},   {4, "小心心", ".jpg", 1, 0, "silver"},
-      {10001, "舰长", ".jpg", 3, 198000, "gold"}, {10002, "提督", ".jpg", 3, 1998000, "gold"},
-      {10003, "总督", ".jpg", 3, 19998000, "gold"},
+      {1, "辣条", ".jpg", 1, 3, "silver"},    {2, "小电视", ".jpg", 2, 10, "gold"},
+      {3, "干杯", ".jpg", 1, 5, "gold"},      {4, "小心心", ".jpg", 1, 3, "silver"},
+      {10001, "舰长", ".jpg", 3, 10, "gold"}, {10002, "提督", ".jpg", 3, 10, "gold"},
+      {10003, "总督", ".jpg", 3, 10, "gold"},
   };
 }
 

@@ -29,10 +29,6 @@ using std::chrono::seconds;
 // Where the program puts its window (no window manager: exactly there).
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 780;
-// The toolbar's live button: 100 x 40, 21 from the right edge and 12 above
-// the 30 px status bar.
-constexpr int kLiveButtonX = kWindowWidth - 21 - 50;
-constexpr int kLiveButtonY = kWindowHeight - 30 - 12 - 20;
 // A frame from the ingest, scaled down to this many pixels.
 constexpr int kFrameWidth = 64;
 constexpr int kFrameHeight = 36;
@@ -51,10 +47,6 @@ class BrowserSourceTest : public orvelle_test::ProgramTest {
          {"settings", {{"url", site_.base_url() + "/page/test/obsstudio"}, {"width", 1280}, {"height", 720}}}}));
 
     ASSERT_NO_FATAL_FAILURE(PlaceMainWindow(kWindowWidth, kWindowHeight));
-  }
-
-  int LiveStatus() {
-    return site_.Admin("GET", "/admin/rooms/" + std::to_string(site_.demo_room_id())).data().value("live_status", -1);
   }
 
   std::string StreamKey() {
@@ -93,19 +85,7 @@ TEST_F(BrowserSourceTest, APageInABrowserSourceReachesTheStreamAndHearsItStreams
   ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
   orvelle_test::DesktopTools tools(ArtifactsDir());
 
-  // Live: the room's information is not fresh at start, so the live area
-  // chooser asks first; its confirm keeps the room's area.
-  // The button takes clicks once the window is laid out.
-  const std::vector<unsigned long> before = orvelle_test::AllVisibleWindows();
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        tools.Click(kLiveButtonX, kLiveButtonY);
-        return WaitLogged(*program, "click start live button.", seconds(2));
-      },
-      seconds(30)))
-      << home_.ReadLog();
-  ASSERT_TRUE(orvelle_test::ConfirmLiveAreaChooser(before)) << home_.ReadLog();
-  ASSERT_TRUE(WaitFor([&] { return LiveStatus() == 2; }, seconds(40))) << home_.ReadLog();
+  ASSERT_TRUE(GoLive(*program, kWindowWidth, kWindowHeight));
 
   int64_t centre = -1;
   EXPECT_TRUE(WaitFor([&] { return IsGreen(centre = IngestCentre()); }, seconds(60)))
@@ -113,7 +93,7 @@ TEST_F(BrowserSourceTest, APageInABrowserSourceReachesTheStreamAndHearsItStreams
       << ReadFile(ingest_->log_path());
   tools.Screenshot("browser_source_live.png");
 
-  tools.Click(kLiveButtonX, kLiveButtonY);
+  tools.Click(LiveButtonX(kWindowWidth), LiveButtonY(kWindowHeight));
   EXPECT_TRUE(WaitFor([&] { return LiveStatus() == 0; }, seconds(30))) << home_.ReadLog();
   program->Signal(SIGTERM);
   EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();

@@ -238,16 +238,65 @@ TEST_F(VelumBrowserTest, AFailedLoadOfADefaultPageShowsAnEscapedErrorPage) {
   EXPECT_EQ(page.find("<b>x</b>"), std::string::npos) << "the URL is escaped: " << page;
 }
 
-// Windows on the screen: the test's own, and any popup or menu a page made.
-guint VisibleToplevels() {
+// The top-level windows on the screen other than |own|: any popup or menu
+// a page made.
+std::vector<GtkWindow*> OtherMappedWindows(GtkWidget* own) {
+  std::vector<GtkWindow*> windows;
   GList* toplevels = gtk_window_list_toplevels();
-  guint visible = 0;
   for (GList* it = toplevels; it; it = it->next) {
-    if (gtk_widget_get_mapped(GTK_WIDGET(it->data)))
-      ++visible;
+    if (it->data != own && gtk_widget_get_mapped(GTK_WIDGET(it->data)))
+      windows.push_back(GTK_WINDOW(it->data));
   }
   g_list_free(toplevels);
-  return visible;
+  return windows;
+}
+
+std::string TitleOf(GtkWindow* window) {
+  const char* title = gtk_window_get_title(window);
+  return title ? title : "";
+}
+
+// A popup is a window of its own, owned by the given one and first titled
+// with the site's host; a page of the default kind gives it its title,
+// other kinds never change it. Closing by key takes the window away; a
+// popup the user closed keeps its key, without a page, until closed by key.
+TEST_F(VelumBrowserTest, APopupOpensOwnedByItsWindowAndOnlyADefaultPageRetitlesIt) {
+  const std::string host = "127.0.0.1";
+  const std::string url = Url("/page/test/title?title=Hello");
+  struct Case {
+    int32_t kind;
+    std::string caption;
+  };
+  for (const Case& c : {Case{BROWSER_KIND_DEFAULT, "Hello"}, Case{BROWSER_KIND_TARKAMI_PAGE, host}}) {
+    SCOPED_TRACE(c.kind);
+    const VelumBrowserKey key{c.kind, 0, next_id_++};
+    ASSERT_TRUE(lib_.create_popup(&key, window_, &url));
+    ASSERT_TRUE(RunGtkUntil([&] { return OtherMappedWindows(window_).size() == 1; }));
+    GtkWindow* popup = OtherMappedWindows(window_)[0];
+    EXPECT_EQ(gtk_window_get_transient_for(popup), GTK_WINDOW(window_));
+    EXPECT_EQ(TitleOf(popup), host);
+    const Event* end = WaitEvent(key, "kessamo_cef_on_load_end");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(VelumMapInt(&end->map, "http_status_code"), 200);
+    RunGtkUntil([&] { return TitleOf(popup) == c.caption; }, seconds(5));
+    RunGtkFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(TitleOf(popup), c.caption);
+    lib_.close(&key);
+    EXPECT_TRUE(RunGtkUntil([&] { return OtherMappedWindows(window_).empty(); })) << "closed by key";
+  }
+
+  const VelumBrowserKey key{BROWSER_KIND_DEFAULT, 0, next_id_++};
+  ASSERT_TRUE(lib_.create_popup(&key, nullptr, &url)) << "a popup needs no owner";
+  ASSERT_TRUE(RunGtkUntil([&] { return OtherMappedWindows(window_).size() == 1; }));
+  GtkWindow* popup = OtherMappedWindows(window_)[0];
+  EXPECT_EQ(gtk_window_get_transient_for(popup), nullptr);
+  ASSERT_TRUE(WaitEvent(key, "kessamo_cef_on_load_end"));
+  gtk_window_close(popup);
+  ASSERT_TRUE(RunGtkUntil([&] { return OtherMappedWindows(window_).empty(); })) << "the user closed it";
+  std::string again = Url("/page/test/inner");
+  EXPECT_FALSE(lib_.load_url(&key, &again)) << "its page went with its window";
+  lib_.close(&key);
+  EXPECT_FALSE(lib_.load_url(&key, &again));
 }
 
 TEST_F(VelumBrowserTest, ACrashedWebProcessIsReportedAsAFailedLoadAndTheErrorPageRecovers) {
@@ -292,7 +341,7 @@ TEST_F(VelumBrowserTest, PagesOpenNoWindowsAndShowNoContextMenu) {
   RunGtkUntil([&] { return !xdotool.IsRunning(); }, seconds(10));
   xdotool.Stop();
   RunGtkFor(std::chrono::milliseconds(500));
-  EXPECT_EQ(VisibleToplevels(), 1u) << "no context menu";
+  EXPECT_TRUE(OtherMappedWindows(window_).empty()) << "no context menu";
 }
 
 TEST_F(VelumBrowserTest, AVerificationPageReportsTitlesAccountPagesAndGoesHomeFromABlankPage) {

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -229,6 +230,37 @@ TEST_F(WebExtensionTest, KillingTheHostProgramEndsItsWebProcesses) {
       seconds(30));
   for (pid_t pid : left)
     ADD_FAILURE() << "still running after the host was killed: " << pid << " " << orvelle_test::ProcessName(pid);
+}
+
+// Hosts started one after another on one display, each in a home of its
+// own that goes when it ends, as the program walks start the program. The
+// program asks for the session bus (its tray balloons), which X starts for
+// the display on first use; the bus then starts the accessibility bus
+// with the runtime folder of the home that asked first. A later host's web
+// processes were sent to that folder and ended at once when that home had
+// gone. The test display's programs get no session bus.
+TEST_F(WebExtensionTest, HostsInHomesOfTheirOwnOneAfterTheOtherEachShowTheirPage) {
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    const std::string dir = orvelle_test::MakeTempDir("velum-home");
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"HOME", dir}, {"XDG_RUNTIME_DIR", dir}, {"XDG_DATA_HOME", dir}};
+    orvelle_test::ChildProcess bus_user;
+    ASSERT_TRUE(bus_user.Start({"/usr/bin/gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+                                "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"},
+                               env, dir + "/bus.txt", dir + "/bus.err"));
+    RunGtkUntil([&] { return !bus_user.IsRunning(); }, seconds(20));
+    const std::string out = dir + "/out.txt";
+    orvelle_test::ChildProcess host;
+    ASSERT_TRUE(host.Start({orvelle_test::BuildOutDir() + "/../tests/velum_host_for_test",
+                            "data:text/html,<p>host page</p>"},
+                           env, out, dir + "/err.txt"));
+    EXPECT_TRUE(RunGtkUntil([&] { return orvelle_test::ReadFile(out).find("loaded") != std::string::npos; },
+                            seconds(60)))
+        << orvelle_test::ReadFile(dir + "/err.txt");
+    host.Stop();
+    std::filesystem::remove_all(dir);
+  }
 }
 
 }  // namespace

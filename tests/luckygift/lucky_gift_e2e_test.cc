@@ -2,7 +2,7 @@
 // page address the toolbar's lucky gift button opens the native window
 // with the room's cards and ticker, which asks for the big awards again
 // every 10 seconds; the ticker opens the normal records, which load more
-// on scroll. An award message with pc_status 1 opens the award page, whose
+// on scroll; the header's buttons open the own records and the rules. An award message with pc_status 1 opens the award page, whose
 // close button closes it; with pc_status 0 the native notice shows.
 
 #include <gtest/gtest.h>
@@ -72,6 +72,31 @@ TEST_F(LuckyGiftProgramTest, TheEntryOpensTheWindowAndAwardMessagesOpenTheirPage
   }
   Screenshot("lucky_gift_records_scrolled.png");
   EXPECT_GE(SiteCount("award list: kind normal, page 2"), 1) << "no next page on scroll";
+
+  // The header's buttons, 24 px at y 21: the records button (x 12) goes
+  // back to the main page and from there opens the records on the "own"
+  // tab; the rules button (12 px left of the close button) shows the rules
+  // and hides itself.
+  const int buttons_y = window->y + 21 + 12;
+  const Rect rules_button{0, window->x + window->width - 12 - 24 - 12 - 24, window->y + 21, 24, 24};
+  Click(window->x + 12 + 12, buttons_y);
+  std::this_thread::sleep_for(seconds(1));
+  Click(window->x + 12 + 12, buttons_y);
+  EXPECT_TRUE(WaitFor([&] { return SiteCount("award list: kind own, page 1") >= 1; }, seconds(20)))
+      << "the records button did not open the own records";
+  orvelle_test::ScreenImage records_page;
+  ASSERT_TRUE(records_page.Capture());
+  Click(rules_button.x + 12, buttons_y);
+  const Rect content{0, window->x, window->y + 60, window->width, window->height - 60};
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        orvelle_test::ScreenImage now;
+        return now.Capture() && DifferingPixels(now, records_page, rules_button) > 100 &&
+               DifferingPixels(now, records_page, content) > content.width * content.height / 10;
+      },
+      seconds(10)))
+      << "the rules page did not show, or its button stayed";
+  Screenshot("lucky_gift_window_rules.png");
   // Closed by its close button, 12 px from the right edge at y 21.
   Click(window->x + window->width - 12 - 8, window->y + 21 + 8);
   EXPECT_TRUE(WaitFor([&] { return !NewWindow(before).has_value(); }, seconds(10))) << "the close button closes it";

@@ -16,6 +16,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/desktop_tools.h"
 #include "tests/support/program_test.h"
+#include "tests/support/screen_image.h"
 
 namespace lucky_gift_test {
 
@@ -61,6 +62,17 @@ class LuckyGiftProgramTest : public orvelle_test::ProgramTest {
         found = r;
     }
     return found;
+  }
+
+  // How many pixels of |area| differ between two pictures of the screen.
+  static int DifferingPixels(const orvelle_test::ScreenImage& a, const orvelle_test::ScreenImage& b,
+                             const Rect& area) {
+    int differing = 0;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+      for (int x = area.x; x < area.x + area.width; ++x)
+        differing += a.At(x, y) != b.At(x, y);
+    }
+    return differing;
   }
 
   int SiteCount(const std::string& path) {

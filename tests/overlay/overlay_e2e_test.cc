@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/overlay/overlay_screen.h"
 #include "tests/shell/log_reading.h"
 #include "tests/shell/program_process.h"
 #include "tests/support/desktop_tools.h"
@@ -39,25 +40,8 @@ using shell_test::WaitFor;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-struct Bounds {
-  int x = -1, y = -1, width = 0, height = 0;
-};
-
-// The overlay window once it is mapped on the test's display.
-bool FindOverlay(Bounds* bounds) {
-  std::string window;
-  if (!orvelle_test::WaitFor(
-          [&] {
-            orvelle_test::Shell("xdotool search --onlyvisible --name 'Orvelle DanmakuQina' 2>/dev/null | head -1",
-                                &window);
-            return !window.empty();
-          },
-          seconds(20)))
-    return false;
-  const orvelle_test::Geometry geometry = orvelle_test::GeometryOf(std::strtoul(window.c_str(), nullptr, 10));
-  *bounds = {geometry.x, geometry.y, geometry.width, geometry.height};
-  return bounds->width > 0;
-}
+using overlay_test::Bounds;
+using overlay_test::FindOverlay;
 
 // Pixels of the comment pane (below the title row and the quality strip,
 // above the gift pane) that differ from its background.

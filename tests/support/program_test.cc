@@ -118,6 +118,27 @@ void ProgramTest::GoLiveThroughAreaChooser(const ProgramProcess& program, int li
   tools.Click(box.x + box.width / 2 - 52, box.y + box.height - 40);
 }
 
+testing::AssertionResult ProgramTest::GoLive(const ProgramProcess& program, int width, int height) {
+  DesktopTools tools(ArtifactsDir());
+  const std::vector<unsigned long> before = AllVisibleWindows();
+  if (!WaitFor(
+          [&] {
+            tools.Click(LiveButtonX(width), LiveButtonY(height));
+            return WaitLogged(program, "click start live button.", seconds(2));
+          },
+          seconds(30)))
+    return testing::AssertionFailure() << "the live button took no click\n" << home_.ReadLog();
+  if (!ConfirmLiveAreaChooser(before))
+    return testing::AssertionFailure() << "no live area chooser\n" << home_.ReadLog();
+  if (!WaitFor([&] { return LiveStatus() == 2; }, seconds(40)))
+    return testing::AssertionFailure() << "the room did not go live\n" << home_.ReadLog();
+  return testing::AssertionSuccess();
+}
+
+int ProgramTest::LiveStatus() {
+  return site_.Admin("GET", "/admin/rooms/" + std::to_string(site_.demo_room_id())).data().value("live_status", -1);
+}
+
 int64_t ProgramTest::SaveLoginOf(const ProgramHome& home, const std::string& user, const std::string& password) {
   std::string error;
   const int64_t uid = SaveSiteLogin(&site_, home.user_data_dir(), user, password, &error);

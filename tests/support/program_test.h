@@ -112,6 +112,19 @@ class ProgramTest : public testing::Test {
   void GoLiveThroughAreaChooser(const ProgramProcess& program, int live_x, int live_y, const std::string& shots,
                                 unsigned long* chooser = nullptr);
 
+  // The toolbar's live button of a main window at (0, 0) with |width| x
+  // |height| (PrepareLiveProfile): 100 x 40, 21 from the right edge and 12
+  // above the 30 px status bar.
+  static int LiveButtonX(int width) { return width - 21 - 50; }
+  static int LiveButtonY(int height) { return height - 30 - 12 - 20; }
+  // Clicks that button until the program takes it (it takes clicks once
+  // the window is laid out), confirms the live area chooser (the room's
+  // information is not fresh at start) and waits until the site has the
+  // room live.
+  testing::AssertionResult GoLive(const ProgramProcess& program, int width, int height);
+  // The demo room's live status at the site (0 off, 1 starting, 2 live).
+  int LiveStatus();
+
   // The helpers above for any profile folder.
   static testing::AssertionResult AddToScene(const std::filesystem::path& profile, const nlohmann::json& source);
   static void PlaceMainWindow(const std::filesystem::path& profile, int width, int height);

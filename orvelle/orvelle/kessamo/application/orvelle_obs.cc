@@ -140,7 +140,11 @@ void OrvelleOBS::CreateDmkqinaBridge() {
   OrvelleProcess* process = GetOrvelleProcess();
   secret::SecretCore* core = process->secret_core();
   const int64_t uid = core ? core->account_info().uid : 0;
-  const int room_id = core && core->user_context() ? static_cast<int>(core->user_context()->room_id()) : 0;
+  // The room's information arrives after the overlay is made (the title
+  // bar asks for it), so the room id is read when a notice comes.
+  DmkqinaBridge::RoomId room_id = [core]() {
+    return core && core->user_context() ? static_cast<int>(core->user_context()->room_id()) : 0;
+  };
   // The overlay hears the room through the room message service, which
   // outlives it (both are the application object's; the holder goes first).
   DmkqinaBridge::Listening listening;
@@ -150,8 +154,7 @@ void OrvelleOBS::CreateDmkqinaBridge() {
     service->observer_list().RemoveObserver(observer);
   };
   dmkqina_bridge_ = std::make_unique<DmkqinaBridge>(process->profile()->GetPrefs(), ImageFetcher::GetInstance(), uid,
-                                                    room_id,
-                                                    std::move(listening));
+                                                    std::move(room_id), std::move(listening));
 }
 
 void OrvelleOBS::CreateUpdatesPresenter() {

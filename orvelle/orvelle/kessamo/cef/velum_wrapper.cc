@@ -11,7 +11,6 @@
 #include "orvelle/common/orvelle_context.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/orvelle_thread.h"
-#include "secret/public/account_info.h"
 #include "secret/public/secret_core.h"
 
 namespace {
@@ -21,29 +20,22 @@ constexpr char kVelumLibrary[] = "libvelum.so";
 constexpr char kSetCookieTaskCompleted[] = "kessamo_cef_set_cookie_task_completed";
 constexpr char kJsMessageForTest[] = "kessamo_cef_js_msg_for_test";
 
-}  // namespace
+std::optional<secret::AccountInfo> SignedInAccount() {
+  OrvelleProcess* process = GetOrvelleProcess();
+  secret::SecretCore* core = process ? process->secret_core() : nullptr;
+  if (!core)
+    return std::nullopt;
+  return core->account_info();
+}
 
-struct VelumWrapper::Exports {
-  velum_init_module_fn init_module = nullptr;
-  velum_shutdown_module_fn shutdown_module = nullptr;
-  velum_set_cookie_fn set_cookie = nullptr;
-  velum_register_callback_fn register_callback = nullptr;
-  velum_execute_js_function_fn execute_js_function = nullptr;
-  velum_execute_js_function_with_kv_fn execute_js_function_with_kv = nullptr;
-  velum_load_url_fn load_url = nullptr;
-  velum_create_popup_browser_fn create_popup_browser = nullptr;
-  velum_create_embedded_browser_fn create_embedded_browser = nullptr;
-  velum_close_browser_fn close_browser = nullptr;
-  velum_resize_browser_fn resize_browser = nullptr;
-  velum_repaint_browser_fn repaint_browser = nullptr;
-};
+}  // namespace
 
 VelumWrapper* VelumWrapper::GetInstance() {
   static VelumWrapper wrapper;
   return &wrapper;
 }
 
-VelumWrapper::VelumWrapper() : exports_(new Exports) {}
+VelumWrapper::VelumWrapper() : exports_(new Exports), account_info_(&SignedInAccount) {}
 
 // The library is never unloaded: its web views and GLib sources may
 // outlive any moment at which unloading would be safe.
@@ -254,13 +246,11 @@ void VelumWrapper::SetTarkamiTokenCookies() {
   if (IsValid()) {
     if (set_tarkami_token_cookie_task_id_ != -1)
       return;
-    OrvelleProcess* process = GetOrvelleProcess();
-    secret::SecretCore* core = process ? process->secret_core() : nullptr;
-    if (!core)
+    const std::optional<secret::AccountInfo> account = account_info_();
+    if (!account)
       return;
-    const secret::AccountInfo account = core->account_info();
     set_tarkami_token_cookie_task_id_ = static_cast<int32_t>(NextTaskId());
-    if (!exports_->set_cookie(set_tarkami_token_cookie_task_id_, &account.cookies, &account.cookie_urls)) {
+    if (!exports_->set_cookie(set_tarkami_token_cookie_task_id_, &account->cookies, &account->cookie_urls)) {
       LOG(WARNING) << "The account's cookies could not be handed to the browsers";
       set_tarkami_token_cookie_task_id_ = -1;
     }

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "base/callback.h"
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
+#include "secret/public/account_info.h"
 #include "ui/gfx/native_widget_types.h"
 #include "ui/gfx/rect.h"
 #include "velum/kessamo/velum_types.h"
@@ -61,7 +64,21 @@ class VelumWrapper {
   void Shutdown();
 
  private:
-  struct Exports;
+  // The twelve exports, resolved in this order.
+  struct Exports {
+    velum_init_module_fn init_module = nullptr;
+    velum_shutdown_module_fn shutdown_module = nullptr;
+    velum_set_cookie_fn set_cookie = nullptr;
+    velum_register_callback_fn register_callback = nullptr;
+    velum_execute_js_function_fn execute_js_function = nullptr;
+    velum_execute_js_function_with_kv_fn execute_js_function_with_kv = nullptr;
+    velum_load_url_fn load_url = nullptr;
+    velum_create_popup_browser_fn create_popup_browser = nullptr;
+    velum_create_embedded_browser_fn create_embedded_browser = nullptr;
+    velum_close_browser_fn close_browser = nullptr;
+    velum_resize_browser_fn resize_browser = nullptr;
+    velum_repaint_browser_fn repaint_browser = nullptr;
+  };
   friend class VelumWrapperTestAccess;
 
   VelumWrapper();
@@ -87,6 +104,9 @@ class VelumWrapper {
   void* library_ = nullptr;
   Exports* exports_;
   std::vector<std::pair<int32_t, base::Closure>> pending_tasks_;
+  // The signed-in account whose cookies the browsers get; none before the
+  // service core exists.
+  std::function<std::optional<secret::AccountInfo>()> account_info_;
   base::ObserverList<VelumWrapperObserver> observers_;
   base::WeakPtrFactory<VelumWrapper> weak_factory_{this};
 };

@@ -152,8 +152,8 @@ int DanmakuQinaFrameView::FluencyFps(int level) {
 }
 
 DanmakuQinaFrameView::DanmakuQinaFrameView(PrefService* prefs, ImageFetcher* fetcher, int64_t signed_in_uid,
-                                           int room_id)
-    : prefs_(prefs), fetcher_(fetcher), signed_in_uid_(signed_in_uid), room_id_(room_id) {
+                                           std::function<int()> room_id)
+    : prefs_(prefs), fetcher_(fetcher), signed_in_uid_(signed_in_uid), room_id_(std::move(room_id)) {
   D2DManager::GetInstance();
 }
 
@@ -508,14 +508,14 @@ void DanmakuQinaFrameView::OnRoomListeningStopped(const base::Value* value) {
 void DanmakuQinaFrameView::NewNoticeDanmaku(const NoticeDanmakuData& notice) {
   if (!split_view_ || !show_sysmsg_ || notice.msg_type != 9)
     return;
-  split_view_->AddDanmaku(FillNoticeStampData(notice, room_id_));
+  split_view_->AddDanmaku(FillNoticeStampData(notice, room_id_ ? room_id_() : 0));
 }
 
 DanmakuQinaFrameView* CreateDanmakuQinaFrameView(PrefService* prefs, ImageFetcher* fetcher, int64_t signed_in_uid,
-                                                 int room_id) {
+                                                 std::function<int()> room_id) {
   auto* widget = new views::Widget;
   auto* native_widget = new DanmakuQinaNativeWidget(widget);
-  auto* view = new DanmakuQinaFrameView(prefs, fetcher, signed_in_uid, room_id);
+  auto* view = new DanmakuQinaFrameView(prefs, fetcher, signed_in_uid, std::move(room_id));
   views::Widget::InitParams params(views::Widget::InitParams::TYPE_PANEL);
   params.delegate = view;
   params.opacity = views::Widget::InitParams::TRANSLUCENT_WINDOW;

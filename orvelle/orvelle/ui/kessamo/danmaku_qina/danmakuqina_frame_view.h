@@ -9,6 +9,8 @@
 // UI thread only.
 #pragma once
 
+#include <functional>
+
 #include "base/notification/notification_observer.h"
 #include "base/notification/notification_registrar.h"
 #include "orvelle/orvelle/kessamo/server_broadcast/broadcast_service_observer.h"
@@ -46,7 +48,8 @@ class DanmakuQinaFrameView : public views::WidgetDelegateView,
 
   // `prefs` is the user profile's; `fetcher` the gift images; the signed-in
   // streamer's id and the room tell own comments and own-room notices.
-  DanmakuQinaFrameView(PrefService* prefs, ImageFetcher* fetcher, int64_t signed_in_uid, int room_id);
+  DanmakuQinaFrameView(PrefService* prefs, ImageFetcher* fetcher, int64_t signed_in_uid,
+                       std::function<int()> room_id);
   ~DanmakuQinaFrameView() override;
 
   void SetShowSysMsg(bool show) { show_sysmsg_ = show; }
@@ -120,7 +123,7 @@ class DanmakuQinaFrameView : public views::WidgetDelegateView,
   PrefService* prefs_;
   ImageFetcher* fetcher_;
   const int64_t signed_in_uid_;
-  const int room_id_;
+  std::function<int()> room_id_;
   bool locked_ = false;
   bool top_most_ = true;
   bool show_sysmsg_ = true;
@@ -143,4 +146,4 @@ class DanmakuQinaFrameView : public views::WidgetDelegateView,
 // Creates the overlay window (hidden unless "danmaku.show" is on) at the
 // top right of the work area, and returns its root view.
 DanmakuQinaFrameView* CreateDanmakuQinaFrameView(PrefService* prefs, ImageFetcher* fetcher, int64_t signed_in_uid,
-                                                 int room_id);
+                                                 std::function<int()> room_id);

@@ -45,7 +45,8 @@ class DanmakuQinaWindowTest : public ProgramWindowTest {
   }
 
   DmkqinaBridge* MakeBridge() {
-    bridge_ = std::make_unique<DmkqinaBridge>(prefs_.get(), &fetcher_, 42, 1001, DmkqinaBridge::Listening());
+    bridge_ = std::make_unique<DmkqinaBridge>(prefs_.get(), &fetcher_, 42, [] { return 1001; },
+                                              DmkqinaBridge::Listening());
     return bridge_.get();
   }
 

@@ -15,12 +15,12 @@ DmkqinaBridge* DmkqinaBridge::Current() {
   return g_current;
 }
 
-DmkqinaBridge::DmkqinaBridge(PrefService* prefs, ImageFetcher* fetcher, int64_t signed_in_uid, int room_id,
+DmkqinaBridge::DmkqinaBridge(PrefService* prefs, ImageFetcher* fetcher, int64_t signed_in_uid, RoomId room_id,
                              Listening listening)
     : prefs_(prefs),
       fetcher_(fetcher),
       signed_in_uid_(signed_in_uid),
-      room_id_(room_id),
+      room_id_(std::move(room_id)),
       listening_(std::move(listening)) {
   g_current = this;
   CreateFrameView();

@@ -28,9 +28,13 @@ class DmkqinaBridge : public views::WidgetObserver {
     std::function<void(BroadcastServiceObserver*)> remove;
   };
 
+  // The current room's id, asked whenever a notice arrives: the room's
+  // information comes from the site after the overlay was made.
+  using RoomId = std::function<int()>;
+
   // Creates the overlay window at once, shown or hidden per "danmaku.show".
   // `prefs` (the user profile's) and `fetcher` outlive the holder.
-  DmkqinaBridge(PrefService* prefs, ImageFetcher* fetcher, int64_t signed_in_uid, int room_id, Listening listening);
+  DmkqinaBridge(PrefService* prefs, ImageFetcher* fetcher, int64_t signed_in_uid, RoomId room_id, Listening listening);
   ~DmkqinaBridge() override;
   DmkqinaBridge(const DmkqinaBridge&) = delete;
   DmkqinaBridge& operator=(const DmkqinaBridge&) = delete;
@@ -78,7 +82,7 @@ class DmkqinaBridge : public views::WidgetObserver {
   PrefService* prefs_;
   ImageFetcher* fetcher_;
   const int64_t signed_in_uid_;
-  const int room_id_;
+  RoomId room_id_;
   Listening listening_;
   DanmakuQinaFrameView* frame_view_ = nullptr;
 };

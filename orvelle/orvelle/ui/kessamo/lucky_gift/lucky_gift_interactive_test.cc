@@ -3,7 +3,9 @@
 // and failed states, the record tabs with their footers and paging, the
 // ticker's steps on a hand-run task runner, the award notice and the web
 // windows' sizes, colours and closing events (their pages load in the
-// real program's end-to-end test).
+// real program's end-to-end test). The cards, the rules, a records page and
+// the notice are painted offscreen and compared with their goldens, kept at
+// half size.
 #include "orvelle/orvelle/ui/kessamo/lucky_gift/lucky_gift_record_view.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include "orvelle/orvelle/ui/controls/orvelle_image_button.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/controls/view_golden.h"
 #include "orvelle/orvelle/ui/controls/window_test_util.h"
 #include "orvelle/orvelle/ui/kessamo/lucky_gift/controls/lucky_gift_controls.h"
 #include "orvelle/orvelle/ui/kessamo/lucky_gift/lucky_gift_award_notice_view.h"
@@ -38,6 +41,19 @@
 
 namespace {
 
+constexpr char kGoldens[] = "orvelle/orvelle/ui/kessamo/lucky_gift/testdata/golden";
+constexpr int kGoldenShrink = 2;
+
+// |view| painted offscreen against its golden |name|; the ticker, which
+// moves on its own every 3 s, is left out of the picture.
+std::string CompareWithGolden(views::View* view, const std::string& name, views::View* ticker = nullptr) {
+  if (ticker)
+    ticker->SetVisible(false);
+  const std::string problem = CompareWithGolden(PaintView(view), kGoldens, name, kGoldenShrink);
+  if (ticker)
+    ticker->SetVisible(true);
+  return problem;
+}
 
 std::string Text(const base::string16& text) {
   return base::UTF16ToUTF8(text);
@@ -148,6 +164,7 @@ TEST_F(LuckyGiftWindowTest, CardsSpreadEvenlyAndTheTickerTakesTwentyLines) {
     EXPECT_EQ(view->ticker()->notice_list_view()->child_count(), 21) << "20 lines and the copy of the first";
     EXPECT_EQ(Text(view->ticker()->items()[0].right_text), "100");
     SaveScreenshot(view->GetWidget()->GetNativeWindow(), "lucky_gift_cards_" + std::to_string(cards));
+    EXPECT_EQ(CompareWithGolden(view->award_panel(), "cards_" + std::to_string(cards), view->ticker()), "");
     ASSERT_TRUE(CloseAndWait(view->GetWidget(), CloseWay::kClose));
   }
 }
@@ -189,12 +206,14 @@ TEST_F(LuckyGiftWindowTest, PagesSwitchByTheHeaderButtonsAndTheTicker) {
   EXPECT_TRUE(view->rules_page()->visible());
   EXPECT_FALSE(view->rules_button()->visible());
   SaveScreenshot(view->GetWidget()->GetNativeWindow(), "lucky_gift_rules");
+  EXPECT_EQ(CompareWithGolden(view->rules_page(), "rules"), "");
   view->OnNoticeClicked();
   EXPECT_TRUE(view->records_page()->visible());
   AwardRecordPage* normal = view->records_page()->page(1);
   ASSERT_TRUE(RunUntil([&] { return normal->awards().size() == 10u; }, 15000)) << "the ticker opens the normal tab";
   EXPECT_EQ(normal->total_page(), 3);
   SaveScreenshot(view->GetWidget()->GetNativeWindow(), "lucky_gift_window_records");
+  EXPECT_EQ(CompareWithGolden(view->records_page(), "records_normal"), "");
   ASSERT_TRUE(CloseAndWait(view->GetWidget(), CloseWay::kClose));
 }
 
@@ -388,6 +407,7 @@ TEST_F(NoticeAndWebTest, TheNoticeFillsItsFormatsAndASecondOnlyActivates) {
   views::View::ConvertPointToWidget(view, &close);
   EXPECT_EQ(view->NonClientHitTest(close), HTCLIENT);
   SaveScreenshot(view->GetWidget()->GetNativeWindow(), "lucky_gift_notice_window");
+  EXPECT_EQ(CompareWithGolden(view, "notice"), "");
   view->ButtonPressed(view->close_button(), ui::MouseEvent(ui::ET_MOUSE_RELEASED, gfx::Point(), gfx::Point(), 0));
   ASSERT_TRUE(RunUntil([] { return !LuckyGiftAwardNoticeView::GetShown(); }));
 }

@@ -401,7 +401,8 @@ class SettingsOverlayTest : public SettingsFrameTest {
   }
 
   DanmakuQinaFrameView* MakeOverlay() {
-    bridge_ = std::make_unique<DmkqinaBridge>(prefs(), &fetcher_, 42, 1001, DmkqinaBridge::Listening());
+    bridge_ = std::make_unique<DmkqinaBridge>(prefs(), &fetcher_, 42, [] { return 1001; },
+                                              DmkqinaBridge::Listening());
     return bridge_->frame_view();
   }
 
