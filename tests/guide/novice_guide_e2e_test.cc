@@ -8,7 +8,9 @@
 // address the code holds ends the guide, which keeps the receiver. Without
 // a camera on the machine the camera page refuses to finish, and skipping
 // there takes its trial camera away; opened again, the game page's window
-// sub-page keeps the program window chosen from its list.
+// sub-page keeps the program window chosen from its list, the drawing
+// page's screen sub-page the screen, each then seen in the preview, and the
+// audio page saves the devices it shows.
 #include <signal.h>
 #include <stdio.h>
 
@@ -46,15 +48,17 @@ constexpr int kMainButtonFromBottom = 85;
 constexpr uint32_t kSixthGameTile = 0x7A4B2A;
 // The phone tab, second in the guide's strip, and the title bar's guide
 // button, which skips the guide and opens it again.
-constexpr std::pair<int, int> kGameTab = {143, 82};
-constexpr std::pair<int, int> kPhoneTab = {427, 82};
-constexpr std::pair<int, int> kCameraTab = {710, 82};
+constexpr std::pair<int, int> kGameTab = {193, 190};
+constexpr std::pair<int, int> kPhoneTab = {416, 190};
+constexpr std::pair<int, int> kCameraTab = {639, 190};
+constexpr std::pair<int, int> kDrawingTab = {862, 190};
+constexpr std::pair<int, int> kAudioTab = {1085, 190};
 constexpr std::pair<int, int> kGuideButton = {189, 17};
 constexpr std::pair<int, int> kMainButton = {kWindowWidth / 2, kWindowHeight - kMainButtonFromBottom};
-// On the game page: the window sub-tab (third along its strip) and the
-// window sub-page's list.
-constexpr std::pair<int, int> kWindowSubTab = {71, 202};
-constexpr std::pair<int, int> kWindowList = {300, 142};
+// The third sub-tab of the game page (window) and of the drawing page
+// (screen), and the window sub-page's list.
+constexpr std::pair<int, int> kThirdSubTab = {182, 402};
+constexpr std::pair<int, int> kWindowList = {740, 330};
 // The main window's preview once the guide is gone (x, y, width, height): a
 // phone's picture, smaller than the canvas, stays at its top-left corner.
 constexpr std::array<int, 4> kPreviewArea = {295, 85, 985, 555};
@@ -117,17 +121,6 @@ std::string ClickAt(std::pair<int, int> at) {
   return "xdotool mousemove --sync " + std::to_string(at.first) + " " + std::to_string(at.second) + " click 1";
 }
 
-// Clicks at |at| until |done| holds (a click on a window just shown can go
-// unheard without a window manager); false when it never does.
-bool ClickUntil(std::pair<int, int> at, const std::function<bool()>& done) {
-  return orvelle_test::WaitFor(
-      [&] {
-        Shell(ClickAt(at));
-        return orvelle_test::WaitFor(done, seconds(3));
-      },
-      seconds(20));
-}
-
 class NoviceGuideProgramTest : public orvelle_test::ProgramTest {
  protected:
   NoviceGuideProgramTest() : ProgramTest({.novice_guide = true}) {}
@@ -141,6 +134,35 @@ class NoviceGuideProgramTest : public orvelle_test::ProgramTest {
     prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", kWindowWidth}, {"height", kWindowHeight}};
     prefs["danmaku"]["show"] = false;
     std::ofstream(profile_dir() / "Preferences") << prefs.dump();
+  }
+
+  // Clicks at |at| until |done| holds (a click on a window just shown can go
+  // unheard without a window manager); when it never does, the screen is kept
+  // as novice_guide_unheard_click.png.
+  testing::AssertionResult ClickUntil(std::pair<int, int> at, const std::function<bool()>& done) {
+    if (orvelle_test::WaitFor(
+            [&] {
+              Shell(ClickAt(at));
+              return orvelle_test::WaitFor(done, seconds(3));
+            },
+            seconds(20)))
+      return testing::AssertionSuccess();
+    const fs::path shot = ArtifactsDir() / "novice_guide_unheard_click.png";
+    orvelle_test::SaveScreenshot(shot);
+    return testing::AssertionFailure() << "a click at " << at.first << "," << at.second << " did nothing; see " << shot;
+  }
+
+  // Keeps the screen as |shot| and presses the main button, which ends the
+  // guide for the |times|th time.
+  testing::AssertionResult FinishOnShownPage(const orvelle_test::ProgramProcess& program, const std::string& shot,
+                                             int times) {
+    const fs::path path = ArtifactsDir() / (shot + ".png");
+    orvelle_test::SaveScreenshot(path);
+    Shell(ClickAt(kMainButton));
+    if (orvelle_test::WaitFor([&] { return TimesLogged(program, "Novice guide hidden") == times; }, seconds(10)))
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the main button did not end the guide; see " << path << "\n"
+                                       << home_.ReadLog();
   }
 
   // The program on its first run, with the guide over the main window.
@@ -326,7 +348,7 @@ TEST_F(NoviceGuideProgramTest, ThePhonePageKeepsItsReceiverOnlyOncePaired) {
       << ReadFile(profile_dir() / "untitled.json");
 }
 
-TEST_F(NoviceGuideProgramTest, SkippedOnTheCameraPageThenFinishedOnAWindowOfItsList) {
+TEST_F(NoviceGuideProgramTest, SkippedOnTheCameraPageThenFinishedOnAWindowTheScreenAndTheAudioPage) {
   // Under the main window's corner until it is raised for the capture.
   orvelle_test::TestXClient notes({"Notes", "NotesApp", "ff8800", "", "150x150+0+640", "notes.bin"});
   ASSERT_TRUE(notes.Start());
@@ -345,7 +367,7 @@ TEST_F(NoviceGuideProgramTest, SkippedOnTheCameraPageThenFinishedOnAWindowOfItsL
 
   // Skipped, the guide takes the trial camera away.
   ASSERT_TRUE(ClickUntil(kGuideButton, [&] { return times_logged("Novice guide hidden") == 1; })) << home_.ReadLog();
-  EXPECT_EQ(times_logged("Novice guide trial source removed: Camera"), 1) << home_.ReadLog();
+  EXPECT_EQ(times_logged("Novice guide trial source removed: type 5"), 1) << home_.ReadLog();
   EXPECT_TRUE(EventCounted(53, ""));
 
   // Opened again, the game page's window sub-page lists the test window;
@@ -356,14 +378,11 @@ TEST_F(NoviceGuideProgramTest, SkippedOnTheCameraPageThenFinishedOnAWindowOfItsL
       << home_.ReadLog();
   orvelle_test::SaveScreenshot(artifacts / "novice_guide_game_page.png");
   ASSERT_TRUE(
-      ClickUntil(kWindowSubTab, [&] { return times_logged("Novice guide trial source added: type 3") == 1; }))
+      ClickUntil(kThirdSubTab, [&] { return times_logged("Novice guide trial source added: type 3") == 1; }))
       << home_.ReadLog() << "\nsee " << (artifacts / "novice_guide_game_page.png");
   Shell(ClickAt(kWindowList));
   Shell("xdotool key --delay 100 Down Return");
-  orvelle_test::SaveScreenshot(artifacts / "novice_guide_window_page.png");
-  Shell(ClickAt(kMainButton));
-  ASSERT_TRUE(orvelle_test::WaitFor([&] { return times_logged("Novice guide hidden") == 2; }, seconds(10)))
-      << home_.ReadLog() << "\nsee " << (artifacts / "novice_guide_window_page.png");
+  ASSERT_TRUE(FinishOnShownPage(*program, "novice_guide_window_page", 2));
   EXPECT_TRUE(EventCounted(54, "screen_status:2"));
   EXPECT_EQ(Shell("xdotool windowraise " + std::to_string(notes.window())), 0);
   EXPECT_TRUE(orvelle_test::WaitFor(
@@ -371,13 +390,46 @@ TEST_F(NoviceGuideProgramTest, SkippedOnTheCameraPageThenFinishedOnAWindowOfItsL
       << "the preview does not show the window";
   orvelle_test::SaveScreenshot(artifacts / "novice_guide_window_finished.png");
 
+  // Opened once more, on the drawing page's screen sub-page: the guide keeps
+  // the screen, which the preview shows shrunk to the canvas, the test
+  // window at its lower left.
+  ASSERT_TRUE(ClickUntil(kGuideButton, [&] { return times_logged("Novice guide shown") == 3; })) << home_.ReadLog();
+  const int cameras = times_logged("Novice guide trial source added: type 5");
+  ASSERT_TRUE(
+      ClickUntil(kDrawingTab, [&] { return times_logged("Novice guide trial source added: type 5") > cameras; }))
+      << home_.ReadLog();
+  ASSERT_TRUE(ClickUntil(kThirdSubTab, [&] { return times_logged("Novice guide trial source added: type 2") == 1; }))
+      << home_.ReadLog();
+  ASSERT_TRUE(FinishOnShownPage(*program, "novice_guide_screen_page", 3));
+  EXPECT_TRUE(EventCounted(57, "screen_status:2"));
+  EXPECT_TRUE(orvelle_test::WaitFor(
+      [&] { return CentreOf(0xFF8800, kPreviewArea[0], kPreviewArea[1] + kPreviewArea[3] / 2, kPreviewArea[2] / 3,
+                            kPreviewArea[3] / 2)
+                       .has_value(); },
+      seconds(20)))
+      << "the preview does not show the screen";
+  orvelle_test::SaveScreenshot(artifacts / "novice_guide_screen_finished.png");
+
+  // And on the audio page, which takes the screen page's new trial source
+  // away and saves the devices it shows.
+  ASSERT_TRUE(ClickUntil(kGuideButton, [&] { return times_logged("Novice guide shown") == 4; })) << home_.ReadLog();
+  ASSERT_TRUE(ClickUntil(kAudioTab, [&] { return times_logged("Novice guide trial source removed: type 2") == 1; }))
+      << home_.ReadLog();
+  ASSERT_TRUE(FinishOnShownPage(*program, "novice_guide_audio_page", 4));
+  EXPECT_TRUE(EventCounted(59, ""));
+
   program->Signal(SIGTERM);
   ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
   EXPECT_EQ(Prefs()["kessamo"].value("novice_guide_show", true), false);
-  EXPECT_EQ(CurrentSceneSources(), std::vector<std::string>{"window_capture"})
+  std::vector<std::string> kept = CurrentSceneSources();
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"monitor_capture", "window_capture"}))
       << ReadFile(profile_dir() / "untitled.json");
+  const nlohmann::json audio = Prefs()["core"]["audio"];
+  EXPECT_FALSE(audio.value("micaux", "").empty()) << audio.dump();
+  EXPECT_FALSE(audio.value("speaker", "").empty()) << audio.dump();
   EXPECT_EQ(SavedSettings("window_capture").value("window", ""), notes.Spec());
-  EXPECT_EQ(times_logged("Novice guide trial source removed: Window"), 0);
+  EXPECT_EQ(times_logged("Novice guide trial source removed: type 3, Window 1"), 0);
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ void NoviceGuideController::RemoveGuideSource() {
   DropHelpers();
   scene->RemoveItem(item_name_);
   source_present_ = false;
-  VLOG(1) << "Novice guide trial source removed: " << item_name_;
+  VLOG(1) << "Novice guide trial source removed: type " << previous_type_ << ", " << item_name_;
 }
 
 void NoviceGuideController::DropHelpers() {

@@ -12,24 +12,42 @@
 #include "orvelle/orvelle/kessamo/novice_guide/novice_guide_controller.h"
 #include "orvelle/orvelle/orvelle_notification_types.h"
 #include "orvelle/orvelle/orvelle_notifications.h"
-#include "orvelle/orvelle/ui/controls/kessamo_navigation_bar_item.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/novice_guide/novice_guide_pages.h"
+#include "orvelle/orvelle/ui/kessamo/novice_guide/novice_guide_views.h"
 #include "orvelle/orvelle/ui/kessamo/usage_event/report_usage_event.h"
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/gfx/canvas.h"
 #include "ui/views/background.h"
+#include "ui/views/controls/image_view.h"
 #include "ui/views/layout/grid_layout.h"
 #include "ui/views/painter.h"
 
 namespace {
 
 constexpr char kGuideShowPref[] = "kessamo.novice_guide_show";
-// Text tabs: the packs hold no tab images.
-constexpr int kTabTexts[] = {IDS_GUIDE_TAB_GAME, IDS_GUIDE_TAB_MOBILE, IDS_GUIDE_TAB_CAMERA, IDS_GUIDE_TAB_DRAWING,
-                             IDS_GUIDE_TAB_AUDIO};
+struct TabImages {
+  int normal;
+  int selected;
+  int tooltip;
+};
+constexpr TabImages kTabImages[] = {
+    {IDR_GUIDE_TAB_GAME, IDR_GUIDE_TAB_GAME_SELECTED, IDS_GUIDE_TAB_GAME},
+    {IDR_GUIDE_TAB_MOBILE, IDR_GUIDE_TAB_MOBILE_SELECTED, IDS_GUIDE_TAB_MOBILE},
+    {IDR_GUIDE_TAB_CAMERA, IDR_GUIDE_TAB_CAMERA_SELECTED, IDS_GUIDE_TAB_CAMERA},
+    {IDR_GUIDE_TAB_DRAWING, IDR_GUIDE_TAB_DRAWING_SELECTED, IDS_GUIDE_TAB_DRAWING},
+    {IDR_GUIDE_TAB_AUDIO, IDR_GUIDE_TAB_AUDIO_SELECTED, IDS_GUIDE_TAB_AUDIO},
+};
+// The game page's sub-tabs, which the middle decoration lines up with.
+constexpr int kSubTabHeight = 42;
+
+views::ImageView* Image(int image_id) {
+  auto* image = new views::ImageView;
+  image->SetImage(GetImageSkiaNamed(image_id));
+  return image;
+}
 
 obs_proxy_ui::UIProxyImpl* UIProxy() {
   return static_cast<obs_proxy_ui::UIProxyImpl*>(obs_proxy_ui::UIProxy::GetInstance());
@@ -89,8 +107,10 @@ void NoviceGuideMainView::Build() {
   if (built())
     return;
   set_background(views::Background::CreateSolidBackground(0xFFFFFFFF));
-  auto* layout = new views::GridLayout(this);
-  SetLayoutManager(layout);
+  contents_ = new views::View;
+  AddChildView(contents_);
+  auto* layout = new views::GridLayout(contents_);
+  contents_->SetLayoutManager(layout);
   views::ColumnSet* centred = layout->AddColumnSet(0);
   centred->AddPaddingColumn(1, 0);
   centred->AddColumn(views::GridLayout::CENTER, views::GridLayout::CENTER, 0, views::GridLayout::USE_PREF, 0, 0);
@@ -106,6 +126,9 @@ void NoviceGuideMainView::Build() {
   link_ = new KessamoTextButton(this, GetLocalizedString(IDS_GUIDE_TUTORIAL));
 
   layout->AddPaddingRow(0, 30);
+  layout->StartRow(0, 0);
+  layout->AddView(Image(IDR_GUIDE_HEADER));
+  layout->AddPaddingRow(0, 40);
   layout->StartRow(1, 1);
   layout->AddView(strip_);
   layout->StartRow(0, 0);
@@ -117,19 +140,48 @@ void NoviceGuideMainView::Build() {
 
   pages_[kGameTab] = new NoviceGuideSubTabPage(NoviceGuideSubTabPage::kGamePage);
   pages_[kPhoneTab] = new NoviceGuideMobileView;
-  pages_[kCameraTab] = new CameraTabView;
+  pages_[kCameraTab] = new CameraTabView(true);
   pages_[kDrawingTab] = new NoviceGuideSubTabPage(NoviceGuideSubTabPage::kDrawingPage);
   pages_[kAudioTab] = new AudioDeviceSettingsView;
   // The ids are kept only once every tab is in, so that no page hears it
   // is shown while the strip is built.
   int ids[kTabCount];
-  for (int tab = 0; tab < kTabCount; ++tab)
-    ids[tab] =
-        strip_->AddTab(base::string16(), new KessamoNavigationBarItem(GetLocalizedString(kTabTexts[tab]), nullptr),
-                       pages_[tab], nullptr);
+  for (int tab = 0; tab < kTabCount; ++tab) {
+    const TabImages& images = kTabImages[tab];
+    ids[tab] = strip_->AddTab(base::string16(),
+                              new NoviceGuideImageTabItem(images.normal, images.selected,
+                                                          GetLocalizedString(images.tooltip)),
+                              pages_[tab], nullptr);
+  }
   std::copy(std::begin(ids), std::end(ids), std::begin(tab_ids_));
+  // Above the grid, at the corners and beside the game page's sub-tabs.
+  decoration_right_ = Image(IDR_GUIDE_DECORATION_RIGHT);
+  decoration_tabs_ = Image(IDR_GUIDE_DECORATION_TABS);
+  decoration_left_ = Image(IDR_GUIDE_DECORATION_LEFT);
+  for (views::View* decoration : {decoration_right_, decoration_tabs_, decoration_left_})
+    AddChildView(decoration);
   Layout();
   SchedulePaint();
+}
+
+void NoviceGuideMainView::Layout() {
+  if (!built()) {
+    views::View::Layout();
+    return;
+  }
+  contents_->SetBoundsRect(GetLocalBounds());
+  contents_->Layout();
+  const gfx::Size left = decoration_left_->GetPreferredSize();
+  decoration_left_->SetBounds(0, height() - left.height(), left.width(), left.height());
+  const gfx::Size right = decoration_right_->GetPreferredSize();
+  decoration_right_->SetBounds(width() - right.width(), height() - right.height(), right.width(), right.height());
+  auto* game_page = static_cast<NoviceGuideSubTabPage*>(pages_[kGameTab]);
+  gfx::Point sub_tabs(0, game_page->SubTabStripTop());
+  views::View::ConvertPointToTarget(game_page, this, &sub_tabs);
+  const gfx::Size middle = decoration_tabs_->GetPreferredSize();
+  decoration_tabs_->SetBounds(strip_->x() - GetLengthByDPIScale(86),
+                              sub_tabs.y() + 3 * GetLengthByDPIScale(kSubTabHeight), middle.width(),
+                              middle.height());
 }
 
 void NoviceGuideMainView::OnPaint(gfx::Canvas* canvas) {

@@ -1,5 +1,5 @@
-// The first-run guide over the main window's contents: a strip of five
-// tabs (game, phone, camera, drawing, audio devices), the page of the
+// The first-run guide over the main window's contents: a header image, a
+// strip of five image tabs (game, phone, camera, drawing, audio devices), the page of the
 // selected tab, a main button that commits the page and ends the guide,
 // and a link to the tools tutorial. Hidden unless the guide is shown; the
 // main view switches to it by step (0 show, 1 show again, 2 finish keeping
@@ -52,6 +52,7 @@ class NoviceGuideMainView : public views::View,
   void OnSceneCollectionReady() override;
   // views::View:
   void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
+  void Layout() override;
   void OnPaint(gfx::Canvas* canvas) override;
 
  private:
@@ -62,6 +63,11 @@ class NoviceGuideMainView : public views::View,
   bool CommitShownPage();
   Tab SelectedTab() const;
 
+  // Holds the grid; the decorations lie above it.
+  views::View* contents_ = nullptr;
+  views::View* decoration_right_ = nullptr;
+  views::View* decoration_tabs_ = nullptr;
+  views::View* decoration_left_ = nullptr;
   NavigationBar* strip_ = nullptr;
   KessamoLabelButton* main_button_ = nullptr;
   KessamoTextButton* link_ = nullptr;

@@ -16,19 +16,28 @@
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/controls/text_bubble.h"
+#include "orvelle/orvelle/ui/kessamo/novice_guide/novice_guide_views.h"
 #include "orvelle/orvelle/ui/kessamo/settings/settings_controls.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/mobile_receiver_view.h"
 #include "orvelle/orvelle/ui/kessamo/usage_event/report_usage_event.h"
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "orvelle/orvelle/ui/kessamo/settings/settings_presenter_impl.h"
 #include "resources/orvelle_resource_ids.h"
-#include "ui/views/layout/box_layout.h"
+#include "ui/gfx/canvas.h"
+#include "ui/gfx/skia/SkPath.h"
+#include "ui/views/layout/grid_layout.h"
+#include "ui/views/painter.h"
 
 namespace {
 
 constexpr char kMicSource[] = "Mic/Aux";
 constexpr char kSpeakerSource[] = "Desktop Audio";
 constexpr int kComboboxChars = 24;
+constexpr int kCameraComboboxChars = 26;
+// Pages with a header start this far down; the window sub-page, without
+// one, at 24 px.
+constexpr int kPageTop = 54;
+constexpr int kSubTabWidth = 137;
 
 NoviceGuideController* Controller() {
   return NoviceGuideController::GetInstance();
@@ -38,10 +47,12 @@ base::string16 Text(int id) {
   return GetLocalizedString(id);
 }
 
-KessamoLabel* Header(int text_id, SkColor color) {
-  auto* label = new KessamoLabel(Text(text_id), color);
-  label->SetHorizontalAlignment(views::Label::ALIGN_LEFT);
-  return label;
+ImageLabelView* Header(int text_id, int image_id, SkColor color) {
+  return new ImageLabelView(Text(text_id), image_id, color);
+}
+
+NoviceGuideTipsView* Tips(int caption_id, int line1_id, int line2_id) {
+  return new NoviceGuideTipsView(Text(caption_id), Text(line1_id), Text(line2_id));
 }
 
 KessamoLabel* Tip(int text_id) {
@@ -51,17 +62,38 @@ KessamoLabel* Tip(int text_id) {
   return label;
 }
 
-KessamoCombobox* Combobox(OrvelleComboboxExDelegate* delegate, int chars) {
+// |prompt_id|, when not 0, shows while nothing is chosen. The width counts characters
+// of the sample text, which is several characters long.
+KessamoCombobox* Combobox(OrvelleComboboxExDelegate* delegate, int chars, int prompt_id) {
   auto* box = new KessamoCombobox(false);
   box->set_delegate(delegate);
-  box->SetDefaultWidthInChars(chars, Text(IDS_SAMPLE_TEXT));
+  box->SetDefaultWidthInChars(chars, Text(IDS_SAMPLE_TEXT).substr(0, 1));
+  if (prompt_id)
+    box->SetFreeItem(Text(prompt_id), std::string());
   return box;
 }
 
-void Column(views::View* page, std::initializer_list<views::View*> views) {
-  page->SetLayoutManager(new views::BoxLayout(views::BoxLayout::kVertical, 0, 24, 16));
-  for (views::View* view : views)
-    page->AddChildView(view);
+// A page's views one under the other from |top| px, each centred at its
+// preferred width; |filling|, when given, takes the spare height and width.
+void Column(views::View* page, int top, std::initializer_list<views::View*> views, views::View* filling = nullptr) {
+  using views::GridLayout;
+  auto* layout = new GridLayout(page);
+  page->SetLayoutManager(layout);
+  layout->AddColumnSet(0)->AddColumn(GridLayout::CENTER, GridLayout::LEADING, 1, GridLayout::USE_PREF, 0, 0);
+  views::ColumnSet* wide = layout->AddColumnSet(1);
+  wide->AddPaddingColumn(0, 70);
+  wide->AddColumn(GridLayout::FILL, GridLayout::FILL, 1, GridLayout::USE_PREF, 0, 0);
+  wide->AddPaddingColumn(0, 70);
+  layout->AddPaddingRow(0, top);
+  for (views::View* view : views) {
+    layout->StartRow(0, 0);
+    layout->AddView(view);
+    layout->AddPaddingRow(0, 16);
+  }
+  if (filling) {
+    layout->StartRow(1, 1);
+    layout->AddView(filling);
+  }
 }
 
 void ShowHint(views::View* anchor, int text_id) {
@@ -80,13 +112,14 @@ void SelectData(KessamoCombobox* box, const std::string& data) {
 
 ScreenTabView::ScreenTabView(bool on_drawing_page)
     : on_drawing_page_(on_drawing_page),
-      monitor_box_(Combobox(this, kComboboxChars)),
+      monitor_box_(Combobox(this, kComboboxChars, IDS_GUIDE_SCREEN_PROMPT)),
       refresh_button_(new KessamoLabelButton(this, Text(IDS_GUIDE_REFRESH), kStyleFunction)) {
-  Column(this, {Header(IDS_GUIDE_SCREEN_HEADER, on_drawing_page ? 0xFFFF6A6E : 0xFF7F3BFF),
-                CreateSettingsControlRow({monitor_box_, refresh_button_}),
-                on_drawing_page
-                    ? static_cast<views::View*>(Tip(IDS_GUIDE_SCREEN_TIP))
-                    : CreateSettingsControlRow({Tip(IDS_GUIDE_SCREEN_TIP_CAPTION), Tip(IDS_GUIDE_SCREEN_TIP_1)})});
+  Column(this, kPageTop,
+         {on_drawing_page ? Header(IDS_GUIDE_SCREEN_HEADER, IDR_GUIDE_HEADER_SCREEN_DRAWING, 0xFFFF6A6E)
+                          : Header(IDS_GUIDE_SCREEN_HEADER, IDR_GUIDE_HEADER_SCREEN_GAME, 0xFF7F3BFF),
+          CreateSettingsControlRow({monitor_box_, refresh_button_}),
+          on_drawing_page ? static_cast<views::View*>(Tip(IDS_GUIDE_SCREEN_TIP))
+                          : Tips(IDS_GUIDE_SCREEN_TIP_CAPTION, IDS_GUIDE_SCREEN_TIP_1, IDS_GUIDE_SCREEN_TIP_2)});
 }
 
 void ScreenTabView::Refresh() {
@@ -130,9 +163,9 @@ void ScreenTabView::OnSelectedIndexChanged(OrvelleComboboxEx*) {
 // Window ----------------------------------------------------------------------
 
 WindowTabView::WindowTabView()
-    : window_box_(Combobox(this, kComboboxChars)),
+    : window_box_(Combobox(this, kComboboxChars, IDS_GUIDE_WINDOW_PROMPT)),
       refresh_button_(new KessamoLabelButton(this, Text(IDS_GUIDE_REFRESH), kStyleFunction)) {
-  Column(this, {CreateSettingsControlRow({window_box_, refresh_button_}), Tip(IDS_GUIDE_WINDOW_TIP)});
+  Column(this, 24, {CreateSettingsControlRow({window_box_, refresh_button_}), Tip(IDS_GUIDE_WINDOW_TIP)});
 }
 
 void WindowTabView::Refresh() {
@@ -176,7 +209,7 @@ void WindowTabView::OnSelectedIndexChanged(OrvelleComboboxEx*) {
 
 GameTabView::GameTabView()
     : adapter_(std::make_unique<GameAdapterPresenterImpl>()), selector_(new GameWindowSelectorView(true, this, this)) {
-  Column(this, {Header(IDS_GUIDE_GAME_HEADER, 0xFF7F3BFF), selector_});
+  Column(this, kPageTop, {Header(IDS_GUIDE_GAME_HEADER, IDR_GUIDE_HEADER_GAME, 0xFF7F3BFF)}, selector_);
 }
 
 GameTabView::~GameTabView() = default;
@@ -264,11 +297,15 @@ bool GameTabView::Commit() {
 
 // Camera ----------------------------------------------------------------------
 
-CameraTabView::CameraTabView() : device_box_(Combobox(this, 26)), resolution_box_(Combobox(this, 26)) {
-  Column(this, {Header(IDS_GUIDE_CAMERA_HEADER, 0xFFFF6A6E),
-                CreateSettingsControlRow({new KessamoLabel(Text(IDS_GUIDE_CAMERA_DEVICE)), device_box_}),
-                CreateSettingsControlRow({new KessamoLabel(Text(IDS_GUIDE_CAMERA_RESOLUTION)), resolution_box_}),
-                CreateSettingsControlRow({Tip(IDS_GUIDE_CAMERA_TIP_CAPTION), Tip(IDS_GUIDE_CAMERA_TIP_1)})});
+CameraTabView::CameraTabView(bool camera_page)
+    : device_box_(Combobox(this, kCameraComboboxChars, IDS_GUIDE_CAMERA_DEVICE_PROMPT)),
+      resolution_box_(Combobox(this, kCameraComboboxChars, IDS_GUIDE_CAMERA_RESOLUTION_PROMPT)) {
+  Column(this, camera_page ? kPageTop : 0,
+         {camera_page ? Header(IDS_GUIDE_CAMERA_HEADER, IDR_GUIDE_HEADER_CAMERA, 0xFFFF9E2C)
+                      : Header(IDS_GUIDE_CAMERA_HEADER, IDR_GUIDE_HEADER_CAMERA_DRAWING, 0xFFFF6A6E),
+          CreateSettingsControlRow({new KessamoLabel(Text(IDS_GUIDE_CAMERA_DEVICE)), device_box_}),
+          CreateSettingsControlRow({new KessamoLabel(Text(IDS_GUIDE_CAMERA_RESOLUTION)), resolution_box_}),
+          Tips(IDS_GUIDE_CAMERA_TIP_CAPTION, IDS_GUIDE_CAMERA_TIP_1, IDS_GUIDE_CAMERA_TIP_2)});
 }
 
 void CameraTabView::OnShown(bool shown) {
@@ -328,31 +365,59 @@ void CameraTabView::OnSelectedIndexChanged(OrvelleComboboxEx* sender) {
 // Sub-tab pages ---------------------------------------------------------------
 
 NoviceGuideSubTabPage::NoviceGuideSubTabPage(Kind kind)
-    : strip_(new NavigationBar(this, NavigationBar::kStripLeft, false)) {
-  SetLayoutManager(new views::BoxLayout(views::BoxLayout::kVertical, 0, 0, 0));
-  AddChildView(strip_);
+    : strip_(new NavigationBar(this, NavigationBar::kStripLeft, false)),
+      gradient_top_(kind == kGamePage ? 0xFFF3F7FF : 0xFFFFF3FA) {
+  strip_->SetBarColor(SK_ColorTRANSPARENT);
+  Column(this, kPageTop, {}, strip_);
   struct SubTab {
     int text;
     NoviceGuidePage* page;
     int kind;
   };
   std::vector<SubTab> tabs;
+  SkColor normal = 0xFFADA0A0, selected = 0xFFFF6A6E;
   if (kind == kGamePage) {
     game_tab_ = new GameTabView;
     tabs = {{IDS_GUIDE_SUBTAB_GAME, game_tab_, 3},
             {IDS_GUIDE_SUBTAB_SCREEN, new ScreenTabView(false), 1},
             {IDS_GUIDE_SUBTAB_WINDOW, new WindowTabView, 2}};
+    normal = 0xFFA9A4B3;
+    selected = 0xFF7F3BFF;
   } else {
-    tabs = {{IDS_GUIDE_SUBTAB_CAMERA, new CameraTabView, 1},
+    tabs = {{IDS_GUIDE_SUBTAB_CAMERA, new CameraTabView(false), 1},
             {IDS_GUIDE_SUBTAB_WINDOW, new WindowTabView, 2},
             {IDS_GUIDE_SUBTAB_SCREEN, new ScreenTabView(true), 3}};
   }
   for (const SubTab& tab : tabs) {
     sub_pages_.push_back(tab.page);
     kinds_.push_back(tab.kind);
-    tab_ids_.push_back(
-        strip_->AddTab(base::string16(), new KessamoNavigationBarItem(Text(tab.text), nullptr), tab.page, nullptr));
+    // Only the game sub-tab carries the mark.
+    auto* item = new NoviceGuideTextTabItem(Text(tab.text), normal, selected, tab.page == game_tab_ && game_tab_);
+    tab_ids_.push_back(strip_->AddTab(base::string16(), item, tab.page, nullptr));
   }
+}
+
+NoviceGuideSubTabPage::~NoviceGuideSubTabPage() = default;
+
+int NoviceGuideSubTabPage::SubTabStripTop() const {
+  return strip_->y() + strip_->GetStripBounds().y();
+}
+
+void NoviceGuideSubTabPage::OnPaint(gfx::Canvas* canvas) {
+  views::View::OnPaint(canvas);
+  if (!gradient_)
+    gradient_.reset(views::Painter::CreateVerticalGradient(gradient_top_, 0xFFFFFFFF));
+  const int radius = GetLengthByDPIScale(8);
+  const gfx::Rect column(strip_->x() + strip_->GetStripBounds().x(), SubTabStripTop() - radius,
+                         GetLengthByDPIScale(kSubTabWidth), 0);
+  const gfx::Rect area(column.x(), column.y(), column.width(), height() - column.y());
+  // Rounded at the top only: the path's lower corners lie below the page.
+  SkPath outline;
+  outline.addRoundRect(SkRect::MakeXYWH(area.x(), area.y(), area.width(), area.height() + radius), radius, radius);
+  canvas->Save();
+  canvas->ClipPath(outline, true);
+  views::Painter::PaintPainterAt(canvas, gradient_.get(), area);
+  canvas->Restore();
 }
 
 void NoviceGuideSubTabPage::OnShown(bool shown) {
@@ -389,7 +454,7 @@ GameId NoviceGuideSubTabPage::committed_game() const {
 // Phone -----------------------------------------------------------------------
 
 NoviceGuideMobileView::NoviceGuideMobileView() : receiver_view_(new MobileReceiverView(true)) {
-  Column(this, {Header(IDS_GUIDE_MOBILE_HEADER, 0xFF4D82FF), receiver_view_});
+  Column(this, kPageTop, {Header(IDS_GUIDE_MOBILE_HEADER, IDR_GUIDE_HEADER_MOBILE, 0xFF4D82FF)}, receiver_view_);
 }
 
 NoviceGuideMobileView::~NoviceGuideMobileView() = default;
@@ -426,11 +491,12 @@ void NoviceGuideMobileView::OnMobileRemoved() {
 
 AudioDeviceSettingsView::AudioDeviceSettingsView()
     : presenter_(std::make_unique<SettingsPresenterImpl>(static_cast<SettingsAudioKindView*>(this))),
-      mic_box_(Combobox(nullptr, 26)),
-      speaker_box_(Combobox(nullptr, 26)),
+      mic_box_(Combobox(nullptr, kCameraComboboxChars, 0)),
+      speaker_box_(Combobox(nullptr, kCameraComboboxChars, 0)),
       mic_hint_(new KessamoLabel(Text(IDS_GUIDE_MIC_HINT), 0xFFFB7299)),
       speaker_hint_(new KessamoLabel(Text(IDS_GUIDE_SPEAKER_HINT), 0xFFFB7299)) {
-  Column(this, {Header(IDS_GUIDE_AUDIO_HEADER, 0xFF0D9390),
+  Column(this, kPageTop,
+         {Header(IDS_GUIDE_AUDIO_HEADER, IDR_GUIDE_HEADER_AUDIO, 0xFF0D9390),
                 CreateSettingsControlRow({new KessamoLabel(Text(IDS_SETTINGS_MIC_CAPTION)), mic_box_}), mic_hint_,
                 CreateSettingsControlRow({new KessamoLabel(Text(IDS_SETTINGS_SPEAKER_CAPTION)), speaker_box_}),
                 speaker_hint_, Tip(IDS_GUIDE_AUDIO_TIP)});

@@ -17,6 +17,7 @@
 #include "orvelle/orvelle/ui/kessamo/settings/settings_presenter.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/game_window_selector_view.h"
 #include "ui/views/controls/button/button.h"
+#include "ui/views/painter.h"
 #include "ui/views/view.h"
 
 class KessamoCombobox;
@@ -103,10 +104,10 @@ class GameTabView : public NoviceGuidePage, public views::ButtonListener, public
 };
 
 // The camera page (and the drawing page's camera sub-page): the video
-// devices and their resolutions.
+// devices and their resolutions. The two differ only in their header.
 class CameraTabView : public NoviceGuidePage, public OrvelleComboboxExDelegate {
  public:
-  CameraTabView();
+  explicit CameraTabView(bool camera_page);
 
   KessamoCombobox* device_box() const { return device_box_; }
   KessamoCombobox* resolution_box() const { return resolution_box_; }
@@ -130,19 +131,27 @@ class NoviceGuideSubTabPage : public NoviceGuidePage, public NavigationBarDelega
  public:
   enum Kind { kGamePage, kDrawingPage };
   explicit NoviceGuideSubTabPage(Kind kind);
+  ~NoviceGuideSubTabPage() override;
 
   int chosen_kind() const { return chosen_kind_; }
   // The game kept by the game sub-page's last commit; None elsewhere.
   GameId committed_game() const;
   NavigationBar* strip() const { return strip_; }
   NoviceGuidePage* sub_page(int index) const { return sub_pages_[index]; }
+  // The top of the sub-tab strip in this page's coordinates.
+  int SubTabStripTop() const;
 
   void OnShown(bool shown) override;
   bool Commit() override;
   void OnTabSelected(int item_id) override;
+  // views::View: the gradient behind the sub-tab column.
+  void OnPaint(gfx::Canvas* canvas) override;
 
  private:
   NavigationBar* strip_;
+  const SkColor gradient_top_;
+  // Made on first paint.
+  std::unique_ptr<views::Painter> gradient_;
   std::vector<NoviceGuidePage*> sub_pages_;
   std::vector<int> kinds_;
   std::vector<int> tab_ids_;
