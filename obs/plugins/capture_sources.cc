@@ -74,15 +74,35 @@ bool OnVideoConfigClicked(obs_properties_t *, obs_property_t *, void *) {
 
 // Machines without a camera (the test machines) can be given two test
 // devices with a fixed list of sizes by setting ORVELLE_TEST_CAMERAS; they
-// open no device of their own.
+// open no device of their own and show a picture of two colours each.
 bool TestCamerasOffered() {
   const char *offered = getenv("ORVELLE_TEST_CAMERAS");
   return offered && *offered;
 }
 
+constexpr struct {
+  const char *name;
+  const char *device_id;
+  TestPicture picture;
+} kTestCameras[] = {
+    {"Test camera 1", "orvelle-test-camera-1", {640, 360, 0xFF00FF, 0x00FFFF}},
+    {"Test camera 2", "orvelle-test-camera-2", {640, 360, 0x800080, 0x008080}},
+};
+
+const TestPicture *TestCameraPicture(obs_data_t *settings) {
+  if (!TestCamerasOffered())
+    return nullptr;
+  const std::string device = obs_data_get_string(settings, "video_device_id");
+  for (const auto &camera : kTestCameras) {
+    if (device == camera.device_id)
+      return &camera.picture;
+  }
+  return nullptr;
+}
+
 void AddTestCameras(obs_property_t *devices, obs_property_t *resolutions) {
-  obs_property_list_add_string(devices, "Test camera 1", "orvelle-test-camera-1");
-  obs_property_list_add_string(devices, "Test camera 2", "orvelle-test-camera-2");
+  for (const auto &camera : kTestCameras)
+    obs_property_list_add_string(devices, camera.name, camera.device_id);
   for (const char *size : {"3840x2160", "1920x1080", "1280x720", "1280x720p", "1280*720"})
     obs_property_list_add_string(resolutions, size, size);
 }
@@ -116,9 +136,11 @@ const WrapSpec kWindowCapture{"window_capture", "Window Capture", "xshm_input", 
                               TranslateWindowCapture, WindowDefaults, WindowProperties};
 const WrapSpec kGameCapture{"game_capture", "Game Capture", "xshm_input", false,
                             TranslateGameCapture, CaptureCursorDefaults, GameProperties};
-const WrapSpec kVideoCaptureDevice{"dshow_input", "Video Capture Device", "v4l2_input", false,
-                                   TranslateVideoCaptureDevice, nullptr, CameraProperties,
-                                   &g_camera_frames_hidden};
+const WrapSpec kVideoCaptureDevice{"dshow_input",       "Video Capture Device",
+                                   "v4l2_input",        false,
+                                   TranslateVideoCaptureDevice, nullptr,
+                                   CameraProperties,    &g_camera_frames_hidden,
+                                   nullptr,             TestCameraPicture};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -105,6 +106,37 @@ TEST_F(OrvelleSourcesEngineTest, CaptureWrappersFollowTheirLinuxSources) {
   ASSERT_NE(monitors, nullptr);
   EXPECT_GE(obs_property_list_item_count(monitors), 1u);
   obs_properties_destroy(props);
+}
+
+// Machines without a camera get two test cameras when asked for; each shows
+// its own picture of two colours, and a device switch shows the other at once.
+TEST_F(OrvelleSourcesEngineTest, TestCamerasShowTheirPicture) {
+  setenv("ORVELLE_TEST_CAMERAS", "1", 1);
+  Source camera = Create("dshow_input", "camera", R"({"video_device_id": "orvelle-test-camera-1"})");
+  Source scene = Show({camera.get()});
+  EXPECT_EQ(obs_source_get_width(camera.get()), 640u);
+  EXPECT_EQ(obs_source_get_height(camera.get()), 360u);
+  FrameGrabber grabber;
+  auto halves = [](uint32_t left, uint32_t right) {
+    return [=](const Frame &frame) {
+      auto is = [&](uint32_t x, uint32_t rgb) {
+        const uint8_t *pixel = frame.At(x, 180);
+        for (int channel = 0; channel < 3; ++channel) {
+          if (std::abs(pixel[channel] - static_cast<int>((rgb >> (16 - 8 * channel)) & 0xFF)) > 8)
+            return false;
+        }
+        return true;
+      };
+      return is(160, left) && is(480, right);
+    };
+  };
+  EXPECT_FALSE(grabber.WaitFor(halves(0xFF00FF, 0x00FFFF)).rgba.empty()) << "not the first camera's picture";
+  obs_source_update(camera.get(), Json(R"({"video_device_id": "orvelle-test-camera-2"})").get());
+  EXPECT_FALSE(grabber.WaitFor(halves(0x800080, 0x008080)).rgba.empty()) << "not the second camera's picture";
+  unsetenv("ORVELLE_TEST_CAMERAS");
+  obs_source_update(camera.get(), Json("{}").get());
+  grabber.Next();
+  EXPECT_EQ(obs_source_get_width(camera.get()), 0u) << "without test cameras nothing is shown";
 }
 
 // Program windows are listed as "[exe]: title" with the value

@@ -1,5 +1,7 @@
 #include "obs/plugins/wrapped_source.h"
 
+#include <graphics/vec4.h>
+
 namespace orvelle_sources {
 namespace {
 
@@ -7,7 +9,40 @@ struct WrappedSource {
   obs_source_t *self = nullptr;
   obs_source_t *child = nullptr;
   const WrapSpec *spec = nullptr;
+  std::atomic<const TestPicture *> picture{nullptr};
 };
+
+void ChoosePicture(WrappedSource *wrapped, obs_data_t *settings) {
+  wrapped->picture = wrapped->spec->test_picture ? wrapped->spec->test_picture(settings) : nullptr;
+}
+
+// Each half in its colour, as the engine's colour source draws one.
+void DrawTestPicture(const TestPicture &picture) {
+  gs_effect_t *solid = obs_get_base_effect(OBS_EFFECT_SOLID);
+  gs_eparam_t *colour = gs_effect_get_param_by_name(solid, "color");
+  const bool linear = gs_get_linear_srgb();
+  const bool previous = gs_framebuffer_srgb_enabled();
+  gs_enable_framebuffer_srgb(linear);
+  const uint32_t half = picture.width / 2;
+  const uint32_t halves[2] = {picture.left_rgb, picture.right_rgb};
+  for (int side = 0; side < 2; ++side) {
+    const uint32_t rgb = halves[side];
+    // vec4's packed form is 0xAABBGGRR.
+    const uint32_t packed = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+    vec4 value;
+    if (linear)
+      vec4_from_rgba_srgb(&value, packed);
+    else
+      vec4_from_rgba(&value, packed);
+    gs_effect_set_vec4(colour, &value);
+    gs_matrix_push();
+    gs_matrix_translate3f(static_cast<float>(side * half), 0.f, 0.f);
+    while (gs_effect_loop(solid, "Solid"))
+      gs_draw_sprite(nullptr, 0, half, picture.height);
+    gs_matrix_pop();
+  }
+  gs_enable_framebuffer_srgb(previous);
+}
 
 obs_data_t *ChildSettings(const WrapSpec *spec, obs_data_t *settings) {
   obs_data_t *child_settings = obs_data_create();
@@ -39,6 +74,7 @@ std::atomic<bool> g_engine_unloading{false};
 void *Create(obs_data_t *settings, obs_source_t *source) {
   auto *spec = static_cast<const WrapSpec *>(obs_source_get_type_data(source));
   auto *wrapped = new WrappedSource{source, nullptr, spec};
+  ChoosePicture(wrapped, settings);
   obs_data_t *child_settings = ChildSettings(spec, settings);
   wrapped->child = obs_source_create_private(spec->child_id, obs_source_get_name(source), child_settings);
   obs_data_release(child_settings);
@@ -65,6 +101,7 @@ void Destroy(void *data) {
 
 void Update(void *data, obs_data_t *settings) {
   auto *wrapped = static_cast<WrappedSource *>(data);
+  ChoosePicture(wrapped, settings);
   if (!wrapped->child)
     return;
   obs_data_t *child_settings = ChildSettings(wrapped->spec, settings);
@@ -90,11 +127,15 @@ obs_properties_t *GetProperties(void *data, void *type_data) {
 
 uint32_t GetWidth(void *data) {
   auto *wrapped = static_cast<WrappedSource *>(data);
+  if (const TestPicture *picture = wrapped->picture.load())
+    return picture->width;
   return wrapped->child ? obs_source_get_width(wrapped->child) : 0;
 }
 
 uint32_t GetHeight(void *data) {
   auto *wrapped = static_cast<WrappedSource *>(data);
+  if (const TestPicture *picture = wrapped->picture.load())
+    return picture->height;
   return wrapped->child ? obs_source_get_height(wrapped->child) : 0;
 }
 
@@ -102,7 +143,9 @@ void VideoRender(void *data, gs_effect_t *) {
   auto *wrapped = static_cast<WrappedSource *>(data);
   if (wrapped->spec->hidden && wrapped->spec->hidden->load())
     return;
-  if (wrapped->child)
+  if (const TestPicture *picture = wrapped->picture.load())
+    DrawTestPicture(*picture);
+  else if (wrapped->child)
     obs_source_video_render(wrapped->child);
 }
 

@@ -8,8 +8,18 @@
 #include <obs-module.h>
 
 #include <atomic>
+#include <cstdint>
 
 namespace orvelle_sources {
+
+// A picture of two colours side by side (0xRRGGBB each), shown by a source
+// in place of its child's.
+struct TestPicture {
+  uint32_t width;
+  uint32_t height;
+  uint32_t left_rgb;
+  uint32_t right_rgb;
+};
 
 struct WrapSpec {
   const char *id;
@@ -27,6 +37,9 @@ struct WrapSpec {
   // Run on the child right before the wrapper lets go of it; null when the
   // child needs nothing.
   void (*before_release)(obs_source_t *child) = nullptr;
+  // The picture |settings| ask for in place of the child's, or null; null
+  // for sources that never show one.
+  const TestPicture *(*test_picture)(obs_data_t *settings) = nullptr;
 };
 
 // |spec| must outlive the module.
