@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "site/crypto_util.h"
+#include "site/site_accept_guard.h"
 #include "site/site_connection_close.h"
 #include "site/fault_table.h"
 #include "site/site_log.h"
@@ -232,11 +233,12 @@ bool SiteServer::Listen(int port, int ws_port, std::string* error) {
   };
   if (!listen(port, &port_))
     return false;
-  if (ws_port == -1) {
+  if (ws_port == -1)
     ws_port_ = port_;
-    return true;
-  }
-  return listen(ws_port, &ws_port_);
+  else if (!listen(ws_port, &ws_port_))
+    return false;
+  GuardAccepting(server_);
+  return true;
 }
 
 void SiteServer::AddHandshakeFaults(const char* path) {

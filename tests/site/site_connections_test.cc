@@ -198,5 +198,32 @@ TEST_F(SiteConnectionsTest, RequestsRefusedBeforeRoutingGetTheErrorEnvelope) {
   EXPECT_EQ(unchanged.find("bad request"), std::string::npos) << unchanged;
 }
 
+// Out of descriptors, the site refuses what it cannot take, says so in its
+// log, and answers again once connections close.
+TEST(SiteDescriptorLimitTest, ASiteOutOfDescriptorsAnswersAgainWhenSomeClose) {
+  SiteProcess::Options options;
+  options.descriptor_limit = 64;
+  SiteProcess site(options);
+  ASSERT_TRUE(site.ok()) << site.error();
+  auto answers = [&] {
+    RawConnection connection(site.port(), 3);
+    return connection.Send("GET /api/room/areas HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") &&
+           connection.ReadReply().find("HTTP/1.1 200") != std::string::npos;
+  };
+  ASSERT_TRUE(answers());
+  // Connections held open until the site has no descriptor left.
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int i = 0; i < 80; ++i) {
+    held.push_back(std::make_unique<RawConnection>(site.port(), 1));
+    ASSERT_TRUE(held.back()->connected());
+  }
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(site.log_path()).find("out of descriptors") != std::string::npos; },
+                      std::chrono::seconds(10)))
+      << ReadFile(site.log_path());
+  held.clear();
+  EXPECT_TRUE(WaitFor(answers, std::chrono::seconds(20))) << ReadFile(site.log_path());
+  EXPECT_NE(ReadFile(site.log_path()).find("accepting connections"), std::string::npos) << ReadFile(site.log_path());
+}
+
 }  // namespace
 }  // namespace orvelle_test

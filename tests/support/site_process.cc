@@ -64,6 +64,8 @@ bool SiteProcess::Start(const Options& options) {
     argv.push_back(options.rtmp_url);
   }
   argv.insert(argv.end(), options.extra_args.begin(), options.extra_args.end());
+  if (options.descriptor_limit > 0)
+    argv.insert(argv.begin(), {"/usr/bin/prlimit", "--nofile=" + std::to_string(options.descriptor_limit), "--"});
   if (!process_.Start(argv, {}, dir_ + "/site.out", log_path())) {
     error_ = "cannot start " + argv[0];
     return false;

@@ -31,6 +31,7 @@ class SiteProcess {
     std::string rtmp_url;                 // empty: the site's default
     bool separate_ws_port = true;         // false: comments on the HTTP port
     std::vector<std::string> extra_args;  // e.g. {"--access-ttl", "5"}
+    int descriptor_limit = 0;             // the site's RLIMIT_NOFILE; 0: inherited
   };
 
   SiteProcess();
