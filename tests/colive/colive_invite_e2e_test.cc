@@ -3,8 +3,9 @@
 // the toolbar and presses invite; the popup lists the mutual follow; a name
 // typed key by key makes one search, whose host is invited from its row, and
 // the peer's room gets the invitation. The peer accepts and escapes; the
-// records popup then lists that PK, and a right click on its row offers the
-// blacklist, whose item reaches the site.
+// records popup then lists that PK; a right click on its row offers the
+// blacklist, and the next one on the same row its removal, each reaching the
+// site.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -117,22 +118,46 @@ TEST_F(ColiveInviteProgramTest, TheStreamerFindsAHostBySearchAndInvitesIt) {
   Screenshot("colive_records.png");
 
   // Right click: the blacklist state, then the menu; its first item
-  // blacklists the host.
+  // blacklists the host, and the next menu on the same row offers the
+  // removal. Each outcome is a notice over the window, which takes no
+  // clicks until the notice is closed.
   const std::string uid = std::to_string(peer);
-  Click(LoggedPoint("Co-streaming PK records first row at "), 3);
-  ASSERT_TRUE(WaitLogged(*program, "Co-streaming peer menu for uid " + uid + " items 1,3,4")) << home_.ReadLog();
-  std::this_thread::sleep_for(milliseconds(500));
-  Screenshot("colive_peer_menu.png");
-  ASSERT_EQ(Run({"/usr/bin/xdotool", "key", "--delay", "80", "Down", "Return"}), 0);
-  ASSERT_TRUE(WaitLogged(*program, "Co-streaming peer menu item 1 for uid " + uid)) << home_.ReadLog();
-  ASSERT_TRUE(WaitLogged(*program, "OnSRSetPKBlacklist ls: 0 valid_resp: 1 code: 0 msg:  on: 1")) << home_.ReadLog();
-  bool blacklisted = false;
-  const auto pk_log = site_.Admin("GET", "/admin/pk/requests");
-  for (const json& call : pk_log.data()["requests"]) {
-    if (call["op"] == "SetPKBlacklist" && call["args"]["target_uid"] == peer && call["args"]["on"] == 1)
-      blacklisted = true;
+  const auto blacklist_sent = [&](int on) {
+    const auto pk_log = site_.Admin("GET", "/admin/pk/requests");
+    for (const json& call : pk_log.data()["requests"]) {
+      if (call["op"] == "SetPKBlacklist" && call["args"]["target_uid"] == peer && call["args"]["on"] == on)
+        return true;
+    }
+    return false;
+  };
+  const struct {
+    const char* items;
+    int item;
+    int on;
+    const char* screenshot;
+  } menus[] = {{"1,3,4", 1, 1, "colive_peer_menu.png"}, {"2,3,4", 2, 0, "colive_peer_menu_blacklisted.png"}};
+  for (const auto& menu : menus) {
+    SCOPED_TRACE(menu.items);
+    const int boxes = LogCount("Co-streaming box 1 closed");
+    Click(LoggedPoint("Co-streaming PK records first row at "), 3);
+    ASSERT_TRUE(WaitLogged(*program, "Co-streaming peer menu for uid " + uid + " items " + menu.items))
+        << home_.ReadLog();
+    std::this_thread::sleep_for(milliseconds(500));
+    Screenshot(menu.screenshot);
+    ASSERT_EQ(Run({"/usr/bin/xdotool", "key", "--delay", "80", "Down", "Return"}), 0);
+    ASSERT_TRUE(WaitLogged(*program, "Co-streaming peer menu item " + std::to_string(menu.item) + " for uid " + uid))
+        << home_.ReadLog();
+    ASSERT_TRUE(WaitLogged(*program, "OnSRSetPKBlacklist ls: 0 valid_resp: 1 code: 0 msg:  on: " +
+                                         std::to_string(menu.on)))
+        << home_.ReadLog();
+    EXPECT_TRUE(blacklist_sent(menu.on));
+    ASSERT_TRUE(WaitLogCount("Co-streaming box 1 button 0 at ", boxes + 1)) << home_.ReadLog();
+    std::this_thread::sleep_for(milliseconds(500));
+    Screenshot(menu.on ? "colive_blacklist_added.png" : "colive_blacklist_removed.png");
+    Click(LoggedPoint("Co-streaming box 1 button 0 at "));
+    ASSERT_TRUE(WaitLogCount("Co-streaming box 1 closed", boxes + 1)) << home_.ReadLog();
+    std::this_thread::sleep_for(milliseconds(500));
   }
-  EXPECT_TRUE(blacklisted) << pk_log.body;
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 // game's capture (the preview shows the game), the site counts the choice,
 // and the next start shows no guide. On its phone page the pairing panel
 // shows the code of the trial receiver; a phone stand-in pushing to the
-// address the code holds ends the guide, which keeps the receiver.
+// address the code holds ends the guide, which keeps the receiver. Without
+// a camera on the machine the camera page refuses to finish, and skipping
+// there takes its trial camera away; opened again, the game page's window
+// sub-page keeps the program window chosen from its list.
 #include <signal.h>
 #include <stdio.h>
 
@@ -16,6 +19,7 @@
 #include <optional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,8 +46,15 @@ constexpr int kMainButtonFromBottom = 85;
 constexpr uint32_t kSixthGameTile = 0x7A4B2A;
 // The phone tab, second in the guide's strip, and the title bar's guide
 // button, which skips the guide and opens it again.
+constexpr std::pair<int, int> kGameTab = {143, 82};
 constexpr std::pair<int, int> kPhoneTab = {427, 82};
+constexpr std::pair<int, int> kCameraTab = {710, 82};
 constexpr std::pair<int, int> kGuideButton = {189, 17};
+constexpr std::pair<int, int> kMainButton = {kWindowWidth / 2, kWindowHeight - kMainButtonFromBottom};
+// On the game page: the window sub-tab (third along its strip) and the
+// window sub-page's list.
+constexpr std::pair<int, int> kWindowSubTab = {71, 202};
+constexpr std::pair<int, int> kWindowList = {300, 142};
 // The main window's preview once the guide is gone (x, y, width, height): a
 // phone's picture, smaller than the canvas, stays at its top-left corner.
 constexpr std::array<int, 4> kPreviewArea = {295, 85, 985, 555};
@@ -106,6 +117,17 @@ std::string ClickAt(std::pair<int, int> at) {
   return "xdotool mousemove --sync " + std::to_string(at.first) + " " + std::to_string(at.second) + " click 1";
 }
 
+// Clicks at |at| until |done| holds (a click on a window just shown can go
+// unheard without a window manager); false when it never does.
+bool ClickUntil(std::pair<int, int> at, const std::function<bool()>& done) {
+  return orvelle_test::WaitFor(
+      [&] {
+        Shell(ClickAt(at));
+        return orvelle_test::WaitFor(done, seconds(3));
+      },
+      seconds(20));
+}
+
 class NoviceGuideProgramTest : public orvelle_test::ProgramTest {
  protected:
   NoviceGuideProgramTest() : ProgramTest({.novice_guide = true}) {}
@@ -119,6 +141,18 @@ class NoviceGuideProgramTest : public orvelle_test::ProgramTest {
     prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", kWindowWidth}, {"height", kWindowHeight}};
     prefs["danmaku"]["show"] = false;
     std::ofstream(profile_dir() / "Preferences") << prefs.dump();
+  }
+
+  // The program on its first run, with the guide over the main window.
+  std::unique_ptr<orvelle_test::ProgramProcess> StartToGuide(std::vector<std::string> environment = {}) {
+    auto program = StartProgram(home_, {}, std::move(environment));
+    EXPECT_TRUE(WaitLogged(*program, "Novice guide shown", seconds(60))) << home_.ReadLog();
+    EXPECT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
+    return program;
+  }
+
+  int TimesLogged(const orvelle_test::ProgramProcess& program, const std::string& text) {
+    return orvelle_test::Count(home_.ReadLog(), program.pid(), text);
   }
 
   nlohmann::json Prefs() { return nlohmann::json::parse(ReadFile(profile_dir() / "Preferences"), nullptr, false); }
@@ -141,6 +175,18 @@ class NoviceGuideProgramTest : public orvelle_test::ProgramTest {
       }
     }
     return ids;
+  }
+
+  // The saved settings of the collection's first source of engine id |id|.
+  nlohmann::json SavedSettings(const std::string& id) {
+    const nlohmann::json collection = nlohmann::json::parse(ReadFile(profile_dir() / "untitled.json"), nullptr, false);
+    if (collection.is_object()) {
+      for (const auto& source : collection["sources"]) {
+        if (source.value("id", "") == id)
+          return source["settings"];
+      }
+    }
+    return nlohmann::json::object();
   }
 
   // Shows the phone page and reads its code from the screen (kept as
@@ -176,9 +222,8 @@ TEST_F(NoviceGuideProgramTest, FirstStartShowsTheGuideAndItsMainButtonKeepsTheTr
   // Under the main window's corner until it is raised for the capture.
   orvelle_test::TestXClient game({"炉石传说", "UnityWndClass", "00ff00", "", "150x150+0+640", "Hearthstone.exe"});
   ASSERT_TRUE(game.Start());
-  auto program = StartProgram();
-  ASSERT_TRUE(WaitLogged(*program, "Novice guide shown", seconds(60))) << home_.ReadLog();
-  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
+  auto program = StartToGuide();
+  ASSERT_FALSE(HasFailure());
   const fs::path artifacts = ArtifactsDir();
   EXPECT_EQ(Shell("import -window root " + (artifacts / "novice_guide_first_start.png").string()), 0);
 
@@ -233,11 +278,10 @@ TEST_F(NoviceGuideProgramTest, ThePhonePageKeepsItsReceiverOnlyOncePaired) {
   const fs::path routes = profile_dir() / "route";
   std::ofstream(routes) << "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\tMTU\tWindow\tIRTT\n"
                         << "lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n";
-  auto program = StartProgram(home_, {}, {"ORVELLE_ROUTE_FILE=" + routes.string()});
-  ASSERT_TRUE(WaitLogged(*program, "Novice guide shown", seconds(60))) << home_.ReadLog();
-  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
+  auto program = StartToGuide({"ORVELLE_ROUTE_FILE=" + routes.string()});
+  ASSERT_FALSE(HasFailure());
   const std::string phone_log = (ArtifactsDir() / "novice_guide_phone.log").string();
-  auto times_logged = [&](const std::string& text) { return orvelle_test::Count(home_.ReadLog(), program->pid(), text); };
+  auto times_logged = [&](const std::string& text) { return TimesLogged(*program, text); };
 
   // Skipped from the phone page, the guide takes its receiver away: the
   // address its code held answers no phone.
@@ -280,6 +324,60 @@ TEST_F(NoviceGuideProgramTest, ThePhonePageKeepsItsReceiverOnlyOncePaired) {
   EXPECT_EQ(Prefs()["kessamo"].value("novice_guide_show", true), false);
   EXPECT_EQ(CurrentSceneSources(), std::vector<std::string>{"receiver_source"})
       << ReadFile(profile_dir() / "untitled.json");
+}
+
+TEST_F(NoviceGuideProgramTest, SkippedOnTheCameraPageThenFinishedOnAWindowOfItsList) {
+  // Under the main window's corner until it is raised for the capture.
+  orvelle_test::TestXClient notes({"Notes", "NotesApp", "ff8800", "", "150x150+0+640", "notes.bin"});
+  ASSERT_TRUE(notes.Start());
+  auto program = StartToGuide();
+  ASSERT_FALSE(HasFailure());
+  auto times_logged = [&](const std::string& text) { return TimesLogged(*program, text); };
+  const fs::path artifacts = ArtifactsDir();
+
+  // This machine has no camera: the camera page's trial camera waits in the
+  // scene with an empty device list, and the main button asks for a device.
+  ASSERT_TRUE(ClickUntil(kCameraTab, [&] { return times_logged("Novice guide trial source added: type 5") == 1; }))
+      << home_.ReadLog();
+  Shell(ClickAt(kMainButton));
+  orvelle_test::SaveScreenshot(artifacts / "novice_guide_camera_page.png");
+  EXPECT_EQ(times_logged("Novice guide hidden"), 0) << "the camera page finished without a camera";
+
+  // Skipped, the guide takes the trial camera away.
+  ASSERT_TRUE(ClickUntil(kGuideButton, [&] { return times_logged("Novice guide hidden") == 1; })) << home_.ReadLog();
+  EXPECT_EQ(times_logged("Novice guide trial source removed: Camera"), 1) << home_.ReadLog();
+  EXPECT_TRUE(EventCounted(53, ""));
+
+  // Opened again, the game page's window sub-page lists the test window;
+  // chosen, it is the capture the main button keeps.
+  ASSERT_TRUE(ClickUntil(kGuideButton, [&] { return times_logged("Novice guide shown") == 2; })) << home_.ReadLog();
+  EXPECT_TRUE(EventCounted(52, ""));
+  ASSERT_TRUE(ClickUntil(kGameTab, [&] { return times_logged("Novice guide trial source added: type 1") == 2; }))
+      << home_.ReadLog();
+  orvelle_test::SaveScreenshot(artifacts / "novice_guide_game_page.png");
+  ASSERT_TRUE(
+      ClickUntil(kWindowSubTab, [&] { return times_logged("Novice guide trial source added: type 3") == 1; }))
+      << home_.ReadLog() << "\nsee " << (artifacts / "novice_guide_game_page.png");
+  Shell(ClickAt(kWindowList));
+  Shell("xdotool key --delay 100 Down Return");
+  orvelle_test::SaveScreenshot(artifacts / "novice_guide_window_page.png");
+  Shell(ClickAt(kMainButton));
+  ASSERT_TRUE(orvelle_test::WaitFor([&] { return times_logged("Novice guide hidden") == 2; }, seconds(10)))
+      << home_.ReadLog() << "\nsee " << (artifacts / "novice_guide_window_page.png");
+  EXPECT_TRUE(EventCounted(54, "screen_status:2"));
+  EXPECT_EQ(Shell("xdotool windowraise " + std::to_string(notes.window())), 0);
+  EXPECT_TRUE(orvelle_test::WaitFor(
+      [&] { return CentreOf(0xFF8800, 200, 0, kWindowWidth - 200, kWindowHeight).has_value(); }, seconds(20)))
+      << "the preview does not show the window";
+  orvelle_test::SaveScreenshot(artifacts / "novice_guide_window_finished.png");
+
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
+  EXPECT_EQ(Prefs()["kessamo"].value("novice_guide_show", true), false);
+  EXPECT_EQ(CurrentSceneSources(), std::vector<std::string>{"window_capture"})
+      << ReadFile(profile_dir() / "untitled.json");
+  EXPECT_EQ(SavedSettings("window_capture").value("window", ""), notes.Spec());
+  EXPECT_EQ(times_logged("Novice guide trial source removed: Window"), 0);
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ void NoviceGuideController::AddGuideSource(GuideType type) {
   source_present_ = true;
   scene_name_ = collection->current_scene()->name();
   item_name_ = item->name();
+  VLOG(1) << "Novice guide trial source added: type " << type << ", " << item_name_;
 }
 
 void NoviceGuideController::RemoveGuideSource() {
@@ -142,6 +143,7 @@ void NoviceGuideController::RemoveGuideSource() {
   DropHelpers();
   scene->RemoveItem(item_name_);
   source_present_ = false;
+  VLOG(1) << "Novice guide trial source removed: " << item_name_;
 }
 
 void NoviceGuideController::DropHelpers() {

@@ -63,6 +63,23 @@ OrvelleFrameView* GetOrvelleFrameView(views::Widget* widget) {
   return static_cast<OrvelleFrameView*>(frame);
 }
 
+// Puts the visible windows |owner| owns back above it after it was raised,
+// and theirs above them, as a window manager keeps transient windows. On a
+// display without one a raised owner would cover its popups and floating
+// parts, which then take no clicks. Older windows go first, so the newest
+// ends on top.
+void RaiseOwnedWindows(GtkWindow* owner, int depth = 0) {
+  if (depth >= 32)  // owner cycles
+    return;
+  for (GtkWindow* owned : views::NativeWidgetGtk::GetOwnedWindows(owner)) {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(owned));
+    if (!gdk || !gtk_widget_get_visible(GTK_WIDGET(owned)))
+      continue;
+    gdk_window_raise(gdk);
+    RaiseOwnedWindows(owned, depth + 1);
+  }
+}
+
 void RunClosingCallback(const OrvelleWidgetDelegate::ClosingCallback& callback, int result_code,
                         void* data) {
   if (!callback.is_null())
@@ -231,6 +248,7 @@ void OrvelleWidgetDelegate::OnClosing() {
       if (GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(owner)))
         gdk_window_raise(gdk);
       gtk_window_present(owner);
+      RaiseOwnedWindows(owner);
     }
   }
   if (!closing_callback_.is_null() && base::MessageLoop::current()) {
@@ -425,11 +443,13 @@ void BringWindowToFront(gfx::NativeWindow window) {
       widget->Restore();
     widget->StackAtTop();
     widget->Activate();
+    RaiseOwnedWindows(window);
     return;
   }
   gtk_widget_show(GTK_WIDGET(window));
   gtk_window_deiconify(window);
   gtk_window_present(window);
+  RaiseOwnedWindows(window);
 }
 
 gfx::Point AdjustedWidgetOrigin(const gfx::Rect& w, const gfx::Rect& a, int mode) {

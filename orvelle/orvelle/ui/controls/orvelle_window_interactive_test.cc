@@ -143,6 +143,31 @@ TEST_F(WindowBaseTest, ModalWindowBlocksItsOwnerAndFlashesOnAClick) {
   main->RemoveEnabledObserver(&log);
 }
 
+// A modal dialog brings its owner forward, and the owner comes forward again
+// when the dialog closes; the owner's other windows (popups, floating parts)
+// stay above it and take the clicks on them, as under a window manager.
+TEST_F(WindowBaseTest, AnOwnersOtherWindowsStayAboveItAroundAModalDialog) {
+  TestWindow* main = ShowMain();
+  auto* popup = new TestWindow(ui::MODAL_TYPE_NONE);
+  auto* popup_widget = new views::Widget;
+  OrvelleWidgetDelegate::ShowWindow(popup, popup_widget, Params(gfx::Rect(60, 60, 240, 160), popup_widget, main),
+                                    true, false);
+  ASSERT_TRUE(RunUntil([popup_widget] { return popup_widget->IsVisible(); }));
+  RunFor(150);
+
+  TestWindow* dialog = ShowModal(main, gfx::Rect(600, 100, 300, 200));
+  RunFor(150);
+  dialog->GetWidget()->Close();
+  ASSERT_TRUE(RunUntil([main] { return !main->HasModalChild(); }));
+  RunFor(150);
+  ClickAt(120, 120);
+  ASSERT_TRUE(RunUntil([popup] { return popup->presses() == 1; }));
+  EXPECT_EQ(0, main->presses());
+  popup_widget->Close();
+  main->GetWidget()->Close();
+  RunFor(50);
+}
+
 // Without a window manager a dialog lands exactly where the program puts
 // it: one that names no bounds goes over the middle of its owner.
 TEST_F(WindowBaseTest, ADialogWithoutBoundsIsCentredOverItsOwner) {

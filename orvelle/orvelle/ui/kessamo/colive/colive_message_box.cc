@@ -250,6 +250,7 @@ void ColiveMessageBox::WindowClosing() {
   if (closed_)
     return;
   closed_ = true;
+  LOG(INFO) << "Co-streaming box " << type_ << " closed";
   ColiveUIPresenter::GetInstance()->RemoveObserver(this);
   SetWidgetEnabled(ColiveWindowWidget(), false);
   std::vector<ColiveMessageBox*>& boxes = OpenBoxes();
