@@ -1,9 +1,9 @@
 // The main road of the main window with the real program, site and RTMP
 // ingest: the window shows the composition, the live button starts a
-// broadcast that reaches the ingest and records along with it, and closing
-// the window while live asks what closing means and, told to quit, ends the
-// process in order: the room closes at the site and the recording is a
-// whole file.
+// broadcast that reaches the ingest and records along with it, stops it and
+// starts a second one, and closing the window while live asks what closing
+// means and, told to quit, ends the process in order: the room closes at the
+// site and both recordings are whole files.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using orvelle_test::Count;
 using orvelle_test::Logged;
 using orvelle_test::ProgramProcess;
 using orvelle_test::WaitFor;
@@ -194,8 +195,10 @@ class MainWindowLiveTest : public orvelle_test::ProgramTest {
     return path;
   }
 
+  // No --sync: xdotool's wait for the pointer to move lasts 15 s when it is
+  // already there. The server takes the move before the press either way.
   void Click(int x, int y) {
-    EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"},
+    EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"},
                   artifacts_),
               0);
   }
@@ -228,7 +231,7 @@ class MainWindowLiveTest : public orvelle_test::ProgramTest {
   const fs::path recordings_ = artifacts_ / "recordings";
 };
 
-TEST_F(MainWindowLiveTest, LiveButtonStreamsAndRecordsAndQuittingWhileLiveFinishesTheFile) {
+TEST_F(MainWindowLiveTest, LiveButtonStreamsAndRecordsTwiceAndQuittingWhileLiveFinishesTheFiles) {
   ASSERT_NO_FATAL_FAILURE(PrepareProfile());
   auto program = Start();
   ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
@@ -267,6 +270,37 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsAndRecordsAndQuittingWhileLiveFinish
 
   ASSERT_TRUE(WaitFor([&] { return RecordingDurations().size() == 1; }, seconds(20))) << home_.ReadLog();
 
+  // The button stops the broadcast; the room closes at the site before its
+  // reply reaches the program, and until then the button stays disabled.
+  Click(kLiveButtonX, kLiveButtonY);
+  ASSERT_TRUE(WaitLogged(*program, "click stop live button.")) << home_.ReadLog();
+  EXPECT_TRUE(WaitFor([&] { return LiveStatus() == 0; }, seconds(30))) << home_.ReadLog();
+  auto enabled_after_stop = [&] {
+    const std::string log = home_.ReadLog();
+    const size_t stop = log.rfind("click stop live button.");
+    return stop != std::string::npos && log.find("Live button enabled", stop) != std::string::npos;
+  };
+  ASSERT_TRUE(WaitFor(enabled_after_stop, seconds(30))) << home_.ReadLog();
+
+  // A press with the pointer left where it was starts the session's second
+  // broadcast, without the area chooser this time. The first recording may
+  // still be finishing its file: the second broadcast records once it is
+  // done.
+  Click(kLiveButtonX, kLiveButtonY);
+  ASSERT_TRUE(WaitFor([&] { return Count(home_.ReadLog(), program->pid(), "click start live button.") == 2; },
+                      seconds(10)))
+      << home_.ReadLog();
+  ASSERT_TRUE(WaitFor([&] { return LiveStatus() == 2; }, seconds(40))) << home_.ReadLog();
+  ASSERT_TRUE(WaitFor([&] { return RecordingDurations().size() == 2; }, seconds(40))) << home_.ReadLog();
+
+  // The first recording's end left its notice with the file's path above
+  // the record button. It holds the keyboard until the streamer dismisses it
+  // (a press anywhere or Escape); the window manager's close request below
+  // brings no press, so Escape goes first.
+  if (VisibleWindows(program->pid()).size() > 1)
+    EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "key", "Escape"}, artifacts_), 0);
+  ASSERT_TRUE(WaitFor([&] { return VisibleWindows(program->pid()).size() == 1; }, seconds(10))) << home_.ReadLog();
+
   // Closing while live and recording asks; OK with "quit" ends the program
   // in order.
   ASSERT_TRUE(RequestClose(main_window));
@@ -280,10 +314,12 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsAndRecordsAndQuittingWhileLiveFinish
   const std::string log = home_.ReadLog();
   EXPECT_TRUE(Logged(log, program->pid(), "Main window closed; shutting the application object down"));
   EXPECT_EQ(LiveStatus(), 0) << "the quit closes the room at the site";
-  // The recording the quit stopped is whole: a file cut short does not open.
+  // Both recordings are whole, the one the stop ended and the one the quit
+  // ended: a file cut short does not open.
   const std::vector<double> durations = RecordingDurations();
-  ASSERT_EQ(durations.size(), 1u);
-  EXPECT_GT(durations.front(), 0.0) << log;
+  ASSERT_EQ(durations.size(), 2u);
+  for (double duration : durations)
+    EXPECT_GT(duration, 0.0) << log;
   // A whole session fails no check and asks the site for nothing it lacks.
   EXPECT_FALSE(Logged(log, program->pid(), "Check failed")) << log;
   EXPECT_FALSE(Logged(log, program->pid(), "DownloadData failed")) << log;

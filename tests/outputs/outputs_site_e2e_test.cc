@@ -102,6 +102,7 @@ class OutputsSiteTest : public testing::Test {
     bindings.reset_video = base::Bind([] { return true; });
     bindings.live_room = CreateSecretLiveRoomClient(core_.get());
     bindings.file_task_runner = file_thread_.task_runner();
+    bindings.probe_task_runner = file_thread_.task_runner();
     bindings.recording_sync = base::Bind([] { return false; });
     bindings.text = base::Bind([](int id) { return base::UTF8ToUTF16(std::to_string(id)); });
     controller_.Initialize(std::move(bindings));
@@ -152,10 +153,10 @@ class OutputsSiteTest : public testing::Test {
     core_->room_info()->set_area_id(101);
   }
 
-  int LiveStatus() const {
-    nlohmann::json room = site_->Call("GET", "/admin/rooms/" + std::to_string(room_id_));
-    return room["data"].value("live_status", -1);
-  }
+  // The site's own view of the room.
+  nlohmann::json Room() const { return site_->Call("GET", "/admin/rooms/" + std::to_string(room_id_))["data"]; }
+  int LiveStatus() const { return Room().value("live_status", -1); }
+  int Publishes() const { return Room().value("publishes", -1); }
 
   void StartIngest() {
     ingest_ = std::make_unique<secret::testing::IngestInstance>(site_->url(), ingest_port_);
@@ -212,14 +213,17 @@ TEST_F(OutputsSiteTest, SiteRefusalAndMissingRoomEndInReadyWithOneError) {
   EXPECT_TRUE(controller_.IsStreamingReady());
 }
 
-// The engine itself keeps a stream whose ingest went away and tries again;
-// every attempt is told, and the stream carries on when the ingest is back.
+// The engine itself keeps a stream whose ingest went away; every attempt is
+// told, and the stream is tried again as soon as the ingest answers (long
+// before the engine's own retry delay) and carries on in the same room.
 TEST_F(OutputsSiteTest, AnIngestThatComesBackIsReconnectedAfterTheToldAttempts) {
   prefs_.Set("core.output.max_retries", 20);
+  prefs_.Set("core.output.retry_delay", 120);
   ASSERT_NO_FATAL_FAILURE(StartIngest());
   controller_.StartLiveStreaming();
   ASSERT_TRUE(RunUntil([this] { return controller_.IsStreaming() && LiveStatus() == 2; }, 20))
       << testing::PrintToString(log_.calls);
+  int publishes = Publishes();
   log_.calls.clear();
   ingest_.reset();
   ASSERT_TRUE(RunUntil([this] { return log_.reconnects > 0; }, 30));
@@ -228,7 +232,9 @@ TEST_F(OutputsSiteTest, AnIngestThatComesBackIsReconnectedAfterTheToldAttempts) 
   ASSERT_TRUE(RunUntil([this] { return log_.Saw("started") && LiveStatus() == 2; }, 60))
       << testing::PrintToString(log_.calls);
   EXPECT_TRUE(controller_.IsStreaming());
-  EXPECT_EQ((std::vector<std::string>{"started"}), log_.calls) << "no stop, no error, no room closed";
+  EXPECT_EQ(0, controller_.reconnect_attempt());
+  EXPECT_EQ((std::vector<std::string>{"started"}), log_.calls) << "no stop, no error, no room opened or closed";
+  EXPECT_EQ(publishes + 1, Publishes()) << "the same room's stream published again";
 }
 
 TEST_F(OutputsSiteTest, IngestKeptDownClosesTheRoomAfterFiveReconnects) {

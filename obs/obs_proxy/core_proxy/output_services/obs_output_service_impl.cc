@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "base/bind.h"
 #include "base/logging.h"
@@ -116,6 +117,7 @@ OBSOutputServiceImpl::OBSOutputServiceImpl(EnginePreferences* prefs)
 }
 
 OBSOutputServiceImpl::~OBSOutputServiceImpl() {
+  retry_thread_.Stop();
   DisconnectAllSignals();
   feedbacker_.reset();
 }
@@ -176,6 +178,8 @@ void OBSOutputServiceImpl::DisconnectAllSignals() {
 }
 
 void OBSOutputServiceImpl::RecreateOutputs() {
+  retry_stopping_ = false;
+  retry_starting_ = false;
   DisconnectAllSignals();
   CreateOutputs(false);
   ConnectOutputSignals();
@@ -361,11 +365,55 @@ bool OBSOutputServiceImpl::StartStreaming() {
 }
 
 void OBSOutputServiceImpl::StopStreaming() {
+  // A retry under way becomes this stop.
+  retry_stopping_ = false;
   obs_output_stop(stream_output_.get());
 }
 
 void OBSOutputServiceImpl::ForceStopStreaming() {
+  retry_stopping_ = false;
   obs_output_force_stop(stream_output_.get());
+}
+
+bool OBSOutputServiceImpl::RetryStreamingNow() {
+  if (retry_stopping_ || !obs_output_reconnecting(stream_output_.get()))
+    return false;
+  if (!retry_thread_.IsRunning() && !retry_thread_.Start())
+    return false;
+  // libobs retries only when its delay has passed; a stopped output starts
+  // again at once. Stopped while it waits, the output reports a clean stop,
+  // and that stop starts it again (HandleStreamStopped).
+  LOG(INFO) << "The ingest answers again; retrying the stream at once";
+  retry_stopping_ = true;
+  retry_thread_.task_runner()->PostTask(
+      FROM_HERE, base::Bind(&OBSOutputServiceImpl::StopForRetry, obs_output_get_ref(stream_output_.get()),
+                            ui_task_runner_, weak_this_));
+  return true;
+}
+
+// static
+void OBSOutputServiceImpl::StopForRetry(obs_output_t* output,
+                                        scoped_refptr<base::SingleThreadTaskRunner> ui_task_runner,
+                                        base::WeakPtr<OBSOutputServiceImpl> service) {
+  // The engine may have got the ingest back, or given up, meanwhile.
+  if (obs_output_reconnecting(output))
+    obs_output_stop(output);
+  else
+    ui_task_runner->PostTask(FROM_HERE, base::Bind(&OBSOutputServiceImpl::HandleRetryNotNeeded, service));
+  obs_output_release(output);
+}
+
+void OBSOutputServiceImpl::HandleRetryNotNeeded() {
+  retry_stopping_ = false;
+}
+
+bool OBSOutputServiceImpl::StartRetriedStream() {
+  retry_starting_ = true;
+  if (obs_output_start(stream_output_.get()))
+    return true;
+  retry_starting_ = false;
+  LOG(ERROR) << "The stream could not be started again after its ingest returned";
+  return false;
 }
 
 bool OBSOutputServiceImpl::IsStreaming() const {
@@ -455,10 +503,16 @@ void OBSOutputServiceImpl::OnStreamStarting(void* data, calldata_t* params) {
 
 void OBSOutputServiceImpl::OnStreamStart(void* data, calldata_t* params) {
   auto* self = static_cast<OBSOutputServiceImpl*>(data);
-  LOG(INFO) << "start streaming after start signal.";
-  self->stream_start_time_.store(NowSeconds());
   self->reconnect_attempts_ = 0;
-  self->PostToUI(base::Bind(&OBSOutputServiceImpl::HandleStreamStarted, self->weak_this_));
+  // A retried stream goes on: its start time and figures stay.
+  bool retried = self->retry_starting_.exchange(false);
+  if (retried) {
+    LOG(INFO) << "The stream reconnected to its ingest";
+  } else {
+    LOG(INFO) << "start streaming after start signal.";
+    self->stream_start_time_.store(NowSeconds());
+  }
+  self->PostToUI(base::Bind(&OBSOutputServiceImpl::HandleStreamStarted, self->weak_this_, retried));
 }
 
 void OBSOutputServiceImpl::OnStreamReconnect(void* data, calldata_t* params) {
@@ -484,6 +538,7 @@ void OBSOutputServiceImpl::OnStreamStop(void* data, calldata_t* params) {
   auto* self = static_cast<OBSOutputServiceImpl*>(data);
   int64_t code = CalldataInt(params, "code");
   const char* signalled_error = calldata_string(params, "last_error");
+  self->retry_starting_ = false;
   LOG(INFO) << "stop streaming after stop signal.";
 
   // Our libobs never fills the last error; build it from the stop code and
@@ -541,7 +596,12 @@ void OBSOutputServiceImpl::HandleStreamReconnected() {
     callbacks_.on_streaming_reconnected.Run();
 }
 
-void OBSOutputServiceImpl::HandleStreamStarted() {
+void OBSOutputServiceImpl::HandleStreamStarted(bool retried) {
+  if (retried) {
+    feedbacker_->StartWatching(kFeedbackPeriodSeconds);
+    HandleStreamReconnected();
+    return;
+  }
   stream_audio_bitrate_ = AudioBitrateFromPreferences(*prefs_);
   stream_video_bitrate_ = VideoBitrateFromPreferences(*prefs_);
   stream_frame_rate_ = prefs_->GetString("core.video.fps_common");
@@ -551,12 +611,21 @@ void OBSOutputServiceImpl::HandleStreamStarted() {
 }
 
 void OBSOutputServiceImpl::HandleStreamStopping() {
+  if (retry_stopping_)
+    return;
   if (!callbacks_.on_streaming_stopping.is_null())
     callbacks_.on_streaming_stopping.Run();
 }
 
 void OBSOutputServiceImpl::HandleStreamStopped(int64_t code, const StopReport& report) {
   feedbacker_->StopWatching();
+  bool retry = std::exchange(retry_stopping_, false);
+  if (retry && code == OBS_OUTPUT_SUCCESS) {
+    if (StartRetriedStream())
+      return;
+    // The output would not start again: reported as the engine's give-up is.
+    code = OBS_OUTPUT_DISCONNECTED;
+  }
   if (code == OBS_OUTPUT_SUCCESS) {
     StreamingStopDetails details;
     details.audio_bitrate = stream_audio_bitrate_;

@@ -10,6 +10,7 @@
 
 #include "base/memory/ref_counted.h"
 #include "base/memory/weak_ptr.h"
+#include "base/threading/thread.h"
 #include "obs/obs_proxy/core_proxy/output_services/obs_handles.h"
 #include "obs/obs_proxy/core_proxy/output_services/output_service.h"
 #include "obs/obs_proxy/core_proxy/output_services/signal_connection.h"
@@ -56,6 +57,7 @@ class OBSOutputServiceImpl : public OutputService {
   void StopStreaming() override;
   void ForceStopStreaming() override;
   bool IsStreaming() const override;
+  bool RetryStreamingNow() override;
   bool StartRecording() override;
   void StopRecording() override;
   bool IsRecording() const override;
@@ -99,9 +101,15 @@ class OBSOutputServiceImpl : public OutputService {
   void HandleRecordStarted();
   void HandleRecordStopped(int64_t code, const std::string& path, bool started_writing);
   void HandleStreamStarting();
-  void HandleStreamStarted();
+  void HandleStreamStarted(bool retried);
   void HandleStreamStopping();
   void HandleStreamStopped(int64_t code, const StopReport& report);
+  // RetryStreamingNow's stop, on the retry thread.
+  static void StopForRetry(obs_output_t* output, scoped_refptr<base::SingleThreadTaskRunner> ui_task_runner,
+                           base::WeakPtr<OBSOutputServiceImpl> service);
+  void HandleRetryNotNeeded();
+  // The second half of RetryStreamingNow, once the waiting output stopped.
+  bool StartRetriedStream();
   void HandleStreamReconnecting(int attempt);
   void HandleStreamReconnected();
 
@@ -141,6 +149,16 @@ class OBSOutputServiceImpl : public OutputService {
   std::atomic<int64_t> stream_start_time_{0};
   // The engine's reconnect attempts in the current outage (its own thread).
   std::atomic<int> reconnect_attempts_{0};
+  // A retry's stop is under way: the clean stop it brings starts the output
+  // again instead of being reported (UI thread).
+  bool retry_stopping_ = false;
+  // The output was started again by a retry: its "start" is the stream
+  // coming back, not a new stream (set on the UI thread, taken by the
+  // libobs thread's handler).
+  std::atomic<bool> retry_starting_{false};
+  // Stops the waiting output for a retry: the engine's stop waits for a
+  // connect it has under way, which must not hold the UI thread.
+  base::Thread retry_thread_{"StreamRetryThread"};
   // Captured on the UI thread when the stream started.
   int stream_audio_bitrate_ = 0;
   int stream_video_bitrate_ = 0;

@@ -42,6 +42,12 @@ class OutputService {
   virtual void StopStreaming() = 0;
   virtual void ForceStopStreaming() = 0;
   virtual bool IsStreaming() const = 0;
+  // While the engine waits to reconnect a lost stream, tries the ingest
+  // again at once with the same settings instead of waiting out the retry
+  // delay. The stream goes on as after the engine's own reconnect:
+  // on_streaming_reconnected when it is back, an error as any stream's when
+  // it cannot be. False (nothing done) when the stream is not reconnecting.
+  virtual bool RetryStreamingNow() = 0;
 
   virtual bool StartRecording() = 0;
   virtual void StopRecording() = 0;

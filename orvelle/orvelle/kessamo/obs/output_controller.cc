@@ -7,6 +7,7 @@
 #include "base/single_thread_task_runner.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/thread_task_runner_handle.h"
+#include "base/threading/sequenced_worker_pool.h"
 #include "orvelle/orvelle/kessamo/obs/live_streaming_error_details.h"
 #include "orvelle/orvelle/kessamo/obs/output_status_notifier.h"
 #include "orvelle/orvelle/orvelle_thread.h"
@@ -75,6 +76,11 @@ void OutputController::Initialize(OutputControllerBindings bindings) {
   if (!bindings_.file_task_runner)
     bindings_.file_task_runner = OrvelleThread::GetMessageLoopProxyForThread(OrvelleThread::FILE);
   ui_task_runner_ = base::ThreadTaskRunnerHandle::Get();
+  if (!bindings_.probe_task_runner) {
+    bindings_.probe_task_runner = OrvelleThread::GetBlockingPool()->GetTaskRunnerWithShutdownBehavior(
+        base::SequencedWorkerPool::CONTINUE_ON_SHUTDOWN);
+  }
+  ingest_probe_ = std::make_unique<IngestProbe>(bindings_.probe_task_runner);
   obs_proxy::OutputServiceCallbacks& callbacks = bindings_.output_service->callbacks();
   base::WeakPtr<OutputController> self = weak_factory_.GetWeakPtr();
   callbacks.on_recording_started = base::Bind(&OutputController::OnRecordingStarted, self);
@@ -111,6 +117,7 @@ void OutputController::Uninitialize() {
   if (bindings_.colive_output_service)
     bindings_.colive_output_service->callbacks() = obs_proxy::ColiveOutputCallbacks();
   weak_factory_.InvalidateWeakPtrs();
+  ingest_probe_.reset();
   bindings_ = OutputControllerBindings();
 }
 
@@ -227,6 +234,7 @@ void OutputController::StartStreamingOutput(const std::string& server_addr, cons
   DCHECK(!server_addr.empty());
   // The key is the stream's credential: never in the log.
   LOG(INFO) << "Start streaming to " << server_addr;
+  publish_address_ = server_addr;
   obs_proxy::OutputService* output = bindings_.output_service;
   if (output->SetupStreamingService(server_addr, key) && output->StartStreaming())
     return;
@@ -241,6 +249,9 @@ void OutputController::OnStreamingStarted() {
   recording_sync_ = !bindings_.recording_sync.is_null() && bindings_.recording_sync.Run();
   if (recording_sync_ && recording_status_ == RecordingState::Ready)
     StartRecording();
+  else if (recording_sync_ && recording_status_ == RecordingState::Stopping &&
+           !restart_mode_.Has(RestartModeSet::kRecording))
+    recording_follows_stop_ = true;
 }
 
 // The engine keeps the stream and tries the ingest again by itself (the
@@ -251,9 +262,34 @@ void OutputController::OnStreamingReconnecting(int attempt) {
     return;
   reconnect_attempt_ = attempt;
   Notify(NOTIFICATION_OUTPUT_STATUS_36);
+  WatchForIngestReturn();
+}
+
+// The engine waits its retry delay (growing with each attempt) before it
+// tries the ingest again; the probe cuts that wait short once the ingest
+// accepts connections. The attempts and the give-up stay the engine's.
+void OutputController::WatchForIngestReturn() {
+  if (!ingest_probe_ || ingest_probe_->watching())
+    return;
+  if (!ingest_probe_->Watch(publish_address_,
+                            base::Bind(&OutputController::OnIngestAnswers, weak_factory_.GetWeakPtr()))) {
+    LOG(WARNING) << "Cannot watch the ingest " << publish_address_ << "; the engine's own retries go on";
+  }
+}
+
+void OutputController::StopWatchingIngest() {
+  if (ingest_probe_)
+    ingest_probe_->Cancel();
+}
+
+void OutputController::OnIngestAnswers() {
+  if (streaming_status_ != StreamingState::Streaming || reconnect_attempt_ == 0)
+    return;
+  bindings_.output_service->RetryStreamingNow();
 }
 
 void OutputController::OnStreamingReconnected() {
+  StopWatchingIngest();
   if (streaming_status_ != StreamingState::Streaming)
     return;
   reconnect_attempt_ = 0;
@@ -268,6 +304,7 @@ void OutputController::StopStreaming() {
   }
   streaming_status_ = StreamingState::Stopping;
   reconnect_attempt_ = 0;
+  StopWatchingIngest();
   // The switch to co-streaming stops the plain stream without telling.
   if (colive_status_ != ColiveState::Switching)
     Notify(NOTIFICATION_STREAMING_STOPPING);
@@ -288,6 +325,7 @@ void OutputController::EndLive() {
 }
 
 void OutputController::OnStreamingStopped(const obs_proxy::StreamingStopDetails& details) {
+  StopWatchingIngest();
   if (colive_status_ == ColiveState::Switching) {
     streaming_status_ = StreamingState::Ready;
     OnRestartStepDone();
@@ -320,6 +358,7 @@ void OutputController::OnStreamingStopped(const obs_proxy::StreamingStopDetails&
 }
 
 void OutputController::OnStreamingError(StreamingErrorCode code, const obs_proxy::StreamingErrorDetails& reported) {
+  StopWatchingIngest();
   obs_proxy::StreamingErrorDetails details = reported;
   details.ingest_server = room_server_address_;
   details.ingest_address = bindings_.output_service->GetStreamAddress();
@@ -454,6 +493,10 @@ void OutputController::OnRecordingStopped(const std::string& path) {
   Notify(NOTIFICATION_RECORDING_STOPPED, &details);
   if (restart_mode_.Has(RestartModeSet::kRecording))
     CountRestartStepDown();
+  const bool follows = recording_follows_stop_;
+  recording_follows_stop_ = false;
+  if (follows && streaming_status_ == StreamingState::Streaming && recording_status_ == RecordingState::Ready)
+    StartRecording();
 }
 
 void OutputController::OnRecordingError(int kind, const std::string& path) {
@@ -461,6 +504,7 @@ void OutputController::OnRecordingError(int kind, const std::string& path) {
   // step; it is just not started again.
   bool restart_step = restart_mode_.Has(RestartModeSet::kRecording);
   restart_mode_.Clear(RestartModeSet::kRecording);
+  recording_follows_stop_ = false;
   recording_status_ = RecordingState::Ready;
   int text_id = kTextRecordingUnidentified;
   switch (kind) {

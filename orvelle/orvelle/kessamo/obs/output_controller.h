@@ -12,11 +12,13 @@
 #include "base/time/time.h"
 #include "obs/obs_proxy/core_proxy/output_services/colive_output_service.h"
 #include "obs/obs_proxy/core_proxy/output_services/output_service.h"
+#include "orvelle/orvelle/kessamo/obs/ingest_probe.h"
 #include "orvelle/orvelle/kessamo/obs/live_room_client.h"
 #include "secret/public/live_streaming_service.h"
 
 namespace base {
 class SingleThreadTaskRunner;
+class TaskRunner;
 }
 
 namespace orvelle {
@@ -57,6 +59,10 @@ struct OutputControllerBindings {
   base::Callback<bool()> reset_video;
   std::unique_ptr<LiveRoomClient> live_room;
   scoped_refptr<base::SingleThreadTaskRunner> file_task_runner;
+  // Where the ingest's address is probed while the stream reconnects (name
+  // resolution and a connect block). Left empty: the program's blocking
+  // pool.
+  scoped_refptr<base::TaskRunner> probe_task_runner;
   // "core.output.recording_sync" of the user profile.
   base::Callback<bool()> recording_sync;
   // Sends an output notification (20-50) with its details, or null.
@@ -158,6 +164,11 @@ class OutputController {
   void OnStreamingStarted();
   void OnStreamingReconnecting(int attempt);
   void OnStreamingReconnected();
+  // While the engine waits between its reconnect attempts, the ingest is
+  // probed; the moment it answers, the output tries it at once.
+  void WatchForIngestReturn();
+  void StopWatchingIngest();
+  void OnIngestAnswers();
   void OnStreamingStopped(const obs_proxy::StreamingStopDetails& details);
   void OnStreamingError(obs_proxy::StreamingErrorCode code, const obs_proxy::StreamingErrorDetails& reported);
   void OnStreamingFeedback(const obs_proxy::StreamingFeedbackMetrics& metrics);
@@ -195,6 +206,9 @@ class OutputController {
   StreamingState streaming_status_ = StreamingState::Ready;
   ColiveState colive_status_ = ColiveState::Idle;
   bool recording_sync_ = false;
+  // A broadcast began while the last recording still finished its file: it
+  // records once that file is done.
+  bool recording_follows_stop_ = false;
   base::TimeTicks room_info_update_time_;
   RestartModeSet restart_mode_;
   int restart_count_down_ = 0;
@@ -208,11 +222,14 @@ class OutputController {
   std::string colive_channel_;
   std::string server_address_;
   std::string stream_key_;
+  // The address the output was last started with.
+  std::string publish_address_;
   std::string room_server_address_;
   std::string room_stream_key_;
   std::string cdn_query_;
 
   scoped_refptr<base::SingleThreadTaskRunner> ui_task_runner_;
+  std::unique_ptr<IngestProbe> ingest_probe_;
   base::WeakPtrFactory<OutputController> weak_factory_{this};
 };
 

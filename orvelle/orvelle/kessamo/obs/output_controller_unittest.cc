@@ -5,10 +5,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -119,6 +121,7 @@ class OutputControllerTest : public testing::Test {
     bindings.reset_video = base::Bind([] { return true; });
     bindings.live_room = std::move(room);
     bindings.file_task_runner = file_thread_.task_runner();
+    bindings.probe_task_runner = file_thread_.task_runner();
     bindings.recording_sync = base::Bind([this] { return recording_sync_; });
     bindings.notify = base::Bind(&OutputControllerTest::Record, base::Unretained(this));
     bindings.text = base::Bind([](int id) { return base::UTF8ToUTF16("text" + std::to_string(id)); });
@@ -196,6 +199,21 @@ class OutputControllerTest : public testing::Test {
     room_->info.server_address = ingest_->server_url();
     controller_.StartLiveStreaming();
     ASSERT_TRUE(RunUntil([this] { return controller_.IsStreaming(); }, 15)) << ::testing::PrintToString(Types());
+  }
+
+  // Goes live and kills the ingest; returns once the engine reconnects.
+  // Its retry delay is long: the engine alone would not try again within a
+  // test.
+  void LoseTheIngestWhileLive(std::chrono::steady_clock::time_point* live_since = nullptr) {
+    prefs_->Set("core.output.retry_delay", 120);
+    prefs_->Set("core.output.max_retries", 10);
+    ASSERT_TRUE(ingest_->Start());
+    GoLive();
+    if (live_since)
+      *live_since = std::chrono::steady_clock::now();
+    sent_.clear();
+    ingest_->Kill();
+    ASSERT_TRUE(RunUntil([this] { return controller_.reconnect_attempt() > 0; }, 15));
   }
 
   base::MessageLoopForUI loop_;
@@ -340,6 +358,53 @@ TEST_F(OutputControllerTest, IngestLostAndBackKeepsTheStreamLive) {
   EXPECT_FALSE(Saw(NOTIFICATION_STREAMING_ERROR));
 }
 
+// libobs waits its retry delay before each reconnect attempt; the stream is
+// tried again the moment the ingest answers, and goes on in the same room.
+TEST_F(OutputControllerTest, AnIngestThatAnswersAgainIsTriedAtOnceInTheSameRoom) {
+  std::chrono::steady_clock::time_point live_since;
+  ASSERT_NO_FATAL_FAILURE(LoseTheIngestWhileLive(&live_since));
+  RunUntil([] { return false; }, 4);
+  ASSERT_TRUE(ingest_->Start());
+  ASSERT_TRUE(RunUntil([this] { return Saw(NOTIFICATION_STREAMING_STARTED); }, 60)) << ::testing::PrintToString(Types());
+  EXPECT_EQ((std::vector<int>{NOTIFICATION_OUTPUT_STATUS_36, NOTIFICATION_STREAMING_STARTED}), Types());
+  EXPECT_TRUE(Last(NOTIFICATION_STREAMING_STARTED).flag) << "the stream came back; it did not start anew";
+  EXPECT_EQ(0, controller_.reconnect_attempt());
+  EXPECT_TRUE(controller_.IsStreaming());
+  EXPECT_EQ(1, room_->start_calls);
+  EXPECT_EQ(0, room_->close_calls);
+  bool ok = false;
+  std::string probe = obs_proxy::test::RunProgram(
+      "ffprobe -v error -rw_timeout 5000000 -show_entries stream=codec_name -of csv=p=0 '" +
+          ingest_->server_url() + "/key-of-room' 2>/dev/null",
+      &ok);
+  EXPECT_NE(std::string::npos, probe.find("h264"));
+
+  controller_.StopLiveStreaming();
+  ASSERT_TRUE(RunUntil([this] { return controller_.IsStreamingReady(); }, 15));
+  auto live_seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - live_since).count();
+  EXPECT_GE(Last(NOTIFICATION_OUTPUT_STATUS_38).report.duration_seconds, live_seconds - 2)
+      << "the broadcast's length counts from its start, not from the return";
+  EXPECT_EQ(1, room_->close_calls);
+  EXPECT_FALSE(Saw(NOTIFICATION_STREAMING_ERROR));
+}
+
+// A stop asked for while the stream waits for its ingest ends the broadcast
+// as any stop does, even when the ingest answers at that moment.
+TEST_F(OutputControllerTest, AStopWhileReconnectingEndsTheBroadcast) {
+  ASSERT_NO_FATAL_FAILURE(LoseTheIngestWhileLive());
+  ASSERT_TRUE(ingest_->Start());
+  controller_.StopLiveStreaming();
+  ASSERT_TRUE(RunUntil([this] { return controller_.IsStreamingReady(); }, 15));
+  EXPECT_EQ((std::vector<int>{NOTIFICATION_OUTPUT_STATUS_36, NOTIFICATION_STREAMING_STOPPING,
+                              NOTIFICATION_STREAMING_STOPPED, NOTIFICATION_OUTPUT_STATUS_38,
+                              NOTIFICATION_LIVE_ROOM_CLOSED}),
+            Types());
+  RunUntil([] { return false; }, 4 * IngestProbe::kProbePeriod.InSecondsF());
+  EXPECT_FALSE(service_->IsStreaming()) << "nothing started the output again";
+  EXPECT_EQ(1, room_->close_calls);
+}
+
 TEST_F(OutputControllerTest, RecordingAloneAndBesideTheStream) {
   controller_.StartRecording();
   ASSERT_TRUE(RunUntil([this] { return controller_.IsRecording(); }, 10));
@@ -360,8 +425,20 @@ TEST_F(OutputControllerTest, RecordingAloneAndBesideTheStream) {
   GoLive();
   ASSERT_TRUE(RunUntil([this] { return controller_.IsRecording(); }, 10));
   controller_.StopLiveStreaming();
+  ASSERT_TRUE(RunUntil([this] { return controller_.IsStreamingReady(); }, 15));
+
+  // Live again at once, while that recording most likely still finishes its
+  // file: the second broadcast records too, once the first file is done.
+  GoLive();
+  ASSERT_TRUE(RunUntil([this] { return controller_.IsRecording(); }, 15)) << ::testing::PrintToString(Types());
+  EXPECT_EQ(1, Count(NOTIFICATION_RECORDING_STOPPED));
+  controller_.StopLiveStreaming();
   ASSERT_TRUE(RunUntil([this] { return controller_.IsStreamingReady() && controller_.IsRecordingReady(); }, 15));
-  EXPECT_TRUE(Saw(NOTIFICATION_RECORDING_STOPPED));
+  std::set<std::string> files;
+  for (const Sent& sent : sent_)
+    if (sent.type == NOTIFICATION_RECORDING_STOPPED && fs::exists(sent.recording.path))
+      files.insert(sent.recording.path);
+  EXPECT_EQ(2u, files.size());
 }
 
 TEST_F(OutputControllerTest, RecordingThatCannotStartReportsKind3) {

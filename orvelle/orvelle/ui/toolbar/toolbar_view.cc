@@ -370,6 +370,8 @@ void ToolBarView::SetRecordState(bool enabled, int text_id) {
 void ToolBarView::SetLiveState(bool enabled, int text_id) {
   live_button_->SetEnabled(enabled);
   live_button_->SetText(GetLocalizedString(text_id));
+  VLOG(1) << "Live button " << (enabled ? "enabled" : "disabled") << ", showing \""
+          << base::UTF16ToUTF8(GetLocalizedString(text_id)) << "\"";
 }
 
 void ToolBarView::OnRecordingStarting() {

@@ -38,6 +38,7 @@ class FakeOutputService : public obs_proxy::OutputService {
     Post(base::Bind(callbacks_.on_streaming_stopped, obs_proxy::StreamingStopDetails()));
   }
   void ForceStopStreaming() override { StopStreaming(); }
+  bool RetryStreamingNow() override { return false; }
   bool IsStreaming() const override { return streaming; }
   bool StartRecording() override {
     recording = true;
@@ -136,7 +137,7 @@ class InstantLiveRoom : public orvelle::LiveRoomClient {
     secret::LiveStreamingService::StartLiveInfo info;
     info.live_kind = 1;
     info.stream_key = "room-key";
-    info.server_address = "rtmp://127.0.0.1:1935/live";
+    info.server_address = server_address;
     info.cdn_query = cdn_query_;
     Post(base::Bind(callback, true, 0, std::string(), info));
   }
@@ -150,6 +151,7 @@ class InstantLiveRoom : public orvelle::LiveRoomClient {
   int* start_calls = nullptr;
   int* close_calls = nullptr;
   int64_t room = 7734001;
+  std::string server_address = "rtmp://127.0.0.1:1935/live";
 
  private:
   std::string cdn_query_;

@@ -1,0 +1,2 @@
+add_executable(outputs_reconnect_bench outputs_reconnect_bench.cc)
+target_link_libraries(outputs_reconnect_bench PRIVATE orvelle_kessamo_obs obs_output_services_test_support)
