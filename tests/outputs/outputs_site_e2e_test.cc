@@ -54,11 +54,13 @@ class StatusLog : public ObsStatusDelegate {
   void OnStreamingStopReport(const StreamingStopReport&) override { calls.push_back("report"); }
   void OnLiveRoomClosed(bool) override { calls.push_back("closed"); }
   void OnStreamingReconnecting() override { ++reconnects; }
-  void OnStreamingError(const std::u16string&, const std::pair<int, int>& code,
+  void OnStreamingError(const std::u16string& text, const std::pair<int, int>& code,
                         const obs_proxy::StreamingErrorDetails&) override {
     calls.push_back("error");
     last_error = code;
+    last_error_text = base::UTF16ToUTF8(text);
   }
+  std::string last_error_text;
 };
 
 class OutputsSiteTest : public testing::Test {
@@ -80,6 +82,7 @@ class OutputsSiteTest : public testing::Test {
 
     secret::SecretCoreImpl::Options options;
     options.site_url = site_->url();
+    options.timeout_ms = kSiteTimeoutMs;
     core_ = new secret::SecretCoreImpl(options);
     core_->Initialize(base::ThreadTaskRunnerHandle::Get(), run_dir_, nullptr);
     ASSERT_NO_FATAL_FAILURE(SignIn());
@@ -104,7 +107,7 @@ class OutputsSiteTest : public testing::Test {
     bindings.file_task_runner = file_thread_.task_runner();
     bindings.probe_task_runner = file_thread_.task_runner();
     bindings.recording_sync = base::Bind([] { return false; });
-    bindings.text = base::Bind([](int id) { return base::UTF8ToUTF16(std::to_string(id)); });
+    bindings.text = base::Bind([](int id) { return base::UTF8ToUTF16("text" + std::to_string(id)); });
     controller_.Initialize(std::move(bindings));
     status_ = std::make_unique<ObsStatus>(&log_);
   }
@@ -163,6 +166,10 @@ class OutputsSiteTest : public testing::Test {
     ASSERT_TRUE(ingest_->running());
   }
 
+  // Long enough for a loaded machine; a reply held back longer counts as
+  // none.
+  static constexpr unsigned kSiteTimeoutMs = 8000;
+
   static SiteInstance* site_;
   static int ingest_port_;
 
@@ -213,6 +220,31 @@ TEST_F(OutputsSiteTest, SiteRefusalAndMissingRoomEndInReadyWithOneError) {
   EXPECT_TRUE(controller_.IsStreamingReady());
 }
 
+// A StartLive the site never answers properly is told with the text that
+// says the room was not opened, never with a bare number.
+TEST_F(OutputsSiteTest, StartLiveTransportFaultsEachShowAReadableText) {
+  const nlohmann::json faults[] = {
+      {{"status", 500}},
+      {{"malformed", true}},
+      {{"drop", true}},
+      {{"delay_ms", kSiteTimeoutMs + 2000}},
+  };
+  for (const nlohmann::json& fault : faults) {
+    site_->ClearFaults();
+    nlohmann::json installed = fault;
+    installed["path"] = "/api/live/start";
+    installed["times"] = 1;
+    site_->SetFault(installed);
+    log_.calls.clear();
+    controller_.StartLiveStreaming();
+    ASSERT_TRUE(RunUntil([this] { return log_.Saw("error"); }, 30)) << fault.dump();
+    EXPECT_TRUE(controller_.IsStreamingReady()) << fault.dump();
+    EXPECT_EQ((std::vector<std::string>{"igniting", "error"}), log_.calls) << fault.dump();
+    EXPECT_EQ("text32873 text32874", log_.last_error_text) << fault.dump();
+    EXPECT_EQ(0, LiveStatus()) << fault.dump();
+  }
+}
+
 // The engine itself keeps a stream whose ingest went away; every attempt is
 // told, and the stream is tried again as soon as the ingest answers (long
 // before the engine's own retry delay) and carries on in the same room.
@@ -235,6 +267,25 @@ TEST_F(OutputsSiteTest, AnIngestThatComesBackIsReconnectedAfterTheToldAttempts) 
   EXPECT_EQ(0, controller_.reconnect_attempt());
   EXPECT_EQ((std::vector<std::string>{"started"}), log_.calls) << "no stop, no error, no room opened or closed";
   EXPECT_EQ(publishes + 1, Publishes()) << "the same room's stream published again";
+}
+
+// An ingest that never comes back: the engine's attempts are told while the
+// ingest is probed in vain, then its give-up ends the broadcast with its
+// text and closes the room.
+TEST_F(OutputsSiteTest, AnIngestGoneForGoodEndsTheBroadcastAfterTheEnginesAttempts) {
+  prefs_.Set("core.output.max_retries", 2);
+  ASSERT_NO_FATAL_FAILURE(StartIngest());
+  controller_.StartLiveStreaming();
+  ASSERT_TRUE(RunUntil([this] { return controller_.IsStreaming() && LiveStatus() == 2; }, 20))
+      << testing::PrintToString(log_.calls);
+  log_.calls.clear();
+  ingest_.reset();
+  ASSERT_TRUE(RunUntil([this] { return log_.Saw("error"); }, 60)) << testing::PrintToString(log_.calls);
+  EXPECT_EQ(2, log_.reconnects);
+  EXPECT_EQ(std::make_pair(1, static_cast<int>(obs_proxy::StreamingErrorCode::Disconnected)), log_.last_error);
+  EXPECT_EQ("text32880", log_.last_error_text);
+  EXPECT_TRUE(controller_.IsStreamingReady());
+  EXPECT_EQ(0, LiveStatus());
 }
 
 TEST_F(OutputsSiteTest, IngestKeptDownClosesTheRoomAfterFiveReconnects) {
