@@ -80,7 +80,8 @@ void AdminService::Room(const HttpRequest& request, Respond respond) {
                                   {"connections", hub_->connections(room_id)},
                                   {"popularity", hub_->popularity(room_id)},
                                   {"burst_sent", hub_->burst_sent(room_id)},
-                                  {"publishes", room->publishes}}));
+                                  {"publishes", room->publishes},
+                                  {"stream_key", room->stream_key}}));
   }
   if (request.method == "GET" && action == "reports")
     return Reports(room_id, std::move(respond));

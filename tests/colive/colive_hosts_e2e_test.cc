@@ -26,19 +26,9 @@ using json = nlohmann::json;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 780;
-constexpr int64_t kClock = 1900000000;
-
 class ColiveHostsProgramTest : public orvelle_test::ColivePeerTest {
  protected:
   ColiveHostsProgramTest() : ColivePeerTest({.ingest = true}) {}
-
-  json AdminOk(const std::string& path, const json& body = json::object()) {
-    auto reply = site_.Admin("POST", path, body);
-    EXPECT_EQ(reply.code(), 0) << path << " " << reply.body;
-    return reply.data();
-  }
 
   // The second host, live and matching; its room id.
   int64_t StartHostB() {

@@ -22,19 +22,12 @@ using json = nlohmann::json;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 780;
-
 class ColiveInviteProgramTest : public orvelle_test::ColivePeerTest {
  protected:
   ColiveInviteProgramTest() : ColivePeerTest({.ingest = true}) {}
 
   int64_t UidOfRoom(int64_t room) {
     return site_.Admin("GET", "/admin/rooms/" + std::to_string(room)).data()["uid"].get<int64_t>();
-  }
-  void AdminOk(const std::string& path, const json& body) {
-    auto reply = site_.Admin("POST", path, body);
-    EXPECT_EQ(reply.code(), 0) << path << " " << reply.body;
   }
   // The list calls of one operation that the site received.
   std::vector<json> ListCalls(const std::string& op) {

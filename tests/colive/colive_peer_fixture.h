@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <thread>
@@ -50,7 +52,7 @@ class ColivePeerTest : public ProgramTest {
 
   // The last "<prefix>X,Y" of the program's log.
   Point LoggedPoint(const std::string& prefix) {
-    const std::string log = home_.ReadLog();
+    const std::string log = logs_->ReadLog();
     const std::regex pattern(prefix + "(-?\\d+),(-?\\d+)");
     Point point;
     for (auto it = std::sregex_iterator(log.begin(), log.end(), pattern); it != std::sregex_iterator(); ++it) {
@@ -62,7 +64,7 @@ class ColivePeerTest : public ProgramTest {
 
   // How often |text| stands in the program's log so far.
   int LogCount(const std::string& text) {
-    const std::string log = home_.ReadLog();
+    const std::string log = logs_->ReadLog();
     int count = 0;
     for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
       ++count;
@@ -76,14 +78,14 @@ class ColivePeerTest : public ProgramTest {
   // Goes live from the toolbar's live button of a |width| x |height| main
   // window: the stale room information opens the area chooser, whose
   // confirm goes live.
-  void GoLiveFromToolbar(int width, int height) {
+  void GoLiveFromToolbar(int width, int height, int64_t room_id = 0) {
     std::this_thread::sleep_for(std::chrono::seconds(2));
     const std::vector<unsigned long> before_live = AllVisibleWindows();
     Click({width - 71, height - 62});
-    ASSERT_TRUE(ConfirmLiveAreaChooser(before_live)) << home_.ReadLog();
-    const std::string room = "/admin/rooms/" + std::to_string(site_.demo_room_id());
+    ASSERT_TRUE(ConfirmLiveAreaChooser(before_live)) << logs_->ReadLog();
+    const std::string room = "/admin/rooms/" + std::to_string(room_id ? room_id : site_.demo_room_id());
     ASSERT_TRUE(WaitFor([&] { return site_.Admin("GET", room).data()["live_status"] == 2; }, std::chrono::seconds(40)))
-        << home_.ReadLog();
+        << logs_->ReadLog();
   }
 
   // Clicks the toolbar's co-streaming entrance until the window shows (a
@@ -100,8 +102,9 @@ class ColivePeerTest : public ProgramTest {
 
   // The program on a |width| x |height| main window, live, with the
   // co-streaming window open from the toolbar on its start page.
-  void StartLiveWithColiveWindow(int width, int height, std::unique_ptr<ProgramProcess>* program) {
-    ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(width, height));
+  void StartLiveWithColiveWindow(int width, int height, std::unique_ptr<ProgramProcess>* program,
+                                 uint32_t backdrop_abgr = 0xFF604020) {
+    ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(width, height, backdrop_abgr));
     *program = StartProgram();
     ASSERT_TRUE(WaitLogged(**program, "Main message loop running", std::chrono::seconds(60))) << home_.ReadLog();
     ASSERT_TRUE(WaitLogged(**program, "Co-streaming entrance shown at ")) << home_.ReadLog();
@@ -110,6 +113,18 @@ class ColivePeerTest : public ProgramTest {
     ASSERT_TRUE(OpenColiveWindow()) << home_.ReadLog();
     ASSERT_TRUE(WaitLogged(**program, "Co-streaming match button at ")) << home_.ReadLog();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+
+  // The main window of the co-streaming walks, and the PK clock they set.
+  static constexpr int kWindowWidth = 1280;
+  static constexpr int kWindowHeight = 780;
+  static constexpr int64_t kClock = 1900000000;
+
+  // An admin call of the site that must succeed; its reply's data.
+  nlohmann::json AdminOk(const std::string& path, const nlohmann::json& body = nlohmann::json::object()) {
+    auto reply = site_.Admin("POST", path, body);
+    EXPECT_EQ(reply.code(), 0) << path << " " << reply.body;
+    return reply.data();
   }
 
   static std::string RoomPath(int64_t room) { return "/admin/pk/rooms/" + std::to_string(room) + "/act"; }
@@ -129,7 +144,32 @@ class ColivePeerTest : public ProgramTest {
     return peer_room;
   }
 
+  // While it lives, the desktop tools (clicks, screenshots, window lists)
+  // work on |display| and the log helpers read |home|'s log: a second
+  // program of the test is driven like the first.
+  class OnDisplay {
+   public:
+    OnDisplay(ColivePeerTest* test, const std::string& display, const ProgramHome& home)
+        : test_(test), previous_home_(test->logs_) {
+      if (const char* current = getenv("DISPLAY"))
+        previous_display_ = current;
+      setenv("DISPLAY", display.c_str(), 1);
+      test->logs_ = &home;
+    }
+    ~OnDisplay() {
+      setenv("DISPLAY", previous_display_.c_str(), 1);
+      test_->logs_ = previous_home_;
+    }
+
+   private:
+    ColivePeerTest* test_;
+    const ProgramHome* previous_home_;
+    std::string previous_display_;
+  };
+
   const std::filesystem::path artifacts_ = ArtifactsDir();
+  // The home whose log the log helpers read.
+  const ProgramHome* logs_ = &home_;
 };
 
 }  // namespace orvelle_test

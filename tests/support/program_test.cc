@@ -41,16 +41,26 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::PrepareLiveProfile(int width, int height, uint32_t backdrop_abgr) {
-  ASSERT_EQ(RunOnce(), 0) << home_.ReadLog();
-  ASSERT_TRUE(AddToCurrentScene({{"id", "color_source"},
-                                 {"versioned_id", "color_source_v3"},
-                                 {"name", "Backdrop"},
-                                 {"settings", {{"color", backdrop_abgr}, {"width", 1280}, {"height", 720}}}}));
-  PlaceMainWindow(width, height);
+  PrepareLiveProfile(home_, uid_, width, height, backdrop_abgr);
+}
+
+void ProgramTest::PrepareLiveProfile(const ProgramHome& home, int64_t uid, int width, int height,
+                                     uint32_t backdrop_abgr) {
+  ASSERT_EQ(RunOnce(home), 0) << home.ReadLog();
+  const fs::path profile = home.user_data_dir() / std::to_string(uid);
+  ASSERT_TRUE(AddToScene(profile, {{"id", "color_source"},
+                                   {"versioned_id", "color_source_v3"},
+                                   {"name", "Backdrop"},
+                                   {"settings", {{"color", backdrop_abgr}, {"width", 1280}, {"height", 720}}}}));
+  PlaceMainWindow(profile, width, height);
 }
 
 void ProgramTest::PlaceMainWindow(int width, int height) {
-  EditUserPrefs([&](nlohmann::json& prefs) {
+  PlaceMainWindow(profile_dir(), width, height);
+}
+
+void ProgramTest::PlaceMainWindow(const fs::path& profile, int width, int height) {
+  EditPrefsFile(profile / "Preferences", [&](nlohmann::json& prefs) {
     prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", width}, {"height", height}};
     prefs["danmaku"]["show"] = false;
   });
@@ -108,6 +118,13 @@ void ProgramTest::GoLiveThroughAreaChooser(const ProgramProcess& program, int li
   tools.Click(box.x + box.width / 2 - 52, box.y + box.height - 40);
 }
 
+int64_t ProgramTest::SaveLoginOf(const ProgramHome& home, const std::string& user, const std::string& password) {
+  std::string error;
+  const int64_t uid = SaveSiteLogin(&site_, home.user_data_dir(), user, password, &error);
+  EXPECT_NE(uid, 0) << error;
+  return uid;
+}
+
 void ProgramTest::SaveLogin(const ProgramHome& home, int64_t expires_in_override) {
   std::string error;
   uid_ = SaveDemoLogin(&site_, home.user_data_dir(), &error, expires_in_override);
@@ -123,20 +140,38 @@ std::unique_ptr<ProgramProcess> ProgramTest::StartProgram(const ProgramHome& hom
 }
 
 bool ProgramTest::WaitLogged(const ProgramProcess& program, const std::string& text, seconds timeout) const {
-  return WaitFor([&] { return Logged(home_.ReadLog(), program.pid(), text); }, timeout);
+  return WaitLogged(home_, program, text, timeout);
+}
+
+bool ProgramTest::WaitLogged(const ProgramHome& home, const ProgramProcess& program, const std::string& text,
+                             seconds timeout) {
+  return WaitFor([&] { return Logged(home.ReadLog(), program.pid(), text); }, timeout);
 }
 
 int ProgramTest::RunOnce(pid_t* pid) {
   auto program = StartProgram();
   if (pid)
     *pid = program->pid();
-  EXPECT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
-  program->Signal(SIGTERM);
-  return program->Wait(seconds(30)).value_or(-1);
+  return EndOnceRunning(home_, *program);
+}
+
+int ProgramTest::RunOnce(const ProgramHome& home) {
+  auto program = StartProgram(home);
+  return EndOnceRunning(home, *program);
+}
+
+int ProgramTest::EndOnceRunning(const ProgramHome& home, ProgramProcess& program) {
+  EXPECT_TRUE(WaitLogged(home, program, "Main message loop running", seconds(60))) << home.ReadLog();
+  program.Signal(SIGTERM);
+  return program.Wait(seconds(30)).value_or(-1);
 }
 
 testing::AssertionResult ProgramTest::AddToCurrentScene(const nlohmann::json& source) const {
-  const fs::path path = profile_dir() / "untitled.json";
+  return AddToScene(profile_dir(), source);
+}
+
+testing::AssertionResult ProgramTest::AddToScene(const fs::path& profile, const nlohmann::json& source) {
+  const fs::path path = profile / "untitled.json";
   nlohmann::json collection = nlohmann::json::parse(std::ifstream(path), nullptr, false);
   if (!collection.is_object())
     return testing::AssertionFailure() << "no saved collection at " << path;

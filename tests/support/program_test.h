@@ -60,9 +60,14 @@ class ProgramTest : public testing::Test {
   // Whether |program| logs |text| within |timeout|.
   bool WaitLogged(const ProgramProcess& program, const std::string& text,
                   std::chrono::seconds timeout = std::chrono::seconds(30)) const;
+  // The same for a program run in |home|.
+  static bool WaitLogged(const ProgramHome& home, const ProgramProcess& program, const std::string& text,
+                         std::chrono::seconds timeout = std::chrono::seconds(30));
   // Runs the program until its main loop runs, then ends it as the desktop
   // would (SIGTERM); its exit code, or -1 when it did not end.
   int RunOnce(pid_t* pid = nullptr);
+  // The same in |home|.
+  int RunOnce(const ProgramHome& home);
 
   // A program of its own in |home| with a "features" file beside its main
   // library holding |features|: the launcher is copied (the program finds
@@ -78,12 +83,17 @@ class ProgramTest : public testing::Test {
   // Saves the demo login into |home| (SetUp does so for home_), the
   // first-run guide marked as the options say.
   void SaveLogin(const ProgramHome& home, int64_t expires_in_override = 0);
+  // Saves the login of the site account |user| into |home|, the first-run
+  // guide marked as seen; the account's uid (0 on failure).
+  int64_t SaveLoginOf(const ProgramHome& home, const std::string& user, const std::string& password);
 
   // Runs the program once so that it makes its profile, then gives the
   // current scene a colour backdrop of |backdrop_abgr| (a scene without
   // sources asks before it goes live) and places the main window
   // (PlaceMainWindow).
   void PrepareLiveProfile(int width, int height, uint32_t backdrop_abgr = 0xFF604020);
+  // The same for the profile of |uid| in |home| (a second program's).
+  void PrepareLiveProfile(const ProgramHome& home, int64_t uid, int width, int height, uint32_t backdrop_abgr);
   // Places the main window at (0, 0) with |width| x |height| (without a
   // window manager it lands exactly there) and keeps the comment overlay
   // closed, so the main window is the program's only one.
@@ -101,6 +111,11 @@ class ProgramTest : public testing::Test {
   // chooser's window.
   void GoLiveThroughAreaChooser(const ProgramProcess& program, int live_x, int live_y, const std::string& shots,
                                 unsigned long* chooser = nullptr);
+
+  // The helpers above for any profile folder.
+  static testing::AssertionResult AddToScene(const std::filesystem::path& profile, const nlohmann::json& source);
+  static void PlaceMainWindow(const std::filesystem::path& profile, int width, int height);
+  static int EndOnceRunning(const ProgramHome& home, ProgramProcess& program);
 
   std::filesystem::path profile_dir() const { return home_.user_data_dir() / std::to_string(uid_); }
   // build/test-artifacts, where screenshots are kept.

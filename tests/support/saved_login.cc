@@ -9,14 +9,20 @@ namespace orvelle_test {
 
 int64_t SaveDemoLogin(SiteProcess* site, const std::filesystem::path& user_data_dir, std::string* error,
                       int64_t expires_in_override) {
+  return SaveSiteLogin(site, user_data_dir, SiteProcess::kDemoUser, SiteProcess::kDemoPassword, error,
+                       expires_in_override);
+}
+
+int64_t SaveSiteLogin(SiteProcess* site, const std::filesystem::path& user_data_dir, const std::string& user,
+                      const std::string& password, std::string* error, int64_t expires_in_override) {
   auto prepared = site->Call("GET", "/api/passport/prepare");
   if (prepared.code() != 0) {
     *error = prepared.body;
     return 0;
   }
   auto login = site->Call("POST", "/api/passport/login",
-                          {{"username", SiteProcess::kDemoUser},
-                           {"password", SiteProcess::kDemoPassword},
+                          {{"username", user},
+                           {"password", password},
                            {"hash", prepared.data()["hash"]},
                            {"key", prepared.data()["key"]},
                            {"challenge", ""}, {"validate", ""}, {"seccode", ""}, {"captcha", ""}});
@@ -28,7 +34,7 @@ int64_t SaveDemoLogin(SiteProcess* site, const std::filesystem::path& user_data_
   const int64_t uid = data["uid"].get<int64_t>();
   const int64_t expires_in = expires_in_override ? expires_in_override : data["expires_in"].get<int64_t>();
   const nlohmann::json record = {
-      {"user_name", SiteProcess::kDemoUser},
+      {"user_name", user},
       {"uid", uid},
       {"access_token", data["access_token"]},
       {"refresh_token", data["refresh_token"]},

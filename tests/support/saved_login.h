@@ -19,6 +19,10 @@ namespace orvelle_test {
 int64_t SaveDemoLogin(SiteProcess* site, const std::filesystem::path& user_data_dir, std::string* error,
                       int64_t expires_in_override = 0);
 
+// The same for the site account |user| with |password|.
+int64_t SaveSiteLogin(SiteProcess* site, const std::filesystem::path& user_data_dir, const std::string& user,
+                      const std::string& password, std::string* error, int64_t expires_in_override = 0);
+
 // Sets "kessamo.novice_guide_show" in the Preferences of |profile_dir|,
 // keeping what else they hold.
 void SetNoviceGuideShown(const std::filesystem::path& profile_dir, bool shown);

@@ -1,0 +1,210 @@
+// Two real programs co-streaming through the local site and one ingest:
+// host A (red backdrop) on the test display, host B (blue) on a display of
+// its own, each with its own profile and site account, both live. A invites
+// B through the invite search, B accepts from its toast; both rooms' streams,
+// read back from the ingest, show the joined picture, and the site's gifts
+// move the PK bar in both programs. Then every way out: A leaves, B leaves
+// (each through its window's close and the escape box), and B goes away in
+// the middle of a session. After each, both rooms carry their plain picture.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "tests/colive/colive_peer_fixture.h"
+#include "tests/colive/live_rooms.h"
+#include "tests/support/private_display.h"
+
+namespace {
+
+using json = nlohmann::json;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr uint32_t kRedAbgr = 0xFF0000FF;
+constexpr uint32_t kBlueAbgr = 0xFFFF0000;
+constexpr char kUser[] = "green-host";
+constexpr char kPassword[] = "green-pass-1";
+
+class ColiveProgramsTest : public orvelle_test::ColivePeerTest {
+ protected:
+  ColiveProgramsTest() : ColivePeerTest({.ingest = true}) {}
+
+  std::string PlayUrl(int64_t room) {
+    return ingest_->rtmp_url() +
+           site_.Admin("GET", "/admin/rooms/" + std::to_string(room)).data()["stream_key"].get<std::string>();
+  }
+  // The halves of |room|'s picture once they show |expected| (or the last seen).
+  std::string Picture(int64_t room, const std::string& expected) {
+    const std::filesystem::path dir = home_.root() / "frames";
+    std::filesystem::create_directories(dir);
+    std::string seen;
+    colive_test::WaitForHalves(PlayUrl(room), dir.string(), expected, &seen);
+    return seen;
+  }
+  std::string BLog() { return "\n--- host B\n" + b_home_.ReadLog(); }
+  // |count| lines with |text| in B's log.
+  bool WaitB(const std::string& text, int count, seconds timeout = seconds(40)) {
+    OnDisplay on_b(this, b_display_, b_home_);
+    return WaitLogCount(text, count, timeout);
+  }
+  // The pointer rests where B's last click left it, which is where the next
+  // toast's button comes up: it goes there anew, as a hand would.
+  void ClickB(const std::string& prefix) {
+    OnDisplay on_b(this, b_display_, b_home_);
+    Run({"/usr/bin/xdotool", "mousemove", "--sync", "0", "0"});
+    Click(LoggedPoint(prefix));
+  }
+  void Screenshots(const std::string& name) {
+    Screenshot("colive_programs_" + name + "_a.png");
+    OnDisplay on_b(this, b_display_, b_home_);
+    Screenshot("colive_programs_" + name + "_b.png");
+  }
+
+  // B's toast for the |count|th invitation: accepted; then both sides are
+  // linked with the joined picture in both rooms.
+  void AcceptOnB(int count) {
+    ASSERT_TRUE(WaitB("Co-streaming toast accept at ", count)) << BLog();
+    std::this_thread::sleep_for(milliseconds(500));
+    ClickB("Co-streaming toast accept at ");
+    ASSERT_TRUE(WaitB("accepted from the toast", count)) << BLog();
+    EXPECT_TRUE(WaitLogCount("Co-streaming UI state 11", count, seconds(40))) << home_.ReadLog();
+    EXPECT_TRUE(WaitB("Co-streaming UI state 11", count)) << BLog();
+    EXPECT_EQ(Picture(a_room_, "RB"), "RB");
+    EXPECT_EQ(Picture(b_room_, "BR"), "BR");
+  }
+  // The |count|th session ended on both sides: windows closed, desktop
+  // audio back, each room with its own picture alone.
+  void ExpectBothPlain(int count, bool b_running = true) {
+    EXPECT_TRUE(WaitLogCount("Co-streaming ended; desktop audio restored", count)) << home_.ReadLog();
+    EXPECT_TRUE(WaitLogCount("Co-streaming window closed", count)) << home_.ReadLog();
+    EXPECT_EQ(Picture(a_room_, "RR"), "RR");
+    if (!b_running)
+      return;
+    EXPECT_TRUE(WaitB("Co-streaming ended; desktop audio restored", count)) << BLog();
+    EXPECT_TRUE(WaitB("Co-streaming window closed", count)) << BLog();
+    EXPECT_EQ(Picture(b_room_, "BB"), "BB");
+  }
+  // A invites B from the mutual follows of a freshly opened window.
+  void InviteFromFollows() {
+    ASSERT_TRUE(OpenColiveWindow()) << home_.ReadLog();
+    std::this_thread::sleep_for(milliseconds(800));
+    const int lists = LogCount("Co-streaming anchor list 0 first invite at ");
+    Click(LoggedPoint("Co-streaming invite button at "));
+    ASSERT_TRUE(WaitLogCount("Co-streaming anchor list 0 first invite at ", lists + 1)) << home_.ReadLog();
+    std::this_thread::sleep_for(milliseconds(500));
+    Click(LoggedPoint("Co-streaming anchor list 0 first invite at "));
+  }
+  // The leaving side closes its window and confirms in the escape box.
+  void LeaveThroughEscapeBox() {
+    const int boxes = LogCount("Co-streaming box 3 button 1 at ");
+    Click(LoggedPoint("Co-streaming window close at "));
+    ASSERT_TRUE(WaitLogCount("Co-streaming box 3 button 1 at ", boxes + 1)) << logs_->ReadLog();
+    std::this_thread::sleep_for(milliseconds(500));
+    Click(LoggedPoint("Co-streaming box 3 button 1 at "));
+  }
+
+  orvelle_test::ProgramHome b_home_;
+  std::string b_display_;
+  int64_t a_room_ = 0;
+  int64_t b_room_ = 0;
+};
+
+TEST_F(ColiveProgramsTest, OneHostInvitesTheOtherAndEveryWayOutEndsTheSessionForBoth) {
+  AdminOk("/admin/pk/clock", {{"now", kClock}});
+  AdminOk("/admin/pk/settings", {{"match_s", 3}, {"pre_s", 10}, {"pk_s", 300}, {"punish_s", 120}});
+  a_room_ = site_.demo_room_id();
+  auto made = site_.Admin("POST", "/admin/users", {{"username", kUser}, {"password", kPassword}, {"uname", "greenhost"}});
+  ASSERT_EQ(made.code(), 0) << made.body;
+  b_room_ = made.data()["room_id"];
+  AdminOk("/admin/rooms/" + std::to_string(b_room_), {{"cdn", false}});
+  const int64_t b_uid = SaveLoginOf(b_home_, kUser, kPassword);
+  ASSERT_NE(b_uid, 0);
+  // Mutual follows: the later sessions invite from that tab.
+  AdminOk("/admin/lists/follows", {{"uid", uid_}, {"target_uid", b_uid}});
+  AdminOk("/admin/lists/follows", {{"uid", b_uid}, {"target_uid", uid_}});
+
+  // B's display; the test's own display stays A's.
+  const std::string a_display = getenv("DISPLAY");
+  orvelle_test::PrivateDisplay display(home_.root() / "display-b", {});
+  ASSERT_TRUE(display.ok());
+  b_display_ = display.name();
+  setenv("DISPLAY", a_display.c_str(), 1);
+
+  std::unique_ptr<orvelle_test::ProgramProcess> a;
+  ASSERT_NO_FATAL_FAILURE(StartLiveWithColiveWindow(kWindowWidth, kWindowHeight, &a, kRedAbgr));
+  std::unique_ptr<orvelle_test::ProgramProcess> b;
+  {
+    OnDisplay on_b(this, b_display_, b_home_);
+    ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(b_home_, b_uid, kWindowWidth, kWindowHeight, kBlueAbgr));
+    b = StartProgram(b_home_);
+    ASSERT_TRUE(WaitLogged(b_home_, *b, "Co-streaming entrance shown at ", seconds(60))) << BLog();
+    ASSERT_NO_FATAL_FAILURE(GoLiveFromToolbar(kWindowWidth, kWindowHeight, b_room_));
+    ASSERT_TRUE(WaitLogged(b_home_, *b, "Co-streaming UI state 2")) << BLog();
+  }
+  AdminOk(RoomPath(b_room_), {{"action", "switch"}, {"on", 1}});
+  EXPECT_EQ(Picture(a_room_, "RR"), "RR");
+  EXPECT_EQ(Picture(b_room_, "BB"), "BB");
+
+  // First session: A finds B by name and invites it; B accepts; a PK whose
+  // bar follows the gifts on both sides; A leaves.
+  Click(LoggedPoint("Co-streaming invite button at "));
+  ASSERT_TRUE(WaitLogged(*a, "Co-streaming invite search edit at ")) << home_.ReadLog();
+  std::this_thread::sleep_for(milliseconds(500));
+  Click(LoggedPoint("Co-streaming invite search edit at "));
+  ASSERT_EQ(Run({"/usr/bin/xdotool", "type", "--delay", "100", "green"}), 0);
+  ASSERT_TRUE(WaitLogged(*a, "Co-streaming anchor list 3 first invite at ")) << home_.ReadLog();
+  std::this_thread::sleep_for(milliseconds(500));
+  Click(LoggedPoint("Co-streaming anchor list 3 first invite at "));
+  ASSERT_TRUE(WaitLogged(*a, "Co-streaming host of room " + std::to_string(b_room_) + " chosen")) << home_.ReadLog();
+  ASSERT_NO_FATAL_FAILURE(AcceptOnB(1));
+  Screenshots("linked");
+
+  const int pk = AdminOk(RoomPath(a_room_), {{"action", "state"}})["pk_id"].get<int>();
+  ASSERT_GT(pk, 0);
+  const std::string pk_path = "/admin/pk/" + std::to_string(pk);
+  AdminOk(pk_path + "/advance");  // PK_PRE
+  AdminOk(pk_path + "/advance");  // PK_START
+  ASSERT_TRUE(WaitLogged(*a, "Co-streaming UI state 13")) << home_.ReadLog();
+  ASSERT_TRUE(WaitB("Co-streaming UI state 13", 1)) << BLog();
+  AdminOk(pk_path + "/gift", {{"room_id", a_room_}, {"votes", 50}, {"gift_id", 31036}, {"uid", 9001}});
+  EXPECT_TRUE(WaitLogged(*a, "Co-streaming PK bar 50 : 0 gift 31036")) << home_.ReadLog();
+  EXPECT_TRUE(WaitB("Co-streaming PK bar 0 : 50 gift 31036", 1)) << BLog();
+  AdminOk(pk_path + "/gift", {{"room_id", b_room_}, {"votes", 20}, {"gift_id", 31037}, {"uid", 9002}});
+  EXPECT_TRUE(WaitLogged(*a, "Co-streaming PK bar 50 : 20 gift 31037")) << home_.ReadLog();
+  EXPECT_TRUE(WaitB("Co-streaming PK bar 20 : 50 gift 31037", 1)) << BLog();
+  std::this_thread::sleep_for(milliseconds(600));
+  Screenshots("pk_bar");
+
+  ASSERT_NO_FATAL_FAILURE(LeaveThroughEscapeBox());
+  EXPECT_TRUE(WaitB("Co-streaming UI state 17", 1)) << BLog();
+  ASSERT_NO_FATAL_FAILURE(ExpectBothPlain(1));
+
+  // Second session, from the follows: B leaves.
+  ASSERT_NO_FATAL_FAILURE(InviteFromFollows());
+  ASSERT_NO_FATAL_FAILURE(AcceptOnB(2));
+  {
+    OnDisplay on_b(this, b_display_, b_home_);
+    ASSERT_NO_FATAL_FAILURE(LeaveThroughEscapeBox());
+  }
+  EXPECT_TRUE(WaitLogCount("Co-streaming UI state 17", 1)) << home_.ReadLog();
+  ASSERT_NO_FATAL_FAILURE(ExpectBothPlain(2));
+
+  // Third session: B's program goes away. Its channel member drops, and the
+  // site ends the PK as interrupted by B's room; A is back on its own.
+  ASSERT_NO_FATAL_FAILURE(InviteFromFollows());
+  ASSERT_NO_FATAL_FAILURE(AcceptOnB(3));
+  const int third = AdminOk(RoomPath(a_room_), {{"action", "state"}})["pk_id"].get<int>();
+  b->Signal(SIGKILL);
+  b->Wait(seconds(10));
+  AdminOk("/admin/pk/" + std::to_string(third) + "/end", {{"status", 1100}, {"exception_id", b_room_}});
+  ASSERT_NO_FATAL_FAILURE(ExpectBothPlain(3, false));
+}
+
+}  // namespace
