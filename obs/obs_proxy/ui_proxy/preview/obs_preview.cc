@@ -372,7 +372,8 @@ void OBSPreview::Render(void *param, uint32_t, uint32_t) {
   gs_projection_push();
   gs_ortho(0.f, static_cast<float>(base_cx), 0.f, static_cast<float>(base_cy), -100.f, 100.f);
   gs_set_viewport(x, y, cx, cy);
-  self->DrawCanvasBackground(base_cx, base_cy);
+  if (self->DrawsSourcesThemselves())
+    self->DrawCanvasBackground(base_cx, base_cy);
   self->DrawContent();
   gs_load_vertexbuffer(nullptr);
 
@@ -430,11 +431,25 @@ void OBSPreview::DrawContent() {
     case PreviewType::PREVIEW_MAIN:
     case PreviewType::PREVIEW_FLOATING:
     case PreviewType::PREVIEW_COLIVE_CROP:
-      obs_render_main_texture();
+      RenderCanvas();
       return;
   }
   LOG(ERROR) << "Check failed: false. Unknown preview type";
+  RenderCanvas();
+}
+
+bool OBSPreview::DrawsSourcesThemselves() const {
+  return preview_type_ == PreviewType::PREVIEW_COLIVE || preview_type_ == PreviewType::PREVIEW_SOURCE;
+}
+
+// The canvas is copied in without blending: over the black box behind it,
+// blending gave the canvas's own colours, so the box and the read of what
+// lies beneath each pixel are work the software rasteriser need not do.
+void OBSPreview::RenderCanvas() {
+  gs_blend_state_push();
+  gs_enable_blending(false);
   obs_render_main_texture();
+  gs_blend_state_pop();
 }
 
 void OBSPreview::DrawSelectionOverlay() {

@@ -67,8 +67,12 @@ class OBSPreview : public OBSPreviewMouseHandle {
   void DestroyGeometry();
   // The base size the canvas is laid out for; 0 x 0 when unknown.
   bool GetBaseSize(uint32_t *cx, uint32_t *cy) const;
+  // Source and co-streaming previews draw sources, which may leave parts
+  // transparent, over a black box; the others copy in the finished canvas.
+  bool DrawsSourcesThemselves() const;
   void DrawCanvasBackground(uint32_t base_cx, uint32_t base_cy);
   void DrawContent();
+  void RenderCanvas();
   void DrawSelectionOverlay();
   static bool DrawItemSelection(obs_scene_t *scene, obs_sceneitem_t *item, void *param);
   void DrawItemSelection(obs_sceneitem_t *item);
