@@ -11,6 +11,7 @@
 #include "obs/obs_proxy/core_proxy/core/engine_platform.h"
 #include "obs/obs_proxy/core_proxy/core/ensure_failure.h"
 #include "obs/obs_proxy/core_proxy/core/obs_log_hook.h"
+#include "obs/obs_proxy/core_proxy/scene_collection/media_reconnect_hold.h"
 #include "obs/obs_proxy/core_proxy/scene_collection/scene_collection_impl.h"
 #include "obs/obs_proxy/public/proxy/core_proxy_errors.h"
 #include "obs/obs_proxy/public/proxy/engine_preferences.h"
@@ -64,6 +65,7 @@ CoreProxyImpl::~CoreProxyImpl() {
   colive_output_service_.reset();
   obs_output_service_.reset();
   scene_collection_.reset();
+  ReleaseMediaSourcesHeldForReconnect();
 }
 
 void CoreProxyImpl::StartOBS() {

@@ -10,6 +10,7 @@
 #include "base/logging.h"
 #include "obs/obs_proxy/public/proxy/source_names.h"
 #include "obs/obs_proxy/core_proxy/core/ensure_failure.h"
+#include "obs/obs_proxy/core_proxy/scene_collection/media_reconnect_hold.h"
 #include "obs/obs_proxy/core_proxy/scene_collection/source_type_tables.h"
 #include "obs/obs_proxy/public/proxy/core_proxy_errors.h"
 
@@ -144,6 +145,7 @@ SceneItemImpl::SceneItemImpl(obs_sceneitem_t *item, SceneItemType kind, const st
       values_(obs_source_get_settings(obs_sceneitem_get_source(item))),
       filters_(obs_sceneitem_get_source(item)) {
   filters_.WrapExisting();
+  network_input_applied_ = AppliesNetworkInput();
 }
 
 SceneItemImpl::~SceneItemImpl() {
@@ -217,7 +219,16 @@ void SceneItemImpl::InstallDeferredUpdateHandler(DeferredUpdateHandler handler, 
     signal_handler_connect(signals, "update", OnSourceUpdated, this);
 }
 
+bool SceneItemImpl::AppliesNetworkInput() const {
+  return kind_ == SceneItemType::MediaSource && !obs_data_get_bool(values_.data(), "is_local_file");
+}
+
 void SceneItemImpl::Update() {
+  const bool network_input = AppliesNetworkInput();
+  // A network input that failed may still have its reconnect pending.
+  if (network_input_applied_ && !network_input)
+    HoldMediaSourceThroughReconnect(GetSource());
+  network_input_applied_ = network_input;
   obs_source_update(GetSource(), values_.data());
 }
 

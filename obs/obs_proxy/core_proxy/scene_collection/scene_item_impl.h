@@ -80,6 +80,8 @@ class SceneItemImpl : public SceneItem {
   void KeepTopLeftAround(const std::function<void()> &change);
   void Rotate(float step);
   void Flip(bool horizontal);
+  // Whether the source applied a network input last (media items only).
+  bool AppliesNetworkInput() const;
 
   SceneItemType kind_;
   std::string name_;
@@ -87,6 +89,7 @@ class SceneItemImpl : public SceneItem {
   std::unique_ptr<SourcePropertiesImpl> properties_;
   SourcePropertyValues values_;
   FilterList filters_;
+  bool network_input_applied_ = false;
   // Read on the engine's thread as it reports updates.
   std::atomic<DeferredUpdateHandler> deferred_handler_{nullptr};
   std::atomic<void *> deferred_user_data_{nullptr};
