@@ -152,8 +152,9 @@ class LoginWindowTest : public ProgramWindowTest {
   }
 
   // The window follows its status text in size. Until the toolkit has laid
-  // its contents out at the new size, clicks on the grown part get lost, so
-  // input waits for that, and for the display to have taken every request.
+  // its contents out at the new size, its fields (native widgets of their
+  // own) are not yet at their new places, so input waits for that, and for
+  // the display to have taken every request.
   void WaitUntilWindowSettled() {
     GtkWidget* window = GTK_WIDGET(widget()->GetNativeWindow());
     GtkWidget* contents = gtk_bin_get_child(GTK_BIN(window));

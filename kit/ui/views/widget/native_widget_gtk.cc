@@ -73,6 +73,33 @@ void OnMonitorsChanged(GdkScreen*, gpointer) {
   NativeWidgetGtk::DispatchNativeEventToAll(NativeEvent(NativeEvent::kDisplayChanged));
 }
 
+// The views' GtkWindow. GtkWindow's dispose drops the keyboard focus first
+// thing, before any "destroy" handler runs: a hosted edit's focus-out then
+// lets the views move the focus into a window half torn down. The window's
+// own dispose gives the focus up before that, however the window goes.
+struct ViewsWindow {
+  GtkWindow parent;
+};
+struct ViewsWindowClass {
+  GtkWindowClass parent_class;
+};
+G_DEFINE_TYPE(ViewsWindow, views_window, GTK_TYPE_WINDOW)
+
+void ViewsWindowDispose(GObject* object) {
+  if (Widget* widget = Widget::GetWidgetForNativeWindow(GTK_WINDOW(object)))
+    widget->native_widget()->ReleaseFocusBeforeDestroy();
+  G_OBJECT_CLASS(views_window_parent_class)->dispose(object);
+}
+
+void views_window_class_init(ViewsWindowClass* window_class) {
+  G_OBJECT_CLASS(window_class)->dispose = ViewsWindowDispose;
+}
+
+void views_window_init(ViewsWindow*) {}
+
+const GdkEventMask kMouseEvents =
+    static_cast<GdkEventMask>(GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
+
 }  // namespace
 
 NativeWidgetGtk::NativeWidgetGtk(Widget* delegate)
@@ -86,6 +113,7 @@ NativeWidgetGtk::~NativeWidgetGtk() {
     delegate_->GetFocusManager()->RemoveFocusChangeListener(this);
   if (window_) {
     g_signal_handlers_disconnect_by_data(window_, this);
+    g_object_set_data(G_OBJECT(window_), kWidgetKey, nullptr);
     gtk_widget_destroy(GTK_WIDGET(window_));
   }
 }
@@ -174,11 +202,21 @@ void NativeWidgetGtk::SetEnabled(bool enabled) {
   if (enabled == enabled_)
     return;
   enabled_ = enabled;
-  if (!enabled_ && has_capture_)
-    ReleaseCapture();
+  if (!enabled_)
+    EndMousePress();
   NativeEvent event(NativeEvent::kEnableChanged);
   event.enabled = enabled;
   WithHooks(event, [] {});
+}
+
+void NativeWidgetGtk::EndMousePress() {
+  if (has_capture_)
+    ReleaseCapture();
+  // The press's release goes to the modal window or is swallowed here; a
+  // view still holding the mouse would take the next click on this window
+  // as part of that old press, and the click would do nothing.
+  mouse_pressed_in_views_ = false;
+  delegate_->OnMouseCaptureLost();
 }
 
 std::vector<GtkWindow*> NativeWidgetGtk::GetOwnedWindows(GtkWindow* owner) {
@@ -253,8 +291,8 @@ void NativeWidgetGtk::SetWindowClass(const Widget::InitParams& params) {
 void NativeWidgetGtk::InitNativeWidget(const Widget::InitParams& params) {
   type_ = params.type;
   accept_events_ = params.accept_events;
-  window_ = GTK_WINDOW(gtk_window_new(IsPopupType(type_) ? GTK_WINDOW_POPUP
-                                                          : GTK_WINDOW_TOPLEVEL));
+  window_ = GTK_WINDOW(g_object_new(views_window_get_type(), "type",
+                                    IsPopupType(type_) ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL, nullptr));
   g_object_set_data(G_OBJECT(window_), kWidgetKey, delegate_);
   SetWindowClass(params);
   gtk_window_set_decorated(window_, FALSE);
@@ -292,9 +330,9 @@ void NativeWidgetGtk::InitNativeWidget(const Widget::InitParams& params) {
   drawing_area_ = gtk_drawing_area_new();
   gtk_container_add(GTK_CONTAINER(overlay_), drawing_area_);
   gtk_widget_set_can_focus(drawing_area_, TRUE);
+  gtk_widget_add_events(window, kMouseEvents);
   gtk_widget_add_events(drawing_area_,
-                        GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
-                            GDK_LEAVE_NOTIFY_MASK | GDK_ENTER_NOTIFY_MASK | GDK_SCROLL_MASK |
+                        kMouseEvents | GDK_LEAVE_NOTIFY_MASK | GDK_ENTER_NOTIFY_MASK | GDK_SCROLL_MASK |
                             GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK);
   gtk_widget_set_has_tooltip(drawing_area_, TRUE);
 
@@ -307,6 +345,8 @@ void NativeWidgetGtk::InitNativeWidget(const Widget::InitParams& params) {
   g_signal_connect(drawing_area_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
   g_signal_connect(drawing_area_, "query-tooltip", G_CALLBACK(OnQueryTooltip), this);
   g_signal_connect(overlay_, "get-child-position", G_CALLBACK(OnChildPosition), this);
+  for (const char* signal : {"button-press-event", "button-release-event", "motion-notify-event"})
+    g_signal_connect(window_, signal, G_CALLBACK(OnWindowMouse), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKey), this);
   g_signal_connect(window_, "key-release-event", G_CALLBACK(OnKey), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
@@ -358,6 +398,14 @@ void NativeWidgetGtk::SetBounds(const gfx::Rect& bounds) {
     return;
   gtk_window_move(window_, bounds.x(), bounds.y());
   gtk_window_resize(window_, std::max(1, bounds.width()), std::max(1, bounds.height()));
+  // GTK would ask the window system for the new size only at its next
+  // frame, and a click on the part the window grows by would miss the
+  // window until then. Ask now; events there reach the views through the
+  // window itself until GTK has laid the contents out (OnWindowMouse).
+  if (old.size() != bounds.size() && gtk_widget_get_visible(GTK_WIDGET(window_))) {
+    gtk_container_check_resize(GTK_CONTAINER(window_));
+    gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(window_)));
+  }
   // The window system confirms these bounds later, when they no longer
   // look like a change: tell the widget (and whoever follows it) now.
   if (old.size() != bounds.size())
@@ -595,8 +643,10 @@ void NativeWidgetGtk::FocusViews() {
 
 void NativeWidgetGtk::OnDidChangeFocus(View* focused_before, View* focused_now) {
   // Hosted native widgets (and the controls built on them) take GTK focus
-  // themselves.
-  if (focused_now && !dynamic_cast<NativeViewHost*>(focused_now))
+  // themselves. Otherwise the views keep it, also when no view has the
+  // focus: a hosted edit left with it would take the keys the views do not
+  // send it.
+  if (!dynamic_cast<NativeViewHost*>(focused_now))
     FocusViews();
 }
 
@@ -682,6 +732,26 @@ gboolean NativeWidgetGtk::OnButtonRelease(GtkWidget*, GdkEventButton* event,
     return TRUE;
   self->delegate_->OnMouseReleased(mouse);
   return TRUE;
+}
+
+gboolean NativeWidgetGtk::OnWindowMouse(GtkWidget* widget, GdkEvent* event, NativeWidgetGtk* self) {
+  // Events of hosted widgets bubble up here too: those are theirs.
+  if (event->any.window != gtk_widget_get_window(widget))
+    return FALSE;
+  // The drawing area lies at the window's origin: the coordinates are the
+  // views' own.
+  switch (event->type) {
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+      return OnButtonPress(widget, &event->button, self);
+    case GDK_BUTTON_RELEASE:
+      return OnButtonRelease(widget, &event->button, self);
+    case GDK_MOTION_NOTIFY:
+      return OnMotion(widget, &event->motion, self);
+    default:
+      return FALSE;
+  }
 }
 
 gboolean NativeWidgetGtk::OnMotion(GtkWidget*, GdkEventMotion* event, NativeWidgetGtk* self) {

@@ -138,9 +138,12 @@ class NativeWidgetGtk : public FocusChangeListener {
   // Destroys the GTK window (the widget hears OnNativeWidgetDestroying and
   // OnNativeWidgetDestroyed).
   void CloseNow();
-  // True from the start of CloseNow(): nothing in the window takes the
-  // keyboard focus any more.
+  // True from the start of CloseNow() (or of GTK destroying the window):
+  // nothing in the window takes the keyboard focus any more.
   bool IsClosing() const { return closing_; }
+  // Gives the focus up while the window and its views still live; run by
+  // CloseNow() and by the window's dispose, whoever destroys it.
+  void ReleaseFocusBeforeDestroy();
   // Gives GTK keyboard focus to the views (away from hosted widgets).
   void FocusViews();
 
@@ -149,7 +152,9 @@ class NativeWidgetGtk : public FocusChangeListener {
   void OnDidChangeFocus(View* focused_before, View* focused_now) override;
 
  private:
-  void ReleaseFocusBeforeDestroy();
+  // Ends a mouse press the views took: the capture goes and the view that
+  // had the mouse hears it lost it.
+  void EndMousePress();
   // Runs the hooks around |handle| (which is skipped when PreHandleEvent
   // returns true).
   template <typename Handler>
@@ -171,6 +176,9 @@ class NativeWidgetGtk : public FocusChangeListener {
   static gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, NativeWidgetGtk* self);
   static gboolean OnButtonRelease(GtkWidget* widget, GdkEventButton* event,
                                   NativeWidgetGtk* self);
+  // Mouse events on the window itself, outside the views' drawing area:
+  // the part a resize added before GTK has laid the contents out anew.
+  static gboolean OnWindowMouse(GtkWidget* widget, GdkEvent* event, NativeWidgetGtk* self);
   static gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, NativeWidgetGtk* self);
   static gboolean OnLeave(GtkWidget* widget, GdkEventCrossing* event, NativeWidgetGtk* self);
   static gboolean OnScroll(GtkWidget* widget, GdkEventScroll* event, NativeWidgetGtk* self);

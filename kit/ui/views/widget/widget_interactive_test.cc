@@ -17,6 +17,7 @@
 #include "ui/views/context_menu_controller.h"
 #include "ui/views/controls/native/native_view_host.h"
 #include "ui/views/focus/focus_manager.h"
+#include "ui/views/layout/fill_layout.h"
 #include "ui/views/views_delegate.h"
 #include "ui/views/widget/native_widget_gtk.h"
 #include "ui/views/widget/widget.h"
@@ -78,6 +79,22 @@ ui::MouseEvent Mouse(ui::EventType type, int x, int y, int flags = ui::EF_LEFT_M
   return ui::MouseEvent(type, gfx::Point(x, y), gfx::Point(x, y), flags);
 }
 
+// A button event of the left button at (|x|, |y|) in |widget|'s views, as
+// the X server hands it to the window.
+void SendButton(Widget* widget, GdkEventType type, int x, int y, guint32 time) {
+  GtkWidget* area = widget->native_widget()->drawing_area();
+  GdkEvent* event = gdk_event_new(type);
+  event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(area)));
+  event->button.button = 1;
+  event->button.x = x;
+  event->button.y = y;
+  event->button.time = time;
+  event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_widget_event(area, event);
+  gdk_event_free(event);
+}
+
 ui::KeyEvent Key(ui::KeyboardCode code, int flags = 0) {
   return ui::KeyEvent(ui::ET_KEY_PRESSED, code, flags, false);
 }
@@ -97,6 +114,18 @@ class WidgetInteractiveTest : public test::WidgetTest {
     return contents;
   }
 
+  // Logging views "a" at (0, 0) and "b" at (100, 0), 50 x 50 each, in
+  // |contents|.
+  std::pair<EventView*, EventView*> AddTwoViews(View* contents) {
+    EventView* a = new EventView(&log_, "a");
+    a->SetBounds(0, 0, 50, 50);
+    EventView* b = new EventView(&log_, "b");
+    b->SetBounds(100, 0, 50, 50);
+    contents->AddChildView(a);
+    contents->AddChildView(b);
+    return {a, b};
+  }
+
   void TearDown() override {
     if (widget_)
       widget_->CloseNow();
@@ -109,12 +138,7 @@ class WidgetInteractiveTest : public test::WidgetTest {
 
 TEST_F(WidgetInteractiveTest, PressedViewKeepsTheMouseUntilRelease) {
   View* contents = MakeWindow(gfx::Rect(0, 0, 200, 100));
-  EventView* a = new EventView(&log_, "a");
-  a->SetBounds(0, 0, 50, 50);
-  EventView* b = new EventView(&log_, "b");
-  b->SetBounds(100, 0, 50, 50);
-  contents->AddChildView(a);
-  contents->AddChildView(b);
+  AddTwoViews(contents);
 
   EXPECT_TRUE(widget_->OnMousePressed(Mouse(ui::ET_MOUSE_PRESSED, 10, 10)));
   widget_->OnMouseDragged(Mouse(ui::ET_MOUSE_DRAGGED, 120, 10));
@@ -194,20 +218,9 @@ TEST_F(WidgetInteractiveTest, ClicksOnTheWindowCountRepeats) {
   widget_->Show();
   ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(widget_->GetNativeWindow())); }));
 
-  GtkWidget* area = widget_->native_widget()->drawing_area();
   for (guint32 time : {1000u, 1100u, 3000u}) {
-    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-      GdkEvent* event = gdk_event_new(type);
-      event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(area)));
-      event->button.button = 1;
-      event->button.x = event->button.y = 20;
-      event->button.time = time;
-      event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
-      gdk_event_set_device(event, gdk_seat_get_pointer(
-                                      gdk_display_get_default_seat(gdk_display_get_default())));
-      gtk_widget_event(area, event);
-      gdk_event_free(event);
-    }
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE})
+      SendButton(widget_, type, 20, 20, time);
   }
   EXPECT_EQ((std::vector<std::string>{"v press1", "v release", "v press2", "v release",
                                       "v press1", "v release"}),
@@ -367,6 +380,45 @@ TEST_F(WidgetInteractiveTest, ModalChildBlocksItsOwnerAndFlashesOnItsClicks) {
   EXPECT_TRUE(owner->native_widget()->IsEnabled());
   EXPECT_EQ(nullptr, NativeWidgetGtk::GetModalChild(owner->GetNativeWindow()));
   owner->CloseNow();
+}
+
+// A press opens a modal child (a double click on an item opens its
+// properties) and the press's release is swallowed while the child is up.
+// Once the child has closed, the owner's next click goes where it lands,
+// not to the view of that old press.
+TEST_F(WidgetInteractiveTest, AModalChildEndsThePressThatOpenedIt) {
+  AddTwoViews(MakeWindow(gfx::Rect(0, 0, 200, 200)));
+  widget_->Show();
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(widget_->GetNativeWindow())); }));
+
+  SendButton(widget_, GDK_BUTTON_PRESS, 10, 10, 1000);
+  std::vector<std::string> dialog_log;
+  Widget* dialog = ShowModalChild(widget_, &dialog_log);
+  SendButton(widget_, GDK_BUTTON_RELEASE, 10, 10, 1050);
+  dialog->CloseNow();
+  ASSERT_TRUE(widget_->native_widget()->IsEnabled());
+  SendButton(widget_, GDK_BUTTON_PRESS, 120, 10, 5000);
+  SendButton(widget_, GDK_BUTTON_RELEASE, 120, 10, 5050);
+  EXPECT_EQ((std::vector<std::string>{"a press1", "b press1", "b release"}), log_);
+}
+
+// A window that grows takes clicks on its new part at once, before GTK
+// has laid its contents out at the new size.
+TEST_F(WidgetInteractiveTest, ClicksOnTheGrownPartOfAWindowReachTheViews) {
+  View* contents = MakeWindow(gfx::Rect(0, 0, 100, 100));
+  contents->SetLayoutManager(new FillLayout);
+  EventView* view = new EventView(&log_, "v");
+  contents->AddChildView(view);
+  widget_->Show();
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(widget_->GetNativeWindow())); }));
+  RunFor(100);
+
+  widget_->SetBounds(gfx::Rect(0, 0, 300, 200));
+  gdk_display_sync(gdk_display_get_default());
+  ASSERT_TRUE(XdoTool("mousemove --sync 250 150 click 1"));
+  auto seen = [&](const char* what) { return std::find(log_.begin(), log_.end(), what) != log_.end(); };
+  EXPECT_TRUE(RunUntil([&] { return seen("v release"); })) << "the click was lost";
+  EXPECT_TRUE(seen("v press1"));
 }
 
 // A hosted native widget (the engine's preview, an edit) gets its mouse

@@ -49,6 +49,9 @@ bool WidgetTest::CloseAndWait(Widget* widget, CloseWay way) {
     case CloseWay::kCloseNow:
       widget->CloseNow();
       break;
+    case CloseWay::kGtkDestroy:
+      gtk_widget_destroy(GTK_WIDGET(widget->GetNativeWindow()));
+      break;
   }
   return RunUntil([&] { return gone; });
 }

@@ -31,8 +31,9 @@ class WidgetTest : public ::testing::Test {
   // in |contents|) and waits until it is on screen.
   Widget* ShowHostWindow(const gfx::Rect& bounds, View** contents);
   // The ways a window is closed: the window manager's close button,
-  // Widget::Close() and Widget::CloseNow().
-  enum class CloseWay { kFrameButton, kClose, kCloseNow };
+  // Widget::Close(), Widget::CloseNow(), and GTK destroying the window
+  // itself (as it does with a window that goes with its owner).
+  enum class CloseWay { kFrameButton, kClose, kCloseNow, kGtkDestroy };
   // Closes |widget| that way and waits until its window is destroyed.
   bool CloseAndWait(Widget* widget, CloseWay way);
   // Runs xdotool with |args|; true when it exits 0.

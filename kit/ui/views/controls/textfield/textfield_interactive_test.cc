@@ -96,6 +96,18 @@ class TextfieldTest : public test::WidgetTest {
     }));
   }
 
+  // Shows |field| with a focusable view of the views' own beside it, which
+  // is returned, and focuses the field.
+  View* ShowFocusedWithNext(TestTextfield* field) {
+    Show(field);
+    auto* next = new View;
+    next->set_focusable(true);
+    next->SetBounds(240, 30, 40, 30);
+    field->parent()->AddChildView(next);
+    FocusByProgram(field);
+    return next;
+  }
+
   // Focuses the field through the focus manager and gives its window the
   // keyboard.
   void FocusByProgram(TestTextfield* field) {
@@ -264,21 +276,38 @@ TEST_F(TextfieldTest, PlaceholderShowsOnlyWhileEmpty) {
   EXPECT_TRUE(RunUntil([&] { return red_pixels() > 20; }));
 }
 
+// The views' focus leaves the field, moved to a view of the views' own or
+// cleared: the entry gives up the keyboard with it, so typing goes
+// nowhere near the field.
+TEST_F(TextfieldTest, TheKeyboardLeavesTheFieldWithTheViewsFocus) {
+  for (bool cleared : {false, true}) {
+    SCOPED_TRACE(cleared ? "cleared" : "moved");
+    auto* field = new TestTextfield;
+    View* next = ShowFocusedWithNext(field);
+    if (cleared)
+      widget_->GetFocusManager()->ClearFocus();
+    else
+      next->RequestFocus();
+    EXPECT_FALSE(gtk_widget_is_focus(field->entry()));
+    Type("ab");
+    RunFor(200);
+    EXPECT_EQ(u"", field->text());
+    widget_->CloseNow();
+    widget_ = nullptr;
+    RunFor(20);
+  }
+}
+
 // The window goes while the field holds the keyboard: by the window
-// manager's close button, by Close() and by CloseNow(). When the field
-// loses the keyboard the focus moves on to another view, as forms do. The
-// binary runs with GTK criticals fatal, so a focus left on a disposed
+// manager's close button, by Close(), by CloseNow() and by GTK destroying
+// it. When the field loses the keyboard the focus moves on to another
+// view, as forms do. The binary runs with GTK criticals fatal, so a focus left on a disposed
 // window aborts it.
 TEST_F(TextfieldTest, WindowClosesWhileTheFieldHasTheKeyboard) {
-  for (CloseWay way : {CloseWay::kFrameButton, CloseWay::kClose, CloseWay::kCloseNow}) {
+  for (CloseWay way : {CloseWay::kFrameButton, CloseWay::kClose, CloseWay::kCloseNow, CloseWay::kGtkDestroy}) {
     SCOPED_TRACE(static_cast<int>(way));
     auto* field = new TestTextfield;
-    Show(field);
-    auto* next = new View;
-    next->set_focusable(true);
-    next->SetBounds(240, 30, 40, 30);
-    field->parent()->AddChildView(next);
-    FocusByProgram(field);
+    View* next = ShowFocusedWithNext(field);
     g_signal_connect_swapped(field->entry(), "focus-out-event", G_CALLBACK(+[](View* view) {
                                view->RequestFocus();
                                return FALSE;
