@@ -41,12 +41,14 @@ start_xvfb() {
 
 # start_pulse <run-dir>: a private PulseAudio with two null sinks ("spk" the
 # default sink, "micsink" whose monitor is remapped into the default source
-# "vmic"); exports PULSE_SERVER, PULSE_PID.
+# "vmic"); exports PULSE_SERVER, PULSE_PID. Audio goes over the socket, not
+# shared memory: with many clients coming and going the daemon's memfd
+# bookkeeping failed ("non-registered memfd ID") and it aborted mid-run.
 start_pulse() {
   local run="$1"
   mkdir -p "$run/xdg" "$run/home" && chmod 700 "$run/xdg"
   local sock="$run/xdg/pulse-native"
-  XDG_RUNTIME_DIR="$run/xdg" HOME="$run/home" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+  XDG_RUNTIME_DIR="$run/xdg" HOME="$run/home" pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes \
     --disallow-exit --use-pid-file=no --log-target="file:$run/pulse.log" \
     -L "module-native-protocol-unix auth-anonymous=1 socket=$sock" \
     -L "module-null-sink sink_name=spk" -L "module-null-sink sink_name=micsink" >/dev/null 2>&1 &
