@@ -192,13 +192,17 @@ TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
 
   const std::string log = home_.ReadLog();
   EXPECT_TRUE(Logged(log, program_->pid(), "Main window closed; shutting the application object down"));
+  // The engine's output thread reports the stream's start: the program's
+  // lines include those of its other threads.
+  EXPECT_TRUE(Logged(log, program_->pid(), "start streaming after start signal.")) << log;
   EXPECT_EQ(log.find(SiteProcess::kDemoPassword), std::string::npos) << "the password reached the log";
   const std::string recorded = ProbeCodecs(Recording().string());
   EXPECT_NE(recorded.find("h264"), std::string::npos) << recorded;
   EXPECT_NE(recorded.find("aac"), std::string::npos) << recorded;
   // The whole session, every thread and process of it, fails no check and
-  // asks the site for nothing it lacks.
-  for (const char* fault : {"Check failed", "DownloadData failed"}) {
+  // asks the site for nothing it lacks; the recording leaves the streaming
+  // encoders alone.
+  for (const char* fault : {"Check failed", "DownloadData failed", "Cannot apply a new video_t/audio_t object"}) {
     const size_t at = log.find(fault);
     EXPECT_EQ(at, std::string::npos) << log.substr(at == std::string::npos ? 0 : log.rfind('\n', at) + 1, 400);
   }
