@@ -95,9 +95,26 @@ class ColiveViewsInteractiveTest : public ProgramWindowTest {
   std::vector<std::string> lines_;
 };
 
+// A patch of the window below the boxes that counts the presses it gets.
+class PressCounter : public views::View {
+ public:
+  int presses() const { return presses_; }
+  bool OnMousePressed(const ui::MouseEvent& event) override {
+    ++presses_;
+    return true;
+  }
+
+ private:
+  int presses_ = 0;
+};
+
 TEST_F(ColiveViewsInteractiveTest, ABoxOverABoxTakesItsClicksUntilItCloses) {
   views::View* contents = nullptr;
   views::Widget* host = ShowHostWindow(gfx::Rect(40, 40, 560, 360), &contents);
+  auto* below = new PressCounter;
+  contents->AddChildView(below);
+  below->SetBounds(0, 300, 100, 60);
+  const gfx::Point below_centre = ScreenCentre(below);
   ASSERT_TRUE(ShowColiveCommonMessageBoxOn(L"提示", L"四个按钮", L"a,b,c,d", host));
   ASSERT_EQ(ColiveMessageBox::open_boxes().size(), 1u);
   ColiveMessageBox* lower = ColiveMessageBox::open_boxes()[0];
@@ -119,6 +136,9 @@ TEST_F(ColiveViewsInteractiveTest, ABoxOverABoxTakesItsClicksUntilItCloses) {
   ASSERT_TRUE(Click(lower_buttons[2]));
   RunFor(500);
   EXPECT_EQ(ColiveMessageBox::open_boxes().size(), 2u) << "the lower box is disabled";
+  ASSERT_TRUE(Click({below_centre.x(), below_centre.y()}));
+  RunFor(500);
+  EXPECT_EQ(below->presses(), 0) << "the window below both boxes is disabled";
 
   const gfx::Point upper_button = ScreenCentre(upper->button_for_testing(0));
   ASSERT_TRUE(Click({upper_button.x(), upper_button.y()}));
@@ -127,6 +147,9 @@ TEST_F(ColiveViewsInteractiveTest, ABoxOverABoxTakesItsClicksUntilItCloses) {
   ASSERT_TRUE(Click(lower_buttons[2]));
   EXPECT_TRUE(RunUntil([] { return ColiveMessageBox::open_boxes().empty(); }))
       << "the lower box takes clicks again once the upper one is gone";
+  RunFor(300);
+  ASSERT_TRUE(Click({below_centre.x(), below_centre.y()}));
+  EXPECT_TRUE(RunUntil([&] { return below->presses() == 1; })) << "the window takes clicks once no box is open";
   host->CloseNow();
 }
 
