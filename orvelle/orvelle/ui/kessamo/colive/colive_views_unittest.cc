@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "orvelle/orvelle/ui/kessamo/colive/colive_crop_view.h"
@@ -12,8 +11,8 @@
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
 #include "orvelle/orvelle/kessamo/gift_image/image_fetcher.h"
+#include "orvelle/orvelle/ui/kessamo/controls/test_resources.h"
 #include "resources/orvelle_resource_ids.h"
-#include "ui/base/resource/resource_bundle.h"
 
 namespace {
 
@@ -109,19 +108,12 @@ TEST(PkRevealCoverTest, TheCoverOpensTheBarFromTheCentre) {
   }
 }
 
-// The program's resource packs from the build, for views that show texts.
-struct ProgramResources {
-  ProgramResources() {
-    ui::ResourceBundle::SetResourcesDirectory(
-        base::FilePath(std::string(std::getenv("ORVELLE_BUILD_DIR")) + "/out"));
-    ui::ResourceBundle::InitSharedInstanceWithLocale("zh-CN");
-  }
-  ~ProgramResources() { ui::ResourceBundle::CleanupSharedInstance(); }
+class ColiveViewsTest : public ResourcesTest {
+ protected:
+  base::MessageLoopForUI loop_;
 };
 
-TEST(PkProgressBarTest, ThePKStartRevealsTheBarAndIdleStopsIt) {
-  base::MessageLoopForUI loop;
-  ProgramResources resources;
+TEST_F(ColiveViewsTest, ThePKStartRevealsTheBarAndIdleStopsIt) {
   PkProgressBar bar;
   bar.OnJoinMicStatusChanged(orvelle::ColiveUIPresenter::kPKCountdown);
   EXPECT_FALSE(bar.pk_started());
