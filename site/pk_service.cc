@@ -1,5 +1,7 @@
 #include "site/pk_service.h"
 
+#include <glib.h>
+
 #include <algorithm>
 
 #include "site/colive_relay.h"
@@ -56,6 +58,10 @@ bool IsOver(int status) {
   return status >= PkService::kFinished;
 }
 
+int64_t RealMs() {
+  return g_get_monotonic_time() / 1000;
+}
+
 }  // namespace
 
 PkService::PkService(SiteContext* context, CommentHub* hub, ColiveRelay* relay)
@@ -83,6 +89,7 @@ void PkService::Api(const HttpRequest& request, Respond respond, const std::stri
   request_log_.push_back({{"op", op}, {"room_id", caller ? caller->room_id : 0}, {"args", args}});
   if (!caller)
     return respond(HttpReply::Error(kNotAllowed, "没有直播间"));
+  heard_ms_[caller->room_id] = RealMs();
   // A room named by the call is always the caller's own.
   if (args.contains("room_id") && op != "SendPeerRoomRequest" && IntArg(args, "room_id") != caller->room_id)
     return respond(HttpReply::Error(kNotAllowed, "不是你的直播间"));
@@ -189,7 +196,8 @@ void PkService::Admin(const HttpRequest& request, Respond respond) {
   if (rest == "settings") {
     for (auto [key, field] : {std::pair{"match_s", &settings_.match_s}, {"pre_s", &settings_.pre_s},
                               {"pk_s", &settings_.pk_s}, {"punish_s", &settings_.punish_s},
-                              {"answer_s", &settings_.answer_s}, {"escape_limit", &settings_.escape_limit}}) {
+                              {"answer_s", &settings_.answer_s}, {"escape_limit", &settings_.escape_limit},
+                              {"lost_s", &settings_.lost_s}}) {
       int64_t value = 0;
       if (ReadInt(body, key, &value))
         *field = static_cast<int>(std::clamp<int64_t>(value, 0, 86400));
@@ -211,6 +219,7 @@ void PkService::Admin(const HttpRequest& request, Respond respond) {
     escapes_.clear();
     blacklist_.clear();
     request_log_.clear();
+    heard_ms_.clear();
     settings_ = Settings();
     clock_.Reset();
     return respond(HttpReply::Ok());
@@ -220,6 +229,8 @@ void PkService::Admin(const HttpRequest& request, Respond respond) {
   std::string action;
   if (rest.rfind("rooms/", 0) == 0 && read_id(std::string_view(rest).substr(6), &action) && action == "act")
     return AdminAct(id, body, std::move(respond));
+  if (rest.rfind("rooms/", 0) == 0 && read_id(std::string_view(rest).substr(6), &action) && action == "cut-off")
+    return CutOff(id, body, std::move(respond));
   if (rest.rfind("invites/", 0) == 0 && read_id(std::string_view(rest).substr(8), &action) && action.empty()) {
     Invite* invite = FindInvite(static_cast<int>(id));
     if (!invite)
@@ -311,6 +322,22 @@ void PkService::AdminPk(int pk_id, const std::string& action, const json& body, 
   record.update({{"init_votes", pk->init.votes}, {"match_votes", pk->match.votes}, {"now", Now()},
                  {"channels", pk->channels}});
   respond(HttpReply::Ok(record));
+}
+
+void PkService::CutOff(int64_t room_id, const json& body, Respond respond) {
+  if (!context_->store->FindRoom(room_id))
+    return respond(HttpReply::Error(-404, "no such room"));
+  std::string msg;
+  ReadString(body, "msg", &msg);
+  const int delivered = hub_->Push(room_id, {{"cmd", "CUT_OFF"}, {"msg", msg}, {"roomid", room_id}});
+  LogInfo("room %lld cut off", static_cast<long long>(room_id));
+  // The room leaves on its cut-off; a PK end as well would tell it another
+  // reason.
+  Pk* pk = ActivePk(room_id);
+  const int pk_id = pk ? pk->id : 0;
+  if (pk)
+    EndPk(pk, kInterrupted, room_id, room_id);
+  respond(HttpReply::Ok({{"delivered", delivered}, {"pk_id", pk_id}}));
 }
 
 // Room actions ---------------------------------------------------------------
@@ -521,8 +548,10 @@ int64_t PkService::Now() const {
 
 void PkService::Tick() {
   MatchQueue();
-  for (auto& [id, pk] : pks_)
+  for (auto& [id, pk] : pks_) {
     Advance(&pk);
+    EndIfHostLost(&pk);
+  }
   for (auto& [id, invite] : invites_) {
     if (!IsOver(invite.status) && Now() >= invite.created + settings_.answer_s)
       FailInvite(&invite);
@@ -573,6 +602,7 @@ PkService::Pk* PkService::NewPk(int64_t init_room, int64_t match_room) {
   pk.start_time = pk.pre_time + settings_.pre_s;
   pk.end_time = pk.start_time + settings_.pk_s;
   pk.close_time = pk.end_time + settings_.punish_s;
+  pk.made_ms = RealMs();
   std::string channel = std::to_string(pk.id);
   relay_->CreateChannel(channel, init_room, match_room);
   pk.channels.push_back(channel);
@@ -605,16 +635,42 @@ void PkService::Settle(const Pk& pk) {
   PushBoth(pk, {{"cmd", "PK_SETTLE"}, {"pk_id", pk.id}, {"data", data}});
 }
 
-void PkService::EndPk(Pk* pk, int status, int64_t exception_id) {
+void PkService::EndPk(Pk* pk, int status, int64_t exception_id, int64_t told_room) {
   pk->status = status;
   pk->exception_id = exception_id;
   ReportPkEnded(*pk);
-  PushBoth(*pk, {{"cmd", "PK_MIC_END"}, {"pk_id", pk->id}, {"pk_status", status},
-                 {"data", {{"type", 0}, {"exception_id", exception_id}}}});
+  const json end = {{"cmd", "PK_MIC_END"}, {"pk_id", pk->id}, {"pk_status", status},
+                    {"data", {{"type", 0}, {"exception_id", exception_id}}}};
+  for (int64_t room : {pk->init.room_id, pk->match.room_id}) {
+    if (room != told_room)
+      Push(room, end);
+  }
   for (const std::string& channel : pk->channels)
     relay_->EndChannel(channel);
   pk->channels.clear();
   LogInfo("pk %d over with %d", pk->id, status);
+}
+
+void PkService::EndIfHostLost(Pk* pk) {
+  if (IsOver(pk->status) || settings_.lost_s <= 0)
+    return;
+  const int64_t now_ms = RealMs();
+  for (int64_t room : {pk->init.room_id, pk->match.room_id}) {
+    if (!IsLost(room, *pk, now_ms))
+      continue;
+    LogWarning("pk %d: the host of room %lld is lost (no PK call for %d s)", pk->id, static_cast<long long>(room),
+               settings_.lost_s);
+    return EndPk(pk, kInterrupted, room);
+  }
+}
+
+bool PkService::IsLost(int64_t room_id, const Pk& pk, int64_t now_ms) const {
+  auto heard = heard_ms_.find(room_id);
+  const int64_t allowed_ms = int64_t{settings_.lost_s} * 1000;
+  // Watched only when its host was heard around the PK's making or since.
+  if (heard == heard_ms_.end() || heard->second < pk.made_ms - allowed_ms)
+    return false;
+  return now_ms - heard->second > allowed_ms;
 }
 
 void PkService::DeliverInvite(Invite* invite) {

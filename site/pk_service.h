@@ -2,8 +2,10 @@
 // their answer window, one PK per pk id on the PK clock (pre, start, end,
 // end time), votes from gifts, the result, further rounds, escapes and the
 // co-streaming channel of each PK. Every change reaches both rooms as room
-// commands. Tests drive the other room and the clock through the admin API
-// (API.md 8.15). State is kept in memory. Runs on the server loop.
+// commands. A PK ends by itself when one of its hosts is lost (its program
+// stopped polling) or its room is cut off. Tests drive the other room and
+// the clock through the admin API (API.md 8.15). State is kept in memory.
+// Runs on the server loop.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +66,7 @@ class PkService {
     int punish_s = 120;
     int answer_s = 30;
     int escape_limit = 3;
+    int lost_s = 30;  // silence after which a host is lost; 0: never
     bool hold_settle = false;
   };
   struct Side {
@@ -82,6 +85,7 @@ class PkService {
     int64_t end_time = 0;
     int64_t close_time = 0;  // "end_time" on the wire: the punishment's end
     int64_t exception_id = 0;
+    int64_t made_ms = 0;  // real time, for the watch on its hosts
     std::vector<std::string> channels;  // of every round, ended with the last
   };
   struct Invite {
@@ -105,6 +109,9 @@ class PkService {
   void Admin(const HttpRequest& request, Respond respond);
   void AdminAct(int64_t room_id, const nlohmann::json& body, Respond respond);
   void AdminPk(int pk_id, const std::string& action, const nlohmann::json& body, Respond respond);
+  // The site cuts a room off: the room is told why, and its PK ends as
+  // interrupted by it for the other room.
+  void CutOff(int64_t room_id, const nlohmann::json& body, Respond respond);
 
   // What a room does; shared by the site API and the scripted peer.
   Result StartMatching(int64_t room_id);
@@ -130,7 +137,13 @@ class PkService {
   Pk* NewPk(int64_t init_room, int64_t match_room);
   void SendMatch(const Pk& pk);
   void Settle(const Pk& pk);
-  void EndPk(Pk* pk, int status, int64_t exception_id);
+  // Tells both rooms, except |told_room| when that room already knows.
+  void EndPk(Pk* pk, int status, int64_t exception_id, int64_t told_room = 0);
+  // Ends |pk| as interrupted by a host that stopped polling around it: a
+  // host's program asks for its PK status every second during a session,
+  // while a room that never asks (the scripted peer) is never lost.
+  void EndIfHostLost(Pk* pk);
+  bool IsLost(int64_t room_id, const Pk& pk, int64_t now_ms) const;
   void DeliverInvite(Invite* invite);
   void FailInvite(Invite* invite);
   // Tell the PK lists (site context) of an ended PK or invitation.
@@ -162,6 +175,7 @@ class PkService {
   std::map<int64_t, int> escapes_;
   std::set<std::pair<int64_t, int64_t>> blacklist_;  // (uid, blocked uid)
   std::vector<nlohmann::json> request_log_;
+  std::map<int64_t, int64_t> heard_ms_;  // room -> real time of its last PK call
   int next_pk_id_ = 5001;
   int next_invite_id_ = 801;
   ServiceClock clock_;

@@ -1,6 +1,8 @@
 // Lines are formatted in the calling thread and written with one write(2)
 // each, under a process-wide mutex and, for files, an exclusive flock so
-// that several processes can append to one log file.
+// that several processes can append to one log file. A line's prefix holds
+// only its thread's id, so each thread's first line in a file comes after
+// one that names the thread's process.
 #include "base/logging.h"
 
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 
 #include "base/command_line.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/threading/platform_thread.h"
 
 namespace logging {
 
@@ -35,6 +38,10 @@ std::mutex& LogMutex() {
 int g_logging_destination = LOG_TO_SYSTEM_DEBUG_LOG;
 int g_log_fd = -1;
 LogLockingState g_lock_log = LOCK_LOG_FILE;
+// Counts the files opened; a thread that has introduced itself to the
+// current one holds its number.
+int g_log_file_number = 0;
+thread_local int t_introduced_to_file = 0;
 
 std::atomic<int> g_min_log_level{LOG_INFO};
 std::atomic<bool> g_dcheck_enabled{false};
@@ -57,10 +64,45 @@ void WriteAll(int fd, const std::string& text) {
   }
 }
 
+std::string Prefix(const char* file, int line, LogSeverity severity) {
+  const char* slash = std::strrchr(file, '/');
+  const char* filename = slash ? slash + 1 : file;
+  std::string prefix = "[";
+  if (g_log_process_id) prefix += std::to_string(getpid()) + ':';
+  if (g_log_thread_id) prefix += std::to_string(syscall(SYS_gettid)) + ':';
+  if (g_log_timestamp) {
+    time_t t = time(nullptr);
+    struct tm local;
+    localtime_r(&t, &local);
+    char stamp[32];
+    snprintf(stamp, sizeof(stamp), "%02d%02d/%02d%02d%02d:", local.tm_mon + 1, local.tm_mday,
+             local.tm_hour, local.tm_min, local.tm_sec);
+    prefix += stamp;
+  }
+  if (g_log_tickcount) {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    prefix += std::to_string(static_cast<uint64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000) + ':';
+  }
+  return prefix + SeverityName(severity) + ':' + filename + '(' + std::to_string(line) + ")] ";
+}
+
+// "Thread of process <pid>", and the thread's name when it has one.
+std::string ThreadIntroduction() {
+  std::string line = Prefix(__FILE__, __LINE__, LOG_INFO) + "Thread of process " + std::to_string(getpid());
+  const char* name = base::PlatformThread::GetName();
+  if (name && *name) line += std::string(" (") + name + ')';
+  return line + '\n';
+}
+
 void WriteLine(const std::string& line) {
   std::lock_guard<std::mutex> guard(LogMutex());
   if ((g_logging_destination & LOG_TO_FILE) && g_log_fd >= 0) {
     bool locked = g_lock_log == LOCK_LOG_FILE && flock(g_log_fd, LOCK_EX) == 0;
+    if (t_introduced_to_file != g_log_file_number) {
+      t_introduced_to_file = g_log_file_number;
+      WriteAll(g_log_fd, ThreadIntroduction());
+    }
     WriteAll(g_log_fd, line);
     if (locked) flock(g_log_fd, LOCK_UN);
   }
@@ -90,6 +132,7 @@ bool InitLogging(const LoggingSettings& settings) {
   int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC;
   if (settings.delete_old == DELETE_OLD_LOG_FILE) flags |= O_TRUNC;
   g_log_fd = open(settings.log_file.c_str(), flags, 0600);
+  ++g_log_file_number;
   return g_log_fd >= 0;
 }
 
@@ -140,26 +183,7 @@ LogMessage::LogMessage(const char* file, int line, LogSeverity severity, const c
 }
 
 void LogMessage::Init(const char* file, int line) {
-  const char* slash = std::strrchr(file, '/');
-  const char* filename = slash ? slash + 1 : file;
-  stream_ << '[';
-  if (g_log_process_id) stream_ << getpid() << ':';
-  if (g_log_thread_id) stream_ << static_cast<long>(syscall(SYS_gettid)) << ':';
-  if (g_log_timestamp) {
-    time_t t = time(nullptr);
-    struct tm local;
-    localtime_r(&t, &local);
-    char stamp[32];
-    snprintf(stamp, sizeof(stamp), "%02d%02d/%02d%02d%02d:", local.tm_mon + 1, local.tm_mday,
-             local.tm_hour, local.tm_min, local.tm_sec);
-    stream_ << stamp;
-  }
-  if (g_log_tickcount) {
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    stream_ << (static_cast<uint64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000) << ':';
-  }
-  stream_ << SeverityName(severity_) << ':' << filename << '(' << line << ")] ";
+  stream_ << Prefix(file, line, severity_);
   message_start_ = stream_.str().size();
 }
 

@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace logging {
@@ -111,6 +112,55 @@ TEST(LoggingFileTest, FileIsAppendedNeverTruncated) {
   EXPECT_EQ(0u, text.str().find("earlier run\n["));
   EXPECT_NE(std::string::npos, text.str().find("] appended\n"));
   unlink(path.c_str());
+}
+
+// Several processes append to one file and a prefix names only the thread:
+// each thread's first line in a file follows one naming its process, and a
+// new file hears it again.
+TEST(LoggingFileTest, EachThreadNamesItsProcessBeforeItsFirstLineInAFile) {
+  const std::string path = testing::TempDir() + "/logging_threads_" + std::to_string(getpid()) + ".log";
+  unlink(path.c_str());
+  LoggingSettings settings;
+  settings.logging_dest = LOG_TO_FILE;
+  settings.log_file = path;
+  std::vector<std::string> worker_ids;
+  auto log_from_two_threads = [&] {
+    ASSERT_TRUE(InitLogging(settings));
+    LOG(INFO) << "main one";
+    std::thread([&worker_ids] {
+      worker_ids.push_back(std::to_string(syscall(SYS_gettid)));
+      LOG(INFO) << "worker one";
+      LOG(INFO) << "worker two";
+    }).join();
+    LOG(INFO) << "main two";
+    CloseLogFile();
+  };
+  log_from_two_threads();
+  log_from_two_threads();
+  InitLogging(LoggingSettings());
+
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  unlink(path.c_str());
+  const std::string main_id = std::to_string(syscall(SYS_gettid));
+  const std::regex introduction(R"(\[(\d+):\d{4}/\d{6}:INFO:logging\.cc\(\d+\)\] Thread of process (\d+)( \(.*\))?)");
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {main_id, ""}, {main_id, "main one"}, {"", ""}, {"", "worker one"}, {"", "worker two"}, {main_id, "main two"}};
+  ASSERT_EQ(lines.size(), 2 * expected.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto& [thread, message] = expected[i % expected.size()];
+    const std::string id = thread.empty() ? worker_ids[i / expected.size()] : thread;
+    EXPECT_EQ(lines[i].rfind("[" + id + ":", 0), 0u) << lines[i];
+    std::smatch match;
+    if (message.empty()) {
+      ASSERT_TRUE(std::regex_match(lines[i], match, introduction)) << lines[i];
+      EXPECT_EQ(match[2].str(), std::to_string(getpid()));
+    } else {
+      EXPECT_NE(lines[i].find("] " + message), std::string::npos) << lines[i];
+    }
+  }
 }
 
 }  // namespace

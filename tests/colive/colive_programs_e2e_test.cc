@@ -3,9 +3,11 @@
 // its own, each with its own profile and site account, both live. A invites
 // B through the invite search, B accepts from its toast; both rooms' streams,
 // read back from the ingest, show the joined picture, and the site's gifts
-// move the PK bar in both programs. Then every way out: A leaves, B leaves
-// (each through its window's close and the escape box), and B goes away in
-// the middle of a session. After each, both rooms carry their plain picture.
+// move the PK bar in both programs. Then every way out: the PK runs out
+// (both show the result), A leaves, B leaves (each through its window's
+// close and the escape box), the site cuts A off, and B goes away in the
+// middle of a session, which the site notices by itself. After each, both
+// rooms carry their plain picture.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -79,22 +81,28 @@ class ColiveProgramsTest : public orvelle_test::ColivePeerTest {
     EXPECT_EQ(Picture(a_room_, "RB"), "RB");
     EXPECT_EQ(Picture(b_room_, "BR"), "BR");
   }
-  // The |count|th session ended on both sides: windows closed, desktop
-  // audio back, each room with its own picture alone.
-  void ExpectBothPlain(int count, bool b_running = true) {
-    EXPECT_TRUE(WaitLogCount("Co-streaming ended; desktop audio restored", count)) << home_.ReadLog();
-    EXPECT_TRUE(WaitLogCount("Co-streaming window closed", count)) << home_.ReadLog();
+  // The next session ended on both sides: desktop audio back, each room
+  // with its own picture alone, and the windows closed unless the PK ran
+  // out (its window stays for the next one).
+  void ExpectBothPlain(bool windows_close, bool b_running = true) {
+    ++ended_;
+    closed_ += windows_close ? 1 : 0;
+    EXPECT_TRUE(WaitLogCount("Co-streaming ended; desktop audio restored", ended_)) << home_.ReadLog();
+    EXPECT_TRUE(WaitLogCount("Co-streaming window closed", closed_)) << home_.ReadLog();
     EXPECT_EQ(Picture(a_room_, "RR"), "RR");
     if (!b_running)
       return;
-    EXPECT_TRUE(WaitB("Co-streaming ended; desktop audio restored", count)) << BLog();
-    EXPECT_TRUE(WaitB("Co-streaming window closed", count)) << BLog();
+    EXPECT_TRUE(WaitB("Co-streaming ended; desktop audio restored", ended_)) << BLog();
+    EXPECT_TRUE(WaitB("Co-streaming window closed", closed_)) << BLog();
     EXPECT_EQ(Picture(b_room_, "BB"), "BB");
   }
-  // A invites B from the mutual follows of a freshly opened window.
+  // A invites B from the mutual follows, in its window opened again when
+  // the last session closed it.
   void InviteFromFollows() {
-    ASSERT_TRUE(OpenColiveWindow()) << home_.ReadLog();
-    std::this_thread::sleep_for(milliseconds(800));
+    if (LogCount("Co-streaming window closed") == LogCount("Co-streaming window shown at ")) {
+      ASSERT_TRUE(OpenColiveWindow()) << home_.ReadLog();
+      std::this_thread::sleep_for(milliseconds(800));
+    }
     const int lists = LogCount("Co-streaming anchor list 0 first invite at ");
     Click(LoggedPoint("Co-streaming invite button at "));
     ASSERT_TRUE(WaitLogCount("Co-streaming anchor list 0 first invite at ", lists + 1)) << home_.ReadLog();
@@ -114,11 +122,14 @@ class ColiveProgramsTest : public orvelle_test::ColivePeerTest {
   std::string b_display_;
   int64_t a_room_ = 0;
   int64_t b_room_ = 0;
+  int ended_ = 0;   // sessions ended so far
+  int closed_ = 0;  // of them, those that closed the windows
 };
 
 TEST_F(ColiveProgramsTest, OneHostInvitesTheOtherAndEveryWayOutEndsTheSessionForBoth) {
   AdminOk("/admin/pk/clock", {{"now", kClock}});
-  AdminOk("/admin/pk/settings", {{"match_s", 3}, {"pre_s", 10}, {"pk_s", 300}, {"punish_s", 120}});
+  // A host silent for 8 s is lost.
+  AdminOk("/admin/pk/settings", {{"match_s", 3}, {"pre_s", 10}, {"pk_s", 300}, {"punish_s", 120}, {"lost_s", 8}});
   a_room_ = site_.demo_room_id();
   auto made = site_.Admin("POST", "/admin/users", {{"username", kUser}, {"password", kPassword}, {"uname", "greenhost"}});
   ASSERT_EQ(made.code(), 0) << made.body;
@@ -153,7 +164,7 @@ TEST_F(ColiveProgramsTest, OneHostInvitesTheOtherAndEveryWayOutEndsTheSessionFor
   EXPECT_EQ(Picture(b_room_, "BB"), "BB");
 
   // First session: A finds B by name and invites it; B accepts; a PK whose
-  // bar follows the gifts on both sides; A leaves.
+  // bar follows the gifts on both sides runs out: A won.
   Click(LoggedPoint("Co-streaming invite button at "));
   ASSERT_TRUE(WaitLogged(*a, "Co-streaming invite search edit at ")) << home_.ReadLog();
   std::this_thread::sleep_for(milliseconds(500));
@@ -181,30 +192,53 @@ TEST_F(ColiveProgramsTest, OneHostInvitesTheOtherAndEveryWayOutEndsTheSessionFor
   EXPECT_TRUE(WaitB("Co-streaming PK bar 20 : 50 gift 31037", 1)) << BLog();
   std::this_thread::sleep_for(milliseconds(600));
   Screenshots("pk_bar");
+  AdminOk(pk_path + "/advance");  // PK_END and PK_SETTLE
+  EXPECT_TRUE(WaitLogged(*a, "Co-streaming UI state 19")) << home_.ReadLog();
+  EXPECT_TRUE(WaitB("Co-streaming UI state 20", 1)) << BLog();
+  std::this_thread::sleep_for(milliseconds(500));
+  Screenshots("result");
+  AdminOk(pk_path + "/advance");  // PK_MIC_END 1000: finished
+  ASSERT_NO_FATAL_FAILURE(ExpectBothPlain(false));
 
-  ASSERT_NO_FATAL_FAILURE(LeaveThroughEscapeBox());
-  EXPECT_TRUE(WaitB("Co-streaming UI state 17", 1)) << BLog();
-  ASSERT_NO_FATAL_FAILURE(ExpectBothPlain(1));
-
-  // Second session, from the follows: B leaves.
+  // Second session, from the follows in the window the PK left open: A
+  // leaves.
   ASSERT_NO_FATAL_FAILURE(InviteFromFollows());
   ASSERT_NO_FATAL_FAILURE(AcceptOnB(2));
+  ASSERT_NO_FATAL_FAILURE(LeaveThroughEscapeBox());
+  EXPECT_TRUE(WaitB("Co-streaming UI state 17", 1)) << BLog();
+  ASSERT_NO_FATAL_FAILURE(ExpectBothPlain(true));
+
+  // Third session: B leaves.
+  ASSERT_NO_FATAL_FAILURE(InviteFromFollows());
+  ASSERT_NO_FATAL_FAILURE(AcceptOnB(3));
   {
     OnDisplay on_b(this, b_display_, b_home_);
     ASSERT_NO_FATAL_FAILURE(LeaveThroughEscapeBox());
   }
   EXPECT_TRUE(WaitLogCount("Co-streaming UI state 17", 1)) << home_.ReadLog();
-  ASSERT_NO_FATAL_FAILURE(ExpectBothPlain(2));
+  ASSERT_NO_FATAL_FAILURE(ExpectBothPlain(true));
 
-  // Third session: B's program goes away. Its channel member drops, and the
-  // site ends the PK as interrupted by B's room; A is back on its own.
+  // Fourth session: the site cuts A off. A leaves on its cut-off, B is told
+  // that A's side interrupted the PK.
   ASSERT_NO_FATAL_FAILURE(InviteFromFollows());
-  ASSERT_NO_FATAL_FAILURE(AcceptOnB(3));
-  const int third = AdminOk(RoomPath(a_room_), {{"action", "state"}})["pk_id"].get<int>();
+  ASSERT_NO_FATAL_FAILURE(AcceptOnB(4));
+  const json cut = AdminOk("/admin/pk/rooms/" + std::to_string(a_room_) + "/cut-off", {{"msg", "违规"}});
+  EXPECT_GT(cut["pk_id"].get<int>(), 0);
+  EXPECT_TRUE(WaitB("Co-streaming UI state 16", 1)) << BLog();
+  ASSERT_NO_FATAL_FAILURE(ExpectBothPlain(true));
+
+  // Fifth session: B's program goes away. It no longer polls the site,
+  // which ends the PK as interrupted by B's room; A is back on its own.
+  ASSERT_NO_FATAL_FAILURE(InviteFromFollows());
+  ASSERT_NO_FATAL_FAILURE(AcceptOnB(5));
+  const int last = AdminOk(RoomPath(a_room_), {{"action", "state"}})["pk_id"].get<int>();
   b->Signal(SIGKILL);
   b->Wait(seconds(10));
-  AdminOk("/admin/pk/" + std::to_string(third) + "/end", {{"status", 1100}, {"exception_id", b_room_}});
-  ASSERT_NO_FATAL_FAILURE(ExpectBothPlain(3, false));
+  EXPECT_TRUE(WaitLogCount("Co-streaming UI state 16", 1)) << home_.ReadLog();
+  ASSERT_NO_FATAL_FAILURE(ExpectBothPlain(true, false));
+  const json record = site_.Admin("GET", "/admin/pk/" + std::to_string(last)).data();
+  EXPECT_EQ(record["pk_status"], 1100);
+  EXPECT_EQ(record["exception_id"], b_room_);
 }
 
 }  // namespace

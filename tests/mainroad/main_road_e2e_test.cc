@@ -2,8 +2,11 @@
 // RTMP ingest: the login typed into the login window opens the main window;
 // a colour from the materials view's picture menu joins the scene once its
 // property window is confirmed; the live
-// button streams to the ingest and stops again; closing the window asks,
-// and choosing "quit" ends the program in order.
+// button streams to the ingest, the record button records while live and
+// stops, the live button stops; closing the window asks, and choosing
+// "quit" ends the program in order. The stream read back from the ingest
+// and the recording both open, and the whole session's log shows no failed
+// check or download, nor the site's log a missing resource.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,9 @@ constexpr int kColourItemDy = -46;  // the picture menu's "colour", from the but
 constexpr int kColourItemDx = -7;
 constexpr int kLiveButtonFromRight = 71;
 constexpr int kLiveButtonFromBottom = 62;
+// The record button ends 12 px left of the 100 px live button and is at
+// least 80 px wide: 40 px inside its right edge is on it, whatever its text.
+constexpr int kRecordButtonFromLiveButton = -(50 + 12 + 40);
 constexpr int kCloseButtonFromRight = 17;
 constexpr int kCloseButtonY = 17;
 // Inside the close prompt: the "quit" choice and OK.
@@ -81,6 +87,28 @@ class MainRoadTest : public orvelle_test::ProgramTest {
     while (!key.empty() && (key.back() == '\n' || key.back() == '\r'))
       key.pop_back();
     return key;
+  }
+
+  // The streams' codecs in |url_or_file|, one a line ("h264", "aac").
+  std::string ProbeCodecs(const std::string& url_or_file) {
+    std::string codecs;
+    EXPECT_EQ(Shell("ffprobe -v error -rw_timeout 10000000 -show_entries stream=codec_name -of csv=p=0 " +
+                        url_or_file,
+                    &codecs),
+              0)
+        << url_or_file;
+    return codecs;
+  }
+
+  // The one recording in the default recording folder, the home's videos
+  // folder, once it holds more than |bytes|; empty while it does not.
+  fs::path Recording(uintmax_t bytes = 0) {
+    std::error_code missing;
+    for (const fs::directory_entry& entry : fs::directory_iterator(home_.root() / "home" / "Videos", missing)) {
+      if (entry.is_regular_file() && entry.file_size() > bytes)
+        return entry.path();
+    }
+    return {};
   }
 
   std::unique_ptr<ProgramProcess> program_;
@@ -132,12 +160,21 @@ TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
   Click(box.x + box.width / 2 - 52, box.y + box.height - 40);
   ASSERT_TRUE(WaitFor([&] { return Room()["live_status"] == 2; }, seconds(40))) << home_.ReadLog();
   Screenshot("mainroad_6_live.png");
-  std::string probe;
-  EXPECT_EQ(Shell("ffprobe -v error -rw_timeout 10000000 -show_entries stream=codec_name -of csv=p=0 " +
-                      ingest_->rtmp_url() + StreamKey(),
-                  &probe),
-            0);
-  EXPECT_NE(probe.find("h264"), std::string::npos) << probe;
+  const std::string stream = ProbeCodecs(ingest_->rtmp_url() + StreamKey());
+  EXPECT_NE(stream.find("h264"), std::string::npos) << stream;
+
+  // Recording while live: a file grows in the videos folder; the second
+  // press ends it, and its notice (a window of its own) gives way to Escape.
+  const int record_x = live_x + kRecordButtonFromLiveButton;
+  Click(record_x, live_y);
+  ASSERT_TRUE(WaitFor([&] { return !Recording(64 * 1024).empty(); }, seconds(30))) << home_.ReadLog();
+  Screenshot("mainroad_6_recording.png");
+  Click(record_x, live_y);
+  ASSERT_TRUE(WaitFor([&] { return VisibleWindows().size() == 2; }, seconds(30))) << "no recording notice";
+  Screenshot("mainroad_6_recording_saved.png");
+  ASSERT_EQ(Shell("xdotool key Escape"), 0);
+  ASSERT_TRUE(WaitFor([&] { return VisibleWindows().size() == 1; }, seconds(10))) << "the notice stayed";
+  EXPECT_EQ(Room()["live_status"], 2) << "recording left the broadcast live";
 
   Click(live_x, live_y);
   ASSERT_TRUE(WaitLogged("click stop live button.")) << home_.ReadLog();
@@ -155,7 +192,22 @@ TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
 
   const std::string log = home_.ReadLog();
   EXPECT_TRUE(Logged(log, program_->pid(), "Main window closed; shutting the application object down"));
+  // The engine's output thread reports the stream's start: the program's
+  // lines include those of its other threads.
+  EXPECT_TRUE(Logged(log, program_->pid(), "start streaming after start signal.")) << log;
   EXPECT_EQ(log.find(SiteProcess::kDemoPassword), std::string::npos) << "the password reached the log";
+  const std::string recorded = ProbeCodecs(Recording().string());
+  EXPECT_NE(recorded.find("h264"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("aac"), std::string::npos) << recorded;
+  // The whole session, every thread and process of it, fails no check and
+  // asks the site for nothing it lacks; the recording leaves the streaming
+  // encoders alone.
+  for (const char* fault : {"Check failed", "DownloadData failed", "Cannot apply a new video_t/audio_t object"}) {
+    const size_t at = log.find(fault);
+    EXPECT_EQ(at, std::string::npos) << log.substr(at == std::string::npos ? 0 : log.rfind('\n', at) + 1, 400);
+  }
+  const std::string site_log = ReadFile(site_.log_path());
+  EXPECT_EQ(site_log.find(" -> 404 "), std::string::npos) << site_log;
   // The colour is in the scene the program saved on its way out.
   const fs::path collection_path = home_.user_data_dir() / std::to_string(site_.demo_uid()) / "untitled.json";
   const nlohmann::json collection = nlohmann::json::parse(ReadFile(collection_path), nullptr, false);

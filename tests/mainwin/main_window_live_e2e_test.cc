@@ -49,6 +49,11 @@ constexpr int kLiveButtonY = kWindowY + kWindowHeight - kStatusBarHeight - 12 - 
 // window paints it as a gradient from 1FB4FF on the left to 2491FF on the
 // right.
 constexpr int kBandY = kWindowY + 28;
+// A point of the tab strip's band under the title bar, left of its tabs: it
+// takes the windows' theme colour, 0EBEFF in the first theme and 282828 in
+// the dark second one.
+constexpr int kTabBandX = kWindowX + 5;
+constexpr int kTabBandY = kWindowY + 45;
 // The right end of the status bar, where the live clock shows.
 const std::string kLiveClockArea = "200x" + std::to_string(kStatusBarHeight - 6) + "+" +
                                    std::to_string(kWindowX + kWindowWidth - 220) + "+" +
@@ -251,6 +256,7 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsAndRecordsTwiceAndQuittingWhileLiveF
   EXPECT_GT(left[1], right[1]) << "the band is a gradient from 1FB4FF to 2491FF";
   EXPECT_GE(left[1], 0x91);
   EXPECT_LE(left[1], 0xB4);
+  EXPECT_EQ(PixelAt(composition, kTabBandX, kTabBandY), (std::array<int, 3>{0x0E, 0xBE, 0xFF}));
 
   // The room information is not fresh at start-up: the first click opens
   // the live area chooser. Initials find an area; confirm sets it at the
@@ -327,6 +333,20 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsAndRecordsTwiceAndQuittingWhileLiveF
   EXPECT_EQ(site_log.find(" -> 404 "), std::string::npos) << site_log;
   const nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir() / "Preferences"), nullptr, false);
   EXPECT_EQ(prefs["kessamo"]["lastbounds"]["width"], kWindowWidth) << prefs.dump();
+}
+
+// The profile's second theme dresses the program's windows in its dark
+// colours from the start.
+TEST_F(MainWindowLiveTest, TheSecondThemePaintsTheWindowsDark) {
+  ASSERT_NO_FATAL_FAILURE(PrepareProfile());
+  EditUserPrefs([](nlohmann::json& prefs) { prefs["kessamo"]["theme"]["id"] = 2; });
+  auto program = Start();
+  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
+  ASSERT_TRUE(WaitForPreview(true, "mainwin_dark_theme.png"));
+  EXPECT_EQ(PixelAt(artifacts_ / "mainwin_dark_theme.png", kTabBandX, kTabBandY),
+            (std::array<int, 3>{0x28, 0x28, 0x28}));
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
 }
 
 // The scene hotkeys are grabbed on the whole display: Ctrl+3 switches to the

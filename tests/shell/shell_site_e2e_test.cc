@@ -10,9 +10,11 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "orvelle/orvelle/themes/theme_pack_test_util.h"
 #include "tests/shell/log_reading.h"
 #include "tests/shell/program_process.h"
 #include "tests/support/program_test.h"
+#include "ui/base/resource/data_pack_index.h"
 
 namespace shell_test {
 namespace {
@@ -154,6 +156,32 @@ TEST_F(ShellWithSiteTest, TheFeaturesFileBesideTheLibrarySwitchesCommentSpeech) 
     ASSERT_EQ(program->Wait(seconds(30)), 0);
     EXPECT_EQ(Logged(home.ReadLog(), program->pid(), "Comment speech enabled"), c.speech);
   }
+}
+
+// Each profile loads the theme pack its preferences name as it is made: the
+// user profile's whole pack stays mapped while the program runs, and the
+// global profile's missing one is reported once, leaving the defaults.
+TEST_F(ShellWithSiteTest, EachProfileLoadsTheThemePackItsPreferencesName) {
+  SaveLogin(home_);
+  const fs::path pack = home_.root() / "theme.pak";
+  std::ofstream(pack, std::ios::binary) << ui::DataPackIndex::Build(theme_pack_test::GoodPack(),
+                                                                   ui::DataPackIndex::BINARY);
+  auto name_pack = [](const fs::path& path) {
+    return [path](nlohmann::json& prefs) {
+      prefs["extensions"]["theme"] = {{"pack", path.string()}, {"id", theme_pack_test::kThemeId}};
+    };
+  };
+  EditUserPrefs(name_pack(pack));
+  EditPrefsFile(home_.user_data_dir() / "Global" / "Preferences", name_pack(home_.root() / "missing.pak"));
+
+  auto program = Start(home_);
+  ASSERT_TRUE(WaitForLoop(home_, *program)) << home_.ReadLog();
+  std::ifstream maps("/proc/" + std::to_string(program->pid()) + "/maps");
+  const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+  EXPECT_NE(mapped.find(pack.string()), std::string::npos) << mapped;
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
+  EXPECT_EQ(Count(home_.ReadLog(), program->pid(), "Failed to load theme data pack."), 1) << home_.ReadLog();
 }
 
 }  // namespace

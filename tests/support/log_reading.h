@@ -8,8 +8,11 @@
 
 namespace orvelle_test {
 
-// The entries |pid| logged (a process's main thread id is its pid), each
-// with the lines its message continues on.
+// The entries |pid| logged from any of its threads, each with the lines its
+// message continues on. A line's prefix names its thread; each thread's
+// first line says which process it belongs to ("Thread of process <pid>"),
+// and a thread that never said so is taken for a process's main thread,
+// whose id is the process's.
 std::vector<std::string> LinesOf(const std::string& log, pid_t pid);
 
 // The main parts' phases, in the order |pid| went through them (they are

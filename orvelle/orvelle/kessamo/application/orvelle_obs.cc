@@ -103,11 +103,11 @@ void OrvelleOBS::RegisterProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref("kessamo.novice_guide_show", true);
   registry->RegisterListPref("kessamo.roominfo.title_history");
   OrvelleOBSView::RegisterProfilePrefs(registry);
+  orvelle::RegisterClientUpdatePrefs(registry);
   orvelle::RegisterHotkeyPrefs(registry);
   // The comment display and speech keys, which the overlay settings read
   // and write.
   RegisterDanmakuPrefs(registry);
-  orvelle::RegisterClientUpdatePrefs(registry);
   orvelle::ColiveUIPresenter::RegisterPrefs(registry);
 }
 
