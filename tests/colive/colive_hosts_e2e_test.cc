@@ -127,15 +127,14 @@ TEST_F(ColiveHostsProgramTest, MatchedHostsHoldAPKAndEveryWayOutEndsTheSession) 
   EXPECT_TRUE(WaitLogCount("Co-streaming window closed", 1)) << home_.ReadLog();
   ASSERT_NO_FATAL_FAILURE(ExpectEnded(1, 2));
 
-  // The streamer's room is cut off in a session: it ends here at once and
-  // at the peer when the site ends the PK.
+  // The site cuts the streamer's room off in a session: it ends here at
+  // once, and the site ends the PK for the peer.
   std::this_thread::sleep_for(milliseconds(500));
   ASSERT_TRUE(OpenColiveWindow()) << home_.ReadLog();
   std::this_thread::sleep_for(milliseconds(800));
   const int third = Match(2);
-  AdminOk("/admin/rooms/" + std::to_string(room) + "/command", {{"cmd", "CUT_OFF"}, {"msg", "违规"}, {"roomid", room}});
+  EXPECT_EQ(AdminOk("/admin/pk/rooms/" + std::to_string(room) + "/cut-off", {{"msg", "违规"}})["pk_id"], third);
   EXPECT_TRUE(WaitLogCount("Co-streaming window closed", 2)) << home_.ReadLog();
-  AdminOk("/admin/pk/" + std::to_string(third) + "/end", {{"status", 1100}, {"exception_id", room}});
   ASSERT_NO_FATAL_FAILURE(ExpectEnded(2, 4));
 }
 

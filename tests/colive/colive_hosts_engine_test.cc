@@ -525,14 +525,10 @@ TEST_F(ColiveHostsEngineTest, EveryWayOutReturnsBothHostsToThePlainStream) {
       {"site exception",
        [&](int pk) { Admin("/admin/pk/" + std::to_string(pk) + "/end", {{"status", 1300}, {"exception_id", a_.id}}); },
        CC::EXIT_REASON_EXCEPTION, CC::EXIT_REASON_EXCEPTION},
-      // A's room is cut off: A leaves at once, the site then ends the PK for B.
+      // The site cuts A's room off: A leaves on its cut-off, and the site
+      // ends the PK for B.
       {"A cut off",
-       [&](int pk) {
-         Admin("/admin/rooms/" + std::to_string(a_.id) + "/command",
-               {{"cmd", "CUT_OFF"}, {"msg", "违规"}, {"roomid", a_.id}});
-         ASSERT_TRUE(RunUntil([&] { return a_host_->IsPlain(); }, 30)) << ALines();
-         Admin("/admin/pk/" + std::to_string(pk) + "/end", {{"status", 1100}, {"exception_id", a_.id}});
-       },
+       [&](int) { Admin("/admin/pk/rooms/" + std::to_string(a_.id) + "/cut-off", {{"msg", "违规"}}); },
        CC::EXIT_REASON_CUT_OFF, CC::EXIT_REASON_REMOTE_INTERRUPTED},
   };
   for (const Case& c : cases) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/desktop_tools.h"
 #include "tests/support/program_test.h"
 
 // Last: X11's macros (None, Status) would clash with the headers above.
@@ -54,6 +55,9 @@ constexpr int kBandY = kWindowY + 28;
 // the dark second one.
 constexpr int kTabBandX = kWindowX + 5;
 constexpr int kTabBandY = kWindowY + 45;
+// The title bar's menu button, the third from the right.
+constexpr int kMenuButtonX = kWindowX + 1129;
+constexpr int kMenuButtonY = kWindowY + 17;
 // The right end of the status bar, where the live clock shows.
 const std::string kLiveClockArea = "200x" + std::to_string(kStatusBarHeight - 6) + "+" +
                                    std::to_string(kWindowX + kWindowWidth - 220) + "+" +
@@ -345,6 +349,45 @@ TEST_F(MainWindowLiveTest, TheSecondThemePaintsTheWindowsDark) {
   ASSERT_TRUE(WaitForPreview(true, "mainwin_dark_theme.png"));
   EXPECT_EQ(PixelAt(artifacts_ / "mainwin_dark_theme.png", kTabBandX, kTabBandY),
             (std::array<int, 3>{0x28, 0x28, 0x28}));
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
+}
+
+// The title bar menu's last item shows the log folder in the desktop's
+// folder handler: here a stand-in that writes down what it was given.
+TEST_F(MainWindowLiveTest, TheTitleBarMenuShowsTheLogFolder) {
+  ASSERT_NO_FATAL_FAILURE(PrepareProfile());
+  const fs::path opened = home_.root() / "opened.txt";
+  const fs::path handler = home_.root() / "show_folder.sh";
+  std::ofstream(handler) << "#!/bin/sh\necho \"$1\" > " << opened.string() << "\n";
+  fs::permissions(handler, fs::perms::owner_all);
+  fs::create_directories(home_.root() / "data" / "applications");
+  std::ofstream(home_.root() / "data" / "applications" / "show-folder.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Show folder\nMimeType=inode/directory;\nExec=" << handler.string()
+      << " %u\n";
+  fs::create_directories(home_.root() / "config");
+  std::ofstream(home_.root() / "config" / "mimeapps.list")
+      << "[Default Applications]\ninode/directory=show-folder.desktop\n";
+
+  auto program = Start();
+  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
+  ASSERT_TRUE(WaitForPreview(true, "mainwin_menu_before.png"));
+  const std::vector<unsigned long> before = VisibleWindows(program->pid());
+  Click(kMenuButtonX, kMenuButtonY);
+  std::vector<unsigned long> windows;
+  ASSERT_TRUE(WaitFor([&] { return (windows = VisibleWindows(program->pid())).size() > before.size(); }, seconds(10)))
+      << "no menu";
+  unsigned long menu = 0;
+  for (unsigned long window : windows)
+    menu = std::find(before.begin(), before.end(), window) == before.end() ? window : menu;
+  const orvelle_test::Geometry box = orvelle_test::GeometryOf(menu);
+  Screenshot("mainwin_title_menu.png");
+  // Four items of one height: the last one's middle.
+  Click(box.x + box.width / 2, box.y + box.height * 7 / 8);
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(opened) && fs::file_size(opened) > 0; }, seconds(20)))
+      << home_.ReadLog();
+  // GIO hands a local folder over as its path.
+  EXPECT_EQ(ReadFile(opened), home_.user_data_dir().string() + "\n");
   program->Signal(SIGTERM);
   ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
 }

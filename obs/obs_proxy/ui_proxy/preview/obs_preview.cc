@@ -328,6 +328,10 @@ void OBSPreview::InitGeometry() {
     gs_vertex2f(std::cos(radians), std::sin(radians));
   }
   circle_vb_ = gs_render_save();
+  gs_sampler_info point = {};
+  point.filter = GS_FILTER_POINT;
+  point.address_u = point.address_v = point.address_w = GS_ADDRESS_CLAMP;
+  point_sampler_ = gs_samplerstate_create(&point);
   obs_leave_graphics();
 }
 
@@ -339,6 +343,8 @@ void OBSPreview::DestroyGeometry() {
     gs_vertexbuffer_destroy(*vb);
     *vb = nullptr;
   }
+  gs_samplerstate_destroy(point_sampler_);
+  point_sampler_ = nullptr;
   obs_leave_graphics();
 }
 
@@ -374,7 +380,7 @@ void OBSPreview::Render(void *param, uint32_t, uint32_t) {
   gs_set_viewport(x, y, cx, cy);
   if (self->DrawsSourcesThemselves())
     self->DrawCanvasBackground(base_cx, base_cy);
-  self->DrawContent();
+  self->DrawContent(static_cast<uint32_t>(cx) == base_cx && static_cast<uint32_t>(cy) == base_cy);
   gs_load_vertexbuffer(nullptr);
 
   gs_ortho(static_cast<float>(-x), static_cast<float>(self->host_cx_ - x), static_cast<float>(-y),
@@ -408,7 +414,7 @@ void OBSPreview::DrawCanvasBackground(uint32_t base_cx, uint32_t base_cy) {
   EndSolid(tech);
 }
 
-void OBSPreview::DrawContent() {
+void OBSPreview::DrawContent(bool one_to_one) {
   switch (preview_type_) {
     case PreviewType::PREVIEW_COLIVE:
       if (obs_source_t *scene = obs_get_source_by_name(kJoinMicSceneName)) {
@@ -431,25 +437,40 @@ void OBSPreview::DrawContent() {
     case PreviewType::PREVIEW_MAIN:
     case PreviewType::PREVIEW_FLOATING:
     case PreviewType::PREVIEW_COLIVE_CROP:
-      RenderCanvas();
+      RenderCanvas(one_to_one);
       return;
   }
   LOG(ERROR) << "Check failed: false. Unknown preview type";
-  RenderCanvas();
+  RenderCanvas(one_to_one);
 }
 
 bool OBSPreview::DrawsSourcesThemselves() const {
   return preview_type_ == PreviewType::PREVIEW_COLIVE || preview_type_ == PreviewType::PREVIEW_SOURCE;
 }
 
-// The canvas is copied in without blending: over the black box behind it,
-// blending gave the canvas's own colours, so the box and the read of what
-// lies beneath each pixel are work the software rasteriser need not do.
-void OBSPreview::RenderCanvas() {
+// The canvas is copied in as it is: without blending (over the black box
+// behind it, blending gave the canvas's own colours) and without colour
+// conversions. Its pixels already hold the colours to show, so reading and
+// writing them unconverted keeps those colours, and shown 1:1 each pixel is
+// taken as it is, unfiltered. A software rasteriser then does about a third
+// of the work per pixel.
+void OBSPreview::RenderCanvas(bool one_to_one) {
+  gs_texture_t *canvas = obs_get_main_texture();
+  if (!canvas)
+    return;
+  gs_effect_t *effect = obs_get_base_effect(OBS_EFFECT_DEFAULT);
+  gs_eparam_t *image = gs_effect_get_param_by_name(effect, "image");
+  gs_effect_set_texture(image, canvas);
+  if (one_to_one && point_sampler_)
+    gs_effect_set_next_sampler(image, point_sampler_);
+  const bool srgb = gs_framebuffer_srgb_enabled();
+  gs_enable_framebuffer_srgb(false);
   gs_blend_state_push();
   gs_enable_blending(false);
-  obs_render_main_texture();
+  while (gs_effect_loop(effect, "Draw"))
+    gs_draw_sprite(canvas, 0, 0, 0);
   gs_blend_state_pop();
+  gs_enable_framebuffer_srgb(srgb);
 }
 
 void OBSPreview::DrawSelectionOverlay() {

@@ -71,8 +71,9 @@ class OBSPreview : public OBSPreviewMouseHandle {
   // transparent, over a black box; the others copy in the finished canvas.
   bool DrawsSourcesThemselves() const;
   void DrawCanvasBackground(uint32_t base_cx, uint32_t base_cy);
-  void DrawContent();
-  void RenderCanvas();
+  // |one_to_one|: the canvas is shown at its own size, pixel for pixel.
+  void DrawContent(bool one_to_one);
+  void RenderCanvas(bool one_to_one);
   void DrawSelectionOverlay();
   static bool DrawItemSelection(obs_scene_t *scene, obs_sceneitem_t *item, void *param);
   void DrawItemSelection(obs_sceneitem_t *item);
@@ -96,6 +97,7 @@ class OBSPreview : public OBSPreviewMouseHandle {
   gs_vertbuffer_t *right_vb_ = nullptr;
   gs_vertbuffer_t *bottom_vb_ = nullptr;
   gs_vertbuffer_t *circle_vb_ = nullptr;
+  gs_samplerstate_t *point_sampler_ = nullptr;
   bool draw_callback_added_ = false;
   bool shown_ = true;
 

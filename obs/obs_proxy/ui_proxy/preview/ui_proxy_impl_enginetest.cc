@@ -278,6 +278,40 @@ TEST_F(UIProxyTest, EachPreviewTypeShowsItsPicture) {
       << "around the source";
 }
 
+TEST_F(UIProxyTest, TheCanvasKeepsItsColoursScaledAndShownOneToOne) {
+  // Mid tones, which a colour conversion done once too often or too few
+  // times would move by far more than the tolerance; black and white would
+  // not show it. A box of RGB 40 80 5A at (100, 100), 200x100.
+  constexpr uint32_t kMidTone = 0x40805A;
+  ASSERT_NE(AddColourAt(collection()->current_scene(), "mid", 0xFF5A8040, 100, 100, 200, 100), nullptr);
+  CreateMainPreview();
+  proxy_->OnSceneCollectionLoaded();
+  std::vector<uint32_t> shot;
+  EXPECT_TRUE(WaitForPixel(125, 130, kMidTone, &shot)) << "scaled to the 400x300 host";
+  host_.SaveCapture(shot, "mid-tone-scaled");
+
+  // At the canvas's own size each host pixel is the canvas pixel itself:
+  // the box's colour as it is, and its edges sharp.
+  host_.Resize(640, 360);
+  proxy_->main_preview()->OnResize();
+  ASSERT_FLOAT_EQ(proxy_->main_preview()->layout().scale, 1.f);
+  auto at = [&](int x, int y) { return shot[y * 640 + x]; };
+  auto sharp = [&] {
+    return at(100, 100) == kMidTone && at(299, 199) == kMidTone && at(99, 150) == 0 && at(300, 150) == 0 &&
+           at(150, 99) == 0 && at(150, 200) == 0;
+  };
+  RunUntil(
+      [&] {
+        shot = host_.Capture();
+        return shot.size() == 640u * 360u && sharp();
+      },
+      5000);
+  ASSERT_EQ(shot.size(), 640u * 360u);
+  EXPECT_TRUE(sharp()) << std::hex << "inside " << at(100, 100) << " " << at(299, 199) << ", outside " << at(99, 150)
+                       << " " << at(300, 150) << " " << at(150, 99) << " " << at(150, 200);
+  host_.SaveCapture(shot, "mid-tone-one-to-one");
+}
+
 TEST_F(UIProxyTest, TheSelectionShowsCroppedSidesInGreen) {
   // A blue 200x200 item at (100, 100), drawn at .625 from (62, 100) in the
   // 400x300 host; its left side is cropped by 10 source pixels.
