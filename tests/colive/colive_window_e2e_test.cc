@@ -3,11 +3,13 @@
 // opens the window; the peer's invitation shows the toast in the bottom-right
 // corner; accepting it there links the two rooms and brings the window up
 // for the accepted invitation; the peer escaping counts 3-2-1 down and
-// closes the window.
+// closes the window. The crop window's frame drags across half the own
+// picture, and the window closes on Escape and when it loses activation.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -57,6 +59,104 @@ TEST_F(ColiveWindowProgramTest, ToolbarOpensTheWindowAToastAcceptLinksAndThePeer
   ASSERT_EQ(site_.Admin("POST", RoomPath(peer_room), {{"action", "escape"}}).code(), 0);
   ASSERT_TRUE(WaitLogged(*program, "Co-streaming UI state 17")) << home_.ReadLog();
   EXPECT_TRUE(WaitLogged(*program, "Co-streaming window closed", seconds(15))) << home_.ReadLog();
+}
+
+// The crop window's last logged picture and frame: sizes, the picture's
+// screen origin and the frame's place in the picture.
+struct CropPlace {
+  int picture_w = -1, picture_h = -1, picture_x = -1, picture_y = -1;
+  int frame_w = -1, frame_h = -1, frame_x = -1, frame_y = -1;
+};
+
+CropPlace LastCropPlace(const std::string& log) {
+  const std::regex pattern(
+      "Co-streaming crop picture (\\d+)x(\\d+) at (-?\\d+),(-?\\d+), frame (\\d+)x(\\d+) at (-?\\d+),(-?\\d+)");
+  CropPlace place;
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), pattern); it != std::sregex_iterator(); ++it) {
+    int* fields[] = {&place.picture_w, &place.picture_h, &place.picture_x, &place.picture_y,
+                     &place.frame_w,   &place.frame_h,   &place.frame_x,   &place.frame_y};
+    for (int i = 0; i < 8; ++i)
+      *fields[i] = std::stoi((*it)[i + 1]);
+  }
+  return place;
+}
+
+class ColiveCropProgramTest : public ColiveWindowProgramTest {
+ protected:
+  // Presses at |from|, drags by |dx| in two moves and lets go.
+  void Drag(Point from, int dx) {
+    EXPECT_EQ(Run({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(from.x), std::to_string(from.y),
+                   "mousedown", "1", "mousemove", "--sync", std::to_string(from.x + dx / 2), std::to_string(from.y),
+                   "mousemove", "--sync", std::to_string(from.x + dx), std::to_string(from.y), "mouseup", "1"}),
+              0);
+  }
+  // Clicks the co-streaming window's crop button until the crop window
+  // logs its frame.
+  bool OpenCropWindow() {
+    const int shown = LogCount("Co-streaming crop frame at ");
+    const Point button = LoggedPoint("Co-streaming crop button at ");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      Run({"/usr/bin/xdotool", "mousemove", std::to_string(button.x), std::to_string(button.y), "sleep", "0.3",
+           "click", "1"});
+      if (WaitLogCount("Co-streaming crop frame at ", shown + 1, seconds(10)))
+        return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(ColiveCropProgramTest, TheFrameDragsAcrossHalfTheCanvasPictureAndTheWindowClosesOnEscapeAndDeactivation) {
+  auto program = StartProgram();
+  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming entrance shown at ")) << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming UI state 2")) << home_.ReadLog();
+  ASSERT_TRUE(OpenColiveWindow()) << home_.ReadLog();
+  ASSERT_TRUE(OpenCropWindow()) << home_.ReadLog();
+  std::this_thread::sleep_for(milliseconds(500));
+  Screenshot("colive_crop_window.png");
+
+  // Half of the picture wide, as high as it, the picture at the canvas's
+  // 1280 x 720 and not the 1280 x 800 screen's shape; the right half first.
+  const CropPlace start = LastCropPlace(home_.ReadLog());
+  ASSERT_GT(start.picture_w, 0) << home_.ReadLog();
+  EXPECT_NEAR(start.picture_w * 720.0 / 1280.0, start.picture_h, 1.0);
+  EXPECT_EQ(start.frame_w, start.picture_w / 2);
+  EXPECT_EQ(start.frame_h, start.picture_h);
+  EXPECT_EQ(start.frame_x, start.picture_w / 2);
+  EXPECT_EQ(start.frame_y, 0);
+
+  // Past the left edge the frame stops at the picture's left edge; past
+  // the right, at its middle.
+  const int past = start.picture_w / 2 + 10;
+  const std::string cut = "Co-streaming picture cut at selected_x ";
+  // Opening the window applied the first crop (480) already.
+  const int right_cuts = LogCount(cut + "480");
+  Drag(LoggedPoint("Co-streaming crop frame at "), -past);
+  ASSERT_TRUE(WaitLogCount(cut + "0", 1)) << home_.ReadLog();
+  EXPECT_EQ(LastCropPlace(home_.ReadLog()).frame_x, 0);
+  Drag(LoggedPoint("Co-streaming crop frame at "), past);
+  ASSERT_TRUE(WaitLogCount(cut + "480", right_cuts + 1)) << home_.ReadLog();
+  EXPECT_EQ(LastCropPlace(home_.ReadLog()).frame_x, start.picture_w / 2);
+
+  EXPECT_EQ(Run({"/usr/bin/xdotool", "key", "Escape"}), 0);
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming crop window closed on Escape")) << home_.ReadLog();
+
+  // Opened again, it starts where the last drag left the frame. A click
+  // on the co-streaming window's title bar, which takes the focus as a
+  // window manager would give it, closes it.
+  ASSERT_TRUE(OpenCropWindow()) << home_.ReadLog();
+  EXPECT_EQ(LastCropPlace(home_.ReadLog()).frame_x, start.picture_w / 2);
+  std::this_thread::sleep_for(milliseconds(500));
+  const Point window = LoggedPoint("Co-streaming window shown at ");
+  EXPECT_EQ(Run({"/usr/bin/xdotool", "mousemove", std::to_string(window.x + 100), std::to_string(window.y + 12),
+                 "sleep", "0.3", "click", "1"}),
+            0);
+  ASSERT_EQ(Run({"/usr/bin/xdotool", "getmouselocation", "--shell"}), 0);
+  std::smatch under;
+  const std::string location = orvelle_test::ReadFile(artifacts_ / "colive_cmd.out");
+  ASSERT_TRUE(std::regex_search(location, under, std::regex("WINDOW=(\\d+)"))) << location;
+  EXPECT_EQ(Run({"/usr/bin/xdotool", "windowfocus", under[1].str()}), 0);
+  EXPECT_TRUE(WaitLogged(*program, "Co-streaming crop window closed on deactivation")) << home_.ReadLog();
 }
 
 }  // namespace

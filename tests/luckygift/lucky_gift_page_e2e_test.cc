@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
-#include <thread>
 
 #include "tests/luckygift/lucky_gift_program_test.h"
 
@@ -18,6 +18,53 @@ using lucky_gift_test::LuckyGiftProgramTest;
 using lucky_gift_test::Rect;
 using orvelle_test::WaitFor;
 using std::chrono::seconds;
+
+// The middle of a page's button in |window| once the page has drawn it:
+// the rows that hold a run of at least 24 equal light grey pixels starting
+// in the window's left third, at least 8 of them one under another. No
+// text draws such rows, nor the loading ring in the middle of the window.
+std::optional<orvelle_test::Point> FindButtonFace(const Rect& window) {
+  orvelle_test::ScreenImage screen;
+  if (!screen.Capture())
+    return std::nullopt;
+  auto light_grey = [](uint32_t rgb) {
+    return rgb != 0xFFFFFF && ((rgb >> 16) & 0xFF) >= 0xC0 && ((rgb >> 8) & 0xFF) >= 0xC0 && (rgb & 0xFF) >= 0xC0;
+  };
+  constexpr int kRun = 24;
+  constexpr int kRows = 8;
+  // The run of |y| that starts in the left third; its ends, or -1.
+  auto face_row = [&](int y, int* left, int* right) {
+    int run = 0;
+    for (int x = window.x + 1; x < window.x + window.width; ++x) {
+      const uint32_t rgb = screen.At(x, y);
+      run = light_grey(rgb) && rgb == screen.At(x - 1, y) ? run + 1 : 0;
+      if (run < kRun)
+        continue;
+      *left = x - run;
+      while (x + 1 < window.x + window.width && screen.At(x + 1, y) == rgb)
+        ++x;
+      *right = x;
+      return *left < window.x + window.width / 3;
+    }
+    return false;
+  };
+  int top = -1, left = 0, right = 0;
+  for (int y = window.y; y < window.y + window.height; ++y) {
+    int row_left = 0, row_right = 0;
+    if (!face_row(y, &row_left, &row_right)) {
+      if (top >= 0 && y - top >= kRows)
+        return orvelle_test::Point{(left + right) / 2, (top + y - 1) / 2};
+      top = -1;
+      continue;
+    }
+    if (top < 0) {
+      top = y;
+      left = row_left;
+      right = row_right;
+    }
+  }
+  return std::nullopt;
+}
 
 // With a page address (status 1) the entry opens the information page in
 // the bridged browser, 290 x 320 as its pc_ui says, and the page's own close
@@ -36,14 +83,15 @@ TEST_F(LuckyGiftProgramTest, WithAnAddressTheEntryOpensTheInformationPageAndA404
   ASSERT_TRUE(WaitFor([&] { return (window = NewWindow(before)).has_value(); }, seconds(30))) << home_.ReadLog();
   EXPECT_NEAR(window->width, 290, 2);
   EXPECT_NEAR(window->height, 320, 2);
-  std::this_thread::sleep_for(seconds(3));
+  // Its close button, "关闭" under the heading and the line of text, once
+  // the page has drawn it.
+  std::optional<orvelle_test::Point> close;
+  ASSERT_TRUE(WaitFor([&] { return (close = FindButtonFace(*window)).has_value(); }, seconds(60)))
+      << "the information page drew no button";
   Screenshot("lucky_gift_info_page.png");
-  // Its close button, "关闭" under the heading and the line of text.
-  for (int y = 80; y <= 170 && NewWindow(before).has_value(); y += 15) {
-    Click(window->x + 50, window->y + y);
-    std::this_thread::sleep_for(seconds(1));
-  }
-  EXPECT_FALSE(NewWindow(before).has_value()) << "the information page's close button closes its window";
+  Click(close->x, close->y);
+  EXPECT_TRUE(WaitFor([&] { return !NewWindow(before).has_value(); }, seconds(15)))
+      << "the information page's close button closes its window";
 
   PushBox(1, "/page/test/missing");
   ASSERT_TRUE(WaitFor([&] { return (window = NewWindow(before)).has_value(); }, seconds(30))) << home_.ReadLog();

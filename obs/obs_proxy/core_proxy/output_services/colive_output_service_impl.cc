@@ -230,6 +230,7 @@ void ColiveOutputServiceImpl::SetCropRatio(float ratio) {
     return;
   }
   selected_x_ = *x;
+  LOG(INFO) << "Co-streaming picture cut at selected_x " << selected_x_;
   ApplyCrop();
 }
 

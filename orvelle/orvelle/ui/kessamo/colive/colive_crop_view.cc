@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/bind.h"
+#include "base/logging.h"
 #include "base/message_loop/message_loop.h"
 #include "obs/obs_proxy/utils/video_setup.h"
 #include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
@@ -14,10 +15,10 @@
 #include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_preview_control.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_view_util.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/base/events/event.h"
 #include "ui/gfx/canvas.h"
-#include "ui/gfx/screen.h"
 #include "ui/views/background.h"
 #include "ui/views/layout/grid_layout.h"
 #include "ui/views/widget/native_event.h"
@@ -34,11 +35,6 @@ class PreviewCropView;
 PreviewCropView* g_crop_view = nullptr;
 ColiveCropArea* g_crop_area = nullptr;
 
-gfx::Point CursorPoint() {
-  gfx::Screen* screen = gfx::Screen::GetNativeScreen();
-  return screen ? screen->GetCursorScreenPoint() : gfx::Point();
-}
-
 // The movable frame: nearly transparent, so that it gets the mouse.
 class ColiveCropFrame : public views::View {
  public:
@@ -46,16 +42,25 @@ class ColiveCropFrame : public views::View {
     set_background(views::Background::CreateSolidBackground(0x01FFFFFF));
   }
   bool OnMousePressed(const ui::MouseEvent& event) override {
-    press_point_ = CursorPoint();
+    press_point_ = ScreenPoint(event);
     press_x_ = x();
     return true;
   }
   bool OnMouseDragged(const ui::MouseEvent& event) override {
-    area_->DragFrameTo(press_x_ + CursorPoint().x() - press_point_.x());
+    area_->DragFrameTo(press_x_ + ScreenPoint(event).x() - press_point_.x());
     return true;
   }
 
  private:
+  // Where |event| happened on screen. Not the pointer's place when the
+  // event is handled: by then a quick drag has moved on, and a press read
+  // late would swallow the drag's first stretch.
+  gfx::Point ScreenPoint(const ui::MouseEvent& event) {
+    gfx::Point point = event.location();
+    views::View::ConvertPointToScreen(this, &point);
+    return point;
+  }
+
   ColiveCropArea* area_;
   gfx::Point press_point_;
   int press_x_ = 0;
@@ -91,6 +96,7 @@ class PreviewCropView : public OrvelleWidgetDelegate, public FloatingViewObserve
     auto* floating = new OrvelleFloatingView(
         new ColivePreviewControl(obs_proxy_ui::PreviewType::PREVIEW_COLIVE_CROP), area, true, true);
     floating->SetEventObserver(this);
+    floating_ = floating;
     auto* layout = new GridLayout(this);
     SetLayoutManager(layout);
     views::ColumnSet* column = layout->AddColumnSet(0);
@@ -111,19 +117,19 @@ class PreviewCropView : public OrvelleWidgetDelegate, public FloatingViewObserve
 
   void OnFloatingKeyEvent(OrvelleFloatingView* view, const views::NativeEvent& event) override {
     if (event.type == views::NativeEvent::kKeyPressed && event.key_code == ui::VKEY_ESCAPE)
-      Close();
+      Close("on Escape");
   }
   void OnFloatingNativeBlur(OrvelleFloatingView* view) override {
     if (armed_)
-      Close();
+      Close("on deactivation");
   }
   bool PreHandleNativeEvent(const views::NativeEvent& event) override {
     if (event.type == views::NativeEvent::kKeyPressed && event.key_code == ui::VKEY_ESCAPE) {
-      Close();
+      Close("on Escape");
       return true;
     }
     if (event.type == views::NativeEvent::kDeactivate && armed_)
-      Close();
+      Close("on deactivation");
     return OrvelleWidgetDelegate::PreHandleNativeEvent(event);
   }
 
@@ -131,14 +137,21 @@ class PreviewCropView : public OrvelleWidgetDelegate, public FloatingViewObserve
   void Arm() {
     if (GetWidget())
       GetWidget()->Activate();
+    // Activating raised the window over the floating frame, which has to
+    // stay on top to take the drags.
+    if (floating_->floating_widget())
+      floating_->floating_widget()->StackAtTop();
     armed_ = true;
   }
-  void Close() {
-    if (GetWidget())
-      GetWidget()->Close();
+  void Close(const char* why) {
+    if (!GetWidget())
+      return;
+    LOG(INFO) << "Co-streaming crop window closed " << why;
+    GetWidget()->Close();
   }
 
   OrvelleLabel* hint_ = nullptr;
+  OrvelleFloatingView* floating_ = nullptr;
   bool built_ = false;
   bool armed_ = false;
   base::WeakPtrFactory<PreviewCropView> weak_factory_{this};
@@ -181,6 +194,7 @@ void ColiveCropArea::DragFrameTo(int x) {
   x = std::max(fit_rect_.x(), std::min(x, max_x));
   frame_->SetBounds(x, frame_->y(), frame_->width(), frame_->height());
   SchedulePaint();
+  LogFrame();
   if (fit_rect_.width() <= 0)
     return;
   const float crop_x = std::clamp(static_cast<float>(x - fit_rect_.x()) / fit_rect_.width(), 0.f, 0.5f);
@@ -193,6 +207,17 @@ void ColiveCropArea::OnPaint(gfx::Canvas* canvas) {
   canvas->FillRect(gfx::Rect(f.right(), 0, std::max(0, width() - f.right()), height()), kCutAway);
   canvas->FillRect(gfx::Rect(f.x(), 0, f.width(), f.y()), kCutAway);
   canvas->FillRect(gfx::Rect(f.x(), f.bottom(), f.width(), std::max(0, height() - f.bottom())), kCutAway);
+}
+
+void ColiveCropArea::LogFrame() {
+  if (!GetWidget())
+    return;
+  gfx::Point picture = fit_rect_.origin();
+  views::View::ConvertPointToScreen(this, &picture);
+  LOG(INFO) << "Co-streaming crop picture " << fit_rect_.width() << "x" << fit_rect_.height() << " at "
+            << picture.x() << "," << picture.y() << ", frame " << frame_->width() << "x" << frame_->height() << " at "
+            << frame_->x() - fit_rect_.x() << "," << frame_->y() - fit_rect_.y();
+  LogColiveScreenCentre("Co-streaming crop frame", frame_);
 }
 
 ColiveCropArea* GetColiveCropAreaForTesting() {
@@ -218,4 +243,5 @@ void ShowColiveCropWindow(views::View* anchor) {
   widget->SetBounds(gfx::Rect(origin.x(), origin.y() - size.height() - 20, std::max(size.width(), 0),
                               std::max(size.height(), 0)));
   widget->Show();
+  g_crop_area->LogFrame();
 }

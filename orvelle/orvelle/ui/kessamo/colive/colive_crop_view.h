@@ -22,6 +22,9 @@ class ColiveCropArea : public views::View {
   // Moves the frame's left edge to |x| (held inside the fitted picture)
   // and hands the crop to the presenter.
   void DragFrameTo(int x);
+  // Logs the picture's and the frame's places, for those who drive the
+  // window from outside (the end-to-end tests).
+  void LogFrame();
 
   // views::View:
   void Layout() override;

@@ -55,20 +55,6 @@ PrefService* UserPrefs() {
   return process && process->profile() ? process->profile()->GetPrefs() : nullptr;
 }
 
-OrvelleImageButton* MakeImageButton(views::ButtonListener* listener, int tag, int normal, int hot, int tooltip) {
-  auto* button = new OrvelleImageButton(listener);
-  button->set_tag(tag);
-  if (gfx::ImageSkia* image = GetImageSkiaNamed(normal))
-    button->SetImage(views::CustomButton::STATE_NORMAL, image);
-  if (gfx::ImageSkia* image = GetImageSkiaNamed(hot)) {
-    button->SetImage(views::CustomButton::STATE_HOVERED, image);
-    button->SetImage(views::CustomButton::STATE_PRESSED, image);
-  }
-  if (tooltip)
-    button->SetTooltipText(GetLocalizedString(tooltip));
-  return button;
-}
-
 // Asks the window before the desktop or the frame closes it.
 class ColiveClientView : public views::ClientView {
  public:
@@ -200,16 +186,16 @@ void ColiveFrameView::Build() {
   set_background(views::Background::CreateSolidBackground(kBackground));
   desktop_audio_ = std::make_unique<AudioDevicesHelper>();
 
-  crop_button_ = MakeImageButton(this, kTagCrop, IDR_COLIVE_CROP, IDR_COLIVE_CROP_HOVER, IDS_COLIVE_CROP_TIP);
-  peer_sound_button_ = MakeImageButton(this, kTagPeerSound, IDR_COLIVE_SOUND_ON, IDR_COLIVE_SOUND_ON_HOVER, 0);
+  crop_button_ = MakeColiveImageButton(this, kTagCrop, IDR_COLIVE_CROP, IDR_COLIVE_CROP_HOVER, IDS_COLIVE_CROP_TIP);
+  peer_sound_button_ = MakeColiveImageButton(this, kTagPeerSound, IDR_COLIVE_SOUND_ON, IDR_COLIVE_SOUND_ON_HOVER, 0);
   records_button_ =
-      MakeImageButton(this, kTagRecords, IDR_COLIVE_RECORDS, IDR_COLIVE_RECORDS_HOVER, IDS_COLIVE_RECORDS_TIP);
+      MakeColiveImageButton(this, kTagRecords, IDR_COLIVE_RECORDS, IDR_COLIVE_RECORDS_HOVER, IDS_COLIVE_RECORDS_TIP);
   invite_switch_button_ = new OrvelleLabelButton(this, GetLocalizedString(IDS_COLIVE_INVITE_SWITCH));
   invite_switch_button_->set_tag(kTagInviteSwitch);
   invite_switch_button_->SetTextColorForAllStates(kSwitchText);
   invite_switch_button_->SetFont(kFontPrimary);
   ShowSwitch(false);
-  invite_settings_button_ = MakeImageButton(this, kTagInviteSettings, IDR_COLIVE_SETTINGS, IDR_COLIVE_SETTINGS, 0);
+  invite_settings_button_ = MakeColiveImageButton(this, kTagInviteSettings, IDR_COLIVE_SETTINGS, IDR_COLIVE_SETTINGS, 0);
   auto* blacklist = new KessamoTextButton(this, GetLocalizedString(IDS_COLIVE_BLACKLIST_LINK), KessamoTextButton::kSmall);
   blacklist->SetTextColor(views::CustomButton::STATE_HOVERED, kLinkHot);
   blacklist->set_tag(kTagBlacklist);
@@ -369,7 +355,7 @@ class InviteGuideContent : public views::View, public views::ButtonListener {
     auto* label = new OrvelleLabel(GetLocalizedString(IDS_COLIVE_INVITE_GUIDE), kFontPrimary);
     label->SetTextColor(SK_ColorWHITE);
     AddChildView(label);
-    AddChildView(MakeImageButton(this, 0, IDR_TITLEBAR_CLOSE, IDR_TITLEBAR_CLOSE_HOVER, 0));
+    AddChildView(MakeColiveImageButton(this, 0, IDR_TITLEBAR_CLOSE, IDR_TITLEBAR_CLOSE_HOVER, 0));
   }
   ~InviteGuideContent() override {
     if (g_invite_guide == this)

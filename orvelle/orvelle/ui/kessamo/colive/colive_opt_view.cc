@@ -426,6 +426,112 @@ void PkProgressRemoteGiftView::OnPaint(gfx::Canvas* canvas) {
   canvas->Restore();
 }
 
+// Balance card ----------------------------------------------------------------------
+
+namespace {
+
+constexpr int kCardWidth = 230;
+constexpr int kCardHeight = 290;
+constexpr SkColor kCardTint = 0xFFFFF8ED;
+constexpr int kCardRadius = 4;
+constexpr int kCrownInset = 3;
+constexpr int kCrownAbove = 18;
+constexpr int kCardGap = 6;
+
+int ImageHeight(int id) {
+  gfx::ImageSkia* image = GetImageSkiaNamed(id);
+  return image ? image->height() : 0;
+}
+
+KessamoAvatarView* MakeCardAvatar(SkColor ring) {
+  auto* avatar = new KessamoAvatarView;
+  avatar->SetAvatarSize(gfx::Size(kCardAvatar, kCardAvatar));
+  avatar->SetBorderColor(ring);
+  return avatar;
+}
+
+// Lays |views| out one under another, |kCardGap| apart and centred across
+// |width|, the column centred in [top, bottom) with |lead| free above it.
+void StackCentred(std::initializer_list<views::View*> views, int width, int top, int bottom, int lead) {
+  int height = lead;
+  for (views::View* view : views)
+    height += view->GetPreferredSize().height();
+  height += kCardGap * (static_cast<int>(views.size()) - 1);
+  int y = top + (bottom - top - height) / 2 + lead;
+  for (views::View* view : views) {
+    const gfx::Size size = view->GetPreferredSize();
+    const int w = std::min(size.width(), width);
+    view->SetBounds((width - w) / 2, y, w, size.height());
+    y += size.height() + kCardGap;
+  }
+}
+
+}  // namespace
+
+PkBalanceCard::PkBalanceCard() {
+  first_avatar_ = MakeCardAvatar(kWinnerColor);
+  second_avatar_ = MakeCardAvatar(SK_ColorTRANSPARENT);
+  first_label_ = MakeLabel(base::string16(), kWinnerColor);
+  second_label_ = MakeLabel(base::string16(), 0xFFAB6A32);
+  second_title_ = MakeLabel(Text(IDS_COLIVE_BEST_USER), kDimText);
+  close_button_ = MakeColiveImageButton(this, 0, IDR_WEB_DIALOG_CLOSE, IDR_WEB_DIALOG_CLOSE_HOVER, IDS_TITLEBAR_CLOSE);
+  for (views::View* child : std::initializer_list<views::View*>{first_avatar_, first_label_, second_title_,
+                                                                 second_avatar_, second_label_, close_button_})
+    AddChildView(child);
+}
+
+PkBalanceCard::~PkBalanceCard() = default;
+
+void PkBalanceCard::ButtonPressed(views::Button* sender, const ui::Event& event) {
+  if (!close_callback_.is_null())
+    close_callback_.Run();
+}
+
+gfx::Size PkBalanceCard::GetPreferredSize() {
+  static const gfx::Size size = GetSizeByDPIScale(gfx::Size(kCardWidth, kCardHeight));
+  return size;
+}
+
+gfx::Rect PkBalanceCard::Body() const {
+  const int top = ImageHeight(IDR_COLIVE_BALANCE_TOP) / 2;
+  return gfx::Rect(0, top, width(), std::max(0, height() - top));
+}
+
+int PkBalanceCard::Middle() const {
+  const gfx::Rect body = Body();
+  return body.y() + body.height() / 2;
+}
+
+void PkBalanceCard::Layout() {
+  StackCentred({first_avatar_, first_label_}, width(), ImageHeight(IDR_COLIVE_BALANCE_TOP), Middle(), kCrownAbove);
+  StackCentred({second_title_, second_avatar_, second_label_}, width(), Middle(), height(), 0);
+  const gfx::Size close = close_button_->GetPreferredSize();
+  close_button_->SetBounds(width() - close.width() - kCardRadius, Body().y() + kCardRadius, close.width(),
+                           close.height());
+}
+
+void PkBalanceCard::OnPaint(gfx::Canvas* canvas) {
+  const gfx::Rect body = Body();
+  SkPaint paint;
+  paint.setAntiAlias(true);
+  paint.setColor(SK_ColorWHITE);
+  canvas->DrawRoundRect(body, kCardRadius, paint);
+  // The tinted lower half keeps its round corners at the bottom only.
+  const gfx::Rect lower(body.x(), Middle(), body.width(), body.bottom() - Middle());
+  paint.setColor(kCardTint);
+  canvas->DrawRoundRect(lower, kCardRadius, paint);
+  canvas->FillRect(gfx::Rect(lower.x(), lower.y(), lower.width(), std::min(kCardRadius, lower.height())), kCardTint);
+  if (gfx::ImageSkia* top = GetImageSkiaNamed(IDR_COLIVE_BALANCE_TOP))
+    canvas->DrawImageInt(*top, (width() - top->width()) / 2, 0);
+}
+
+void PkBalanceCard::PaintChildren(gfx::Canvas* canvas) {
+  views::View::PaintChildren(canvas);
+  // The crown sits over the top of the winner's avatar.
+  if (gfx::ImageSkia* crown = GetImageSkiaNamed(IDR_COLIVE_BALANCE_CROWN))
+    canvas->DrawImageInt(*crown, first_avatar_->x() + kCrownInset, first_avatar_->y() - kCrownAbove);
+}
+
 // PK view -------------------------------------------------------------------------
 
 PkingView::PkingView() {
@@ -433,24 +539,10 @@ PkingView::PkingView() {
   peer_name_->set_background(views::Background::CreateSolidBackground(0x7F000000));
   progress_bar_ = new PkProgressBar;
   progress_bar_->SetVisible(false);
-  balance_card_ = new views::View;
-  balance_card_->set_background(views::Background::CreateSolidBackground(SK_ColorWHITE));
-  balance_card_->SetLayoutManager(new views::BoxLayout(views::BoxLayout::kVertical, 12, 24, 12));
-  winner_label_ = MakeLabel(base::string16(), kWinnerColor);
-  best_user_label_ = MakeLabel(base::string16(), 0xFFAB6A32);
-  winner_avatar_ = new KessamoAvatarView;
-  winner_avatar_->SetAvatarSize(gfx::Size(kCardAvatar, kCardAvatar));
-  winner_avatar_->SetBorderColor(kWinnerColor);
-  best_user_avatar_ = new KessamoAvatarView;
-  best_user_avatar_->SetAvatarSize(gfx::Size(kCardAvatar, kCardAvatar));
-  balance_card_->AddChildView(MakeImage(IDR_COLIVE_BALANCE_TOP));
-  balance_card_->AddChildView(MakeColumn({winner_avatar_}));
-  balance_card_->AddChildView(winner_label_);
-  balance_card_->AddChildView(MakeLabel(Text(IDS_COLIVE_BEST_USER), kDimText));
-  balance_card_->AddChildView(MakeColumn({best_user_avatar_}));
-  balance_card_->AddChildView(best_user_label_);
+  balance_card_ = new PkBalanceCard;
   balance_card_->SetVisible(false);
   balance_card_->set_owned_by_client();
+  balance_card_->set_close_callback(base::Bind(&PkingView::SetBalanceShown, base::Unretained(this), false));
   gift_view_ = new PkProgressRemoteGiftView;
   AddChildView(peer_name_);
   AddChildView(progress_bar_);
@@ -524,17 +616,19 @@ void PkingView::OnVotesChanged(int64_t self_votes, int64_t remote_votes, int gif
 
 void PkingView::OnBalance(const orvelle::ColiveController::BalanceInfo& info) {
   if (!info.winner_uname.empty())
-    winner_label_->SetText(base::UTF8ToUTF16(info.winner_uname));
+    balance_card_->first_label()->SetText(base::UTF8ToUTF16(info.winner_uname));
   if (!info.best_user_uname.empty())
-    best_user_label_->SetText(base::UTF8ToUTF16(info.best_user_uname));
-  winner_avatar_->SetAvatarData(std::string());
-  best_user_avatar_->SetAvatarData(std::string());
+    balance_card_->second_label()->SetText(base::UTF8ToUTF16(info.best_user_uname));
+  balance_card_->first_avatar()->SetAvatarData(std::string());
+  balance_card_->second_avatar()->SetAvatarData(std::string());
   OrvelleProcess* process = GetOrvelleProcess();
   avatars_ = std::make_unique<orvelle::ColiveAvatarDownloader>(process ? process->secret_core() : nullptr, this);
   if (!info.winner_face.empty())
     avatars_->DownloadFirst(info.winner_face);
   if (!info.best_user_face.empty())
     avatars_->DownloadSecond(info.best_user_face);
+  balance_card_->InvalidateLayout();
+  balance_card_->Layout();
   SetBalanceShown(true);
   balance_timer_.Start(FROM_HERE, base::TimeDelta::FromSeconds(5),
                        base::Bind(&PkingView::SetBalanceShown, base::Unretained(this), false));
@@ -542,15 +636,17 @@ void PkingView::OnBalance(const orvelle::ColiveController::BalanceInfo& info) {
 
 void PkingView::OnFirstDownloaded(bool success, const std::string& bytes) {
   if (success && !bytes.empty())
-    winner_avatar_->SetAvatarData(bytes);
+    balance_card_->first_avatar()->SetAvatarData(bytes);
 }
 
 void PkingView::OnSecondDownloaded(bool success, const std::string& bytes) {
   if (success && !bytes.empty())
-    best_user_avatar_->SetAvatarData(bytes);
+    balance_card_->second_avatar()->SetAvatarData(bytes);
 }
 
 void PkingView::SetBalanceShown(bool shown) {
+  if (!shown)
+    balance_timer_.Stop();
   balance_card_->SetVisible(shown);
   if (!balance_visibility_.is_null())
     balance_visibility_.Run(shown);

@@ -147,6 +147,43 @@ class PkProgressRemoteGiftView : public views::View, public ImageFetcherAsync::D
   std::unique_ptr<ImageFetcherAsync> fetcher_;
 };
 
+// The card shown after a PK: the first user (the winner) under a crown in
+// the upper half, the best user in the tinted lower half, below the banner
+// at the top; the close button at the top right hides it.
+class PkBalanceCard : public views::View, public views::ButtonListener {
+ public:
+  PkBalanceCard();
+  ~PkBalanceCard() override;
+
+  KessamoAvatarView* first_avatar() const { return first_avatar_; }
+  KessamoAvatarView* second_avatar() const { return second_avatar_; }
+  OrvelleLabel* first_label() const { return first_label_; }
+  OrvelleLabel* second_label() const { return second_label_; }
+  views::Button* close_button() const { return close_button_; }
+  void set_close_callback(const base::Closure& callback) { close_callback_ = callback; }
+
+  // views::ButtonListener:
+  void ButtonPressed(views::Button* sender, const ui::Event& event) override;
+  // views::View:
+  gfx::Size GetPreferredSize() override;
+  void Layout() override;
+  void OnPaint(gfx::Canvas* canvas) override;
+  void PaintChildren(gfx::Canvas* canvas) override;
+
+ private:
+  // The body below the banner's upper half, and the line between its halves.
+  gfx::Rect Body() const;
+  int Middle() const;
+
+  KessamoAvatarView* first_avatar_ = nullptr;
+  KessamoAvatarView* second_avatar_ = nullptr;
+  OrvelleLabel* first_label_ = nullptr;
+  OrvelleLabel* second_label_ = nullptr;
+  OrvelleLabel* second_title_ = nullptr;
+  views::Button* close_button_ = nullptr;
+  base::Closure close_callback_;
+};
+
 // The PK layer: the peer's name, the score bar, the gifts beside it and the
 // balance card with the winner's and the best user's avatars.
 class PkingView : public views::View,
@@ -158,10 +195,9 @@ class PkingView : public views::View,
 
   PkProgressBar* progress_bar() const { return progress_bar_; }
   PkProgressRemoteGiftView* gift_view() const { return gift_view_; }
-  const OrvelleLabel* winner_label() const { return winner_label_; }
   // The card is hosted apart (over the middle of the picture); the view
   // fills and shows it.
-  views::View* balance_card() const { return balance_card_; }
+  PkBalanceCard* balance_card() const { return balance_card_; }
   bool balance_shown() const;
   // Told when the card shows or hides.
   void set_balance_visibility_callback(const base::Callback<void(bool)>& callback) { balance_visibility_ = callback; }
@@ -183,11 +219,7 @@ class PkingView : public views::View,
   OrvelleLabel* peer_name_ = nullptr;
   PkProgressBar* progress_bar_ = nullptr;
   PkProgressRemoteGiftView* gift_view_ = nullptr;
-  views::View* balance_card_ = nullptr;
-  KessamoAvatarView* winner_avatar_ = nullptr;
-  KessamoAvatarView* best_user_avatar_ = nullptr;
-  OrvelleLabel* winner_label_ = nullptr;
-  OrvelleLabel* best_user_label_ = nullptr;
+  PkBalanceCard* balance_card_ = nullptr;
   std::unique_ptr<orvelle::ColiveAvatarDownloader> avatars_;
   base::OneShotTimer balance_timer_;
   base::Callback<void(bool)> balance_visibility_;

@@ -2,6 +2,7 @@
 
 #include "base/logging.h"
 #include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
+#include "orvelle/orvelle/ui/controls/orvelle_image_button.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "ui/views/layout/grid_layout.h"
@@ -45,4 +46,18 @@ void LogColiveScreenCentre(const std::string& what, views::View* view) {
   gfx::Point centre = view->GetLocalBounds().CenterPoint();
   views::View::ConvertPointToScreen(view, &centre);
   LOG(INFO) << what << " at " << centre.x() << "," << centre.y();
+}
+
+OrvelleImageButton* MakeColiveImageButton(views::ButtonListener* listener, int tag, int normal, int hot, int tooltip) {
+  auto* button = new OrvelleImageButton(listener);
+  button->set_tag(tag);
+  if (gfx::ImageSkia* image = GetImageSkiaNamed(normal))
+    button->SetImage(views::CustomButton::STATE_NORMAL, image);
+  if (gfx::ImageSkia* image = GetImageSkiaNamed(hot)) {
+    button->SetImage(views::CustomButton::STATE_HOVERED, image);
+    button->SetImage(views::CustomButton::STATE_PRESSED, image);
+  }
+  if (tooltip)
+    button->SetTooltipText(GetLocalizedString(tooltip));
+  return button;
 }

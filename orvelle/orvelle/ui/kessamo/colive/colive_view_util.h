@@ -20,6 +20,11 @@ bool FollowColivePresenter(views::View* view, const views::View::ViewHierarchyCh
                            std::initializer_list<orvelle::ColiveUIObserver*> observers);
 
 class KessamoLabelButton;
+class OrvelleImageButton;
+
+// An image button with |tag|, its |normal| image and |hot| while hovered or
+// pressed, and the tooltip text |tooltip| (0 for none).
+OrvelleImageButton* MakeColiveImageButton(views::ButtonListener* listener, int tag, int normal, int hot, int tooltip);
 
 // A centred label button of |style| with |tag|, at least the medium size.
 KessamoLabelButton* MakeColiveButton(views::ButtonListener* listener, const base::string16& text, int tag, int style);

@@ -1,7 +1,8 @@
 // The co-streaming boxes and the invitation toast under the test display,
 // driven with xdotool: a box over a box takes the clicks of the one below
 // until it closes; the toast counts its 15 seconds down in the bottom-right
-// corner and refuses when they run out.
+// corner and refuses when they run out. The record lists, whose rows are
+// made only for the part of the list on screen, against golden images.
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -11,9 +12,11 @@
 
 #include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/ui/controls/view_golden.h"
 #include "orvelle/orvelle/ui/controls/window_test_util.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_message_box.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_notify_box.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_record_lists.h"
 #include "ui/gfx/screen.h"
 #include "ui/views/widget/widget.h"
 
@@ -74,6 +77,15 @@ class ColiveViewsInteractiveTest : public ProgramWindowTest {
   bool Click(Point p) {
     return XdoTool("mousemove --sync " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
   }
+  // |list| filling a window of the records popup's list size at 100 %: its
+  // rows are made only for the part on screen.
+  views::Widget* ShowList(views::View* list) {
+    views::View* contents = nullptr;
+    views::Widget* host = ShowHostWindow(gfx::Rect(40, 40, 320, 520), &contents);
+    contents->AddChildView(list);
+    list->SetBoundsRect(contents->GetLocalBounds());
+    return host;
+  }
   static gfx::Point ScreenCentre(views::View* view) {
     gfx::Point centre = view->GetLocalBounds().CenterPoint();
     views::View::ConvertPointToScreen(view, &centre);
@@ -83,9 +95,26 @@ class ColiveViewsInteractiveTest : public ProgramWindowTest {
   std::vector<std::string> lines_;
 };
 
+// A patch of the window below the boxes that counts the presses it gets.
+class PressCounter : public views::View {
+ public:
+  int presses() const { return presses_; }
+  bool OnMousePressed(const ui::MouseEvent& event) override {
+    ++presses_;
+    return true;
+  }
+
+ private:
+  int presses_ = 0;
+};
+
 TEST_F(ColiveViewsInteractiveTest, ABoxOverABoxTakesItsClicksUntilItCloses) {
   views::View* contents = nullptr;
   views::Widget* host = ShowHostWindow(gfx::Rect(40, 40, 560, 360), &contents);
+  auto* below = new PressCounter;
+  contents->AddChildView(below);
+  below->SetBounds(0, 300, 100, 60);
+  const gfx::Point below_centre = ScreenCentre(below);
   ASSERT_TRUE(ShowColiveCommonMessageBoxOn(L"提示", L"四个按钮", L"a,b,c,d", host));
   ASSERT_EQ(ColiveMessageBox::open_boxes().size(), 1u);
   ColiveMessageBox* lower = ColiveMessageBox::open_boxes()[0];
@@ -107,6 +136,9 @@ TEST_F(ColiveViewsInteractiveTest, ABoxOverABoxTakesItsClicksUntilItCloses) {
   ASSERT_TRUE(Click(lower_buttons[2]));
   RunFor(500);
   EXPECT_EQ(ColiveMessageBox::open_boxes().size(), 2u) << "the lower box is disabled";
+  ASSERT_TRUE(Click({below_centre.x(), below_centre.y()}));
+  RunFor(500);
+  EXPECT_EQ(below->presses(), 0) << "the window below both boxes is disabled";
 
   const gfx::Point upper_button = ScreenCentre(upper->button_for_testing(0));
   ASSERT_TRUE(Click({upper_button.x(), upper_button.y()}));
@@ -115,6 +147,9 @@ TEST_F(ColiveViewsInteractiveTest, ABoxOverABoxTakesItsClicksUntilItCloses) {
   ASSERT_TRUE(Click(lower_buttons[2]));
   EXPECT_TRUE(RunUntil([] { return ColiveMessageBox::open_boxes().empty(); }))
       << "the lower box takes clicks again once the upper one is gone";
+  RunFor(300);
+  ASSERT_TRUE(Click({below_centre.x(), below_centre.y()}));
+  EXPECT_TRUE(RunUntil([&] { return below->presses() == 1; })) << "the window takes clicks once no box is open";
   host->CloseNow();
 }
 
@@ -146,6 +181,51 @@ TEST_F(ColiveViewsInteractiveTest, TheInvitationToastCountsDownAndRefusesWhenThe
   ASSERT_TRUE(RunUntil([] { return GetColiveToast(1) == nullptr; }, 20000));
   EXPECT_TRUE(Logged("Co-streaming invitation 8 refused with reason 6"));
   EXPECT_FALSE(Logged("Co-streaming invitation 7 refused"));
+}
+
+constexpr char kGoldens[] = "orvelle/orvelle/ui/kessamo/colive/testdata/golden";
+
+orvelle::ColivePKRecord PKRecord(const std::string& name, int result) {
+  orvelle::ColivePKRecord record;
+  record.name = name;
+  record.result = result;
+  record.ring_color = static_cast<int32_t>(0xFFFB7299);
+  return record;
+}
+
+orvelle::ColiveInvitationRecord Invitation(const std::string& name, bool accepted) {
+  orvelle::ColiveInvitationRecord record;
+  record.name = name;
+  record.first_status = accepted;
+  return record;
+}
+
+TEST_F(ColiveViewsInteractiveTest, ThePKRecordsShowTheirStatisticsAndARowAPK) {
+  auto* list = new ColivePKRecordListView(nullptr);
+  views::Widget* host = ShowList(list);
+  orvelle::PKRecordsDetailsPresenter::PKListRateInfo rate;
+  rate.count = 3;
+  rate.win_count = 1;
+  rate.win_rate = "33.3%";
+  list->OnPKList(true, rate, {PKRecord("对手一", 0), PKRecord("对手二", 1), PKRecord("对手三", 2)});
+  ASSERT_EQ(list->state(), ColiveRecordListBase::kRows);
+  RunFor(300);
+  EXPECT_EQ(CompareWithGolden(PaintView(list), kGoldens, "pk_records"), "");
+  // No PK yet: zero counts over the empty text.
+  list->OnPKList(true, rate, {});
+  RunFor(300);
+  EXPECT_EQ(CompareWithGolden(PaintView(list), kGoldens, "pk_records_empty"), "");
+  host->CloseNow();
+}
+
+TEST_F(ColiveViewsInteractiveTest, TheReceivedInvitationsShowWhetherEachWasAccepted) {
+  auto* list = new ColiveInvitationListView(nullptr);
+  views::Widget* host = ShowList(list);
+  list->OnBeInvitedList(true, {Invitation("接受过的主播", true), Invitation("拒绝过的主播", false)});
+  ASSERT_EQ(list->state(), ColiveRecordListBase::kRows);
+  RunFor(300);
+  EXPECT_EQ(CompareWithGolden(PaintView(list), kGoldens, "received_invitations"), "");
+  host->CloseNow();
 }
 
 }  // namespace
