@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -42,13 +44,23 @@ class ColiveProgramsTest : public orvelle_test::ColivePeerTest {
     return ingest_->rtmp_url() +
            site_.Admin("GET", "/admin/rooms/" + std::to_string(room)).data()["stream_key"].get<std::string>();
   }
-  // The halves of |room|'s picture once they show |expected| (or the last seen).
-  std::string Picture(int64_t room, const std::string& expected) {
-    const std::filesystem::path dir = home_.root() / "frames";
+  // What reads |room|'s picture: its halves once they show |expected| (or
+  // the last seen). It asks the site nothing, so it may run on a thread.
+  std::function<std::string()> PictureReader(int64_t room, const std::string& expected) {
+    const std::filesystem::path dir = home_.root() / ("frames-" + std::to_string(room));
     std::filesystem::create_directories(dir);
-    std::string seen;
-    colive_test::WaitForHalves(PlayUrl(room), dir.string(), expected, &seen);
-    return seen;
+    return [url = PlayUrl(room), dir = dir.string(), expected] {
+      std::string seen;
+      colive_test::WaitForHalves(url, dir, expected, &seen);
+      return seen;
+    };
+  }
+  std::string Picture(int64_t room, const std::string& expected) { return PictureReader(room, expected)(); }
+  // Both rooms' pictures, read from the ingest side by side.
+  void ExpectPictures(const std::string& a_expected, const std::string& b_expected) {
+    auto a_seen = std::async(std::launch::async, PictureReader(a_room_, a_expected));
+    EXPECT_EQ(Picture(b_room_, b_expected), b_expected);
+    EXPECT_EQ(a_seen.get(), a_expected);
   }
   std::string BLog() { return "\n--- host B\n" + b_home_.ReadLog(); }
   // |count| lines with |text| in B's log.
@@ -78,8 +90,7 @@ class ColiveProgramsTest : public orvelle_test::ColivePeerTest {
     ASSERT_TRUE(WaitB("accepted from the toast", count)) << BLog();
     EXPECT_TRUE(WaitLogCount("Co-streaming UI state 11", count, seconds(40))) << home_.ReadLog();
     EXPECT_TRUE(WaitB("Co-streaming UI state 11", count)) << BLog();
-    EXPECT_EQ(Picture(a_room_, "RB"), "RB");
-    EXPECT_EQ(Picture(b_room_, "BR"), "BR");
+    ExpectPictures("RB", "BR");
   }
   // The next session ended on both sides: desktop audio back, each room
   // with its own picture alone, and the windows closed unless the PK ran
@@ -89,12 +100,13 @@ class ColiveProgramsTest : public orvelle_test::ColivePeerTest {
     closed_ += windows_close ? 1 : 0;
     EXPECT_TRUE(WaitLogCount("Co-streaming ended; desktop audio restored", ended_)) << home_.ReadLog();
     EXPECT_TRUE(WaitLogCount("Co-streaming window closed", closed_)) << home_.ReadLog();
-    EXPECT_EQ(Picture(a_room_, "RR"), "RR");
-    if (!b_running)
+    if (!b_running) {
+      EXPECT_EQ(Picture(a_room_, "RR"), "RR");
       return;
+    }
     EXPECT_TRUE(WaitB("Co-streaming ended; desktop audio restored", ended_)) << BLog();
     EXPECT_TRUE(WaitB("Co-streaming window closed", closed_)) << BLog();
-    EXPECT_EQ(Picture(b_room_, "BB"), "BB");
+    ExpectPictures("RR", "BB");
   }
   // A invites B from the mutual follows, in its window opened again when
   // the last session closed it.
@@ -160,8 +172,7 @@ TEST_F(ColiveProgramsTest, OneHostInvitesTheOtherAndEveryWayOutEndsTheSessionFor
     ASSERT_TRUE(WaitLogged(b_home_, *b, "Co-streaming UI state 2")) << BLog();
   }
   AdminOk(RoomPath(b_room_), {{"action", "switch"}, {"on", 1}});
-  EXPECT_EQ(Picture(a_room_, "RR"), "RR");
-  EXPECT_EQ(Picture(b_room_, "BB"), "BB");
+  ExpectPictures("RR", "BB");
 
   // First session: A finds B by name and invites it; B accepts; a PK whose
   // bar follows the gifts on both sides runs out: A won.

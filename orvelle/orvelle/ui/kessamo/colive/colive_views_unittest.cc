@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_crop_view.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_notify_box.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_opt_view.h"
@@ -124,6 +125,27 @@ TEST_F(ColiveViewsTest, ThePKStartRevealsTheBarAndIdleStopsIt) {
   EXPECT_EQ(bar.reveal_animation()->duration(), base::TimeDelta::FromMilliseconds(250));
   bar.OnJoinMicStatusChanged(orvelle::ColiveUIPresenter::kIdle);
   EXPECT_FALSE(bar.reveal_animation()->is_animating());
+}
+
+TEST_F(ColiveViewsTest, ScoreLabelsAndThePhaseTimerFollowThePresenter) {
+  PkProgressBar bar;
+  // Scores past 32 bits are written whole.
+  bar.OnVotesChanged(int64_t{3000000000}, 5, -1);
+  EXPECT_EQ(bar.own_label()->text(), base::UTF8ToUTF16("我方  3000000000"));
+  EXPECT_EQ(bar.peer_label()->text(), base::UTF8ToUTF16("5  对方"));
+
+  bar.OnCountDown(orvelle::ColiveUIPresenter::kCountDownPKStart, 83);
+  EXPECT_EQ(bar.timer_label()->text(), base::UTF8ToUTF16("准备01:23"));
+  bar.OnCountDown(orvelle::ColiveUIPresenter::kCountDownPK, 16);
+  EXPECT_EQ(bar.timer_label()->text(), base::UTF8ToUTF16("00:16"));
+  EXPECT_FALSE(bar.timer_highlighted());
+  bar.OnCountDown(orvelle::ColiveUIPresenter::kCountDownPK, 15);
+  EXPECT_TRUE(bar.timer_highlighted()) << "the last 15 seconds of the PK";
+  bar.OnCountDown(orvelle::ColiveUIPresenter::kCountDownPunish, 3599);
+  EXPECT_EQ(bar.timer_label()->text(), base::UTF8ToUTF16("59:59"));
+  EXPECT_TRUE(bar.timer_highlighted()) << "kept until the next phase";
+  bar.OnJoinMicStatusChanged(orvelle::ColiveUIPresenter::kPunishing);
+  EXPECT_FALSE(bar.timer_highlighted());
 }
 
 class NoImages : public ImageFetcher {
