@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "base/task_runner.h"
 #include "base/threading/thread.h"
+#include "bench/load_average.h"
 #include "obs/obs_proxy/core_proxy/output_services/obs_output_service_impl.h"
 #include "obs/obs_proxy/core_proxy/output_services/test/rtmp_ingest.h"
 #include "obs/obs_proxy/core_proxy/output_services/test/table_preferences.h"
@@ -38,13 +38,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using obs_proxy::test::RunUntil;
-
-std::string LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five, fifteen;
-  in >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
 
 double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
@@ -131,7 +124,7 @@ int main(int argc, char** argv) {
   RunUntil([] { return false; }, 2);
   printf("ingest SIGKILLed while live, away %.1f s, started again; %d rounds; %s\n", outage, rounds,
          engine_only ? "the engine's own retries only" : "with the ingest probe");
-  printf("load average before: %s\n", LoadAverage().c_str());
+  printf("load average before: %s\n", bench::LoadAverage().c_str());
 
   std::vector<double> delays;
   for (round = 1; round <= rounds; ++round) {
@@ -158,7 +151,7 @@ int main(int argc, char** argv) {
            Seconds(returned - lost), delay, attempt);
     RunUntil([] { return false; }, 2);
   }
-  printf("load average after: %s\n", LoadAverage().c_str());
+  printf("load average after: %s\n", bench::LoadAverage().c_str());
   if (!delays.empty()) {
     std::vector<double> sorted = delays;
     std::sort(sorted.begin(), sorted.end());

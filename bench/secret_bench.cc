@@ -2,6 +2,8 @@
 //   1. request round trip through the core (start on this thread's loop,
 //      reply back on it) against a plain libsoup request in the same run;
 //   2. comment throughput from the site's admin burst to the delegate.
+// The round trip is measured on a quiet machine: the load average is printed
+// before and after it.
 // Usage: secret_bench [requests] [burst_rate] [burst_seconds]
 
 #include <libsoup/soup.h>
@@ -16,6 +18,7 @@
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
 #include "base/thread_task_runner_handle.h"
+#include "bench/load_average.h"
 #include "secret/public/broadcast_connection.h"
 #include "secret/public/danmaku_qina_service.h"
 #include "secret/public/live_streaming_service.h"
@@ -187,6 +190,7 @@ int main(int argc, char** argv) {
 
   // Warm both paths up, then measure them interleaved in halves so that
   // neither gets the quieter half of the run.
+  printf("load average before: %s\n", bench::LoadAverage().c_str());
   CoreRoundTrips(core.get(), 50);
   RawRoundTrips(site.url(), 50);
   std::vector<double> core_samples = CoreRoundTrips(core.get(), requests / 2);
@@ -197,6 +201,7 @@ int main(int argc, char** argv) {
     raw_samples.push_back(s);
   Figures core_figures = Summarise(core_samples);
   Figures raw_figures = Summarise(raw_samples);
+  printf("load average after: %s\n", bench::LoadAverage().c_str());
   printf("request round trip, %d requests each\n", requests);
   Print("  service core", core_figures);
   Print("  raw libsoup", raw_figures);

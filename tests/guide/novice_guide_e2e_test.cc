@@ -5,7 +5,9 @@
 // game's capture (the preview shows the game), the site counts the choice,
 // and the next start shows no guide. On its phone page the pairing panel
 // shows the code of the trial receiver; a phone stand-in pushing to the
-// address the code holds ends the guide, which keeps the receiver. Without
+// address the code holds ends the guide, which keeps the receiver. With
+// the test cameras the camera page lists both; the one chosen shows in the
+// preview once the guide ends, kept whole and selected. Without
 // a camera on the machine the camera page refuses to finish, and skipping
 // there takes its trial camera away; opened again, the game page's window
 // sub-page keeps the program window chosen from its list, the drawing
@@ -59,6 +61,9 @@ constexpr std::pair<int, int> kMainButton = {kWindowWidth / 2, kWindowHeight - k
 // (screen), and the window sub-page's list.
 constexpr std::pair<int, int> kThirdSubTab = {182, 402};
 constexpr std::pair<int, int> kWindowList = {740, 330};
+// The camera page's device box and the second entry of its open list.
+constexpr std::pair<int, int> kCameraDeviceBox = {657, 370};
+constexpr std::pair<int, int> kSecondCamera = {560, 419};
 // The main window's preview once the guide is gone (x, y, width, height): a
 // phone's picture, smaller than the canvas, stays at its top-left corner.
 constexpr std::array<int, 4> kPreviewArea = {295, 85, 985, 555};
@@ -106,6 +111,12 @@ int ColouredPixels(const std::array<int, 4>& area) {
     }
   }
   return count;
+}
+
+std::string Where(const std::string& colour, const std::optional<std::pair<int, int>>& centre) {
+  if (!centre)
+    return colour + ": none; ";
+  return colour + " around " + std::to_string(centre->first) + "," + std::to_string(centre->second) + "; ";
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -179,21 +190,31 @@ class NoviceGuideProgramTest : public orvelle_test::ProgramTest {
 
   nlohmann::json Prefs() { return nlohmann::json::parse(ReadFile(profile_dir() / "Preferences"), nullptr, false); }
 
-  // The engine ids of the current scene's items.
-  std::vector<std::string> CurrentSceneSources() {
-    const nlohmann::json collection = nlohmann::json::parse(ReadFile(profile_dir() / "untitled.json"), nullptr, false);
-    std::vector<std::string> ids;
+  nlohmann::json SavedCollection() {
+    return nlohmann::json::parse(ReadFile(profile_dir() / "untitled.json"), nullptr, false);
+  }
+
+  // The current scene's saved items.
+  std::vector<nlohmann::json> CurrentSceneItems() {
+    const nlohmann::json collection = SavedCollection();
     if (!collection.is_object())
-      return ids;
+      return {};
     const std::string current = collection.value("current_scene", "");
     for (const auto& scene : collection["sources"]) {
-      if (scene.value("id", "") != "scene" || scene.value("name", "") != current)
-        continue;
-      for (const auto& item : scene["settings"]["items"]) {
-        for (const auto& source : collection["sources"]) {
-          if (source.value("name", "") == item.value("name", ""))
-            ids.push_back(source.value("id", ""));
-        }
+      if (scene.value("id", "") == "scene" && scene.value("name", "") == current)
+        return scene["settings"]["items"].get<std::vector<nlohmann::json>>();
+    }
+    return {};
+  }
+
+  // The engine ids of the current scene's items.
+  std::vector<std::string> CurrentSceneSources() {
+    const nlohmann::json collection = SavedCollection();
+    std::vector<std::string> ids;
+    for (const auto& item : CurrentSceneItems()) {
+      for (const auto& source : collection["sources"]) {
+        if (source.value("name", "") == item.value("name", ""))
+          ids.push_back(source.value("id", ""));
       }
     }
     return ids;
@@ -201,7 +222,7 @@ class NoviceGuideProgramTest : public orvelle_test::ProgramTest {
 
   // The saved settings of the collection's first source of engine id |id|.
   nlohmann::json SavedSettings(const std::string& id) {
-    const nlohmann::json collection = nlohmann::json::parse(ReadFile(profile_dir() / "untitled.json"), nullptr, false);
+    const nlohmann::json collection = SavedCollection();
     if (collection.is_object()) {
       for (const auto& source : collection["sources"]) {
         if (source.value("id", "") == id)
@@ -279,7 +300,7 @@ TEST_F(NoviceGuideProgramTest, FirstStartShowsTheGuideAndItsMainButtonKeepsTheTr
   const std::vector<std::string> sources = CurrentSceneSources();
   EXPECT_NE(std::find(sources.begin(), sources.end(), "game_capture"), sources.end())
       << ReadFile(profile_dir() / "untitled.json");
-  const nlohmann::json collection = nlohmann::json::parse(ReadFile(profile_dir() / "untitled.json"), nullptr, false);
+  const nlohmann::json collection = SavedCollection();
   bool kept = false;
   for (const auto& source : collection["sources"]) {
     kept = kept || (source.value("id", "") == "game_capture" &&
@@ -430,6 +451,67 @@ TEST_F(NoviceGuideProgramTest, SkippedOnTheCameraPageThenFinishedOnAWindowTheScr
   EXPECT_FALSE(audio.value("speaker", "").empty()) << audio.dump();
   EXPECT_EQ(SavedSettings("window_capture").value("window", ""), notes.Spec());
   EXPECT_EQ(times_logged("Novice guide trial source removed: type 3, Window 1"), 0);
+}
+
+TEST_F(NoviceGuideProgramTest, TheCameraPageKeepsTheChosenTestCameraFittedAndSelected) {
+  auto program = StartToGuide({"ORVELLE_TEST_CAMERAS=1"});
+  ASSERT_FALSE(HasFailure());
+  auto times_logged = [&](const std::string& text) { return TimesLogged(*program, text); };
+  const fs::path artifacts = ArtifactsDir();
+  constexpr char kApplied[] = "[camera source property dialog] device changed, updated";
+
+  // The page lists both test cameras and sets the first on its trial
+  // camera; once the engine has it, the second is chosen from the list.
+  ASSERT_TRUE(ClickUntil(kCameraTab, [&] { return times_logged("Novice guide trial source added: type 5") == 1; }))
+      << home_.ReadLog();
+  ASSERT_TRUE(orvelle_test::WaitFor([&] { return times_logged(kApplied) == 1; }, seconds(20))) << home_.ReadLog();
+  orvelle_test::SaveScreenshot(artifacts / "novice_guide_camera_devices.png");
+  // The list is a window of its own; a tab's tooltip may be one too.
+  const std::vector<unsigned long> before = orvelle_test::VisibleProgramWindows(program->pid());
+  ASSERT_TRUE(ClickUntil(kCameraDeviceBox, [&] {
+    for (unsigned long window : orvelle_test::VisibleProgramWindows(program->pid())) {
+      if (std::find(before.begin(), before.end(), window) == before.end())
+        return true;
+    }
+    return false;
+  })) << "the device list did not open";
+  orvelle_test::SaveScreenshot(artifacts / "novice_guide_camera_list.png");
+  Shell(ClickAt(kSecondCamera));
+  ASSERT_TRUE(orvelle_test::WaitFor([&] { return times_logged(kApplied) == 2; }, seconds(20)))
+      << home_.ReadLog() << "\nsee " << (artifacts / "novice_guide_camera_devices.png");
+  ASSERT_TRUE(FinishOnShownPage(*program, "novice_guide_camera_chosen", 1));
+  EXPECT_TRUE(EventCounted(56, ""));
+
+  // The second camera's picture, purple left of teal, is whole at the
+  // preview's top-left corner (it fits the canvas as it is), inside the
+  // red frame of the selected item.
+  const fs::path finished = artifacts / "novice_guide_camera_finished.png";
+  const auto& [x, y, width, height] = kPreviewArea;
+  std::optional<std::pair<int, int>> left, right, frame;
+  EXPECT_TRUE(orvelle_test::WaitFor(
+      [&] {
+        orvelle_test::SaveScreenshot(finished);
+        left = CentreOf(0x800080, x, y, width, height);
+        right = CentreOf(0x008080, x, y, width, height);
+        frame = CentreOf(0xFF0000, x, y, width, height);
+        return left && right && frame && left->first < right->first && right->first < x + width / 2 &&
+               right->second < y + height / 2 && left->first < frame->first && frame->first < right->first &&
+               std::abs(frame->second - right->second) < 10;
+      },
+      seconds(20)))
+      << "the preview does not show the second camera selected; see " << finished << "\n"
+      << Where("purple", left) << Where("teal", right) << Where("red", frame);
+
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
+  EXPECT_EQ(Prefs()["kessamo"].value("novice_guide_show", true), false);
+  EXPECT_EQ(CurrentSceneSources(), std::vector<std::string>{"dshow_input"})
+      << ReadFile(profile_dir() / "untitled.json");
+  EXPECT_EQ(SavedSettings("dshow_input").value("video_device_id", ""), "orvelle-test-camera-2");
+  const std::vector<nlohmann::json> items = CurrentSceneItems();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]["pos"], (nlohmann::json{{"x", 0.0}, {"y", 0.0}})) << items[0].dump();
+  EXPECT_EQ(items[0]["scale"], (nlohmann::json{{"x", 1.0}, {"y", 1.0}})) << items[0].dump();
 }
 
 }  // namespace

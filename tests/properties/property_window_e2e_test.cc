@@ -10,6 +10,8 @@
 // - added from the materials, each kind opens its window: Cancel takes
 //   the new item away, OK keeps it.
 // The collection saved on the way out holds exactly the confirmed values.
+// A text's face (picked by typing part of its name), outline and scroll
+// show at once beside its window; Cancel gives its saved settings back.
 // Screenshots are kept as artifacts.
 
 #include <gtest/gtest.h>
@@ -107,12 +109,22 @@ class PropertyWindowProgramTest : public orvelle_test::ProgramTest {
 
   fs::path CollectionPath() const { return profile_dir() / "untitled.json"; }
 
-  // A first run makes and saves the default collection; then the scene
-  // gets one item of each kind, each with a place of its own on the
-  // canvas, and the window the screen's top-left.
-  void PrepareProfile() {
+  // A first run makes and saves the default collection; the window gets
+  // the screen's top-left and no comment overlay.
+  void PrepareWindow() {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(Stop());
+    nlohmann::json prefs = ReadJson(profile_dir() / "Preferences");
+    ASSERT_TRUE(prefs.is_object());
+    prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", 1280}, {"height", 780}};
+    prefs["danmaku"]["show"] = false;
+    std::ofstream(profile_dir() / "Preferences") << prefs.dump();
+  }
+
+  // Then the scene gets one item of each kind, each with a place of its
+  // own on the canvas.
+  void PrepareProfile() {
+    ASSERT_NO_FATAL_FAILURE(PrepareWindow());
     const fs::path pictures = home_.root() / "pictures";
     fs::create_directories(pictures);
     WriteBmp(pictures / "photo.bmp", 240, 120, 0x00FF00);
@@ -148,11 +160,6 @@ class PropertyWindowProgramTest : public orvelle_test::ProgramTest {
                                      {"name", "Box"},
                                      {"settings", {{"color", kBoxAbgr}, {"width", 320}, {"height", 180}}}});
     std::ofstream(CollectionPath()) << collection.dump();
-    nlohmann::json prefs = ReadJson(profile_dir() / "Preferences");
-    ASSERT_TRUE(prefs.is_object());
-    prefs["kessamo"]["lastbounds"] = {{"x", 0}, {"y", 0}, {"width", 1280}, {"height", 780}};
-    prefs["danmaku"]["show"] = false;
-    std::ofstream(profile_dir() / "Preferences") << prefs.dump();
   }
 
   std::vector<unsigned long> VisibleWindows() { return orvelle_test::VisibleProgramWindows(program_->pid()); }
@@ -216,10 +223,22 @@ class PropertyWindowProgramTest : public orvelle_test::ProgramTest {
     static constexpr Point kSlideTimeLeftEnd = {259, 374};
     static constexpr Point kCancel = {370, 509};
   };
+  struct TextWindow {
+    static constexpr Point kText = {594, 149};
+    static constexpr Point kFace = {317, 270};
+    // The first entry of the face box's list of matches.
+    static constexpr Point kFirstMatch = {317, 297};
+    static constexpr Point kOutline = {265, 313};
+    static constexpr Point kOutlineSizeRightEnd = {894, 347};
+    static constexpr Point kScrollX = {420, 389};
+    static constexpr Point kOk = {425, 532};
+    static constexpr Point kCancel = {529, 532};
+  };
   // The materials' picture button (its menu: slide show, image, colour)
   // and video button in the main window at (0, 0) 1280 x 780.
   static constexpr Point kPictureButton = {143, 607};
   static constexpr Point kVideoButton = {62, 691};
+  static constexpr Point kTextButton = {62, 607};
 
   Point InWindow(Point p) const { return {window_box_.x + p.x, window_box_.y + p.y}; }
   Geometry InWindow(const Geometry& area) const {
@@ -297,6 +316,65 @@ class PropertyWindowProgramTest : public orvelle_test::ProgramTest {
     int width() const { return right - left + 1; }
     int height() const { return bottom - top + 1; }
   };
+
+  // The preview's strip right of the text window, where the text item
+  // stands: its white pixels' box and the strip's pixels.
+  Geometry TextStrip() const {
+    const int left = window_box_.x + window_box_.width + 2;
+    return {left, kPreviewTop, kPreviewRight - left, kPreviewBottom - kPreviewTop};
+  }
+  std::optional<Box> WhiteBox(const ScreenImage& screen) const {
+    const Geometry strip = TextStrip();
+    Box box{strip.x + strip.width, strip.y + strip.height, -1, -1};
+    for (int y = strip.y; y < strip.y + strip.height; ++y) {
+      for (int x = strip.x; x < strip.x + strip.width; ++x) {
+        const uint32_t c = screen.At(x, y);
+        // White: the selected item's red frame is not the text.
+        if (std::min({c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF}) < 160)
+          continue;
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+      }
+    }
+    if (box.right < 0)
+      return std::nullopt;
+    return box;
+  }
+  std::vector<uint32_t> StripPixels(const ScreenImage& screen) const {
+    const Geometry strip = TextStrip();
+    std::vector<uint32_t> pixels;
+    for (int y = strip.y; y < strip.y + strip.height; ++y) {
+      for (int x = strip.x; x < strip.x + strip.width; ++x)
+        pixels.push_back(screen.At(x, y));
+    }
+    return pixels;
+  }
+  // Waits until the text's box satisfies |wanted|; keeps the screen as
+  // |shot|.
+  bool WaitForText(const std::function<bool(const std::optional<Box>&)>& wanted, const std::string& shot,
+                   std::optional<Box>* seen = nullptr) {
+    std::optional<Box> box;
+    const bool met = WaitFor(
+        [&] {
+          ScreenImage screen;
+          return screen.Capture() && wanted(box = WhiteBox(screen));
+        },
+        seconds(15));
+    ScreenImage::Keep(shot);
+    if (seen)
+      *seen = box;
+    if (!met && box)
+      ADD_FAILURE() << shot << ": the text at " << box->left << "," << box->top << " to " << box->right << ","
+                    << box->bottom;
+    return met;
+  }
+  // Whether the strip changes between two looks |ms| apart.
+  bool StripMoves(int ms) {
+    ScreenImage first, second;
+    EXPECT_TRUE(first.Capture());
+    Pause(ms);
+    EXPECT_TRUE(second.Capture());
+    return StripPixels(first) != StripPixels(second);
+  }
 
   // The smallest rectangle around |rgb| on the screen, outside the
   // property window (the colour window's button shows the colour too).
@@ -381,6 +459,10 @@ class PropertyWindowProgramTest : public orvelle_test::ProgramTest {
   static Point Row(int index) { return {kFirstRow.x, kFirstRow.y + index * kRowHeight}; }
 
   static constexpr uint32_t kBoxAbgr = 0xFFA030E0;
+  // Inside the preview's edges in the main window at (0, 0) 1280 x 780.
+  static constexpr int kPreviewRight = 1270;
+  static constexpr int kPreviewTop = 100;
+  static constexpr int kPreviewBottom = 640;
   static constexpr Point kFirstRow = {150, 124};
   static constexpr int kRowHeight = 42;
 
@@ -396,6 +478,7 @@ constexpr char kColourCaption[] = "颜色源";
 constexpr char kImageCaption[] = "图片";
 constexpr char kMediaCaption[] = "媒体源";
 constexpr char kAlbumCaption[] = "幻灯片";
+constexpr char kTextCaption[] = "文本";
 // The rows of the prepared scene, top first.
 constexpr int kBoxRow = 0;
 constexpr int kPhotoRow = 1;
@@ -570,6 +653,85 @@ TEST_F(PropertyWindowProgramTest, EachKindIsEditedThroughItsWindowAndCancelGives
       EXPECT_TRUE(SavedItem(collection, name).value("visible", false)) << "the confirmed colour is shown";
     }
   }
+}
+
+// A text added from the materials, its text typed into its window and
+// confirmed, stands at the canvas's right edge, beside its window. Opened
+// from its row: a face picked by typing part of its name, the outline and
+// a horizontal scroll each show at once; Cancel gives back the look and
+// the settings saved before, without the scroll filter the edit added.
+TEST_F(PropertyWindowProgramTest, TextLookFollowsTheWindowAndCancelGivesTheSettingsBack) {
+  ASSERT_NO_FATAL_FAILURE(PrepareWindow());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(ClickForNewWindow(kTextButton)) << "no window for the new text";
+  ASSERT_TRUE(WaitForWindow(kTextCaption));
+  Click(InWindow(TextWindow::kText));
+  Xdo("key --clearmodifiers ctrl+a BackSpace");
+  Xdo("type --delay 40 'Orvelle'", 300);
+  ScreenImage::Keep("property_window_new_text");
+  ASSERT_NO_FATAL_FAILURE(ClickAndClose(TextWindow::kOk, kTextCaption));
+  ASSERT_NO_FATAL_FAILURE(Stop());
+
+  nlohmann::json collection = ReadJson(CollectionPath());
+  ASSERT_TRUE(collection.is_object());
+  const auto texts = SavedSources(collection, "text_gdiplus");
+  ASSERT_EQ(texts.size(), 1u) << collection.dump(1);
+  const std::string name = texts.begin()->first;
+  const nlohmann::json saved = texts.begin()->second;
+  EXPECT_EQ(saved["settings"].value("text", ""), "Orvelle") << saved.dump(1);
+  for (auto& source : collection["sources"]) {
+    if (source.value("name", "") != collection.value("current_scene", ""))
+      continue;
+    for (auto& item : source["settings"]["items"]) {
+      if (item.value("name", "") == name)
+        item["pos"] = {{"x", 1100}, {"y", 300}};
+    }
+  }
+  std::ofstream(CollectionPath()) << collection.dump();
+
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(OpenFromRow(0, kTextCaption));
+  std::optional<Box> plain, mono, outlined;
+  ASSERT_TRUE(WaitForText([&](const std::optional<Box>& found) { return found.has_value(); },
+                          "property_window_text", &plain))
+      << "the text is not in the preview beside its window";
+
+  // Part of a face's name lists the matching faces; the first is taken.
+  Click(InWindow(TextWindow::kFace));
+  Xdo("key --clearmodifiers ctrl+a");
+  Xdo("type --delay 60 'Sans Mono'", 600);
+  ScreenImage::Keep("property_window_text_faces");
+  Click(InWindow(TextWindow::kFirstMatch));
+  EXPECT_TRUE(WaitForText(
+      [&](const std::optional<Box>& found) { return found && std::abs(found->width() - plain->width()) > 4; },
+      "property_window_text_face", &mono))
+      << "the preview did not follow the face";
+
+  // The outline at its widest makes the text bigger all round.
+  Click(InWindow(TextWindow::kOutline));
+  Click(InWindow(TextWindow::kOutlineSizeRightEnd));
+  EXPECT_TRUE(WaitForText(
+      [&](const std::optional<Box>& found) {
+        return found && mono && found->width() > mono->width() + 8 && found->height() > mono->height() + 8;
+      },
+      "property_window_text_outline", &outlined))
+      << "the preview did not follow the outline";
+
+  // A horizontal scroll moves the text.
+  EXPECT_FALSE(StripMoves(400)) << "the text moved before it scrolls";
+  Click(InWindow(TextWindow::kScrollX));
+  EXPECT_TRUE(WaitFor([&] { return StripMoves(300); }, seconds(10))) << "the preview did not follow the scroll";
+  ScreenImage::Keep("property_window_text_scroll");
+
+  ASSERT_NO_FATAL_FAILURE(ClickAndClose(TextWindow::kCancel, kTextCaption));
+  EXPECT_TRUE(WaitForText([&](const std::optional<Box>& found) { return SamePlace(found, *plain); },
+                          "property_window_text_restored"))
+      << "Cancel did not give the look back";
+  EXPECT_FALSE(StripMoves(400)) << "the text still scrolls";
+  ASSERT_NO_FATAL_FAILURE(Stop());
+  const auto after = SavedSources(ReadJson(CollectionPath()), "text_gdiplus");
+  ASSERT_EQ(after.count(name), 1u);
+  EXPECT_EQ(after.at(name), saved) << "before: " << saved.dump(1) << "\nafter: " << after.at(name).dump(1);
 }
 
 }  // namespace

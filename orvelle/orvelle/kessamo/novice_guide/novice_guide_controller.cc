@@ -5,7 +5,6 @@
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
 #include "obs/obs_proxy/public/proxy/scene_item_command.h"
 #include "obs/obs_proxy/public/proxy/ui_proxy.h"
-#include "orvelle/orvelle/kessamo/obs/sources/camera_scene_item_helper.h"
 #include "orvelle/orvelle/kessamo/obs/sources/capture_scene_item_helpers.h"
 #include "orvelle/orvelle/kessamo/obs/sources/scene_collection_access.h"
 #include "orvelle/orvelle/kessamo/obs/sources/source_creator.h"
@@ -120,7 +119,7 @@ void NoviceGuideController::AddGuideSource(GuideType type) {
       mobile_presenter_ = std::make_shared<SourceReceiverPropertyPresenterImpl>(item, this);
       break;
     default:
-      camera_scene_item_helper_ = std::make_unique<CameraSceneItemHelper>(item);
+      camera_prop_presenter_ = std::make_unique<SourceCameraPropertyPresenterImpl>(item, this);
       break;
   }
   source_present_ = true;
@@ -151,7 +150,7 @@ void NoviceGuideController::DropHelpers() {
   monitor_scene_item_helper_.reset();
   window_scene_item_helper_.reset();
   mobile_presenter_.reset();
-  camera_scene_item_helper_.reset();
+  camera_prop_presenter_.reset();
 }
 
 void NoviceGuideController::RunMobileRemoved() {
@@ -204,7 +203,7 @@ bool NoviceGuideController::HasGuideSource(GuideType type) const {
       return Holds(cur_type_, Window, window_scene_item_helper_, "cur_type_ == Window",
                    "window_scene_item_helper_ != nullptr");
     case Camera:
-      return Holds(cur_type_, Camera, camera_scene_item_helper_, "cur_type_ == Camera",
+      return Holds(cur_type_, Camera, camera_prop_presenter_, "cur_type_ == Camera",
                    "camera_prop_presenter_ != nullptr");
     default:
       LOG(ERROR) << "Check failed: false. ";
@@ -281,7 +280,7 @@ NoviceGuideController::NamedStrings NoviceGuideController::GetVideoDevices() con
   NamedStrings devices;
   if (!HasGuideSource(Camera))
     return devices;
-  for (const StringListItem& entry : camera_scene_item_helper_->GetVideoDevices()) {
+  for (const StringListItem& entry : camera_prop_presenter_->GetVideoDevices(base::string16())) {
     if (!entry.value.empty())
       devices.emplace_back(entry.name, entry.value);
   }
@@ -292,26 +291,27 @@ NoviceGuideController::NamedStrings NoviceGuideController::GetResolutions(const 
   NamedStrings resolutions;
   if (!HasGuideSource(Camera))
     return resolutions;
-  for (const StringListItem& entry : camera_scene_item_helper_->GetResolutions())
-    resolutions.emplace_back(resolutions.empty() ? first_label : entry.name, entry.value);
+  for (const StringListItem& entry : camera_prop_presenter_->GetResolutions(first_label))
+    resolutions.emplace_back(entry.name, entry.value);
   return resolutions;
 }
 
 std::string NoviceGuideController::GetVideoDeviceId() const {
-  return HasGuideSource(Camera) ? camera_scene_item_helper_->GetVideoDeviceId() : std::string();
+  return HasGuideSource(Camera) ? camera_prop_presenter_->GetVideoDeviceId() : std::string();
 }
 
 std::string NoviceGuideController::GetResolution() const {
-  return HasGuideSource(Camera) ? camera_scene_item_helper_->GetResolution() : std::string();
+  return HasGuideSource(Camera) ? camera_prop_presenter_->GetResolution() : std::string();
 }
 
 void NoviceGuideController::SetVideoDeviceId(const std::string& id) {
   if (!HasGuideSource(Camera))
     return;
-  camera_scene_item_helper_->SetVideoDeviceId(id);
-  camera_scene_item_helper_->Update();
-  // The source takes the device with its settings update; its resolution
-  // list is read afresh from the properties the next time it is asked.
+  camera_prop_presenter_->SetVideoDeviceId(id);
+  camera_prop_presenter_->RegisterSceneItemDeferredUpdate();
+}
+
+void NoviceGuideController::OnDeviceUpdated() {
   if (!callbacks_.camera_changed.is_null())
     callbacks_.camera_changed.Run();
 }
@@ -319,6 +319,6 @@ void NoviceGuideController::SetVideoDeviceId(const std::string& id) {
 void NoviceGuideController::SetResolution(const std::string& value) {
   if (!HasGuideSource(Camera))
     return;
-  camera_scene_item_helper_->SetResolution(value);
-  camera_scene_item_helper_->Update();
+  camera_prop_presenter_->SetResolution(value);
+  camera_prop_presenter_->Update();
 }

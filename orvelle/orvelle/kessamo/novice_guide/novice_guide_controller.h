@@ -14,9 +14,9 @@
 
 #include "base/callback.h"
 #include "base/strings/string16.h"
+#include "orvelle/orvelle/kessamo/sources_properties/common/source_camera_property_presenter_impl.h"
 #include "orvelle/orvelle/kessamo/sources_properties/common/source_receiver_property_presenter_impl.h"
 
-class CameraSceneItemHelper;
 class GameSceneItemHelper;
 class MonitorSceneItemHelper;
 class WindowSceneItemHelper;
@@ -43,9 +43,9 @@ struct NoviceGuideCallbacks {
   base::Closure mobile_removed;
 };
 
-// It is the phone source presenter's view: the presenter's reports run the
-// receiver callbacks.
-class NoviceGuideController : public ReceiverPropertyViewDelegate {
+// It is the view of the camera and phone source presenters: their reports
+// run the camera and receiver callbacks.
+class NoviceGuideController : public CameraPropertyViewDelegate, public ReceiverPropertyViewDelegate {
  public:
   using NamedStrings = std::vector<std::pair<base::string16, std::string>>;
   using NamedIndexes = std::vector<std::pair<base::string16, int64_t>>;
@@ -82,8 +82,8 @@ class NoviceGuideController : public ReceiverPropertyViewDelegate {
   NamedStrings GetWindows() const;
   std::string GetWindow() const;
   void SetWindow(const std::string& spec, bool fit);
-  // Camera (only while Camera). The device is applied at once, and
-  // `camera_changed` runs when it is.
+  // Camera (only while Camera). The device is set at once; the engine
+  // opens it on its own thread, and `camera_changed` runs once it has.
   NamedStrings GetVideoDevices() const;
   // The first entry (automatic) is labelled |first_label|.
   NamedStrings GetResolutions(const base::string16& first_label) const;
@@ -95,6 +95,8 @@ class NoviceGuideController : public ReceiverPropertyViewDelegate {
   // panel); empty for the other types.
   std::shared_ptr<SourceReceiverPropertyPresenterImpl> GetMobilePresenter() const;
 
+  // CameraPropertyViewDelegate:
+  void OnDeviceUpdated() override;
   // ReceiverPropertyViewDelegate:
   void OnReceiverReady() override;
   void OnReceiverStateChanged(bool connected) override;
@@ -115,5 +117,5 @@ class NoviceGuideController : public ReceiverPropertyViewDelegate {
   std::unique_ptr<MonitorSceneItemHelper> monitor_scene_item_helper_;
   std::unique_ptr<WindowSceneItemHelper> window_scene_item_helper_;
   std::shared_ptr<SourceReceiverPropertyPresenterImpl> mobile_presenter_;
-  std::unique_ptr<CameraSceneItemHelper> camera_scene_item_helper_;
+  std::unique_ptr<SourceCameraPropertyPresenterImpl> camera_prop_presenter_;
 };

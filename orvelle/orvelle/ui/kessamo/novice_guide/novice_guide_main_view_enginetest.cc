@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <obs.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "orvelle/orvelle/kessamo/application/application_commands.h"
 #include "orvelle/orvelle/kessamo/novice_guide/novice_guide_controller.h"
 #include "orvelle/orvelle/orvelle_thread_impl.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_combobox.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/novice_guide/novice_guide_pages.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/mobile_receiver_view.h"
@@ -135,6 +137,40 @@ TEST_F(NoviceGuideViewTest, EachTabKeepsItsOwnTrialSourceAndTheAudioTabNone) {
   guide()->ShowPage(3);
   EXPECT_FALSE(guide()->visible());
   EXPECT_EQ(SceneSources(), before);
+}
+
+// The machine's cameras are the source's two test devices. The page sets
+// the first on the trial camera at once; after each choice its device box
+// takes no other until the engine has opened the one set.
+TEST_F(NoviceGuideViewTest, TheCameraPageWaitsForTheEngineBetweenDeviceChoices) {
+  struct TestCameras {
+    TestCameras() { setenv("ORVELLE_TEST_CAMERAS", "1", 1); }
+    ~TestCameras() { unsetenv("ORVELLE_TEST_CAMERAS"); }
+  } cameras;
+  OrvelleThreadImpl ui_thread(OrvelleThread::UI, base::MessageLoop::current());
+  guide()->ShowPage(0);
+  Select(NoviceGuideMainView::kCameraTab);
+  auto* page = static_cast<CameraTabView*>(guide()->page(NoviceGuideMainView::kCameraTab));
+  ASSERT_EQ(page->device_box()->GetItemCount(), 2);
+  auto device = [this] {
+    obs_data_t* settings = obs_source_get_settings(
+        collection()->current_scene()->GetItem(NoviceGuideController::GetInstance()->item_name())->GetSource());
+    const std::string id = obs_data_get_string(settings, "video_device_id");
+    obs_data_release(settings);
+    return id;
+  };
+  auto expect_applied = [&](const std::string& id) {
+    EXPECT_EQ(device(), id);
+    EXPECT_TRUE(PumpUntil([page] { return page->device_box()->enabled(); }, 10000)) << id;
+    EXPECT_GT(page->resolution_box()->GetItemCount(), 1) << id;
+    EXPECT_EQ(page->resolution_box()->selected_index(), 0) << "the device's own choice";
+  };
+  // Showing the page pumps long enough for the engine to take the first.
+  expect_applied("orvelle-test-camera-1");
+  page->device_box()->SetSelectedIndex(1);
+  page->OnSelectedIndexChanged(page->device_box());
+  EXPECT_FALSE(page->device_box()->enabled()) << "enabled before the engine has the second camera";
+  expect_applied("orvelle-test-camera-2");
 }
 
 // The receiver's statuses only switch the panel; the phone's picture ends

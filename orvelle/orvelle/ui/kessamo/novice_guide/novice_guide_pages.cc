@@ -311,13 +311,14 @@ CameraTabView::CameraTabView(bool camera_page)
 void CameraTabView::OnShown(bool shown) {
   if (!shown)
     return;
-  Controller()->callbacks().camera_changed = base::Bind(&CameraTabView::RefreshResolutions, base::Unretained(this));
+  Controller()->callbacks().camera_changed = base::Bind(&CameraTabView::OnDeviceApplied, base::Unretained(this));
   Controller()->SetGuideType(Camera);
   RefreshDevices();
 }
 
 void CameraTabView::RefreshDevices() {
   device_box_->ClearItems();
+  device_box_->SetEnabled(true);
   for (const auto& [name, id] : Controller()->GetVideoDevices())
     device_box_->AddItem(name, id);
   if (device_box_->GetItemCount() == 0) {
@@ -325,11 +326,22 @@ void CameraTabView::RefreshDevices() {
     return;
   }
   device_box_->SetSelectedIndex(0);
-  const std::string first = device_box_->GetItem(0)->data;
-  if (first != Controller()->GetVideoDeviceId())
-    Controller()->SetVideoDeviceId(first);
-  else
+  ApplyDevice(device_box_->GetItem(0)->data);
+}
+
+void CameraTabView::ApplyDevice(const std::string& id) {
+  if (id == Controller()->GetVideoDeviceId()) {
     RefreshResolutions();
+    return;
+  }
+  // Until the engine has opened the device, another choice would race it.
+  device_box_->SetEnabled(false);
+  Controller()->SetVideoDeviceId(id);
+}
+
+void CameraTabView::OnDeviceApplied() {
+  device_box_->SetEnabled(true);
+  RefreshResolutions();
 }
 
 void CameraTabView::RefreshResolutions() {
@@ -355,11 +367,7 @@ bool CameraTabView::Commit() {
 void CameraTabView::OnSelectedIndexChanged(OrvelleComboboxEx* sender) {
   if (sender != device_box_ || device_box_->selected_index() < 0)
     return;
-  const std::string id = SelectedComboboxData(device_box_);
-  if (id != Controller()->GetVideoDeviceId())
-    Controller()->SetVideoDeviceId(id);
-  else
-    RefreshResolutions();
+  ApplyDevice(SelectedComboboxData(device_box_));
 }
 
 // Sub-tab pages ---------------------------------------------------------------

@@ -119,6 +119,10 @@ class CameraTabView : public NoviceGuidePage, public OrvelleComboboxExDelegate {
  private:
   void RefreshDevices();
   void RefreshResolutions();
+  // Sets the device |id| unless it is the current one; the device box
+  // waits disabled until the engine has applied it.
+  void ApplyDevice(const std::string& id);
+  void OnDeviceApplied();
 
   KessamoCombobox* device_box_;
   KessamoCombobox* resolution_box_;
