@@ -1,53 +1,22 @@
-// "browser_source": a web page as a scene source. The page renders in a
-// WebKitWebView inside a GtkOffscreenWindow of the source's width and
-// height, transparent where the page is, with software rendering; a timer
-// on GTK's main loop copies what it drew into libobs as async video.
-// Every libobs callback only posts its work to GTK's main loop, so none
-// blocks the graphics thread; the frames go out under a lock that the
-// destroy callback takes before the source goes away.
-//
-// The pages run in web processes with the program's web-process extension
-// (plugins/ beside this module's folder), which gives them "obsstudio".
-// Showing and hiding the source sends "Visibility", activating and
-// deactivating it "Active". The page's queries are answered with
-// "executeCallback" and this JSON:
-//   getCurrentScene: {"name": <the program scene's name>, "width": <base
-//                    width>, "height": <base height>}
-//   getStatus:       {"streaming": <bool>, "recording": <bool>,
-//                    "recordingPaused": <bool>, "replaybuffer": <bool>,
-//                    "virtualcam": false}
+// "browser_source": a web page as a scene source. The page itself (WebKit,
+// GTK) lives in the page library beside this module (browser_page.h), opened
+// when the first page is made. Every libobs callback only posts its work to
+// GTK's main loop, so none blocks the graphics thread; the frames go out
+// under a lock that the destroy callback takes before the source goes away.
 #include <dlfcn.h>
-#include <gtk/gtk.h>
+#include <glib.h>
 #include <obs-module.h>
-#include <util/platform.h>
-#include <unistd.h>
-#include <webkit2/webkit2.h>
 
-#include <nlohmann/json.hpp>
-
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
+#include "obs/plugins/browser_page.h"
 #include "obs/plugins/plugin_registry.h"
 
 namespace orvelle_sources {
 namespace {
-
-constexpr int kDefaultWidth = 800;
-constexpr int kDefaultHeight = 600;
-constexpr guint kFrameIntervalMs = 33;
-
-struct PageSettings {
-  std::string url;
-  std::string css;
-  int width = kDefaultWidth;
-  int height = kDefaultHeight;
-  bool shutdown = false;
-};
 
 PageSettings ReadSettings(obs_data_t *settings) {
   PageSettings page;
@@ -56,9 +25,9 @@ PageSettings ReadSettings(obs_data_t *settings) {
   page.width = static_cast<int>(obs_data_get_int(settings, "width"));
   page.height = static_cast<int>(obs_data_get_int(settings, "height"));
   if (page.width <= 0)
-    page.width = kDefaultWidth;
+    page.width = kDefaultPageWidth;
   if (page.height <= 0)
-    page.height = kDefaultHeight;
+    page.height = kDefaultPageHeight;
   page.shutdown = obs_data_get_bool(settings, "shutdown");
   return page;
 }
@@ -75,359 +44,55 @@ void PostToGtk(std::function<void()> task) {
       owned, [](gpointer data) { delete static_cast<std::function<void()> *>(data); });
 }
 
-// The folder of the web-process extension: plugins/ beside the folder of
-// this module.
-std::string ExtensionFolder() {
+// The page library's factory, from beside this module. Opened once, on
+// GTK's main thread when the first page is made; null (said once) when the
+// library cannot be opened.
+CreateBrowserPageFunction OpenPageLibrary() {
   Dl_info info;
-  if (!dladdr(reinterpret_cast<void *>(&ExtensionFolder), &info) || !info.dli_fname)
-    return std::string();
-  gchar *folder = g_path_get_dirname(info.dli_fname);
-  gchar *plugins = g_build_filename(folder, "..", "plugins", nullptr);
-  gchar *absolute = g_canonicalize_filename(plugins, nullptr);
-  std::string out = absolute;
-  g_free(absolute);
-  g_free(plugins);
-  g_free(folder);
-  return out;
+  if (!dladdr(reinterpret_cast<void *>(&OpenPageLibrary), &info) || !info.dli_fname)
+    return nullptr;
+  const std::string module = info.dli_fname;
+  const std::string path = module.substr(0, module.rfind('/') + 1) + kBrowserPageLibrary;
+  void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    blog(LOG_WARNING, "Browser sources show nothing: %s", dlerror());
+    return nullptr;
+  }
+  auto create = reinterpret_cast<CreateBrowserPageFunction>(dlsym(library, kCreateBrowserPageSymbol));
+  if (!create)
+    blog(LOG_WARNING, "Browser sources show nothing: %s has no %s", path.c_str(), kCreateBrowserPageSymbol);
+  return create;
 }
 
-// One web context for every browser source, apart from the site's pages:
-// no cookies of the account, no site bridges, and "obsstudio".
-WebKitWebContext *SourceContext() {
-  static WebKitWebContext *context = nullptr;
-  if (context)
-    return context;
-  context = webkit_web_context_new();
-  const std::string extensions = ExtensionFolder();
-  if (!extensions.empty())
-    webkit_web_context_set_web_extensions_directory(context, extensions.c_str());
-  const std::string parent = std::to_string(getpid());
-  webkit_web_context_set_web_extensions_initialization_user_data(context,
-                                                                 g_variant_new("(sssb)", parent.c_str(), "", "", TRUE));
-  return context;
+CreateBrowserPageFunction PageFactory() {
+  static const CreateBrowserPageFunction factory = OpenPageLibrary();
+  return factory;
 }
 
-struct OutputStatus {
-  bool streaming = false;
-  bool recording = false;
-  bool paused = false;
-  bool replay_buffer = false;
+// The page of one source, made on GTK's main thread by the first task
+// that needs one; touched only there.
+struct PageHolder {
+  std::unique_ptr<BrowserPage> page;
 };
 
-OutputStatus CurrentOutputStatus() {
-  OutputStatus status;
-  obs_enum_outputs(
-      [](void *data, obs_output_t *output) {
-        auto *status = static_cast<OutputStatus *>(data);
-        if (!obs_output_active(output))
-          return true;
-        const std::string id = obs_output_get_id(output);
-        if (id == "replay_buffer")
-          status->replay_buffer = true;
-        else if (obs_output_get_flags(output) & OBS_OUTPUT_SERVICE)
-          status->streaming = true;
-        else {
-          status->recording = true;
-          status->paused = status->paused || obs_output_paused(output);
-        }
-        return true;
-      },
-      &status);
-  return status;
-}
-
-std::string StatusJson() {
-  const OutputStatus status = CurrentOutputStatus();
-  return nlohmann::json{{"streaming", status.streaming},
-                        {"recording", status.recording},
-                        {"recordingPaused", status.paused},
-                        {"replaybuffer", status.replay_buffer},
-                        {"virtualcam", false}}
-      .dump();
-}
-
-std::string CurrentSceneJson() {
-  std::string name;
-  if (obs_source_t *output = obs_get_output_source(0)) {
-    obs_source_t *scene = obs_source_get_type(output) == OBS_SOURCE_TYPE_TRANSITION
-                              ? obs_transition_get_active_source(output)
-                              : obs_source_get_ref(output);
-    if (scene) {
-      name = obs_source_get_name(scene);
-      obs_source_release(scene);
-    }
-    obs_source_release(output);
-  }
-  obs_video_info video = {};
-  obs_get_video_info(&video);
-  return nlohmann::json{{"name", name}, {"width", video.base_width}, {"height", video.base_height}}.dump(
-      -1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-// The GTK side of one source; lives on GTK's main thread only.
-class BrowserPage {
- public:
-  BrowserPage() = default;
-  ~BrowserPage() { Destroy(); }
-
-  // The libobs side: frames go out only while |source| is set.
-  std::mutex lock;
-  obs_source_t *source = nullptr;
-
-  void Apply(const PageSettings &settings) {
-    const bool url_changed = settings.url != settings_.url;
-    const bool css_changed = settings.css != settings_.css;
-    settings_ = settings;
-    if (!EnsureView())
-      return;
-    gtk_widget_set_size_request(GTK_WIDGET(view_), settings_.width, settings_.height);
-    gtk_window_resize(GTK_WINDOW(window_), settings_.width, settings_.height);
-    if (css_changed)
-      ApplyCss();
-    if (url_changed || !loaded_)
-      Load();
-  }
-
-  void SetShowing(bool showing) {
-    showing_ = showing;
-    SendToPage("Visibility", showing);
-    if (!settings_.shutdown || !view_)
-      return;
-    // A page that may shut down is unloaded while not shown.
-    if (!showing) {
-      webkit_web_view_load_uri(view_, "about:blank");
-      loaded_ = false;
-    } else if (!loaded_) {
-      Load();
-    }
-  }
-
-  void SetActive(bool active) { SendToPage("Active", active); }
-
-  void RefreshNoCache() {
-    if (view_)
-      webkit_web_view_reload_bypass_cache(view_);
-  }
-
-  // Input from the interaction window, in page pixels.
-  void SendButton(int x, int y, int button, bool up, int clicks, uint32_t modifiers) {
-    GdkEvent *event = NewEvent(up ? GDK_BUTTON_RELEASE : clicks == 2 ? GDK_2BUTTON_PRESS : GDK_BUTTON_PRESS, Pointer());
-    if (!event)
-      return;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.button = button;
-    event->button.state = modifiers;
-    Dispatch(event);
-  }
-
-  void SendMove(int x, int y, bool leave, uint32_t modifiers) {
-    GdkEvent *event = leave ? nullptr : NewEvent(GDK_MOTION_NOTIFY, Pointer());
-    if (!event)
-      return;
-    event->motion.x = x;
-    event->motion.y = y;
-    event->motion.state = modifiers;
-    Dispatch(event);
-  }
-
-  void SendWheel(int x, int y, int x_delta, int y_delta) {
-    GdkEvent *event = NewEvent(GDK_SCROLL, Pointer());
-    if (!event)
-      return;
-    event->scroll.x = x;
-    event->scroll.y = y;
-    event->scroll.direction = GDK_SCROLL_SMOOTH;
-    event->scroll.delta_x = -x_delta / 120.0;
-    event->scroll.delta_y = -y_delta / 120.0;
-    Dispatch(event);
-  }
-
-  void SendKey(uint32_t native_vkey, const std::string &text, bool up, uint32_t modifiers) {
-    GdkEvent *event = NewEvent(up ? GDK_KEY_RELEASE : GDK_KEY_PRESS, Keyboard());
-    if (!event)
-      return;
-    gtk_widget_grab_focus(GTK_WIDGET(view_));
-    guint keyval = native_vkey;
-    if (!keyval && !text.empty())
-      keyval = gdk_unicode_to_keyval(g_utf8_get_char(text.c_str()));
-    event->key.keyval = keyval;
-    event->key.state = modifiers;
-    Dispatch(event);
-  }
-
-  void Focus(bool focus) {
-    if (view_ && focus)
-      gtk_widget_grab_focus(GTK_WIDGET(view_));
-  }
-
-  void Destroy() {
-    if (timer_)
-      g_source_remove(timer_);
-    timer_ = 0;
-    if (window_)
-      gtk_widget_destroy(window_);
-    window_ = nullptr;
-    view_ = nullptr;
-  }
-
- private:
-  bool EnsureView() {
-    if (view_)
-      return true;
-    // Without a display (an engine without GTK) there is nothing to draw on.
-    if (!gdk_display_get_default())
-      return false;
-    window_ = gtk_offscreen_window_new();
-    GdkScreen *screen = gtk_widget_get_screen(window_);
-    if (GdkVisual *rgba = gdk_screen_get_rgba_visual(screen))
-      gtk_widget_set_visual(window_, rgba);
-    WebKitSettings *settings = webkit_settings_new();
-    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
-    content_ = webkit_user_content_manager_new();
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SourceContext(), "settings", settings,
-                                         "user-content-manager", content_, nullptr));
-    g_signal_connect(view_, "user-message-received", G_CALLBACK(&BrowserPage::OnPageMessage), nullptr);
-    g_object_unref(settings);
-    g_object_unref(content_);
-    const GdkRGBA transparent = {0, 0, 0, 0};
-    webkit_web_view_set_background_color(view_, &transparent);
-    g_signal_connect(view_, "create", G_CALLBACK(+[](WebKitWebView *, WebKitNavigationAction *, gpointer) -> GtkWidget * {
-                       return nullptr;
-                     }),
-                     nullptr);
-    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
-    gtk_widget_show_all(window_);
-    timer_ = g_timeout_add(kFrameIntervalMs, &BrowserPage::OnFrameTimer, this);
-    return true;
-  }
-
-  void Load() {
-    if (!view_)
-      return;
-    loaded_ = !settings_.url.empty() && (showing_ || !settings_.shutdown);
-    if (loaded_)
-      webkit_web_view_load_uri(view_, settings_.url.c_str());
-  }
-
-  void ApplyCss() {
-    webkit_user_content_manager_remove_all_style_sheets(content_);
-    if (settings_.css.empty())
-      return;
-    WebKitUserStyleSheet *sheet =
-        webkit_user_style_sheet_new(settings_.css.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
-    webkit_user_content_manager_add_style_sheet(content_, sheet);
-    webkit_user_style_sheet_unref(sheet);
-    // Style sheets apply to documents loaded from now on.
-    if (loaded_)
-      webkit_web_view_reload(view_);
-  }
-
-  void SendToPage(const char *name, bool value) {
-    if (view_)
-      webkit_web_view_send_message_to_page(view_, webkit_user_message_new(name, g_variant_new("(b)", value)), nullptr,
-                                           nullptr, nullptr);
-  }
-
-  // The page's queries of "obsstudio", answered at once.
-  static gboolean OnPageMessage(WebKitWebView *view, WebKitUserMessage *message, gpointer) {
-    const std::string name = webkit_user_message_get_name(message);
-    GVariant *args = webkit_user_message_get_parameters(message);
-    if ((name != "getCurrentScene" && name != "getStatus") || !args ||
-        !g_variant_is_of_type(args, G_VARIANT_TYPE("(i)")))
-      return FALSE;
-    int id = 0;
-    g_variant_get(args, "(i)", &id);
-    const std::string json = name == "getStatus" ? StatusJson() : CurrentSceneJson();
-    webkit_web_view_send_message_to_page(
-        view, webkit_user_message_new("executeCallback", g_variant_new("(is)", id, json.c_str())), nullptr, nullptr,
-        nullptr);
-    return TRUE;
-  }
-
-  // An event for the view's window, or null without a view.
-  GdkEvent *NewEvent(GdkEventType type, GdkDevice *device) const {
-    GdkWindow *target = view_ ? gtk_widget_get_window(GTK_WIDGET(view_)) : nullptr;
-    if (!target)
-      return nullptr;
-    GdkEvent *event = gdk_event_new(type);
-    event->any.window = GDK_WINDOW(g_object_ref(target));
-    gdk_event_set_device(event, device);
-    return event;
-  }
-
-  void Dispatch(GdkEvent *event) {
-    gtk_widget_event(GTK_WIDGET(view_), event);
-    gdk_event_free(event);
-  }
-
-  static GdkDevice *Pointer() {
-    GdkSeat *seat = gdk_display_get_default_seat(gdk_display_get_default());
-    return seat ? gdk_seat_get_pointer(seat) : nullptr;
-  }
-  static GdkDevice *Keyboard() {
-    GdkSeat *seat = gdk_display_get_default_seat(gdk_display_get_default());
-    return seat ? gdk_seat_get_keyboard(seat) : nullptr;
-  }
-
-  static gboolean OnFrameTimer(gpointer data) {
-    static_cast<BrowserPage *>(data)->OutputFrame();
-    return G_SOURCE_CONTINUE;
-  }
-
-  void OutputFrame() {
-    if (!window_)
-      return;
-    cairo_surface_t *drawn = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(window_));
-    if (!drawn)
-      return;
-    const int width = settings_.width;
-    const int height = settings_.height;
-    if (static_cast<int>(pixels_.size()) != width * height * 4)
-      pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
-    cairo_surface_t *image =
-        cairo_image_surface_create_for_data(pixels_.data(), CAIRO_FORMAT_ARGB32, width, height, width * 4);
-    cairo_t *cr = cairo_create(image);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, drawn, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(image);
-    cairo_surface_destroy(image);
-
-    obs_source_frame frame = {};
-    frame.data[0] = pixels_.data();
-    frame.linesize[0] = static_cast<uint32_t>(width * 4);
-    frame.width = static_cast<uint32_t>(width);
-    frame.height = static_cast<uint32_t>(height);
-    frame.format = VIDEO_FORMAT_BGRA;
-    frame.timestamp = os_gettime_ns();
-    frame.full_range = true;
-    std::lock_guard<std::mutex> hold(lock);
-    if (source)
-      obs_source_output_video(source, &frame);
-  }
-
-  PageSettings settings_;
-  GtkWidget *window_ = nullptr;
-  WebKitWebView *view_ = nullptr;
-  WebKitUserContentManager *content_ = nullptr;
-  guint timer_ = 0;
-  bool loaded_ = false;
-  bool showing_ = false;
-  std::vector<uint8_t> pixels_;
-};
-
-// The libobs side: a handle on the page that GTK's loop owns.
+// The libobs side: where frames go, and a handle on the page that GTK's
+// loop owns.
 struct BrowserSource {
-  std::shared_ptr<BrowserPage> page;
+  std::shared_ptr<PageFrameTarget> target = std::make_shared<PageFrameTarget>();
+  std::shared_ptr<PageHolder> holder = std::make_shared<PageHolder>();
 };
 
 void Post(void *data, std::function<void(BrowserPage *)> work) {
-  std::shared_ptr<BrowserPage> page = static_cast<BrowserSource *>(data)->page;
-  PostToGtk([page, work] { work(page.get()); });
+  auto *browser = static_cast<BrowserSource *>(data);
+  PostToGtk([holder = browser->holder, target = browser->target, work] {
+    if (!holder->page) {
+      CreateBrowserPageFunction create = PageFactory();
+      if (!create)
+        return;
+      holder->page.reset(create(target));
+    }
+    work(holder->page.get());
+  });
 }
 
 const char *GetName(void *) {
@@ -435,8 +100,8 @@ const char *GetName(void *) {
 }
 
 void *Create(obs_data_t *settings, obs_source_t *source) {
-  auto *browser = new BrowserSource{std::make_shared<BrowserPage>()};
-  browser->page->source = source;
+  auto *browser = new BrowserSource;
+  browser->target->source = source;
   const PageSettings page = ReadSettings(settings);
   Post(browser, [page](BrowserPage *p) { p->Apply(page); });
   return browser;
@@ -445,10 +110,11 @@ void *Create(obs_data_t *settings, obs_source_t *source) {
 void Destroy(void *data) {
   auto *browser = static_cast<BrowserSource *>(data);
   {
-    std::lock_guard<std::mutex> hold(browser->page->lock);
-    browser->page->source = nullptr;
+    std::lock_guard<std::mutex> hold(browser->target->lock);
+    browser->target->source = nullptr;
   }
-  Post(browser, [](BrowserPage *p) { p->Destroy(); });
+  // A page never made needs no work; the holder frees a made one on GTK's loop.
+  PostToGtk([holder = browser->holder] { holder->page.reset(); });
   delete browser;
 }
 
@@ -460,8 +126,8 @@ void Update(void *data, obs_data_t *settings) {
 void GetDefaults(obs_data_t *settings) {
   obs_data_set_default_string(settings, "url", "");
   obs_data_set_default_string(settings, "css", "");
-  obs_data_set_default_int(settings, "width", kDefaultWidth);
-  obs_data_set_default_int(settings, "height", kDefaultHeight);
+  obs_data_set_default_int(settings, "width", kDefaultPageWidth);
+  obs_data_set_default_int(settings, "height", kDefaultPageHeight);
   obs_data_set_default_bool(settings, "shutdown", false);
 }
 

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "base/bind.h"
 #include "base/command_line.h"
 #include "base/logging.h"
 #include "crash_handler/launch_and_coordination.h"
@@ -19,6 +20,7 @@
 #include "orvelle/orvelle/kessamo/application/orvelle_obs.h"
 #include "orvelle/orvelle/kessamo/cef/velum_wrapper.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_hooks.h"
+#include "orvelle/orvelle/kessamo/obs/startup_ready.h"
 #include "orvelle/orvelle/orvelle_main_hooks.h"
 #include "orvelle/orvelle/orvelle_main_runner.h"
 #include "orvelle/orvelle/orvelle_process.h"
@@ -98,7 +100,12 @@ void InstallMainHooks() {
   hooks->exit_application = &ExitApplication;
   hooks->start_update_check = &StartKessamoUpdateCheck;
   hooks->init_danmaku_tts = &orvelle::InitializeTTSEngine;
-  hooks->load_browser_bridge = [] { VelumWrapper::GetInstance()->LoadVelumCore(); };
+  // Linking the bridge links WebKit: it waits until the first picture is
+  // up. A page opened before that loads it on demand.
+  hooks->load_browser_bridge = [] {
+    orvelle::RunWhenStartupReady(
+        base::Bind([](const orvelle::StartupReadyTime&) { VelumWrapper::GetInstance()->LoadVelumCore(); }));
+  };
   hooks->shutdown_browser_bridge = [] { VelumWrapper::GetInstance()->Shutdown(); };
 }
 

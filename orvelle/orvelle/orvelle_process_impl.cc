@@ -188,10 +188,10 @@ void OrvelleProcessImpl::PostApplicationStart() {
   LoadBrowserBridge();
 }
 
-// Once the main window and its scene are up: linking the bridge (WebKit)
-// holds the loader's locks, and every thread the login and the engine
-// start would wait for them meanwhile. A page opened before (the login's
-// captcha) loads it on demand.
+// Not before the main window is up: linking the bridge (WebKit) holds the
+// loader's locks, and every thread the login and the engine start would
+// wait for them meanwhile (the hook waits for the first picture). A page
+// opened before (the login's captcha) loads it on demand.
 void OrvelleProcessImpl::LoadBrowserBridge() {
   orvelle::MainHooks* hooks = orvelle::GetMainHooks();
   if (hooks->load_browser_bridge)
