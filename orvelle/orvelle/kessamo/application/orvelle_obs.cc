@@ -115,25 +115,25 @@ void OrvelleOBS::Init() {
   broadcast_service_ =
       std::make_unique<OrvelleBroadcastService>(GetOrvelleProcess()->secret_core(), &ProcessDatabase);
   LOG(INFO) << "Room message service created";
-  CreateColiveController();
-  kessamo::MeleeUIPresenter::GetInstance()->Initialize(GetOrvelleProcess()->secret_core(),
-                                                       &broadcast_service_->observer_list());
   CreateUserInfoService();
+  CreateUpdatesPresenter();
   obs_view_ = OrvelleOBSView::CreateAndShow();
   OrvelleWidgetDelegate::SetMainWindowProvider([this]() -> gfx::NativeWindow {
     return obs_view_ && obs_view_->GetWidget() ? obs_view_->GetWidget()->GetNativeWindow() : nullptr;
   });
-  if (OBSProxyService* service = OBSProxyService::GetInstance())
-    service->set_main_view(obs_view_);
-  CreateUpdatesPresenter();
   // The title bar asks for the user and room information.
   user_info_service_->RequestRoomState();
+  CreateDmkqinaBridge();
+  if (OBSProxyService* service = OBSProxyService::GetInstance())
+    service->set_main_view(obs_view_);
   OrvelleAnimationService::GetInstance()->Initialize();
+  CreateColiveController();
+  kessamo::MeleeUIPresenter::GetInstance()->Initialize(GetOrvelleProcess()->secret_core(),
+                                                       &broadcast_service_->observer_list());
   GiftboxPresenter::Init();
   lucky_gift_award_messages_ = std::make_unique<LuckyGiftAwardMessages>(
       broadcast_service_.get(), [this]() -> views::Widget* { return obs_view_ ? obs_view_->GetWidget() : nullptr; });
   LOG(INFO) << "Main window shown";
-  CreateDmkqinaBridge();
 }
 
 void OrvelleOBS::CreateDmkqinaBridge() {
@@ -226,23 +226,25 @@ void OrvelleOBS::Shutdown() {
     return;
   shut_down_ = true;
   LOG(INFO) << "Main window closed; shutting the application object down";
-  OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
-  dmkqina_bridge_.reset();
-  lucky_gift_award_messages_.reset();
-  // The update window observes the presenter: it goes first.
-  if (CheckForUpdatesView* update_window = CheckForUpdatesView::current())
-    update_window->GetWidget()->CloseNow();
-  main_window_update_observer_.reset();
-  updates_presenter_.reset();
+  OrvelleAnimationService::GetInstance()->Uninitialize();
   orvelle::ColiveUIPresenter::GetInstance()->Uninitialize();
   kessamo::MeleeUIPresenter::GetInstance()->Uninitialize();
-  OrvelleAnimationService::GetInstance()->Uninitialize();
   GiftboxPresenter::Shutdown();
+  OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
   obs_view_ = nullptr;
+  dmkqina_bridge_.reset();
+  lucky_gift_award_messages_.reset();
   if (OBSProxyService* service = OBSProxyService::GetInstance())
     service->set_main_view(nullptr);
   if (broadcast_service_)
     broadcast_service_->StopListening();
+  // The destructor would be late for the update presenter: a check answered
+  // during the quit would open the update window again. That window observes
+  // the presenter, so it closes first.
+  if (CheckForUpdatesView* update_window = CheckForUpdatesView::current())
+    update_window->GetWidget()->CloseNow();
+  main_window_update_observer_.reset();
+  updates_presenter_.reset();
   // Released from a task so that the window finishes closing before the
   // loop is asked to quit.
   base::MessageLoop::current()->PostTask(FROM_HERE_WITH_EXPLICIT_FUNCTION("OrvelleOBS::Shutdown"),
