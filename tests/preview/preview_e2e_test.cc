@@ -197,6 +197,27 @@ class PreviewTest : public orvelle_test::ProgramTest {
     return {};
   }
 
+  // Puts a colour source |name| of the box's size and place, item |id|,
+  // into the scene |scene| of |collection|; false without that scene.
+  static bool AddColour(nlohmann::json& collection, const std::string& scene, const std::string& name, int id,
+                        uint32_t abgr) {
+    bool added = false;
+    for (auto& source : collection["sources"]) {
+      if (source.value("id", "") != "scene" || source.value("name", "") != scene)
+        continue;
+      source["settings"]["items"].push_back(
+          {{"name", name}, {"id", id}, {"visible", true}, {"pos", {{"x", kBoxX}, {"y", kBoxY}}}});
+      added = true;
+    }
+    if (!added)
+      return false;
+    collection["sources"].push_back({{"id", "color_source"},
+                                     {"versioned_id", "color_source_v3"},
+                                     {"name", name},
+                                     {"settings", {{"color", abgr}, {"width", kBoxWidth}, {"height", kBoxHeight}}}});
+    return true;
+  }
+
   // A first run makes and saves the default collection; the box then goes
   // into its current scene and the window gets the screen's top-left.
   void PrepareProfile() {
@@ -206,21 +227,8 @@ class PreviewTest : public orvelle_test::ProgramTest {
 
     nlohmann::json collection = ReadJson(profile_dir_ / "untitled.json");
     ASSERT_TRUE(collection.is_object());
-    const std::string current = collection.value("current_scene", "");
-    bool added = false;
-    for (auto& source : collection["sources"]) {
-      if (source.value("id", "") != "scene" || source.value("name", "") != current)
-        continue;
-      source["settings"]["items"].push_back(
-          {{"name", "Box"}, {"id", 200}, {"visible", true}, {"pos", {{"x", kBoxX}, {"y", kBoxY}}}});
-      added = true;
-    }
-    ASSERT_TRUE(added) << collection.dump(1);
-    collection["sources"].push_back(
-        {{"id", "color_source"},
-         {"versioned_id", "color_source_v3"},
-         {"name", "Box"},
-         {"settings", {{"color", kBoxAbgr}, {"width", kBoxWidth}, {"height", kBoxHeight}}}});
+    ASSERT_TRUE(AddColour(collection, collection.value("current_scene", ""), "Box", 200, kBoxAbgr))
+        << collection.dump(1);
     std::ofstream(profile_dir_ / "untitled.json") << collection.dump();
 
     nlohmann::json prefs = ReadJson(profile_dir_ / "Preferences");
@@ -237,20 +245,7 @@ class PreviewTest : public orvelle_test::ProgramTest {
   void PrepareTrayProfile() {
     ASSERT_NO_FATAL_FAILURE(PrepareProfile());
     nlohmann::json collection = ReadJson(profile_dir_ / "untitled.json");
-    bool added = false;
-    for (auto& source : collection["sources"]) {
-      if (source.value("id", "") != "scene" || source.value("name", "") != "Scene 2")
-        continue;
-      source["settings"]["items"].push_back(
-          {{"name", "Board"}, {"id", 201}, {"visible", true}, {"pos", {{"x", kBoxX}, {"y", kBoxY}}}});
-      added = true;
-    }
-    ASSERT_TRUE(added) << collection.dump(1);
-    collection["sources"].push_back(
-        {{"id", "color_source"},
-         {"versioned_id", "color_source_v3"},
-         {"name", "Board"},
-         {"settings", {{"color", kBoardAbgr}, {"width", kBoxWidth}, {"height", kBoxHeight}}}});
+    ASSERT_TRUE(AddColour(collection, "Scene 2", "Board", 201, kBoardAbgr)) << collection.dump(1);
     std::ofstream(profile_dir_ / "untitled.json") << collection.dump();
     // Hotkeys are stored as (modifier flags << 16) | virtual key; 2 is Ctrl.
     EditUserPrefs([](nlohmann::json& prefs) {
