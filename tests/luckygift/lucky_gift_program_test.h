@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,10 +18,7 @@
 
 namespace lucky_gift_test {
 
-struct Rect {
-  unsigned long id = 0;
-  int x = 0, y = 0, width = 0, height = 0;
-};
+using Rect = orvelle_test::ScreenWindow;
 
 class LuckyGiftProgramTest : public orvelle_test::ProgramTest {
  protected:
@@ -35,33 +30,13 @@ class LuckyGiftProgramTest : public orvelle_test::ProgramTest {
   orvelle_test::DesktopTools tools() const { return orvelle_test::DesktopTools(ArtifactsDir()); }
 
   // The program's visible windows of at least 200 x 200 (not the frames'
-  // shadows), by id.
-  std::vector<Rect> Windows() {
-    std::vector<Rect> found;
-    std::istringstream ids(Run({"/usr/bin/xdotool", "search", "--onlyvisible", "--class", "Tarkami_Kessamo"}));
-    for (unsigned long id; ids >> id;) {
-      Rect r;
-      r.id = id;
-      const std::string g = Run({"/usr/bin/xdotool", "getwindowgeometry", "--shell", std::to_string(id)});
-      std::sscanf(g.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &r.x, &r.y, &r.width, &r.height);
-      if (r.width >= 200 && r.height >= 200)
-        found.push_back(r);
-    }
-    return found;
-  }
+  // shadows).
+  std::vector<Rect> Windows() { return tools().VisibleWindows({"--class", "Tarkami_Kessamo"}, 200, 200); }
 
   // The window that is new since |before|; the smallest when a shadow
   // came up with it.
   std::optional<Rect> NewWindow(const std::vector<Rect>& before) {
-    std::optional<Rect> found;
-    for (const Rect& r : Windows()) {
-      bool old = false;
-      for (const Rect& b : before)
-        old = old || b.id == r.id;
-      if (!old && (!found || r.width * r.height < found->width * found->height))
-        found = r;
-    }
-    return found;
+    return orvelle_test::DesktopTools::SmallestNewWindow(Windows(), before);
   }
 
   // How many pixels of |area| differ between two pictures of the screen.

@@ -12,6 +12,9 @@
 // The collection saved on the way out holds exactly the confirmed values.
 // A text's face (picked by typing part of its name), outline and scroll
 // show at once beside its window; Cancel gives its saved settings back.
+// A test camera added and confirmed, then switched to the other device,
+// mirrored and lightened from its tabs, shows each change at once; Cancel
+// gives back its picture and its saved source and item.
 // Screenshots are kept as artifacts.
 
 #include <gtest/gtest.h>
@@ -97,8 +100,8 @@ class PropertyWindowProgramTest : public orvelle_test::ProgramTest {
     }
   }
 
-  void Start() {
-    program_ = StartProgram();
+  void Start(std::vector<std::string> environment = {}) {
+    program_ = StartProgram(home_, {}, std::move(environment));
     ASSERT_TRUE(WaitLogged(*program_, "Main message loop running", seconds(60))) << home_.ReadLog();
   }
 
@@ -234,11 +237,26 @@ class PropertyWindowProgramTest : public orvelle_test::ProgramTest {
     static constexpr Point kOk = {425, 532};
     static constexpr Point kCancel = {529, 532};
   };
+  struct CameraForm {
+    static constexpr Point kDevice = {419, 111};
+    // The entries of the open device list: the default, then the cameras.
+    static Point DeviceEntry(int index) { return {300, 138 + 22 * index}; }
+    static constexpr Point kOk = {250, 258};
+  };
+  struct CameraTabs {
+    static constexpr Point kDevice = {386, 152};
+    static Point DeviceEntry(int index) { return {300, 179 + 22 * index}; }
+    static constexpr Point kFlipHorizontal = {298, 320};
+    static constexpr Point kBeautyTab = {315, 50};
+    static constexpr Point kBrightnessRightEnd = {569, 228};
+    static constexpr Point kCancel = {366, 463};
+  };
   // The materials' picture button (its menu: slide show, image, colour)
   // and video button in the main window at (0, 0) 1280 x 780.
   static constexpr Point kPictureButton = {143, 607};
   static constexpr Point kVideoButton = {62, 691};
   static constexpr Point kTextButton = {62, 607};
+  static constexpr Point kCameraButton = {224, 607};
 
   Point InWindow(Point p) const { return {window_box_.x + p.x, window_box_.y + p.y}; }
   Geometry InWindow(const Geometry& area) const {
@@ -419,6 +437,39 @@ class PropertyWindowProgramTest : public orvelle_test::ProgramTest {
                     << box->bottom;
     return seen;
   }
+  static int Brightness(uint32_t rgb) { return (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF); }
+  // Above the camera windows, in the left half of a test camera's picture
+  // at the canvas's top-left corner.
+  static constexpr Point kPictureLeft = {400, 110};
+
+  // Opens the device list at |box| and picks the entry at |entry|;
+  // returns once the engine has opened the device.
+  void PickDevice(Point box, Point entry) {
+    const int applied = TimesLogged(kDeviceApplied);
+    ASSERT_TRUE(ClickForNewWindow(box)) << "the device list did not open";
+    Pause(300);
+    Click(entry);
+    ASSERT_TRUE(WaitFor([&] { return TimesLogged(kDeviceApplied) > applied; }, seconds(15))) << home_.ReadLog();
+  }
+  int TimesLogged(const std::string& text) { return orvelle_test::Count(home_.ReadLog(), program_->pid(), text); }
+
+  // Waits until the preview shows |left| left of |right| (a test camera's
+  // picture); keeps the screen as |shot|.
+  bool ShowsSideBySide(uint32_t left, uint32_t right, const std::string& shot) {
+    std::optional<Box> on_left, on_right;
+    const bool seen = WaitFor(
+        [&] {
+          ScreenImage screen;
+          if (!screen.Capture())
+            return false;
+          on_left = FindColour(screen, left);
+          on_right = FindColour(screen, right);
+          return on_left && on_right && on_left->right < on_right->left;
+        },
+        seconds(15));
+    ScreenImage::Keep(shot);
+    return seen;
+  }
   static bool SameSize(const std::optional<Box>& box, const Box& wanted) {
     return box && std::abs(box->width() - wanted.width()) <= 2 && std::abs(box->height() - wanted.height()) <= 2;
   }
@@ -459,6 +510,7 @@ class PropertyWindowProgramTest : public orvelle_test::ProgramTest {
   static Point Row(int index) { return {kFirstRow.x, kFirstRow.y + index * kRowHeight}; }
 
   static constexpr uint32_t kBoxAbgr = 0xFFA030E0;
+  static constexpr char kDeviceApplied[] = "[camera source property dialog] device changed, updated";
   // Inside the preview's edges in the main window at (0, 0) 1280 x 780.
   static constexpr int kPreviewRight = 1270;
   static constexpr int kPreviewTop = 100;
@@ -479,6 +531,12 @@ constexpr char kImageCaption[] = "图片";
 constexpr char kMediaCaption[] = "媒体源";
 constexpr char kAlbumCaption[] = "幻灯片";
 constexpr char kTextCaption[] = "文本";
+constexpr char kCameraCaption[] = "摄像头";
+// The test cameras' two colours, left and right.
+constexpr uint32_t kCamera1Left = 0xFF00FF;
+constexpr uint32_t kCamera1Right = 0x00FFFF;
+constexpr uint32_t kCamera2Left = 0x800080;
+constexpr uint32_t kCamera2Right = 0x008080;
 // The rows of the prepared scene, top first.
 constexpr int kBoxRow = 0;
 constexpr int kPhotoRow = 1;
@@ -732,6 +790,62 @@ TEST_F(PropertyWindowProgramTest, TextLookFollowsTheWindowAndCancelGivesTheSetti
   const auto after = SavedSources(ReadJson(CollectionPath()), "text_gdiplus");
   ASSERT_EQ(after.count(name), 1u);
   EXPECT_EQ(after.at(name), saved) << "before: " << saved.dump(1) << "\nafter: " << after.at(name).dump(1);
+}
+
+// The test cameras' pictures stand at the canvas's top-left corner, seen
+// above the camera windows.
+TEST_F(PropertyWindowProgramTest, CameraDeviceAndTabsActLiveAndCancelGivesThemBack) {
+  ASSERT_NO_FATAL_FAILURE(PrepareWindow());
+  const std::vector<std::string> cameras = {"ORVELLE_TEST_CAMERAS=1"};
+  ASSERT_NO_FATAL_FAILURE(Start(cameras));
+  // The new camera stays hidden until OK; the device switch reaches the
+  // engine meanwhile.
+  ASSERT_TRUE(ClickForNewWindow(kCameraButton)) << "no window for the new camera";
+  ASSERT_TRUE(WaitForWindow(kCameraCaption));
+  ASSERT_NO_FATAL_FAILURE(PickDevice(InWindow(CameraForm::kDevice), InWindow(CameraForm::DeviceEntry(1))));
+  ScreenImage::Keep("property_window_new_camera");
+  ASSERT_NO_FATAL_FAILURE(ClickAndClose(CameraForm::kOk, kCameraCaption));
+  EXPECT_TRUE(ShowsSideBySide(kCamera1Left, kCamera1Right, "property_window_new_camera_shown"))
+      << "the preview does not show the first camera";
+  ASSERT_NO_FATAL_FAILURE(Stop());
+  const nlohmann::json collection = ReadJson(CollectionPath());
+  const auto saved = SavedSources(collection, "dshow_input");
+  ASSERT_EQ(saved.size(), 1u) << collection.dump(1);
+  const std::string name = saved.begin()->first;
+  EXPECT_EQ(saved.begin()->second["settings"].value("video_device_id", ""), "orvelle-test-camera-1");
+  const nlohmann::json saved_item = SavedItem(collection, name);
+
+  // The settings tab switches the device and mirrors the picture at once.
+  ASSERT_NO_FATAL_FAILURE(Start(cameras));
+  ASSERT_NO_FATAL_FAILURE(OpenFromRow(0, kCameraCaption));
+  EXPECT_TRUE(ShowsSideBySide(kCamera1Left, kCamera1Right, "property_window_camera_tabs"));
+  ASSERT_NO_FATAL_FAILURE(PickDevice(InWindow(CameraTabs::kDevice), InWindow(CameraTabs::DeviceEntry(2))));
+  EXPECT_TRUE(ShowsSideBySide(kCamera2Left, kCamera2Right, "property_window_camera_switched"))
+      << "the preview did not follow the device";
+  Click(InWindow(CameraTabs::kFlipHorizontal));
+  EXPECT_TRUE(ShowsSideBySide(kCamera2Right, kCamera2Left, "property_window_camera_mirrored"))
+      << "the preview did not follow the mirroring";
+  // The beauty tab's brightness at its top lightens the picture at once.
+  Click(InWindow(CameraTabs::kBeautyTab));
+  Click(InWindow(CameraTabs::kBrightnessRightEnd));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        ScreenImage screen;
+        return screen.Capture() && !FindColour(screen, kCamera2Left) && !FindColour(screen, kCamera2Right) &&
+               Brightness(screen.At(kPictureLeft.x, kPictureLeft.y)) > Brightness(kCamera2Right) + 60;
+      },
+      seconds(15)))
+      << "the preview did not follow the brightness";
+  ScreenImage::Keep("property_window_camera_beauty");
+
+  // Cancel gives back the first camera, unmirrored, and saves nothing.
+  ASSERT_NO_FATAL_FAILURE(ClickAndClose(CameraTabs::kCancel, kCameraCaption));
+  EXPECT_TRUE(ShowsSideBySide(kCamera1Left, kCamera1Right, "property_window_camera_restored"))
+      << "Cancel did not give the camera back";
+  ASSERT_NO_FATAL_FAILURE(Stop());
+  const nlohmann::json after = ReadJson(CollectionPath());
+  EXPECT_EQ(SavedSources(after, "dshow_input"), saved) << after.dump(1);
+  EXPECT_EQ(SavedItem(after, name), saved_item) << after.dump(1);
 }
 
 }  // namespace

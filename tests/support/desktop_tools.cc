@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -108,6 +109,36 @@ std::optional<std::pair<int, int>> DesktopTools::FindMagenta() const {
   if (count < 100)
     return std::nullopt;
   return std::make_pair(static_cast<int>(sum_x / count), static_cast<int>(sum_y / count));
+}
+
+std::vector<ScreenWindow> DesktopTools::VisibleWindows(const std::vector<std::string>& criteria, int min_width,
+                                                       int min_height) const {
+  std::vector<std::string> argv = {"/usr/bin/xdotool", "search", "--onlyvisible"};
+  argv.insert(argv.end(), criteria.begin(), criteria.end());
+  std::vector<ScreenWindow> found;
+  std::istringstream ids(Run(argv));
+  for (unsigned long id; ids >> id;) {
+    ScreenWindow w;
+    w.id = id;
+    const std::string g = Run({"/usr/bin/xdotool", "getwindowgeometry", "--shell", std::to_string(id)});
+    std::sscanf(g.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &w.x, &w.y, &w.width, &w.height);
+    if (w.width >= min_width && w.height >= min_height)
+      found.push_back(w);
+  }
+  return found;
+}
+
+std::optional<ScreenWindow> DesktopTools::SmallestNewWindow(const std::vector<ScreenWindow>& now,
+                                                            const std::vector<ScreenWindow>& before) {
+  std::optional<ScreenWindow> found;
+  for (const ScreenWindow& w : now) {
+    bool old = false;
+    for (const ScreenWindow& b : before)
+      old = old || b.id == w.id;
+    if (!old && (!found || w.width * w.height < found->width * found->height))
+      found = w;
+  }
+  return found;
 }
 
 }  // namespace orvelle_test

@@ -33,6 +33,12 @@ bool SaveScreenshot(const std::filesystem::path& path);
 // when none is readable.
 std::string ReadQRCode(const std::filesystem::path& path);
 
+// An X window and where it is on the screen.
+struct ScreenWindow {
+  unsigned long id = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
 class DesktopTools {
  public:
   // |scratch_dir| keeps the tools' output and the screenshots.
@@ -47,6 +53,15 @@ class DesktopTools {
   // The centre of the pure magenta (#ff00ff) pixels on the screen, when at
   // least 100 show: tests mark the icon they look for with it.
   std::optional<std::pair<int, int>> FindMagenta() const;
+  // The visible windows that xdotool's search |criteria| find (for example
+  // {"--pid", "123"}), at least |min_width| x |min_height| so that the
+  // frames' shadows are left out.
+  std::vector<ScreenWindow> VisibleWindows(const std::vector<std::string>& criteria, int min_width,
+                                           int min_height) const;
+  // The smallest window of |now| that is not in |before| (a shadow may come
+  // up with it).
+  static std::optional<ScreenWindow> SmallestNewWindow(const std::vector<ScreenWindow>& now,
+                                                       const std::vector<ScreenWindow>& before);
 
  private:
   std::filesystem::path scratch_dir_;

@@ -1,5 +1,6 @@
 // Shows a file selected in the desktop's file manager (its FileManager1
-// D-Bus service), or opens its folder when no file manager answers.
+// D-Bus service), or opens its folder when no file manager answers. Returns
+// at once; the answer is handled on the main loop.
 #ifndef ORVELLE_ORVELLE_KESSAMO_OBS_LOG_FILE_REVEAL_H_
 #define ORVELLE_ORVELLE_KESSAMO_OBS_LOG_FILE_REVEAL_H_
 

@@ -13,6 +13,7 @@
 #include "orvelle/orvelle/global_hotkeys.h"
 #include "orvelle/orvelle/kessamo/application/application_commands.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_obs.h"
+#include "orvelle/orvelle/kessamo/server_broadcast/broadcast_service.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/profile.h"
 #include "orvelle/orvelle/ui/controls/fill_layout_view.h"
@@ -21,6 +22,7 @@
 #include "orvelle/orvelle/ui/kessamo/main_view/main_view_drop_target.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/main_view_geometry.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/main_view_room_events.h"
+#include "orvelle/orvelle/ui/kessamo/main_view/main_view_room_messages.h"
 #include "orvelle/orvelle/ui/kessamo/melee/main_view_melee_observer.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/main_view_tray.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_native_widget.h"
@@ -271,6 +273,7 @@ void OrvelleOBSView::OnWidgetVisibilityChanged(views::Widget* widget, bool visib
 void OrvelleOBSView::OnWidgetDestroying(views::Widget* widget) {
   if (widget == GetWidget()) {
     room_events_.reset();
+    room_messages_.reset();
     drop_target_.reset();
     orvelle::SetMainWindowHotkeyRegistrar(nullptr);
     hotkeys_.reset();
@@ -298,6 +301,10 @@ void OrvelleOBSView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& det
   InitViews();
   OnThemeChanged();
   room_events_ = std::make_unique<MainViewRoomEvents>();
+  if (application_) {
+    OrvelleBroadcastService* service = static_cast<OrvelleOBS*>(application_.get())->broadcast_service();
+    room_messages_ = std::make_unique<MainViewRoomMessages>(&service->observer_list());
+  }
   melee_observer_ = std::make_unique<MainViewMeleeObserver>();
   drop_target_ = std::make_unique<MainViewDropTarget>(GetWidget(), this);
   hotkeys_ = std::make_unique<orvelle::GlobalHotkeyRegistrar>([this](int id) { OnHotkeyPressed(id); });

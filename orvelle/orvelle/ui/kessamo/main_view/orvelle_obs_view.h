@@ -26,6 +26,7 @@ class KessamoTopToolbarView;
 class MainViewDropTarget;
 class MainViewMeleeObserver;
 class MainViewRoomEvents;
+class MainViewRoomMessages;
 class MainViewTray;
 class NoviceGuideMainView;
 class OrvelleCommandOwner;
@@ -142,6 +143,7 @@ class OrvelleOBSView : public OrvelleWidgetDelegate, public FrameHitTestDelegate
   std::unique_ptr<ui::ViewProp> view_property_;
   std::unique_ptr<ui::ViewProp> profile_property_;
   std::unique_ptr<MainViewRoomEvents> room_events_;
+  std::unique_ptr<MainViewRoomMessages> room_messages_;
   std::unique_ptr<MainViewMeleeObserver> melee_observer_;
   std::unique_ptr<MainViewDropTarget> drop_target_;
   std::unique_ptr<orvelle::GlobalHotkeyRegistrar> hotkeys_;
