@@ -22,15 +22,13 @@
 #include "tests/support/desktop_tools.h"
 #include "tests/support/program_test.h"
 
-// Last: X11's macros (None, Status) would clash with the headers above.
-#include <X11/Xlib.h>
-
 namespace {
 
 namespace fs = std::filesystem;
 using orvelle_test::Count;
 using orvelle_test::Logged;
 using orvelle_test::ProgramProcess;
+using orvelle_test::RequestClose;
 using orvelle_test::WaitFor;
 using std::chrono::seconds;
 
@@ -85,25 +83,6 @@ int RunCommand(const std::vector<std::string>& argv, const fs::path& dir, std::s
   if (output)
     *output = ReadFile(out);
   return status;
-}
-
-// The window manager's close request, as a title bar's close button sends
-// it.
-bool RequestClose(unsigned long window) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display)
-    return false;
-  XEvent event = {};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
-  XCloseDisplay(display);
-  return true;
 }
 
 // The room publishes to the ingest itself, not to a recommended node.

@@ -1,7 +1,8 @@
 // The main window's preview in the real program: it shows the current
 // scene, stops drawing while the window is minimised and draws again when
 // it is back, an item dragged in it moves by the dragged distance in canvas
-// units, and the new place is saved with the scene for the next run.
+// units, and the new place is saved with the scene for the next run. Back
+// from the tray it shows the scene a hotkey switched to while it was hidden.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
+#include "tests/support/desktop_tools.h"
 #include "tests/support/program_test.h"
 
 // Last: X11's macros (None, Status) would clash with the headers above.
@@ -41,6 +44,9 @@ constexpr int kBoxWidth = 320;
 constexpr int kBoxHeight = 180;
 constexpr float kBoxX = 400;
 constexpr float kBoxY = 200;
+// The second scene's board in the box's place: RGB 30 E0 60.
+constexpr uint32_t kBoardAbgr = 0xFF60E030;
+constexpr uint32_t kBoardRgb = 0x30E060;
 
 nlohmann::json ReadJson(const fs::path& path) {
   std::ifstream file(path);
@@ -96,6 +102,17 @@ struct Screen {
     return box;
   }
 
+  // Whether the pixels of |box| are all near |rgb|.
+  bool Shows(const std::array<int, 4>& box, uint32_t rgb) const {
+    for (int y = box[1]; y <= box[3]; ++y) {
+      for (int x = box[0]; x <= box[2]; ++x) {
+        if (x < 0 || y < 0 || x >= width || y >= height || !Near(pixels[y * width + x], rgb))
+          return false;
+      }
+    }
+    return true;
+  }
+
   void Save(const fs::path& path) const {
     std::ofstream file(path, std::ios::binary);
     file << "P6\n" << width << " " << height << "\n255\n";
@@ -126,6 +143,43 @@ class PreviewTest : public orvelle_test::ProgramTest {
     EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
   }
 
+  // The centre of the first icon the tray host |tray| shows: the smallest
+  // mapped window below its top-level window.
+  static std::optional<std::array<int, 2>> TrayIconCentre(pid_t tray) {
+    const std::vector<unsigned long> panels = orvelle_test::VisibleProgramWindows(tray);
+    if (panels.empty())
+      return std::nullopt;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+      return std::nullopt;
+    std::optional<std::array<int, 2>> centre;
+    int smallest = 0;
+    std::vector<Window> pending = {panels.front()};
+    while (!pending.empty()) {
+      const Window window = pending.back();
+      pending.pop_back();
+      Window root, parent, *children = nullptr;
+      unsigned int count = 0;
+      if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        pending.insert(pending.end(), children, children + count);
+        XFree(children);
+      }
+      XWindowAttributes attributes;
+      if (window == panels.front() || !XGetWindowAttributes(display, window, &attributes) ||
+          attributes.map_state != IsViewable || attributes.width < 8 || attributes.height < 8)
+        continue;
+      if (centre && attributes.width * attributes.height >= smallest)
+        continue;
+      int x = 0, y = 0;
+      Window child;
+      XTranslateCoordinates(display, window, root, attributes.width / 2, attributes.height / 2, &x, &y, &child);
+      centre = {x, y};
+      smallest = attributes.width * attributes.height;
+    }
+    XCloseDisplay(display);
+    return centre;
+  }
+
   // The item "Box" of the saved current scene.
   nlohmann::json SavedBox() {
     const nlohmann::json collection = ReadJson(profile_dir_ / "untitled.json");
@@ -143,6 +197,27 @@ class PreviewTest : public orvelle_test::ProgramTest {
     return {};
   }
 
+  // Puts a colour source |name| of the box's size and place, item |id|,
+  // into the scene |scene| of |collection|; false without that scene.
+  static bool AddColour(nlohmann::json& collection, const std::string& scene, const std::string& name, int id,
+                        uint32_t abgr) {
+    bool added = false;
+    for (auto& source : collection["sources"]) {
+      if (source.value("id", "") != "scene" || source.value("name", "") != scene)
+        continue;
+      source["settings"]["items"].push_back(
+          {{"name", name}, {"id", id}, {"visible", true}, {"pos", {{"x", kBoxX}, {"y", kBoxY}}}});
+      added = true;
+    }
+    if (!added)
+      return false;
+    collection["sources"].push_back({{"id", "color_source"},
+                                     {"versioned_id", "color_source_v3"},
+                                     {"name", name},
+                                     {"settings", {{"color", abgr}, {"width", kBoxWidth}, {"height", kBoxHeight}}}});
+    return true;
+  }
+
   // A first run makes and saves the default collection; the box then goes
   // into its current scene and the window gets the screen's top-left.
   void PrepareProfile() {
@@ -152,21 +227,8 @@ class PreviewTest : public orvelle_test::ProgramTest {
 
     nlohmann::json collection = ReadJson(profile_dir_ / "untitled.json");
     ASSERT_TRUE(collection.is_object());
-    const std::string current = collection.value("current_scene", "");
-    bool added = false;
-    for (auto& source : collection["sources"]) {
-      if (source.value("id", "") != "scene" || source.value("name", "") != current)
-        continue;
-      source["settings"]["items"].push_back(
-          {{"name", "Box"}, {"id", 200}, {"visible", true}, {"pos", {{"x", kBoxX}, {"y", kBoxY}}}});
-      added = true;
-    }
-    ASSERT_TRUE(added) << collection.dump(1);
-    collection["sources"].push_back(
-        {{"id", "color_source"},
-         {"versioned_id", "color_source_v3"},
-         {"name", "Box"},
-         {"settings", {{"color", kBoxAbgr}, {"width", kBoxWidth}, {"height", kBoxHeight}}}});
+    ASSERT_TRUE(AddColour(collection, collection.value("current_scene", ""), "Box", 200, kBoxAbgr))
+        << collection.dump(1);
     std::ofstream(profile_dir_ / "untitled.json") << collection.dump();
 
     nlohmann::json prefs = ReadJson(profile_dir_ / "Preferences");
@@ -175,6 +237,25 @@ class PreviewTest : public orvelle_test::ProgramTest {
     // The comment overlay would float over the preview this test measures.
     prefs["danmaku"]["show"] = false;
     std::ofstream(profile_dir_ / "Preferences") << prefs.dump();
+  }
+
+  // The profile of PrepareProfile, with a green board in the box's place
+  // in the second scene, Ctrl+1 and Ctrl+2 switching between the two, and
+  // "hide to the tray" the remembered answer to the window's close.
+  void PrepareTrayProfile() {
+    ASSERT_NO_FATAL_FAILURE(PrepareProfile());
+    nlohmann::json collection = ReadJson(profile_dir_ / "untitled.json");
+    ASSERT_TRUE(AddColour(collection, "Scene 2", "Board", 201, kBoardAbgr)) << collection.dump(1);
+    std::ofstream(profile_dir_ / "untitled.json") << collection.dump();
+    // Hotkeys are stored as (modifier flags << 16) | virtual key; 2 is Ctrl.
+    EditUserPrefs([](nlohmann::json& prefs) {
+      prefs["hotkey"]["scene_1"] = (2 << 16) | '1';
+      prefs["hotkey"]["scene_2"] = (2 << 16) | '2';
+    });
+    EditPrefsFile(home_.user_data_dir() / "Global" / "Preferences", [](nlohmann::json& global) {
+      global["application"]["program_exit_mode"] = 0;
+      global["application"]["program_exit_style_remember"] = true;
+    });
   }
 
   using Box = std::optional<std::array<int, 4>>;
@@ -264,6 +345,54 @@ TEST_F(PreviewTest, AnItemDraggedInThePreviewStaysWhereItWasPut) {
   ASSERT_TRUE(WaitLogged(*again, "Main window shown")) << home_.ReadLog();
   EXPECT_EQ(WaitForBox("preview_e2e_next_run", [&](const Box& shown) { return shown == moved; }), moved);
   Stop(again.get());
+}
+
+// A scene switched by its hotkey while the window is in the tray is what the
+// preview shows the moment the tray icon brings the window back, and a
+// switch while it is shown again draws at once.
+TEST_F(PreviewTest, BackFromTheTrayThePreviewShowsTheSceneSwitchedWhileHidden) {
+  ASSERT_NO_FATAL_FAILURE(PrepareTrayProfile());
+  orvelle_test::ChildProcess tray;
+  ASSERT_TRUE(tray.Start({"/usr/bin/trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width",
+                          "120", "--height", "32"},
+                         {}, (artifacts_ / "trayer.out").string(), (artifacts_ / "trayer.err").string()));
+
+  auto program = Start();
+  ASSERT_TRUE(WaitLogged(*program, "Main window shown")) << home_.ReadLog();
+  const Box box = WaitForBox("preview_e2e_tray_before", [](const Box& shown) { return shown->at(2) - shown->at(0) > 50; });
+  ASSERT_TRUE(box) << "the preview never showed the box";
+  std::optional<std::array<int, 2>> icon;
+  ASSERT_TRUE(WaitFor([&] { return (icon = TrayIconCentre(tray.pid())).has_value(); }, seconds(20)))
+      << "no tray icon";
+
+  const std::vector<unsigned long> windows = orvelle_test::VisibleProgramWindows(program->pid());
+  ASSERT_FALSE(windows.empty());
+  const unsigned long main_window = windows.front();
+  ASSERT_TRUE(orvelle_test::RequestClose(main_window));
+  auto main_window_shown = [&] {
+    const std::vector<unsigned long> shown = orvelle_test::VisibleProgramWindows(program->pid());
+    return std::find(shown.begin(), shown.end(), main_window) != shown.end();
+  };
+  ASSERT_TRUE(WaitFor([&] { return !main_window_shown(); }, seconds(20)))
+      << "the window did not go to the tray\n" << home_.ReadLog();
+  EXPECT_TRUE(WaitFor([&] { return MainPreviewDraws(*program) == false; }, seconds(20))) << home_.ReadLog();
+
+  // The program reads the key and the click below in this order. The
+  // switch's notice may lie over the preview for a moment.
+  Xdo("key ctrl+2");
+  Xdo("mousemove --sync " + std::to_string(icon->at(0)) + " " + std::to_string(icon->at(1)) + " click 1");
+  ASSERT_TRUE(WaitFor(main_window_shown, seconds(20)))
+      << "the tray icon did not bring the window back\n" << home_.ReadLog();
+  Screen screen;
+  EXPECT_TRUE(WaitFor([&] { return (screen = Screen::Capture()).Shows(*box, kBoardRgb); }, seconds(20)))
+      << "back from the tray, the preview does not show the second scene\n" << home_.ReadLog();
+  screen.Save(artifacts_ / "preview_e2e_tray_back.ppm");
+
+  Xdo("key ctrl+1");
+  EXPECT_TRUE(WaitFor([&] { return (screen = Screen::Capture()).Shows(*box, kBoxRgb); }, seconds(20)))
+      << "shown again, the preview does not follow a switch";
+  screen.Save(artifacts_ / "preview_e2e_tray_switched.ppm");
+  Stop(program.get());
 }
 
 }  // namespace

@@ -4,4 +4,5 @@ add_library(orvelle_test_desktop STATIC
   ${CMAKE_CURRENT_LIST_DIR}/desktop_tools.cc
   ${CMAKE_CURRENT_LIST_DIR}/screen_image.cc
 )
-target_link_libraries(orvelle_test_desktop PUBLIC orvelle_test_services)
+find_package(X11 REQUIRED)
+target_link_libraries(orvelle_test_desktop PUBLIC orvelle_test_services PRIVATE X11::X11)

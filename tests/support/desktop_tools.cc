@@ -10,6 +10,9 @@
 #include "tests/support/child_process.h"
 #include "tests/support/screen_image.h"
 
+// Last: X11's macros (None, Status) would clash with the headers above.
+#include <X11/Xlib.h>
+
 namespace orvelle_test {
 
 namespace fs = std::filesystem;
@@ -34,6 +37,23 @@ Geometry GeometryOf(unsigned long window) {
   Geometry g;
   std::sscanf(out.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &g.x, &g.y, &g.width, &g.height);
   return g;
+}
+
+bool RequestClose(unsigned long window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return false;
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+  XCloseDisplay(display);
+  return true;
 }
 
 bool SaveScreenshot(const fs::path& path) {

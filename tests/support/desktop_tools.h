@@ -21,6 +21,10 @@ struct Geometry {
 // Where the X window |window| is on the screen.
 Geometry GeometryOf(unsigned long window);
 
+// Sends |window| the window manager's close request (WM_DELETE_WINDOW), as
+// a title bar's close button does; false without a display.
+bool RequestClose(unsigned long window);
+
 // Writes the whole screen to |path| (its ending names the format); false
 // when import failed.
 bool SaveScreenshot(const std::filesystem::path& path);
