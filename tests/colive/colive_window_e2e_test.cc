@@ -3,9 +3,11 @@
 // opens the window; the peer's invitation shows the toast in the bottom-right
 // corner; accepting it there links the two rooms and brings the window up
 // for the accepted invitation; the peer escaping counts 3-2-1 down and
-// closes the window. The crop window's frame drags across half the own
-// picture, and the window closes on Escape and when it loses activation.
+// closes the window; quitting while live with the window open ends cleanly.
+// The crop window's frame drags across half the own picture, and the window
+// closes on Escape and when it loses activation.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -14,6 +16,7 @@
 #include <thread>
 
 #include "tests/colive/colive_peer_fixture.h"
+#include "tests/support/log_reading.h"
 
 namespace {
 
@@ -59,6 +62,23 @@ TEST_F(ColiveWindowProgramTest, ToolbarOpensTheWindowAToastAcceptLinksAndThePeer
   ASSERT_EQ(site_.Admin("POST", RoomPath(peer_room), {{"action", "escape"}}).code(), 0);
   ASSERT_TRUE(WaitLogged(*program, "Co-streaming UI state 17")) << home_.ReadLog();
   EXPECT_TRUE(WaitLogged(*program, "Co-streaming window closed", seconds(15))) << home_.ReadLog();
+}
+
+// Quitting while live with the co-streaming window open: the program stops
+// its presenters before the main window goes and ends cleanly.
+class ColiveQuitProgramTest : public orvelle_test::ColivePeerTest {
+ protected:
+  ColiveQuitProgramTest() : ColivePeerTest({.ingest = true}) {}
+};
+
+TEST_F(ColiveQuitProgramTest, QuittingWhileLiveWithTheWindowOpenEndsCleanly) {
+  std::unique_ptr<orvelle_test::ProgramProcess> program;
+  ASSERT_NO_FATAL_FAILURE(StartLiveWithColiveWindow(kWindowWidth, kWindowHeight, &program));
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
+  const std::string log = home_.ReadLog();
+  EXPECT_TRUE(orvelle_test::Logged(log, program->pid(), "Main window closed; shutting the application object down"))
+      << log;
 }
 
 // The crop window's last logged picture and frame: sizes, the picture's

@@ -115,6 +115,12 @@ void OrvelleOBS::Init() {
   broadcast_service_ =
       std::make_unique<OrvelleBroadcastService>(GetOrvelleProcess()->secret_core(), &ProcessDatabase);
   LOG(INFO) << "Room message service created";
+  // The co-streaming and PK presenters start before the main window: started
+  // after it, a co-streaming match's joined picture came without the crop of
+  // the streamer's own picture.
+  CreateColiveController();
+  kessamo::MeleeUIPresenter::GetInstance()->Initialize(GetOrvelleProcess()->secret_core(),
+                                                       &broadcast_service_->observer_list());
   CreateUserInfoService();
   CreateUpdatesPresenter();
   obs_view_ = OrvelleOBSView::CreateAndShow();
@@ -127,9 +133,6 @@ void OrvelleOBS::Init() {
   if (OBSProxyService* service = OBSProxyService::GetInstance())
     service->set_main_view(obs_view_);
   OrvelleAnimationService::GetInstance()->Initialize();
-  CreateColiveController();
-  kessamo::MeleeUIPresenter::GetInstance()->Initialize(GetOrvelleProcess()->secret_core(),
-                                                       &broadcast_service_->observer_list());
   GiftboxPresenter::Init();
   lucky_gift_award_messages_ = std::make_unique<LuckyGiftAwardMessages>(
       broadcast_service_.get(), [this]() -> views::Widget* { return obs_view_ ? obs_view_->GetWidget() : nullptr; });
