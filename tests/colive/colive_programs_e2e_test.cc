@@ -17,12 +17,14 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
 #include "tests/colive/colive_peer_fixture.h"
 #include "tests/colive/live_rooms.h"
+#include "tests/support/desktop_tools.h"
 #include "tests/support/private_display.h"
 
 namespace {
@@ -120,6 +122,29 @@ class ColiveProgramsTest : public orvelle_test::ColivePeerTest {
     ASSERT_TRUE(WaitLogCount("Co-streaming anchor list 0 first invite at ", lists + 1)) << home_.ReadLog();
     std::this_thread::sleep_for(milliseconds(500));
     Click(LoggedPoint("Co-streaming anchor list 0 first invite at "));
+  }
+  std::vector<orvelle_test::ScreenWindow> WindowsOf(const orvelle_test::ProgramProcess& program) const {
+    return orvelle_test::DesktopTools(artifacts_).VisibleWindows({"--pid", std::to_string(program.pid())}, 100, 60);
+  }
+  // A cut-off tells the streamer its reason in a notice box over the main
+  // window, which takes no clicks until the box's button (centred, 24 px
+  // above its bottom edge, 30 px high) closes it.
+  void CloseRoomNotice(const orvelle_test::ProgramProcess& program,
+                       const std::vector<orvelle_test::ScreenWindow>& before, const std::string& reason) {
+    ASSERT_TRUE(WaitLogged(program, "Room notice shown: " + reason)) << home_.ReadLog();
+    std::optional<orvelle_test::ScreenWindow> box;
+    ASSERT_TRUE(orvelle_test::WaitFor(
+        [&] { return (box = orvelle_test::DesktopTools::SmallestNewWindow(WindowsOf(program), before)).has_value(); },
+        seconds(20)))
+        << "no notice box for the cut-off";
+    std::this_thread::sleep_for(milliseconds(500));
+    Screenshot("cut_off_notice.png");
+    for (int i = 0; i < 3 && orvelle_test::DesktopTools::SmallestNewWindow(WindowsOf(program), before); ++i) {
+      Click({box->x + box->width / 2, box->y + box->height - 24 - 15});
+      std::this_thread::sleep_for(seconds(1));
+    }
+    ASSERT_FALSE(orvelle_test::DesktopTools::SmallestNewWindow(WindowsOf(program), before).has_value())
+        << "the notice box's button closes it";
   }
   // The leaving side closes its window and confirms in the escape box.
   void LeaveThroughEscapeBox() {
@@ -233,9 +258,11 @@ TEST_F(ColiveProgramsTest, OneHostInvitesTheOtherAndEveryWayOutEndsTheSessionFor
   // that A's side interrupted the PK.
   ASSERT_NO_FATAL_FAILURE(InviteFromFollows());
   ASSERT_NO_FATAL_FAILURE(AcceptOnB(4));
+  const std::vector<orvelle_test::ScreenWindow> a_windows = WindowsOf(*a);
   const json cut = AdminOk("/admin/pk/rooms/" + std::to_string(a_room_) + "/cut-off", {{"msg", "违规"}});
   EXPECT_GT(cut["pk_id"].get<int>(), 0);
   EXPECT_TRUE(WaitB("Co-streaming UI state 16", 1)) << BLog();
+  ASSERT_NO_FATAL_FAILURE(CloseRoomNotice(*a, a_windows, "违规"));
   ASSERT_NO_FATAL_FAILURE(ExpectBothPlain(true));
 
   // Fifth session: B's program goes away. It no longer polls the site,

@@ -4,6 +4,7 @@
 
 #include "base/logging.h"
 #include "orvelle/orvelle/orvelle_notifications.h"
+#include "orvelle/orvelle/ui/controls/fill_layout_view.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/tabarea/danmaku/tabarea_danmaku_view.h"
 #include "orvelle/orvelle/ui/tabarea/tabarea_materials_view.h"
@@ -28,8 +29,9 @@ TabAreaScenesView::TabAreaScenesView() {
   views::ColumnSet* column = layout->AddColumnSet(0);
   column->AddColumn(GridLayout::FILL, GridLayout::FILL, 1.0f, GridLayout::FIXED, 0, 0);
 
-  auto* stack = new views::View;
-  stack->SetLayoutManager(new views::FillLayout);
+  // The three panes lie over each other, each sized to the stack whether
+  // shown or not: a scene switched to must show its rows at once.
+  auto* stack = new FillLayoutView;
   for (int index = 0; index < kSceneCount; ++index) {
     auto* pane = new TabAreaSceneContentView(index, kSceneNames[index]);
     panes_.push_back(pane);

@@ -17,6 +17,7 @@
 #include "orvelle/orvelle/orvelle_notification_types.h"
 #include "orvelle/orvelle/orvelle_pref_names.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
+#include "orvelle/orvelle/ui/controls/scroll_view_with_floating_scrollbar.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/tabarea/tabarea_engine_test.h"
 #include "orvelle/orvelle/ui/tabarea/tabarea_materials_view.h"
@@ -79,9 +80,12 @@ class TabAreaViewTest : public tabarea::test::TabAreaEngineTest {
     if (HasFatalFailure())
       return;
     host_.CreateUserPrefs();
+    FillSavedCollection();
     contents_ = new TabAreaContents;
     ShowInWindow(contents_, gfx::Rect(0, 0, 300, 640));
   }
+  // What the collection holds before the tab area hears it announced.
+  virtual void FillSavedCollection() {}
 
   TabAreaView* tab_area() { return contents_->tab_area_; }
   bool CommentTabShown() {
@@ -156,6 +160,41 @@ TEST_F(TabAreaViewTest, StartsOnTheFirstSceneAndFollowsEverySwitch) {
   SwitchLikeTheHandler(IDC_SWITCH_SCENE_3);
   EXPECT_EQ(host_.CommandIds(), std::vector<int>{IDC_SWITCH_SCENE_3});
   EXPECT_EQ(CountUsage(orvelle::USAGE_EVENT_SCENE_TAB_CHANGED), 0);
+}
+
+// A saved collection with an item in each of the first two scenes, loaded
+// once the tab area is in its window, as at the program's start.
+class TabAreaLoadedCollectionTest : public TabAreaViewTest {
+ protected:
+  void FillSavedCollection() override {
+    AddColour(collection()->GetScene("Scene 1"), "Box", 0xFF0000FF, 16, 16);
+    AddColour(collection()->GetScene("Scene 2"), "Board", 0xFF00FF00, 16, 16);
+  }
+
+  TabAreaSceneContentView* pane(int index) { return tab_area()->scenes_view()->pane(index); }
+  // The names of the rows that the pane's list shows, top first.
+  std::vector<std::string> ShownRows(TabAreaSceneContentView* view) {
+    std::vector<std::string> names;
+    const gfx::Rect visible = view->list_view()->GetScrollView()->GetVisibleRect();
+    for (int i = 0; i < view->list_view()->GetItemCount(); ++i) {
+      TabAreaSceneItemView* row = view->GetRow(i);
+      if (row->visible() && visible.Intersects(row->bounds()))
+        names.push_back(base::WideToUTF8(row->GetName()));
+    }
+    return names;
+  }
+};
+
+TEST_F(TabAreaLoadedCollectionTest, EachSceneListsItsItemsOnceSwitchedTo) {
+  EXPECT_EQ(ShownRows(pane(0)), std::vector<std::string>{"Box"});
+  SwitchLikeTheHandler(IDC_SWITCH_SCENE_2);
+  ASSERT_TRUE(pane(1)->visible());
+  EXPECT_EQ(ShownRows(pane(1)), std::vector<std::string>{"Board"});
+  SaveScreenshot("tabarea_second_scene_loaded");
+  SwitchLikeTheHandler(IDC_SWITCH_SCENE_1);
+  EXPECT_EQ(ShownRows(pane(0)), std::vector<std::string>{"Box"});
+  SwitchLikeTheHandler(IDC_SWITCH_SCENE_3);
+  EXPECT_TRUE(ShownRows(pane(2)).empty());
 }
 
 TEST_F(TabAreaViewTest, OnlyTheScenesTabClosesTheCommentPopups) {
