@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/private_display.h"
 #include "tests/support/program_test.h"
 
 // Last: X11's macros would clash with the headers above.
@@ -81,6 +82,70 @@ std::vector<std::array<int, 4>> InputShape(unsigned long window) {
     XFree(shape);
   XCloseDisplay(display);
   return rects;
+}
+
+// Whether |window| has a bounding shape, and whether that holds the point
+// |x|, |y| of the window.
+bool IsShaped(unsigned long window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return false;
+  int bounding = 0, clip = 0, x = 0, y = 0, cx = 0, cy = 0;
+  unsigned w = 0, h = 0, cw = 0, ch = 0;
+  XShapeQueryExtents(display, window, &bounding, &x, &y, &w, &h, &clip, &cx, &cy, &cw, &ch);
+  XCloseDisplay(display);
+  return bounding;
+}
+
+bool ShapeHolds(unsigned long window, int x, int y) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return false;
+  int count = 0, ordering = 0;
+  XRectangle* shape = XShapeGetRectangles(display, window, ShapeBounding, &count, &ordering);
+  bool holds = false;
+  for (int i = 0; i < count; ++i)
+    holds |= x >= shape[i].x && x < shape[i].x + shape[i].width && y >= shape[i].y && y < shape[i].y + shape[i].height;
+  if (shape)
+    XFree(shape);
+  XCloseDisplay(display);
+  return holds;
+}
+
+// White text on the screen over |box| (root x, y, width, height): the white
+// pixels, those of them with a dark pixel two pixels to a side (glyphs
+// standing out from what lies behind), and all pixels.
+struct TextPixels {
+  int white = 0;
+  int on_dark = 0;
+  int all = 0;
+};
+
+TextPixels CountTextPixels(const std::array<int, 4>& box) {
+  TextPixels count;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return count;
+  XImage* image = XGetImage(display, DefaultRootWindow(display), box[0], box[1], box[2], box[3], AllPlanes, ZPixmap);
+  XCloseDisplay(display);
+  if (!image)
+    return count;
+  auto pixel = [&](int x, int y) {
+    return static_cast<uint32_t>(XGetPixel(image, std::clamp(x, 0, box[2] - 1), std::clamp(y, 0, box[3] - 1)));
+  };
+  auto white = [](uint32_t rgb) { return (rgb & 0xE0E0E0) == 0xE0E0E0; };
+  auto dark = [](uint32_t rgb) { return ((rgb >> 16) & 0xFF) < 0x80 && ((rgb >> 8) & 0xFF) < 0x80 && (rgb & 0xFF) < 0x80; };
+  for (int y = 0; y < box[3]; ++y) {
+    for (int x = 0; x < box[2]; ++x) {
+      ++count.all;
+      if (!white(pixel(x, y)))
+        continue;
+      ++count.white;
+      count.on_dark += dark(pixel(x - 2, y)) || dark(pixel(x + 2, y)) || dark(pixel(x, y - 2)) || dark(pixel(x, y + 2));
+    }
+  }
+  XDestroyImage(image);
+  return count;
 }
 
 class MeleeProgramTest : public orvelle_test::ProgramTest {
@@ -186,64 +251,98 @@ class MeleeProgramTest : public orvelle_test::ProgramTest {
     return count;
   }
 
+  // The room goes live into the battle the site is matching: the program
+  // shows its matching window. |chooser| gets the area chooser's window.
+  void GoLiveIntoMatching(std::unique_ptr<orvelle_test::ProgramProcess>* program, unsigned long* chooser) {
+    ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(kWindowWidth, kWindowHeight));
+    const std::string room = std::to_string(site_.demo_room_id());
+    ASSERT_EQ(site_.Admin("POST", "/admin/battle/clock", {{"now", static_cast<int64_t>(time(nullptr))}}).code(), 0);
+    auto matching = site_.Admin("POST", "/admin/battle/rooms/" + room + "/match");
+    ASSERT_EQ(matching.code(), 0) << matching.body;
+    pk_ = matching.data()["pk_id"];
+
+    *program = StartProgram();
+    ASSERT_TRUE(WaitLogged(**program, "Main message loop running", seconds(60))) << home_.ReadLog();
+    ASSERT_TRUE(WaitFor([&] { return !orvelle_test::VisibleProgramWindows((*program)->pid()).empty(); },
+                        seconds(10)));
+    // Going live: the stale room information opens the area chooser first;
+    // an area found by its initials and confirmed starts the broadcast.
+    std::this_thread::sleep_for(seconds(2));
+    ASSERT_NO_FATAL_FAILURE(GoLiveThroughAreaChooser(**program, kLiveButtonX, kLiveButtonY, "melee", chooser));
+    ASSERT_TRUE(WaitLogged(**program, "## MELEE ## OnLiveRoomOpened ls: 0 room_type: 6", seconds(40)))
+        << home_.ReadLog();
+    // The heartbeat finds the site matching: the matching window counts up.
+    ASSERT_TRUE(WaitLogged(**program, "## MELEE-INFO ## GOTO_MATCHING")) << home_.ReadLog();
+    ASSERT_TRUE(WaitLogged(**program, "## MELEE ## Matching window shown")) << home_.ReadLog();
+  }
+
+  // The opponent is found: the matching window closes, the score bar comes
+  // up and the first gifts move its split and name the best assist. |bar|
+  // gets the bar's window.
+  void FindOpponentAndScore(const orvelle_test::ProgramProcess& program, unsigned long chooser, unsigned long* bar) {
+    const std::vector<unsigned long> before_bar = orvelle_test::VisibleProgramWindows(program.pid());
+    Battle("advance");
+    ASSERT_TRUE(WaitLogged(program, "## MELEE ## Matching window closing!!! status: 5")) << home_.ReadLog();
+    ASSERT_TRUE(WaitLogged(program, "## MELEE ## Score bar over the preview: 1 status: 5")) << home_.ReadLog();
+    Battle("advance");
+    ASSERT_TRUE(WaitLogged(program, "## MELEE ## OnPKing ls: 3")) << home_.ReadLog();
+    Battle("gift", {{"side", "self"}, {"votes", 30}, {"uname", "助攻王"}});
+    Battle("gift", {{"side", "opponent"}, {"votes", 10}, {"uname", "对面粉丝"}});
+    ASSERT_TRUE(WaitLogged(program, "## MELEE ## OnProgressing ls: 4 self: 30 remote: 10")) << home_.ReadLog();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    *bar = 0;
+    for (unsigned long window : orvelle_test::VisibleProgramWindows(program.pid())) {
+      if (std::find(before_bar.begin(), before_bar.end(), window) == before_bar.end() && window != chooser)
+        *bar = window;
+    }
+    ASSERT_NE(*bar, 0u) << "no score bar window";
+  }
+
+  // The bar's white texts (the time, the caption, the best assist) stand
+  // on the dark backdrop of the preview, with no white sheet under them.
+  void ExpectScoreBarTextsReadable(unsigned long bar, const std::string& shot) {
+    // The bar's parts move to their new places first.
+    std::this_thread::sleep_for(seconds(1));
+    const TextPixels text = CountTextPixels(GeometryOf(bar));
+    Screenshot(shot);
+    EXPECT_GT(text.on_dark, 150) << "white text on the preview: " << text.white << " white pixels of " << text.all;
+    EXPECT_LT(text.white * 10, text.all) << "a white sheet over the preview: " << text.white << " of " << text.all;
+  }
+
   const fs::path artifacts_ = ArtifactsDir();
   int pk_ = 0;
 };
 
 TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd) {
-  ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(kWindowWidth, kWindowHeight));
-  const std::string room = std::to_string(site_.demo_room_id());
-  ASSERT_EQ(site_.Admin("POST", "/admin/battle/clock", {{"now", static_cast<int64_t>(time(nullptr))}}).code(), 0);
-  auto matching = site_.Admin("POST", "/admin/battle/rooms/" + room + "/match");
-  ASSERT_EQ(matching.code(), 0) << matching.body;
-  pk_ = matching.data()["pk_id"];
-  const int64_t opponent_uid = Battle("")["opponent_uid"];
-
-  auto program = StartProgram();
-  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
-  std::vector<unsigned long> windows;
-  ASSERT_TRUE(WaitFor([&] { return !(windows = orvelle_test::VisibleProgramWindows(program->pid())).empty(); },
-                      seconds(10)));
-
-  // Going live: the stale room information opens the area chooser first;
-  // an area found by its initials and confirmed starts the broadcast.
-  std::this_thread::sleep_for(seconds(2));
+  std::unique_ptr<orvelle_test::ProgramProcess> program;
   unsigned long chooser = 0;
-  ASSERT_NO_FATAL_FAILURE(GoLiveThroughAreaChooser(*program, kLiveButtonX, kLiveButtonY, "melee", &chooser));
-  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## OnLiveRoomOpened ls: 0 room_type: 6", seconds(40))) << home_.ReadLog();
-
-  // The heartbeat finds the site matching: the matching window counts up.
-  ASSERT_TRUE(WaitLogged(*program, "## MELEE-INFO ## GOTO_MATCHING")) << home_.ReadLog();
-  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Matching window shown")) << home_.ReadLog();
+  ASSERT_NO_FATAL_FAILURE(GoLiveIntoMatching(&program, &chooser));
+  const std::string room = std::to_string(site_.demo_room_id());
+  const int64_t opponent_uid = Battle("")["opponent_uid"];
   std::this_thread::sleep_for(seconds(2));
   Screenshot("melee_matching.png");
+  // No compositor: the matching window is cut to what it paints, so no
+  // blank strip shows beside the buttons that overhang its bottom edge.
+  unsigned long matching = 0;
+  for (unsigned long window : orvelle_test::VisibleProgramWindows(program->pid())) {
+    const std::array<int, 4> box = GeometryOf(window);
+    if (window != chooser && box[2] >= 360 && box[2] < 420 && IsShaped(window))
+      matching = window;
+  }
+  ASSERT_NE(matching, 0u) << "no shaped matching window";
+  const std::array<int, 4> matching_box = GeometryOf(matching);
+  EXPECT_TRUE(ShapeHolds(matching, matching_box[2] / 2, matching_box[3] / 3));
+  EXPECT_FALSE(ShapeHolds(matching, 2, matching_box[3] - 2)) << "the blank corner under the buttons";
 
-  // The opponent is found: the window closes and the bar appears.
-  const std::vector<unsigned long> before_bar = orvelle_test::VisibleProgramWindows(program->pid());
-  Battle("advance");
-  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Matching window closing!!! status: 5")) << home_.ReadLog();
-  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Score bar over the preview: 1 status: 5")) << home_.ReadLog();
-  Battle("advance");
-  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## OnPKing ls: 3")) << home_.ReadLog();
-
-  // Gifts move the split and name the best assist.
-  Battle("gift", {{"side", "self"}, {"votes", 30}, {"uname", "助攻王"}});
-  Battle("gift", {{"side", "opponent"}, {"votes", 10}, {"uname", "对面粉丝"}});
-  ASSERT_TRUE(WaitLogged(*program, "## MELEE ## OnProgressing ls: 4 self: 30 remote: 10")) << home_.ReadLog();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  Screenshot("melee_scores.png");
+  unsigned long bar = 0;
+  ASSERT_NO_FATAL_FAILURE(FindOpponentAndScore(*program, chooser, &bar));
+  ExpectScoreBarTextsReadable(bar, "melee_scores.png");
   Battle("kill", {{"on", true}});
   ASSERT_TRUE(WaitLogged(*program, "pk_status: 301")) << home_.ReadLog();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Screenshot("melee_kill_mode.png");
 
   // Only the avatars take the pointer: the bar's window is shaped to them.
-  unsigned long bar = 0;
-  for (unsigned long window : orvelle_test::VisibleProgramWindows(program->pid())) {
-    if (std::find(before_bar.begin(), before_bar.end(), window) == before_bar.end() && window != chooser)
-      bar = window;
-  }
-  ASSERT_NE(bar, 0u) << "no score bar window";
   const std::array<int, 4> overlay = GeometryOf(bar);
   const auto shape = InputShape(bar);
   ASSERT_EQ(shape.size(), 2u) << "input shape of the bar's window";
@@ -316,11 +415,20 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
   // opens the sign-up page, which Escape closes.
   const std::array<int, 2> entrance = LoggedPoint("Battle entrance shown at ");
   ASSERT_GE(entrance[0], 0) << home_.ReadLog();
-  const size_t main_windows = orvelle_test::VisibleProgramWindows(program->pid()).size();
+  const std::vector<unsigned long> before_bubble = orvelle_test::VisibleProgramWindows(program->pid());
+  const size_t main_windows = before_bubble.size();
   Click(entrance[0], entrance[1]);
   ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Sign-up bubble shown, its button at ")) << home_.ReadLog();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Screenshot("melee_sign_up_bubble.png");
+  // The bubble's window is cut to the bubble: no blank corners around it.
+  const unsigned long bubble = NewWindow(program->pid(), before_bubble);
+  ASSERT_NE(bubble, 0u) << "no sign-up bubble window";
+  const std::array<int, 4> bubble_box = GeometryOf(bubble);
+  EXPECT_TRUE(IsShaped(bubble));
+  EXPECT_TRUE(ShapeHolds(bubble, bubble_box[2] / 2, bubble_box[3] / 3));
+  EXPECT_FALSE(ShapeHolds(bubble, 1, 1)) << "a blank corner of the bubble";
+  EXPECT_FALSE(ShapeHolds(bubble, 1, bubble_box[3] - 2)) << "a blank corner beside the arrow";
   const std::array<int, 2> sign_up = LoggedPoint("## MELEE ## Sign-up bubble shown, its button at ");
   Click(sign_up[0], sign_up[1]);
   EXPECT_EQ(CountEvents(77, ""), 1);
@@ -412,6 +520,22 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
   ASSERT_TRUE(backdrop.is_object()) << saved.dump(1);
   EXPECT_LT(backdrop["pos"].value("x", 0.0), -10.0) << "the drag beside the avatars moved the backdrop";
   EXPECT_LT(backdrop["pos"].value("y", 0.0), -10.0);
+}
+
+// With a compositor the bar keeps its whole window, blended over the
+// preview, and its texts read as well as without one.
+TEST_F(MeleeProgramTest, UnderACompositorTheScoreBarBlendsOverThePreviewWithItsTextsReadable) {
+  orvelle_test::PrivateDisplay display(home_.root() / "display", {.compositor = true});
+  ASSERT_TRUE(display.ok()) << "no display with a compositor";
+  std::unique_ptr<orvelle_test::ProgramProcess> program;
+  unsigned long chooser = 0;
+  ASSERT_NO_FATAL_FAILURE(GoLiveIntoMatching(&program, &chooser));
+  unsigned long bar = 0;
+  ASSERT_NO_FATAL_FAILURE(FindOpponentAndScore(*program, chooser, &bar));
+  EXPECT_FALSE(IsShaped(bar)) << "a compositor blends the bar: no shape needed";
+  ExpectScoreBarTextsReadable(bar, "melee_scores_composited.png");
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(seconds(60)), 0) << home_.ReadLog();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "ui/gfx/path.h"
 #include "ui/views/controls/native/native_view_host.h"
 #include "ui/views/view.h"
+#include "ui/views/widget/alpha_shape.h"
 #include "ui/views/widget/window_class_registrar.h"
 #include "ui/views/widget/widget_delegate.h"
 #include "ui/views/window/non_client_view.h"
@@ -107,6 +108,8 @@ NativeWidgetGtk::NativeWidgetGtk(Widget* delegate)
       click_counter_(ui::GetDoubleClickTimeMs(), ui::GetDoubleClickDistance()) {}
 
 NativeWidgetGtk::~NativeWidgetGtk() {
+  if (alpha_shape_)
+    cairo_region_destroy(alpha_shape_);
   if (composited_handler_)
     g_signal_handler_disconnect(gdk_screen_get_default(), composited_handler_);
   if (delegate_->GetFocusManager())
@@ -369,6 +372,7 @@ void NativeWidgetGtk::InitNativeWidget(const Widget::InitParams& params) {
   gtk_widget_show_all(overlay_);
   gtk_widget_realize(window);
   ApplyInputShape();
+  ResetAlphaShape();
 }
 
 void NativeWidgetGtk::SetDecorated(bool decorated) {
@@ -385,6 +389,80 @@ void NativeWidgetGtk::ApplyInputShape() {
   if (GdkWindow* views_window = drawing_area_ ? gtk_widget_get_window(drawing_area_) : nullptr)
     gdk_window_input_shape_combine_region(views_window, empty, 0, 0);
   cairo_region_destroy(empty);
+}
+
+bool NativeWidgetGtk::UsesAlphaShape() const {
+  return translucent_ && !IsCompositingActive();
+}
+
+void NativeWidgetGtk::ResetAlphaShape() {
+  if (alpha_shape_) {
+    cairo_region_destroy(alpha_shape_);
+    alpha_shape_ = nullptr;
+  }
+  if (!window_ || !translucent_)
+    return;
+  GdkWindow* top = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (!UsesAlphaShape()) {
+    SetBoundingShape(top, nullptr);
+    return;
+  }
+  alpha_shape_ = cairo_region_create();
+  SetBoundingShape(top, alpha_shape_);
+}
+
+void NativeWidgetGtk::PaintShaped(cairo_t* cr) {
+  GdkRectangle area;
+  if (!gdk_cairo_get_clip_rectangle(cr, &area))
+    return;
+  const gfx::Rect clip(area.x, area.y, area.width, area.height);
+  // The views paint into an image of their own, where their alpha can be
+  // read back, and the image then goes to the window as it is.
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, clip.width(), clip.height());
+  cairo_surface_set_device_offset(image, -clip.x(), -clip.y());
+  cairo_t* image_cr = cairo_create(image);
+  {
+    gfx::Canvas canvas(image_cr, 1.0f);
+    delegate_->OnNativeWidgetPaint(&canvas);
+  }
+  cairo_destroy(image_cr);
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, image, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  UpdateAlphaShape(image, clip);
+  cairo_surface_destroy(image);
+}
+
+void NativeWidgetGtk::UpdateAlphaShape(cairo_surface_t* painted, const gfx::Rect& clip) {
+  cairo_region_t* shape = alpha_shape_ ? cairo_region_copy(alpha_shape_) : cairo_region_create();
+  const cairo_rectangle_int_t clip_rect = {clip.x(), clip.y(), clip.width(), clip.height()};
+  cairo_region_subtract_rectangle(shape, &clip_rect);
+  cairo_region_t* kept =
+      CreateRegionFromAlpha(painted, accept_events_ ? kInputShapeAlphaThreshold : kShapeAlphaThreshold);
+  cairo_region_translate(kept, clip.x(), clip.y());
+  cairo_region_union(shape, kept);
+  cairo_region_destroy(kept);
+  // Hosted widgets paint their own windows, which the shape must not cut.
+  GList* children = overlay_ ? gtk_container_get_children(GTK_CONTAINER(overlay_)) : nullptr;
+  for (GList* child = children; child; child = child->next) {
+    auto* rect = static_cast<GdkRectangle*>(g_object_get_data(G_OBJECT(child->data), kHostedBoundsKey));
+    if (rect && gtk_widget_get_visible(GTK_WIDGET(child->data)))
+      cairo_region_union_rectangle(shape, rect);
+  }
+  g_list_free(children);
+  GdkWindow* top = gtk_widget_get_window(GTK_WIDGET(window_));
+  const cairo_rectangle_int_t window_rect = {0, 0, gdk_window_get_width(top), gdk_window_get_height(top)};
+  cairo_region_intersect_rectangle(shape, &window_rect);
+  if (alpha_shape_ && cairo_region_equal(shape, alpha_shape_)) {
+    cairo_region_destroy(shape);
+    return;
+  }
+  if (alpha_shape_)
+    cairo_region_destroy(alpha_shape_);
+  alpha_shape_ = shape;
+  SetBoundingShape(top, alpha_shape_);
 }
 
 gfx::Rect NativeWidgetGtk::GetWindowBoundsInScreen() const {
@@ -653,13 +731,15 @@ void NativeWidgetGtk::OnDidChangeFocus(View* focused_before, View* focused_now) 
 // GTK signals ---------------------------------------------------------------------
 
 gboolean NativeWidgetGtk::OnDraw(GtkWidget*, cairo_t* cr, NativeWidgetGtk* self) {
+  if (self->UsesAlphaShape()) {
+    self->PaintShaped(cr);
+    return TRUE;
+  }
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  if (self->translucent_ && IsCompositingActive())
+  if (self->translucent_)
     cairo_set_source_rgba(cr, 0, 0, 0, 0);
   else
-    // Without a compositor transparent pixels would show black: paint the
-    // window opaque under the views instead.
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
   cairo_paint(cr);
   cairo_restore(cr);
@@ -914,9 +994,12 @@ void NativeWidgetGtk::OnDestroy(GtkWidget*, NativeWidgetGtk* self) {
 }
 
 void NativeWidgetGtk::OnCompositedChanged(void*, NativeWidgetGtk* self) {
-  // Translucent windows switch between blended and opaque backgrounds.
-  if (self->translucent_)
-    self->SchedulePaintInRect(gfx::Rect(self->bounds_.size()));
+  // Translucent windows switch between blending and being cut to what they
+  // paint.
+  if (!self->translucent_)
+    return;
+  self->ResetAlphaShape();
+  self->SchedulePaintInRect(gfx::Rect(self->bounds_.size()));
 }
 
 }  // namespace views

@@ -26,6 +26,8 @@ typedef struct _GdkEventScroll GdkEventScroll;
 typedef struct _GdkEventWindowState GdkEventWindowState;
 typedef struct _GtkTooltip GtkTooltip;
 typedef struct _cairo cairo_t;
+typedef struct _cairo_region cairo_region_t;
+typedef struct _cairo_surface cairo_surface_t;
 typedef struct _GParamSpec GParamSpec;
 
 namespace views {
@@ -170,6 +172,15 @@ class NativeWidgetGtk : public FocusChangeListener {
   bool HandleNonClientPress(const GdkEventButton* event, const gfx::Point& point);
   void UpdateNonClientCursor(const gfx::Point& point);
   void ApplyInputShape();
+  // Without a compositor nothing blends a translucent window with what lies
+  // beneath it: the window is cut to the pixels it paints instead (see
+  // kShapeAlphaThreshold), and shows nothing before it has painted. With a
+  // compositor it keeps its whole rectangle.
+  bool UsesAlphaShape() const;
+  void ResetAlphaShape();
+  void PaintShaped(cairo_t* cr);
+  // |painted| holds what was just painted into |clip| (window coordinates).
+  void UpdateAlphaShape(cairo_surface_t* painted, const gfx::Rect& clip);
   void UpdateStateEvent(unsigned changed, unsigned new_state);
 
   static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, NativeWidgetGtk* self);
@@ -219,6 +230,8 @@ class NativeWidgetGtk : public FocusChangeListener {
   gfx::NativeCursor cursor_ = gfx::kNullCursor;
   ui::ClickCounter click_counter_;
   gulong composited_handler_ = 0;
+  // The bounding shape while UsesAlphaShape(); null when unshaped.
+  cairo_region_t* alpha_shape_ = nullptr;
   std::vector<NativeEventHook*> hooks_;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@
 #include "ui/views/window/client_view.h"
 #include "ui/views/window/hit_test.h"
 #include "ui/views/window/non_client_view.h"
+
+// Last: X11's macros would clash with the headers above.
+#include <gdk/gdkx.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <X11/extensions/shape.h>
 
 namespace views {
 namespace {
@@ -660,36 +667,145 @@ TEST_F(WidgetInteractiveTest, ModalDialogRunsInANestedLoopUntilItCloses) {
   (void)contents;
 }
 
-TEST_F(WidgetInteractiveTest, TranslucentWindowWithoutCompositorPaintsOpaque) {
+// What the screen shows at |x|, |y| (root coordinates), as 0xRRGGBB.
+uint32_t ScreenPixel(int x, int y) {
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, 1, 1);
+  if (!shot)
+    return 0xFFFFFFFF;
+  const guchar* p = gdk_pixbuf_read_pixels(shot);
+  const uint32_t rgb = (p[0] << 16) | (p[1] << 8) | p[2];
+  g_object_unref(shot);
+  return rgb;
+}
+
+// Whether two 0xRRGGBB colours differ by at most 3 in each channel.
+bool Near(uint32_t a, uint32_t b) {
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 3)
+      return false;
+  }
+  return true;
+}
+
+// Whether |window|'s bounding shape holds |x|, |y| (window coordinates).
+bool ShapeHolds(GtkWindow* window, int x, int y) {
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+  int count = 0, ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(GDK_DISPLAY_XDISPLAY(gdk_window_get_display(gdk)), GDK_WINDOW_XID(gdk),
+                                          ShapeBounding, &count, &ordering);
+  bool holds = false;
+  for (int i = 0; i < count; ++i)
+    holds |= x >= rects[i].x && x < rects[i].x + rects[i].width && y >= rects[i].y && y < rects[i].y + rects[i].height;
+  if (rects)
+    XFree(rects);
+  return holds;
+}
+
+// Whether the X server holds a bounding shape for |window|.
+bool HasBoundingShape(GtkWindow* window) {
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(gdk));
+  int bounding = 0, clip = 0, x = 0, y = 0, cx = 0, cy = 0;
+  unsigned w = 0, h = 0, cw = 0, ch = 0;
+  XShapeQueryExtents(display, GDK_WINDOW_XID(gdk), &bounding, &x, &y, &w, &h, &clip, &cx, &cy, &cw, &ch);
+  return bounding;
+}
+
+// A click-through translucent window over a red one: a blue square
+// (opaque), a faint plate (alpha 0x40) and a strong one (alpha 0xC0) on
+// nothing.
+TEST_F(WidgetInteractiveTest, TranslucentWindowIsCutToWhatItPaintsUntilACompositorBlendsIt) {
+  View* below = nullptr;
+  Widget* host = ShowHostWindow(gfx::Rect(300, 300, 120, 60), &below);
+  below->set_background(Background::CreateSolidBackground(SK_ColorRED));
+  below->SchedulePaint();
   widget_ = new Widget;
   Widget::InitParams params(Widget::InitParams::TYPE_POPUP);
   params.opacity = Widget::InitParams::TRANSLUCENT_WINDOW;
-  params.bounds = gfx::Rect(300, 300, 60, 40);
+  params.accept_events = false;
+  params.bounds = gfx::Rect(300, 300, 120, 60);
   widget_->Init(params);
   View* contents = new View;
-  View* dot = new View;
-  dot->SetBounds(20, 10, 20, 20);
-  dot->set_background(Background::CreateSolidBackground(SK_ColorBLUE));
-  contents->AddChildView(dot);
+  auto add = [contents](const gfx::Rect& bounds, SkColor color) {
+    View* view = new View;
+    view->SetBoundsRect(bounds);
+    view->set_background(Background::CreateSolidBackground(color));
+    contents->AddChildView(view);
+    return view;
+  };
+  add(gfx::Rect(10, 10, 20, 20), SK_ColorBLUE);
+  add(gfx::Rect(40, 10, 20, 20), SkColorSetARGB(0x40, 0, 0xFF, 0));
+  add(gfx::Rect(70, 10, 20, 20), SkColorSetARGB(0xC0, 0, 0xFF, 0));
+  View* later = add(gfx::Rect(10, 35, 20, 20), SK_ColorBLUE);
+  later->SetVisible(false);
   widget_->SetContentsView(contents);
-  EXPECT_TRUE(widget_->native_widget()->IsTranslucent());
+  ASSERT_TRUE(widget_->native_widget()->IsTranslucent());
   widget_->ShowInactive();
   GtkWindow* window = widget_->GetNativeWindow();
   ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window)); }));
-  RunFor(100);
   ASSERT_FALSE(NativeWidgetGtk::IsCompositingActive()) << "the test display has no compositor";
-  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(GTK_WIDGET(window)), 0, 0,
-                                               60, 40);
-  ASSERT_NE(nullptr, shot);
-  const guchar* corner = gdk_pixbuf_read_pixels(shot);
-  // No compositor: the empty corner is white, not the black of alpha 0.
-  EXPECT_EQ(0xFF, corner[0]);
-  EXPECT_EQ(0xFF, corner[2]);
-  const guchar* middle = corner + 20 * gdk_pixbuf_get_rowstride(shot) +
-                         30 * gdk_pixbuf_get_n_channels(shot);
-  EXPECT_EQ(0x00, middle[0]);
-  EXPECT_EQ(0xFF, middle[2]);
-  g_object_unref(shot);
+
+  // No compositor: where the window painted nothing (or too faintly) the
+  // window beneath shows; where it painted, its own pixels.
+  EXPECT_TRUE(RunUntil([] { return ScreenPixel(320, 320) == 0x0000FF; })) << std::hex << ScreenPixel(320, 320);
+  EXPECT_EQ(0xFF0000u, ScreenPixel(302, 302));
+  EXPECT_EQ(0xFF0000u, ScreenPixel(350, 320));
+  EXPECT_EQ(0x00C000u, ScreenPixel(380, 320)) << "premultiplied, unblended";
+  EXPECT_EQ(0xFF0000u, ScreenPixel(320, 345));
+  // A part painted later joins the shape.
+  later->SetVisible(true);
+  EXPECT_TRUE(RunUntil([] { return ScreenPixel(320, 345) == 0x0000FF; })) << std::hex << ScreenPixel(320, 345);
+  EXPECT_EQ(0xFF0000u, ScreenPixel(410, 350));
+
+  // A compositor blends the whole window: the shape goes; when it leaves,
+  // the shape is back.
+  GPid compositor = 0;
+  const char* argv[] = {"/usr/bin/xcompmgr", "-n", nullptr};
+  ASSERT_TRUE(g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
+                            &compositor, nullptr));
+  const bool composited = RunUntil([] { return NativeWidgetGtk::IsCompositingActive(); }, 10000);
+  EXPECT_TRUE(composited);
+  EXPECT_TRUE(RunUntil([&] { return !HasBoundingShape(window); }));
+  // Blended by the compositor: the faint plate tints the red beneath.
+  EXPECT_TRUE(RunUntil([] { return Near(ScreenPixel(350, 320), 0xBF4000); }, 5000)) << std::hex << ScreenPixel(350, 320);
+  EXPECT_EQ(0x0000FFu, ScreenPixel(320, 320));
+  EXPECT_EQ(0xFF0000u, ScreenPixel(302, 302));
+  kill(compositor, SIGTERM);
+  waitpid(compositor, nullptr, 0);
+  g_spawn_close_pid(compositor);
+  EXPECT_TRUE(RunUntil([] { return !NativeWidgetGtk::IsCompositingActive(); }, 10000));
+  // The shape is back once the window has painted anew.
+  EXPECT_TRUE(RunUntil([&] {
+    return HasBoundingShape(window) && ScreenPixel(350, 320) == 0xFF0000 && ScreenPixel(320, 345) == 0x0000FF;
+  })) << std::hex << ScreenPixel(350, 320) << " " << ScreenPixel(320, 345);
+  host->CloseNow();
+}
+
+// The shape bounds the input too: a translucent window that takes events
+// keeps a nearly transparent paint (how a view asks for the mouse over
+// what shows through it) and lets only the untouched pixels through.
+TEST_F(WidgetInteractiveTest, TranslucentWindowTakingEventsKeepsItsNearlyTransparentPaint) {
+  widget_ = new Widget;
+  Widget::InitParams params(Widget::InitParams::TYPE_POPUP);
+  params.opacity = Widget::InitParams::TRANSLUCENT_WINDOW;
+  params.bounds = gfx::Rect(300, 300, 100, 40);
+  widget_->Init(params);
+  std::vector<std::string> log;
+  View* contents = new View;
+  EventView* frame = new EventView(&log, "frame");
+  frame->SetBounds(10, 10, 40, 20);
+  frame->set_background(Background::CreateSolidBackground(SkColorSetARGB(0x01, 0xFF, 0xFF, 0xFF)));
+  contents->AddChildView(frame);
+  widget_->SetContentsView(contents);
+  widget_->ShowInactive();
+  GtkWindow* window = widget_->GetNativeWindow();
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window)); }));
+  ASSERT_FALSE(NativeWidgetGtk::IsCompositingActive()) << "the test display has no compositor";
+  EXPECT_TRUE(RunUntil([&] { return ShapeHolds(window, 30, 20); }));
+  EXPECT_FALSE(ShapeHolds(window, 70, 20));
+  EXPECT_FALSE(ShapeHolds(window, 30, 35));
+  ASSERT_TRUE(XdoTool("mousemove --sync 330 320 click 1"));
+  EXPECT_TRUE(RunUntil([&] { return std::find(log.begin(), log.end(), "frame press1") != log.end(); }));
 }
 
 }  // namespace

@@ -89,7 +89,9 @@ void KessamoPreviewView::InitViews() {
   AddChildView(main_preview_);
   for (int index = 0; index < kSlotCount; ++index) {
     Slot& slot = slots_[index];
-    slot.holder = new OrvelleFloatingView(nullptr, slot.content, true, false);
+    // See-through over the preview: blended by a compositor, else cut to
+    // what the content paints.
+    slot.holder = new OrvelleFloatingView(nullptr, slot.content, true, true);
     // An empty slot shows nothing over the preview.
     slot.holder->SetVisible(slot.content != nullptr);
     AddChildView(slot.holder);
@@ -105,9 +107,9 @@ void KessamoPreviewView::Layout() {
     LayoutSlot(index);
 }
 
-// Without a compositor the floating window cannot be see-through, so a slot
-// takes its content's preferred size instead of the whole preview: slot 0
-// centred along the top edge, slot 1 along the bottom edge.
+// A slot takes its content's preferred size, not the whole preview, so its
+// window covers no more than the content shows: slot 0 centred along the
+// top edge, slot 1 along the bottom edge.
 void KessamoPreviewView::LayoutSlot(int index) {
   Slot& slot = slots_[index];
   if (!slot.holder)
