@@ -17,7 +17,7 @@
 
 #include "tests/colive/colive_peer_fixture.h"
 #include "tests/support/log_reading.h"
-#include "tests/support/openbox_desktop.h"
+#include "tests/support/private_display.h"
 
 namespace {
 
@@ -184,10 +184,15 @@ TEST_F(ColiveCropProgramTest, TheFrameDragsAcrossHalfTheCanvasPictureAndTheWindo
                  "sleep", "0.3", "click", "1"}),
             0);
   ASSERT_EQ(Run({"/usr/bin/xdotool", "getmouselocation", "--shell"}), 0);
-  std::smatch under;
+  // The tools' output file gathers every run's: the window is the last
+  // one named.
   const std::string location = orvelle_test::ReadFile(artifacts_ / "colive_cmd.out");
-  ASSERT_TRUE(std::regex_search(location, under, std::regex("WINDOW=(\\d+)"))) << location;
-  EXPECT_EQ(Run({"/usr/bin/xdotool", "windowfocus", under[1].str()}), 0);
+  const std::regex window_line("WINDOW=(\\d+)");
+  std::string under;
+  for (auto it = std::sregex_iterator(location.begin(), location.end(), window_line); it != std::sregex_iterator(); ++it)
+    under = (*it)[1].str();
+  ASSERT_FALSE(under.empty()) << location;
+  EXPECT_EQ(Run({"/usr/bin/xdotool", "windowfocus", under}), 0);
   EXPECT_TRUE(WaitLogged(*program, "Co-streaming crop window closed on deactivation")) << home_.ReadLog();
 }
 
@@ -195,8 +200,8 @@ TEST_F(ColiveCropProgramTest, TheFrameDragsAcrossHalfTheCanvasPictureAndTheWindo
 // the crop window it takes no activation from: a press on it does not
 // close the window, and the frame drags from one end to the other.
 TEST_F(ColiveCropProgramTest, UnderAWindowManagerTheFrameDragsWithoutClosingTheWindow) {
-  orvelle_test::OpenboxDesktop desktop(home_.root() / "desktop", {.compositor = false});
-  ASSERT_TRUE(desktop.ok()) << "no openbox";
+  orvelle_test::PrivateDisplay display(home_.root() / "desktop", {.desktop = orvelle_test::Desktop::kWindowManager});
+  ASSERT_TRUE(display.ok()) << "no window manager";
   std::unique_ptr<orvelle_test::ProgramProcess> program;
   ASSERT_NO_FATAL_FAILURE(StartToCropWindow(&program, "colive_crop_window_wm.png"));
   const CropPlace start = LastCropPlace(home_.ReadLog());

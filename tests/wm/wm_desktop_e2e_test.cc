@@ -1,5 +1,5 @@
-// The real program on a desktop: openbox manages its windows and xcompmgr
-// composites them. The frame shadows behind the windows never take a
+// The real program on a desktop: a window manager (openbox, or the one
+// ORVELLE_TEST_WM names) manages its windows and xcompmgr composites them. The frame shadows behind the windows never take a
 // click meant for a window: the login window's checkbox, the main window's
 // tabs and the gift box's close button take theirs, also after the
 // compositor stopped and started again while the program runs, and the
@@ -18,9 +18,10 @@
 #include <vector>
 
 #include "tests/support/desktop_tools.h"
-#include "tests/support/openbox_desktop.h"
+#include "tests/support/private_display.h"
 #include "tests/support/program_test.h"
 #include "tests/support/screen_image.h"
+#include "tests/support/switched_compositor.h"
 
 namespace {
 
@@ -51,12 +52,17 @@ class DesktopProgramTest : public orvelle_test::ProgramTest {
       ScreenImage::Keep("wm_desktop_failure");
   }
 
-  // The desktop the program runs on; the test process's display from now.
+  // The desktop the program runs on, from now the test process's display:
+  // a window manager, and a compositor the test can stop and start.
   testing::AssertionResult StartDesktop() {
-    desktop_ = std::make_unique<orvelle_test::OpenboxDesktop>(home_.root() / "desktop",
-                                                              orvelle_test::OpenboxDesktop::Options{});
-    if (!desktop_->ok())
-      return testing::AssertionFailure() << "no openbox with xcompmgr";
+    const std::filesystem::path dir = home_.root() / "desktop";
+    display_ = std::make_unique<orvelle_test::PrivateDisplay>(
+        dir, orvelle_test::PrivateDisplay::Options{.desktop = orvelle_test::Desktop::kWindowManager});
+    if (!display_->ok())
+      return testing::AssertionFailure() << "no window manager";
+    compositor_ = std::make_unique<orvelle_test::SwitchedCompositor>(dir);
+    if (!compositor_->Start())
+      return testing::AssertionFailure() << "no compositor";
     return testing::AssertionSuccess();
   }
 
@@ -77,7 +83,8 @@ class DesktopProgramTest : public orvelle_test::ProgramTest {
     Tools().Run({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(to.x), std::to_string(to.y)});
   }
 
-  std::unique_ptr<orvelle_test::OpenboxDesktop> desktop_;
+  std::unique_ptr<orvelle_test::PrivateDisplay> display_;
+  std::unique_ptr<orvelle_test::SwitchedCompositor> compositor_;
 };
 
 class LoginOnDesktopTest : public DesktopProgramTest {
@@ -176,12 +183,12 @@ TEST_F(MainWindowOnDesktopTest, TabsAndTheGiftBoxTakeClicksWhileTheCompositorCom
   EXPECT_TRUE(SelectTab(*scenes, 0)) << "the scenes tab's header took no click under the compositor";
 
   // Stopped, the compositor leaves the window uncovered and clickable.
-  ASSERT_TRUE(desktop_->StopCompositor());
+  ASSERT_TRUE(compositor_->Stop());
   std::this_thread::sleep_for(seconds(1));
   Tools().Screenshot("wm_desktop_main_uncomposited.png");
   EXPECT_TRUE(UnderlineUnder(*scenes, 0)) << "the main window is hidden once the compositor stopped";
   EXPECT_TRUE(SelectTab(*scenes, 1)) << "no tab click without the compositor";
-  ASSERT_TRUE(desktop_->StartCompositor());
+  ASSERT_TRUE(compositor_->Start());
   std::this_thread::sleep_for(seconds(1));
   Tools().Screenshot("wm_desktop_main_recomposited.png");
   EXPECT_TRUE(SelectTab(*scenes, 0)) << "no tab click once the compositor is back";
