@@ -549,7 +549,7 @@ TEST_F(WidgetInteractiveTest, HostedEntryTakesTypedChineseText) {
   // The entry sits at its view's place in the window.
   int x = -1, y = -1;
   EXPECT_TRUE(RunUntil([&] {
-    return gtk_widget_get_mapped(entry) &&
+    return gtk_widget_get_mapped(entry) && OnScreen(window) &&
            gtk_widget_translate_coordinates(entry, GTK_WIDGET(window), 0, 0, &x, &y) &&
            x == 20 && y == 40;
   })) << x << "," << y;
