@@ -7,7 +7,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/common/desktop_browser.h"
 #include "orvelle/common/site_urls.h"
-#include "orvelle/orvelle/kessamo/volume/audio_devices_helper.h"
+#include "orvelle/orvelle/kessamo/colive/colive_desktop_audio_mute.h"
 #include "orvelle/orvelle/orvelle_notifications.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/profile.h"
@@ -39,7 +39,6 @@ namespace {
 using orvelle::ColiveUIPresenter;
 
 constexpr char kInviteGuidePref[] = "kessamo.colive.invite_guide";
-constexpr char kDesktopAudio[] = "Desktop Audio";
 constexpr int kWidth = 960;
 constexpr int kHeight = 540;
 constexpr SkColor kBackground = 0xFF3A3F41;
@@ -184,7 +183,7 @@ void ColiveFrameView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& de
 void ColiveFrameView::Build() {
   using views::GridLayout;
   set_background(views::Background::CreateSolidBackground(kBackground));
-  desktop_audio_ = std::make_unique<AudioDevicesHelper>();
+  desktop_audio_ = std::make_unique<orvelle::ColiveDesktopAudioMute>();
 
   crop_button_ = MakeColiveImageButton(this, kTagCrop, IDR_COLIVE_CROP, IDR_COLIVE_CROP_HOVER, IDS_COLIVE_CROP_TIP);
   peer_sound_button_ = MakeColiveImageButton(this, kTagPeerSound, IDR_COLIVE_SOUND_ON, IDR_COLIVE_SOUND_ON_HOVER, 0);
@@ -473,19 +472,11 @@ void ColiveFrameView::OnCloseColiveWindows() {
 }
 
 void ColiveFrameView::OnColiveStreamingStarted() {
-  desktop_audio_->SelectDevice(base::ASCIIToUTF16(kDesktopAudio));
-  if (desktop_audio_->HasDevice()) {
-    desktop_audio_was_unmuted_ = !desktop_audio_->IsMuted();
-    desktop_audio_->SetMuted(true);
-  }
-  LOG(INFO) << "Co-streaming started; desktop audio muted (was " << (desktop_audio_was_unmuted_ ? "on" : "off") << ")";
+  desktop_audio_->Begin();
   orvelle::Notify<orvelle::NOTIFICATION_COLIVE_WINDOW_SHOWN>();
 }
 
 void ColiveFrameView::OnColiveStreamingStopped() {
-  desktop_audio_->SelectDevice(base::ASCIIToUTF16(kDesktopAudio));
-  if (desktop_audio_->HasDevice())
-    desktop_audio_->SetMuted(!desktop_audio_was_unmuted_);
-  LOG(INFO) << "Co-streaming ended; desktop audio restored";
+  desktop_audio_->End();
   orvelle::Notify<orvelle::NOTIFICATION_COLIVE_WINDOW_CLOSED>();
 }

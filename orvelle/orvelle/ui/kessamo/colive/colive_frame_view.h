@@ -10,6 +10,7 @@
 
 #include "base/notification/notification_observer.h"
 #include "base/notification/notification_registrar.h"
+#include "orvelle/orvelle/kessamo/colive/colive_desktop_audio_mute.h"
 #include "orvelle/orvelle/kessamo/colive/colive_pk_requests.h"
 #include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
 #include "orvelle/orvelle/ui/controls/orvelle_frame_title_bar.h"
@@ -17,7 +18,6 @@
 #include "orvelle/orvelle/ui/kessamo/colive/colive_message_box.h"
 #include "ui/views/controls/button/button.h"
 
-class AudioDevicesHelper;
 class ColiveOperateView;
 class OrvelleImageButton;
 class OrvelleLabelButton;
@@ -107,7 +107,6 @@ class ColiveFrameView : public OrvelleWidgetDelegate,
 
   bool peer_sound_on_ = true;
   bool invite_switch_on_ = false;
-  bool desktop_audio_was_unmuted_ = true;
   bool records_popup_open_ = false;
   bool built_ = false;
   OpenFlags open_flags_;
@@ -121,7 +120,7 @@ class ColiveFrameView : public OrvelleWidgetDelegate,
   views::Button* help_link_ = nullptr;
   ColiveOperateView* operate_view_ = nullptr;
   std::unique_ptr<orvelle::ColiveInviteConfigRequests> invite_requests_;
-  std::unique_ptr<AudioDevicesHelper> desktop_audio_;
+  std::unique_ptr<orvelle::ColiveDesktopAudioMute> desktop_audio_;
   NotificationRegistrar registrar_;
   base::WeakPtrFactory<ColiveFrameView> weak_factory_{this};
 };
