@@ -277,6 +277,15 @@ TEST_F(ColiveProgramsTest, OneHostInvitesTheOtherAndEveryWayOutEndsTheSessionFor
   EXPECT_TRUE(WaitB("Co-streaming PK bar 20 : 50 gift 31037", 1)) << BLog();
   std::this_thread::sleep_for(milliseconds(600));
   Screenshots("pk_bar");
+  // Esc closes the records panel opened in the PK, and that is all it does.
+  const int escape_boxes = LogCount("Co-streaming box 3 button 1 at ");
+  Click(LoggedPoint("Co-streaming records button at "));
+  ASSERT_TRUE(WaitLogged(*a, "Co-streaming popup 0 shown")) << home_.ReadLog();
+  std::this_thread::sleep_for(milliseconds(800));
+  ASSERT_EQ(Run({"/usr/bin/xdotool", "key", "Escape"}), 0);
+  EXPECT_TRUE(WaitLogged(*a, "Co-streaming popup 0 closed")) << home_.ReadLog();
+  std::this_thread::sleep_for(seconds(1));
+  EXPECT_EQ(LogCount("Co-streaming box 3 button 1 at "), escape_boxes) << "Esc on the panel asked to leave the PK";
   AdminOk(pk_path + "/advance");  // PK_END and PK_SETTLE
   EXPECT_TRUE(WaitLogged(*a, "Co-streaming UI state 19")) << home_.ReadLog();
   EXPECT_TRUE(WaitB("Co-streaming UI state 20", 1)) << BLog();

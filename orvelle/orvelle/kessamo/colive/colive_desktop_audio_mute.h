@@ -1,6 +1,7 @@
 // Mutes the desktop sound ("Desktop Audio") while a co-streaming session
 // runs, so the viewers do not hear it twice, and gives back the state it
-// had before. The session's mute is never saved: until the session ends,
+// had before; the desktop volume strip is told of both (notifications 51
+// and 52). The session's mute is never saved: until the session ends,
 // every save of the scene collection writes the earlier state, so a kill,
 // a restart or an update in the middle keeps the streamer's own choice.
 // UI thread only.
@@ -34,7 +35,8 @@ class ColiveDesktopAudioMute {
   // The session starts: remembers whether the desktop sound was on and
   // mutes it. A second start while one runs changes nothing.
   void Begin();
-  // The session ended: the remembered state is back.
+  // The session ended: the remembered state is back. Nothing without a
+  // Begin.
   void End();
 
   bool active() const { return active_; }
@@ -45,6 +47,8 @@ class ColiveDesktopAudioMute {
   std::unique_ptr<AudioDevicesHelper> helper_;
   CollectionGetter collection_;
   bool active_ = false;
+  // The device was there at Begin and is muted for the session.
+  bool held_ = false;
   bool was_unmuted_ = true;
 };
 

@@ -7,7 +7,6 @@
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/common/desktop_browser.h"
 #include "orvelle/common/site_urls.h"
-#include "orvelle/orvelle/kessamo/colive/colive_desktop_audio_mute.h"
 #include "orvelle/orvelle/orvelle_notifications.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/profile.h"
@@ -183,7 +182,6 @@ void ColiveFrameView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& de
 void ColiveFrameView::Build() {
   using views::GridLayout;
   set_background(views::Background::CreateSolidBackground(kBackground));
-  desktop_audio_ = std::make_unique<orvelle::ColiveDesktopAudioMute>();
 
   crop_button_ = MakeColiveImageButton(this, kTagCrop, IDR_COLIVE_CROP, IDR_COLIVE_CROP_HOVER, IDS_COLIVE_CROP_TIP);
   peer_sound_button_ = MakeColiveImageButton(this, kTagPeerSound, IDR_COLIVE_SOUND_ON, IDR_COLIVE_SOUND_ON_HOVER, 0);
@@ -469,14 +467,4 @@ void ColiveFrameView::OnCloseColiveWindows() {
   if (auto* client = static_cast<ColiveClientView*>(widget->client_view()))
     client->AllowClose();
   widget->Close();
-}
-
-void ColiveFrameView::OnColiveStreamingStarted() {
-  desktop_audio_->Begin();
-  orvelle::Notify<orvelle::NOTIFICATION_COLIVE_WINDOW_SHOWN>();
-}
-
-void ColiveFrameView::OnColiveStreamingStopped() {
-  desktop_audio_->End();
-  orvelle::Notify<orvelle::NOTIFICATION_COLIVE_WINDOW_CLOSED>();
 }

@@ -2,7 +2,7 @@
 // floating over it, and a bar below (crop, the peer's sound, records, the
 // invitation switch and settings, two site links). Closing it asks the
 // session to quit; it closes when the presenter says the session is over.
-// It mutes "Desktop Audio" while the link runs. UI thread only.
+// UI thread only.
 #pragma once
 
 #include <memory>
@@ -10,7 +10,6 @@
 
 #include "base/notification/notification_observer.h"
 #include "base/notification/notification_registrar.h"
-#include "orvelle/orvelle/kessamo/colive/colive_desktop_audio_mute.h"
 #include "orvelle/orvelle/kessamo/colive/colive_pk_requests.h"
 #include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
 #include "orvelle/orvelle/ui/controls/orvelle_frame_title_bar.h"
@@ -80,8 +79,6 @@ class ColiveFrameView : public OrvelleWidgetDelegate,
   void OnColiveRequestFailed(bool success, int code, const std::string& msg) override;
   void OnColiveNotice() override;
   void OnCloseColiveWindows() override;
-  void OnColiveStreamingStarted() override;
-  void OnColiveStreamingStopped() override;
   // ColiveMessageBoxHandler:
   void OnColiveMessageBoxClosed(int type, intptr_t param, const std::wstring& result) override {}
   // orvelle::ColiveInviteConfigRequests::Delegate:
@@ -120,7 +117,6 @@ class ColiveFrameView : public OrvelleWidgetDelegate,
   views::Button* help_link_ = nullptr;
   ColiveOperateView* operate_view_ = nullptr;
   std::unique_ptr<orvelle::ColiveInviteConfigRequests> invite_requests_;
-  std::unique_ptr<orvelle::ColiveDesktopAudioMute> desktop_audio_;
   NotificationRegistrar registrar_;
   base::WeakPtrFactory<ColiveFrameView> weak_factory_{this};
 };

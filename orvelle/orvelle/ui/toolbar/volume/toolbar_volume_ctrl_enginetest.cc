@@ -123,27 +123,21 @@ TEST_F(ToolBarVolumeCtrlTest, FollowsChangesMadeElsewhere) {
   EXPECT_EQ(control->mute_button()->tooltip_text(), GetLocalizedString(IDS_VOLUME_MIC_MUTE));
 }
 
-// A co-streaming session as the program runs it: the window's session mute,
-// then its notice to the strips; at the end the same in that order. The
-// strip is held meanwhile, and the streamer's own state comes back.
+// A co-streaming session as the program runs it: the session mute tells
+// the strips of its start and end. The strip is held meanwhile, and the
+// streamer's own state comes back.
 TEST_F(ToolBarVolumeCtrlTest, ACoStreamingSessionGivesTheDesktopSoundBack) {
   ToolBarVolumeCtrl* desktop = AddControl(VolumeCtrlType::DesktopAudio);
   ToolBarVolumeCtrl* mic = AddControl(VolumeCtrlType::Microphone);
-  auto notify = [](int type) {
-    NotificationService::current()->Notify(type, NotificationService::AllSources(),
-                                           NotificationService::NoDetails());
-  };
   for (bool muted_before : {false, true, false}) {
     desktop_.SetMuted(muted_before);
     orvelle::ColiveDesktopAudioMute session;
     session.Begin();
-    notify(orvelle::NOTIFICATION_COLIVE_WINDOW_SHOWN);
     EXPECT_FALSE(desktop->enabled());
     EXPECT_TRUE(desktop_.IsMuted());
     EXPECT_TRUE(mic->enabled());
     EXPECT_EQ(session.was_unmuted(), !muted_before);
     session.End();
-    notify(orvelle::NOTIFICATION_COLIVE_WINDOW_CLOSED);
     EXPECT_TRUE(desktop->enabled());
     EXPECT_EQ(desktop_.IsMuted(), muted_before) << muted_before;
   }
