@@ -96,13 +96,17 @@ TEST_F(AccountSwitchTest, SwitchingTheAccountWhileLiveEndsTheBroadcastFirst) {
   std::this_thread::sleep_for(milliseconds(300));
   const std::vector<unsigned long> before = orvelle_test::AllVisibleWindows();
   tools.Click(x, y);
-  // The question: its default button (switch) takes Return.
-  std::vector<unsigned long> windows;
-  ASSERT_TRUE(WaitFor([&] { return (windows = orvelle_test::AllVisibleWindows()).size() > before.size(); }, seconds(10)))
-      << "no question box\n" << home_.ReadLog();
+  // The question (the bubble closes as it opens): its default button,
+  // switch, takes Return.
   unsigned long box = 0;
-  for (unsigned long window : windows)
-    box = std::find(before.begin(), before.end(), window) == before.end() ? window : box;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (unsigned long window : orvelle_test::AllVisibleWindows())
+          box = std::find(before.begin(), before.end(), window) == before.end() ? window : box;
+        return box != 0;
+      },
+      seconds(10)))
+      << "no question box\n" << home_.ReadLog();
   std::this_thread::sleep_for(milliseconds(500));
   tools.Run({"/usr/bin/import", "-window", "root", (ArtifactsDir() / "account_switch_question.png").string()});
   tools.Run({"/usr/bin/xdotool", "windowfocus", "--sync", std::to_string(box), "key", "Return"});

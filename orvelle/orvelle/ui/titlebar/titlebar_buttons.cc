@@ -57,6 +57,15 @@ gfx::Size TitleBarAvatarButton::GetPreferredSize() {
 void TitleBarAvatarButton::Layout() {
   const int d = diameter_ - 2;
   avatar_view_->SetBounds((width() - arrow_width_ - d - kArrowGap) / 2, (height() - d) / 2, d, d);
+  LogPosition();
+}
+
+void TitleBarAvatarButton::OnBoundsChanged(const gfx::Rect& previous_bounds) {
+  views::CustomButton::OnBoundsChanged(previous_bounds);
+  LogPosition();
+}
+
+void TitleBarAvatarButton::LogPosition() {
   if (!GetWidget())
     return;
   const gfx::Point centre = avatar_view_->GetBoundsInScreen().CenterPoint();

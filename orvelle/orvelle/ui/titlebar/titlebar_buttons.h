@@ -54,11 +54,14 @@ class TitleBarAvatarButton : public views::CustomButton, public NotificationObse
   // views::View:
   void OnPaint(gfx::Canvas* canvas) override;
   void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
+  void OnBoundsChanged(const gfx::Rect& previous_bounds) override;
 
   // views::CustomButton:
   void StateChanged() override;
 
  private:
+  void LogPosition();
+
   views::ImageView* avatar_view_ = nullptr;
   int diameter_ = 0;
   // Where the avatar's centre was last logged, for the desktop tests.
