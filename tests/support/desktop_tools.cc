@@ -2,7 +2,9 @@
 
 #include <array>
 #include <chrono>
+#include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -58,6 +60,24 @@ bool RequestClose(unsigned long window) {
 
 bool SaveScreenshot(const fs::path& path) {
   return Shell("import -window root '" + path.string() + "'") == 0;
+}
+
+fs::path InstallRecordingHandler(const fs::path& home_root, const std::string& mime_type) {
+  std::string name = mime_type;
+  for (char& c : name)
+    c = isalnum(static_cast<unsigned char>(c)) ? c : '-';
+  const fs::path opened = home_root / (name + ".opened");
+  const fs::path handler = home_root / (name + ".sh");
+  std::ofstream(handler) << "#!/bin/sh\necho \"$1\" > " << opened.string() << "\n";
+  fs::permissions(handler, fs::perms::owner_all);
+  fs::create_directories(home_root / "data" / "applications");
+  std::ofstream(home_root / "data" / "applications" / (name + ".desktop"))
+      << "[Desktop Entry]\nType=Application\nName=" << name << "\nMimeType=" << mime_type
+      << ";\nExec=" << handler.string() << " %u\n";
+  fs::create_directories(home_root / "config");
+  std::ofstream(home_root / "config" / "mimeapps.list")
+      << "[Default Applications]\n" << mime_type << "=" << name << ".desktop\n";
+  return opened;
 }
 
 std::string ReadQRCode(const fs::path& path) {

@@ -33,6 +33,12 @@ bool SaveScreenshot(const std::filesystem::path& path);
 // when none is readable.
 std::string ReadQRCode(const std::filesystem::path& path);
 
+// Makes a stand-in the desktop's default handler of |mime_type| (a type or
+// "x-scheme-handler/<scheme>") for a program whose home is |home_root| (its
+// "data" and "config" folders): the handler writes what it is given, one
+// line, to the file returned. The last one installed is the only one.
+std::filesystem::path InstallRecordingHandler(const std::filesystem::path& home_root, const std::string& mime_type);
+
 // An X window and where it is on the screen.
 struct ScreenWindow {
   unsigned long id = 0;
