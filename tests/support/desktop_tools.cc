@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/screen_image.h"
@@ -56,6 +57,38 @@ bool RequestClose(unsigned long window) {
   XFlush(display);
   XCloseDisplay(display);
   return true;
+}
+
+std::optional<std::array<int, 2>> TrayIconCentre(unsigned long tray) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return std::nullopt;
+  std::optional<std::array<int, 2>> centre;
+  int smallest = 0;
+  std::vector<Window> pending = {tray};
+  while (!pending.empty()) {
+    const Window window = pending.back();
+    pending.pop_back();
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+      pending.insert(pending.end(), children, children + count);
+      XFree(children);
+    }
+    XWindowAttributes attributes;
+    if (window == tray || !XGetWindowAttributes(display, window, &attributes) ||
+        attributes.map_state != IsViewable || attributes.width < 8 || attributes.height < 8)
+      continue;
+    if (centre && attributes.width * attributes.height >= smallest)
+      continue;
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display, window, root, attributes.width / 2, attributes.height / 2, &x, &y, &child);
+    centre = {x, y};
+    smallest = attributes.width * attributes.height;
+  }
+  XCloseDisplay(display);
+  return centre;
 }
 
 bool SaveScreenshot(const fs::path& path) {

@@ -2,6 +2,7 @@
 // ImageMagick, sqlite3, ...), with their output read back.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ Geometry GeometryOf(unsigned long window);
 // Sends |window| the window manager's close request (WM_DELETE_WINDOW), as
 // a title bar's close button does; false without a display.
 bool RequestClose(unsigned long window);
+
+// The centre of the first icon a tray host shows below its top-level
+// window |tray|: the smallest mapped window under it of at least 8 x 8.
+std::optional<std::array<int, 2>> TrayIconCentre(unsigned long tray);
 
 // Writes the whole screen to |path| (its ending names the format); false
 // when import failed.
