@@ -39,6 +39,92 @@ start_xvfb() {
   export DBUS_SESSION_BUS_ADDRESS=disabled:
 }
 
+# start_desktop <run-dir> <kind>: starts a desktop on $DISPLAY, as a
+# streamer's machine has one; sets DESKTOP_PIDS (stop them with stop_pid).
+#   bare         nothing: no window manager places, frames or focuses windows
+#   compositor   a compositing manager (xcompmgr) alone
+#   wm           a window manager (openbox), no compositor
+#   compositing  the window manager and the compositing manager
+# ORVELLE_TEST_WM=xfwm4 takes xfwm4 instead, with its own compositor for
+# "compositing". Returns once the window manager has taken the screen and
+# the compositor redirects it, so the first window is already managed.
+start_desktop() {
+  local run="$1" kind="$2" wm="${ORVELLE_TEST_WM:-openbox}"
+  DESKTOP_PIDS=
+  case "$kind" in
+    bare) return 0 ;;
+    compositor) start_xcompmgr "$run"; return ;;
+    wm | compositing) ;;
+    *) echo "unknown desktop '$kind' (bare, compositor, wm or compositing)" >&2; return 1 ;;
+  esac
+  case "$wm" in
+    openbox) start_openbox "$run" && { [[ "$kind" == wm ]] || start_xcompmgr "$run"; } ;;
+    xfwm4) start_xfwm4 "$run" "$kind" ;;
+    *) echo "unknown window manager '$wm' (openbox or xfwm4)" >&2; return 1 ;;
+  esac
+}
+
+# -n: compositing alone, no shadows or fades drawn by the compositor.
+# Windows mapped before it starts are redirected too.
+start_xcompmgr() {
+  local run="$1"
+  xcompmgr -n >"$run/xcompmgr.log" 2>&1 &
+  DESKTOP_PIDS+=" $!"
+  wait_while_running "$!" has_window '"xcompmgr"' || { echo "xcompmgr did not start: $(tail -3 "$run/xcompmgr.log")" >&2; return 1; }
+}
+
+# Debian's own configuration, whatever the user running the tests keeps in
+# ~/.config/openbox; openbox alone (not openbox-session) runs no autostart.
+start_openbox() {
+  local run="$1"
+  openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$run/openbox.log" 2>&1 &
+  DESKTOP_PIDS+=" $!"
+  wait_while_running "$!" wm_announced || { echo "openbox did not start: $(tail -3 "$run/openbox.log")" >&2; return 1; }
+}
+
+# xfwm4 reads its settings from xfconfd over a session bus: it gets a bus of
+# its own, stopped by its pid (xfconfd, started by the bus, leaves with it),
+# and a home of its own for the settings files. The tests' programs keep no
+# session bus (start_xvfb says why).
+start_xfwm4() {
+  local run="$1" kind="$2" bus
+  mkdir -p "$run/xfwm4-home"
+  dbus-daemon --session --nofork --print-address=3 3>"$run/xfwm4-bus" >"$run/xfwm4-bus.log" 2>&1 &
+  DESKTOP_PIDS+=" $!"
+  for _ in $(seq 100); do [[ -s "$run/xfwm4-bus" ]] && break; sleep 0.05; done
+  bus="$(head -1 "$run/xfwm4-bus")"
+  [[ -n "$bus" ]] || { echo "xfwm4's session bus did not start" >&2; return 1; }
+  local compositor=off
+  [[ "$kind" == compositing ]] && compositor=on
+  DBUS_SESSION_BUS_ADDRESS="$bus" HOME="$run/xfwm4-home" XDG_CONFIG_HOME="$run/xfwm4-home/.config" \
+    xfwm4 --replace --sm-client-disable --compositor="$compositor" >"$run/xfwm4.log" 2>&1 &
+  DESKTOP_PIDS+=" $!"
+  wait_while_running "$!" wm_announced || { echo "xfwm4 did not start: $(tail -3 "$run/xfwm4.log")" >&2; return 1; }
+}
+
+# wait_while_running <pid> <check>...: until <check> succeeds, for as long
+# as <pid> runs and 10 s at most.
+wait_while_running() {
+  local pid="$1"
+  shift
+  for _ in $(seq 200); do
+    kill -0 "$pid" 2>/dev/null || return 1
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# A window manager announces itself on the root window.
+wm_announced() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# has_window <quoted-name>: a top-level window of that name exists.
+has_window() {
+  xwininfo -root -children 2>/dev/null | grep -qF "$1"
+}
+
 # start_pulse <run-dir>: a private PulseAudio with two null sinks ("spk" the
 # default sink, "micsink" whose monitor is remapped into the default source
 # "vmic"); exports PULSE_SERVER, PULSE_PID. Audio goes over the socket, not

@@ -5,6 +5,7 @@
 
 #include "tests/support/desktop_tools.h"
 #include "tests/support/program_process.h"
+#include "tests/support/site_process.h"
 
 namespace orvelle_test {
 
@@ -17,7 +18,30 @@ bool DisplayAnswers(const std::string& name) {
   return Shell("xdpyinfo -display " + name + " >/dev/null 2>&1") == 0;
 }
 
+// The kind scripts/desktop names, "" for none at all.
+std::string DesktopKind(Desktop desktop, bool compositor) {
+  switch (desktop) {
+    case Desktop::kBare:
+      return compositor ? "compositor" : "";
+    case Desktop::kWindowManager:
+      return compositor ? "compositing" : "wm";
+    case Desktop::kCompositing:
+      return "compositing";
+  }
+  return "";
+}
+
 }  // namespace
+
+Desktop TestDesktop() {
+  const char* kind = getenv("ORVELLE_TEST_DESKTOP");
+  const std::string name = kind ? kind : "";
+  if (name == "wm")
+    return Desktop::kWindowManager;
+  if (name == "compositing")
+    return Desktop::kCompositing;
+  return Desktop::kBare;
+}
 
 PrivateDisplay::PrivateDisplay(const fs::path& dir, const Options& options) {
   fs::create_directories(dir);
@@ -28,11 +52,12 @@ PrivateDisplay::PrivateDisplay(const fs::path& dir, const Options& options) {
     had_previous_ = true;
   }
   setenv("DISPLAY", name_.c_str(), 1);
-  ok_ = !options.compositor || StartCompositor(dir);
+  const std::string kind = DesktopKind(options.desktop, options.compositor);
+  ok_ = kind.empty() || StartDesktop(dir, kind);
 }
 
 PrivateDisplay::~PrivateDisplay() {
-  compositor_.Stop();
+  desktop_.Stop();
   if (!name_.empty()) {
     if (had_previous_)
       setenv("DISPLAY", previous_.c_str(), 1);
@@ -62,12 +87,15 @@ bool PrivateDisplay::StartServer(const fs::path& dir, const std::string& geometr
   return false;
 }
 
-// xcompmgr draws nothing of its own (no shadows, no fades); it only
-// composites the windows, translucent ones over what lies beneath. Windows
-// mapped before it starts are redirected too, so nobody waits for it.
-bool PrivateDisplay::StartCompositor(const fs::path& dir) {
-  return compositor_.Start({"/usr/bin/xcompmgr", "-n"}, {{"DISPLAY", name_}}, (dir / "xcompmgr.out").string(),
-                           (dir / "xcompmgr.err").string());
+// Returns once the desktop has the screen, so the first window the test
+// opens is already managed.
+bool PrivateDisplay::StartDesktop(const fs::path& dir, const std::string& kind) {
+  const fs::path out = dir / "desktop.out";
+  if (!desktop_.Start({"/bin/bash", SourceDir() + "/scripts/desktop", dir.string(), kind}, {{"DISPLAY", name_}},
+                      out.string(), (dir / "desktop.err").string()))
+    return false;
+  return WaitFor([&] { return !desktop_.IsRunning() || ReadFile(out.string()).starts_with("ready"); }, seconds(20)) &&
+         desktop_.IsRunning();
 }
 
 }  // namespace orvelle_test

@@ -39,6 +39,11 @@ bool TablePreferences::GetBoolean(const std::string &key) const {
   return it != values_.end() && (it->second == "true" || it->second == "1");
 }
 
+double TablePreferences::GetDouble(const std::string &key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? 0.0 : std::strtod(it->second.c_str(), nullptr);
+}
+
 std::string TablePreferences::GetString(const std::string &key) const {
   auto it = values_.find(key);
   return it == values_.end() ? std::string() : it->second;

@@ -26,6 +26,7 @@ class TablePreferences : public EnginePreferences {
   // EnginePreferences:
   int GetInteger(const std::string &key) const override;
   bool GetBoolean(const std::string &key) const override;
+  double GetDouble(const std::string &key) const override;
   std::string GetString(const std::string &key) const override;
   void SetString(const std::string &key, const std::string &value) override { Set(key, value); }
 
@@ -39,6 +40,9 @@ class TestProxyDelegate : public ProxyDelegate {
   ~TestProxyDelegate() override;
 
   TablePreferences &prefs() { return prefs_; }
+  // Makes the layer read |prefs| instead of the table from now on (null
+  // goes back to the table); |prefs| must outlive its use.
+  void UsePreferences(EnginePreferences *prefs) { preferences_ = prefs ? prefs : &prefs_; }
   CoreProxy *core_proxy() { return core_proxy_.get(); }
   // Destroys the core proxy (and with it the collection).
   void ResetCoreProxy() { core_proxy_.reset(); }
@@ -46,13 +50,14 @@ class TestProxyDelegate : public ProxyDelegate {
 
   // ProxyDelegate:
   OrvelleProcess *GetProcess() override { return nullptr; }
-  EnginePreferences *GetEnginePreferences() override { return &prefs_; }
+  EnginePreferences *GetEnginePreferences() override { return preferences_; }
   std::string GetProfileDirectory() override { return profile_dir_; }
   void SetCoreProxy(std::unique_ptr<CoreProxy> core_proxy) override { core_proxy_ = std::move(core_proxy); }
   void SetUIProxy(std::unique_ptr<obs_proxy_ui::UIProxy> ui_proxy) override { ui_proxy_ = std::move(ui_proxy); }
 
  private:
   TablePreferences prefs_;
+  EnginePreferences *preferences_ = &prefs_;
   std::string profile_dir_;
   std::unique_ptr<CoreProxy> core_proxy_;
   std::unique_ptr<obs_proxy_ui::UIProxy> ui_proxy_;

@@ -14,6 +14,7 @@ class EnginePreferences {
 
   virtual int GetInteger(const std::string &key) const = 0;
   virtual bool GetBoolean(const std::string &key) const = 0;
+  virtual double GetDouble(const std::string &key) const = 0;
   virtual std::string GetString(const std::string &key) const = 0;
   virtual void SetString(const std::string &key, const std::string &value) = 0;
 };

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "base/logging.h"
@@ -56,7 +55,7 @@ bool PrefBool(const char *key) {
 
 double SnapDistancePref() {
   obs_proxy::EnginePreferences *prefs = Prefs();
-  return prefs ? std::strtod(prefs->GetString(kSnapDistancePref).c_str(), nullptr) : 0.0;
+  return prefs ? prefs->GetDouble(kSnapDistancePref) : 0.0;
 }
 
 obs_scene_t *CurrentScene() {

@@ -6,103 +6,18 @@
 #include <graphics/vec3.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
-#include "obs/obs_proxy/core_proxy/scene_collection/scene_item_impl.h"
-#include "obs/obs_proxy/public/proxy/scene_collection.h"
-#include "obs/obs_proxy/ui_proxy/preview/test/ui_proxy_engine_test.h"
+#include "obs/obs_proxy/ui_proxy/preview/test/preview_mouse_test.h"
 #include "ui/base/cursor/cursor.h"
 
 namespace obs_proxy_ui {
 namespace {
 
 using obs_proxy::SceneItem;
-
-obs_sceneitem_t *Engine(SceneItem *item) {
-  return static_cast<obs_proxy::SceneItemImpl *>(item)->engine_item();
-}
-
-vec2 Pos(SceneItem *item) {
-  vec2 pos;
-  obs_sceneitem_get_pos(Engine(item), &pos);
-  return pos;
-}
-
-// The item's drawn size in canvas units.
-vec2 DrawnSize(SceneItem *item) {
-  vec2 scale;
-  obs_sceneitem_get_scale(Engine(item), &scale);
-  obs_source_t *source = item->GetSource();
-  vec2 size;
-  vec2_set(&size, obs_source_get_width(source) * scale.x, obs_source_get_height(source) * scale.y);
-  return size;
-}
-
-// A 1280x720 canvas shown at half size in a 640x360 host, so a host pixel
-// is two canvas units; the pointer and keyboard are driven with xdotool.
-class PreviewMouseTest : public test::UIProxyEngineTest {
- protected:
-  PreviewMouseTest() : UIProxyEngineTest(1280, 720) {}
-
-  void SetUp() override {
-    UIProxyEngineTest::SetUp();
-    if (HasFatalFailure())
-      return;
-    host_.Resize(640, 360);
-    CreateMainPreview();
-    proxy_->OnSceneCollectionLoaded();
-    proxy_->main_preview()->OnResize();
-    ASSERT_FLOAT_EQ(proxy_->main_preview()->layout().scale, 0.5f);
-    host_.EnableInput();
-    for (const char *key : {"core.basic.snapping_enabled", "core.basic.screen_snapping", "core.basic.source_snapping"})
-      delegate()->prefs().Set(key, "true");
-    delegate()->prefs().Set("core.basic.center_snapping", "false");
-    delegate()->prefs().Set("core.basic.snap_distance", "10");
-    delegate()->prefs().Set("source.drag_mode", "zoom");
-    scene_ = collection()->current_scene();
-    Xdo("mousemove 630 350");
-  }
-
-  void TearDown() override {
-    Xdo("mouseup 1 keyup shift ctrl alt");
-    UIProxyEngineTest::TearDown();
-  }
-
-  void Xdo(const std::string &args) {
-    ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args;
-    host_.DispatchInput();
-  }
-
-  // Presses at one host point and releases at the other, passing the ones
-  // between.
-  void Drag(int from_x, int from_y, int to_x, int to_y, const std::string &keys = "") {
-    if (!keys.empty())
-      Xdo("keydown " + keys);
-    Xdo("mousemove " + std::to_string(from_x) + " " + std::to_string(from_y) + " mousedown 1");
-    Xdo("mousemove " + std::to_string((from_x + to_x) / 2) + " " + std::to_string((from_y + to_y) / 2));
-    Xdo("mousemove " + std::to_string(to_x) + " " + std::to_string(to_y) + " mouseup 1");
-    if (!keys.empty())
-      Xdo("keyup " + keys);
-  }
-
-  void Click(int x, int y) { Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"); }
-
-  SceneItem *AddBox(const std::string &name, float x, float y, int width, int height, bool selected = true) {
-    SceneItem *item = AddColourAt(scene_, name, 0xFF4080C0, x, y, width, height);
-    EXPECT_NE(item, nullptr);
-    if (item)
-      item->SetSelected(selected);
-    return item;
-  }
-
-  void ExpectPos(SceneItem *item, float x, float y) {
-    EXPECT_FLOAT_EQ(Pos(item).x, x);
-    EXPECT_FLOAT_EQ(Pos(item).y, y);
-  }
-
-  obs_proxy::Scene *scene_ = nullptr;
-};
+using test::DrawnSize;
+using test::Engine;
+using test::PreviewMouseTest;
 
 TEST_F(PreviewMouseTest, ClicksWalkDownThroughTheItemsUnderThePointer) {
   SceneItem *a = AddBox("a", 100, 100, 200, 200, false);
@@ -119,39 +34,6 @@ TEST_F(PreviewMouseTest, ClicksWalkDownThroughTheItemsUnderThePointer) {
   EXPECT_EQ(selected(), "b");
   Click(600, 340);  // the empty canvas
   EXPECT_EQ(selected(), "");
-}
-
-TEST_F(PreviewMouseTest, MovingSnapsToTheCanvasAndToOtherItems) {
-  SceneItem *item = AddBox("item", 50, 100, 100, 100);
-  item->SetFitToScreen(true);
-  item->ClearBounds();
-  vec2 back;
-  vec2_set(&back, 50, 100);
-  obs_sceneitem_set_pos(Engine(item), &back);
-  // 44 units left puts the left edge at 6, inside the snap distance of
-  // 10 host pixels (20 units).
-  Drag(50, 75, 28, 75);
-  ExpectPos(item, 0, 100);
-  EXPECT_FALSE(item->IsFitToScreen());  // the user's place wins over the automatic fit
-
-  obs_sceneitem_set_pos(Engine(item), &back);
-  Drag(50, 75, 28, 75, "ctrl");
-  ExpectPos(item, 6, 100);
-
-  // The right edge meets another item's left edge.
-  AddBox("wall", 300, 100, 100, 100, false);
-  vec2_set(&back, 150, 100);
-  obs_sceneitem_set_pos(Engine(item), &back);
-  Drag(100, 75, 122, 75);
-  ExpectPos(item, 200, 100);
-
-  // With center snapping the item's centre meets the canvas centre.
-  delegate()->prefs().Set("core.basic.center_snapping", "true");
-  vec2_set(&back, 560, 400);
-  obs_sceneitem_set_pos(Engine(item), &back);
-  Drag(305, 225, 315, 225);
-  ExpectPos(item, 590, 400);
-  host_.SaveCapture(host_.Capture(), "move");
 }
 
 TEST_F(PreviewMouseTest, EachHandleResizesItsEdges) {

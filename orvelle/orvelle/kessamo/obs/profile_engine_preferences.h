@@ -15,6 +15,7 @@ class ProfileEnginePreferences : public obs_proxy::EnginePreferences {
   // obs_proxy::EnginePreferences:
   int GetInteger(const std::string& key) const override { return prefs_->GetInteger(key); }
   bool GetBoolean(const std::string& key) const override { return prefs_->GetBoolean(key); }
+  double GetDouble(const std::string& key) const override { return prefs_->GetDouble(key); }
   std::string GetString(const std::string& key) const override { return prefs_->GetString(key); }
   void SetString(const std::string& key, const std::string& value) override { prefs_->SetString(key, value); }
 
