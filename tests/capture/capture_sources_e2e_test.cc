@@ -5,7 +5,9 @@
 //   monitor is renamed, and the saved collection holds both choices;
 // - a game capture: a program window that is one of the supported games
 //   marks the game's button, the button sets the capture up (the preview
-//   shows the game) and the site counts the game;
+//   shows the game) and the site counts the game; a game that does not run
+//   but that the game platform's records say is installed starts from its
+//   button through the platform's address;
 // - a web page on the local site: the address reaches the page when its
 //   edit is left, Cancel of a later edit brings the first page back, a
 //   click in the interaction window reaches the page, a click on the main
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -30,6 +33,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using orvelle_test::Geometry;
 using orvelle_test::GeometryOf;
 using orvelle_test::Shell;
@@ -68,6 +72,7 @@ constexpr int kListY = 111;
 constexpr int kSecondRowDy = 49;
 // Inside the game capture window: the sixth game's button, the places of
 // the fifth and sixth games' marks that their window was found, and OK.
+constexpr int kThirdGameX = 313;
 constexpr int kSixthGameX = 643;
 constexpr int kGameImageY = 178;
 constexpr int kFifthGameMarkX = 490;
@@ -75,6 +80,8 @@ constexpr int kSixthGameMarkX = 600;
 constexpr int kGameMarkY = 240;
 constexpr int kGameOkX = 316;
 constexpr int kGameOkY = 437;
+// Without a running game the window is shorter: OK from its bottom.
+constexpr int kGameOkAboveBottom = 40;
 
 void Pause(int ms) {
   std::this_thread::sleep_for(milliseconds(ms));
@@ -330,6 +337,40 @@ TEST_F(CaptureSourcesTest, AGameCaptureIsSetUpByTheButtonOfTheRunningGame) {
   ASSERT_TRUE(collection.is_object());
   const nlohmann::json saved = SavedSource(collection, "game_capture");
   EXPECT_EQ(saved["settings"].value("window", ""), game.Spec()) << collection.dump(1);
+  EXPECT_TRUE(saved["settings"].value("adapted_game", false)) << collection.dump(1);
+}
+
+// The platform's record of an installed Dota 2 is all the machine has; the
+// platform's address goes to its scheme's handler, here a stand-in that
+// writes down what it was given, and the capture waits for the game's window.
+TEST_F(CaptureSourcesTest, AnInstalledGameStartsFromItsButtonThroughThePlatformsRecords) {
+  const fs::path apps = home_.root() / "data" / "Steam" / "steamapps";
+  fs::create_directories(apps);
+  std::ofstream(apps / "appmanifest_570.acf")
+      << "\"AppState\"\n{\n\t\"appid\"\t\t\"570\"\n\t\"installdir\"\t\t\"dota 2 beta\"\n}\n";
+  const fs::path opened = orvelle_test::InstallRecordingHandler(home_.root(), "x-scheme-handler/steam");
+  const Geometry main = StartToMainWindow();
+  ASSERT_FALSE(HasFailure());
+
+  Click(main.x + kGameButtonX, main.y + kFirstMaterialRowY);
+  const unsigned long window = WaitWindowNamed("游戏");
+  ASSERT_NE(window, 0u);
+  const Geometry box = GeometryOf(window);
+  Click(box.x + kThirdGameX, box.y + kGameImageY);
+  Click(box.x + kGameOkX, box.y + box.height - kGameOkAboveBottom);
+  WaitClosed(window);
+  Screenshot("game_capture_launched");
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(opened) && fs::file_size(opened) > 0; }, seconds(20)))
+      << home_.ReadLog();
+  std::string url;
+  std::getline(std::ifstream(opened), url);
+  EXPECT_EQ(url, "steam://rungameid/570");
+  EXPECT_TRUE(WaitEventReported(65, "game:game_dota2"));
+
+  const nlohmann::json collection = ExitAndReadCollection();
+  ASSERT_TRUE(collection.is_object());
+  const nlohmann::json saved = SavedSource(collection, "game_capture");
+  EXPECT_EQ(saved["settings"].value("window", ""), "Dota 2:SDL_app:dota2.exe") << collection.dump(1);
   EXPECT_TRUE(saved["settings"].value("adapted_game", false)) << collection.dump(1);
 }
 

@@ -18,6 +18,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "tests/colive/live_rooms.h"
 #include "tests/support/desktop_tools.h"
 #include "tests/support/private_display.h"
+#include "tests/support/screen_image.h"
 
 namespace {
 
@@ -35,6 +37,12 @@ using std::chrono::seconds;
 
 constexpr uint32_t kRedAbgr = 0xFF0000FF;
 constexpr uint32_t kBlueAbgr = 0xFFFF0000;
+// The pictures and the PK's marks on the screen (0xRRGGBB).
+constexpr uint32_t kRedRgb = 0xFF0000;
+constexpr uint32_t kBlueRgb = 0x0000FF;
+constexpr uint32_t kWinRgb = 0xFFB103;
+constexpr uint32_t kLoseRgb = 0x536777;
+constexpr uint32_t kDrawRgb = 0x8D9AA4;
 constexpr char kUser[] = "green-host";
 constexpr char kPassword[] = "green-pass-1";
 
@@ -81,6 +89,97 @@ class ColiveProgramsTest : public orvelle_test::ColivePeerTest {
     Screenshot("colive_programs_" + name + "_a.png");
     OnDisplay on_b(this, b_display_, b_home_);
     Screenshot("colive_programs_" + name + "_b.png");
+  }
+
+  // A (red, on the test's display) and B (blue, on a display of its own)
+  // both live with their co-streaming windows open, following each other,
+  // and B's room taking invitations.
+  void StartBothHosts(std::unique_ptr<orvelle_test::ProgramProcess>* a,
+                      std::unique_ptr<orvelle_test::ProgramProcess>* b) {
+    AdminOk("/admin/pk/clock", {{"now", kClock}});
+    // A host silent for 8 s is lost.
+    AdminOk("/admin/pk/settings", {{"match_s", 3}, {"pre_s", 10}, {"pk_s", 300}, {"punish_s", 120}, {"lost_s", 8}});
+    a_room_ = site_.demo_room_id();
+    auto made =
+        site_.Admin("POST", "/admin/users", {{"username", kUser}, {"password", kPassword}, {"uname", "greenhost"}});
+    ASSERT_EQ(made.code(), 0) << made.body;
+    b_room_ = made.data()["room_id"];
+    AdminOk("/admin/rooms/" + std::to_string(b_room_), {{"cdn", false}});
+    const int64_t b_uid = SaveLoginOf(b_home_, kUser, kPassword);
+    ASSERT_NE(b_uid, 0);
+    // Mutual follows: the later sessions invite from that tab.
+    AdminOk("/admin/lists/follows", {{"uid", uid_}, {"target_uid", b_uid}});
+    AdminOk("/admin/lists/follows", {{"uid", b_uid}, {"target_uid", uid_}});
+
+    // B's display; the test's own display stays A's.
+    const std::string a_display = getenv("DISPLAY");
+    display_b_ = std::make_unique<orvelle_test::PrivateDisplay>(home_.root() / "display-b",
+                                                                orvelle_test::PrivateDisplay::Options());
+    ASSERT_TRUE(display_b_->ok());
+    b_display_ = display_b_->name();
+    setenv("DISPLAY", a_display.c_str(), 1);
+
+    ASSERT_NO_FATAL_FAILURE(StartLiveWithColiveWindow(kWindowWidth, kWindowHeight, a, kRedAbgr));
+    {
+      OnDisplay on_b(this, b_display_, b_home_);
+      ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(b_home_, b_uid, kWindowWidth, kWindowHeight, kBlueAbgr));
+      *b = StartProgram(b_home_);
+      ASSERT_TRUE(WaitLogged(b_home_, **b, "Co-streaming entrance shown at ", seconds(60))) << BLog();
+      ASSERT_NO_FATAL_FAILURE(GoLiveFromToolbar(kWindowWidth, kWindowHeight, b_room_));
+      ASSERT_TRUE(WaitLogged(b_home_, **b, "Co-streaming UI state 2")) << BLog();
+    }
+    AdminOk(RoomPath(b_room_), {{"action", "switch"}, {"on", 1}});
+    ExpectPictures("RR", "BB");
+  }
+
+  // The PK view's place on the screen of |home|'s program, from its log.
+  struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  Area PkArea(const orvelle_test::ProgramHome& home) {
+    const std::string log = home.ReadLog();
+    const std::regex pattern("Co-streaming PK view at (-?\\d+),(-?\\d+) (\\d+)x(\\d+)");
+    Area area;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), pattern); it != std::sregex_iterator(); ++it)
+      area = {std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])};
+    return area;
+  }
+  // Pixels of |rgb| (within 24 on each channel) in the given rectangle.
+  static int CountColour(const orvelle_test::ScreenImage& screen, int x, int y, int width, int height, uint32_t rgb) {
+    int count = 0;
+    for (int j = y; j < y + height; ++j) {
+      for (int i = x; i < x + width; ++i) {
+        const uint32_t p = screen.At(i, j);
+        bool near = true;
+        for (int shift : {0, 8, 16})
+          near = near && std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) <= 24;
+        count += near ? 1 : 0;
+      }
+    }
+    return count;
+  }
+  // On the screen of |home|'s program: the mark of |left_rgb| in the lower
+  // left corner of the PK view (over the own picture), |right_rgb| in the
+  // lower right (over the peer's), and the pictures themselves, own colour
+  // |own_rgb| and the peer's |peer_rgb|, still showing around them.
+  void ExpectResultMarks(const std::string& display, const orvelle_test::ProgramHome& home, uint32_t left_rgb,
+                         uint32_t right_rgb, uint32_t own_rgb, uint32_t peer_rgb, const std::string& shot) {
+    OnDisplay on(this, display, home);
+    const Area pk = PkArea(home);
+    ASSERT_GT(pk.width, 0) << home.ReadLog();
+    std::this_thread::sleep_for(milliseconds(800));
+    Screenshot(shot);
+    orvelle_test::ScreenImage screen;
+    ASSERT_TRUE(screen.Capture());
+    // Each mark is 80 x 40 at the foot of its corner view: 26 px in from
+    // the side, its bottom 56 px above the picture's bottom.
+    const int top = pk.y + pk.height - 56 - 40;
+    EXPECT_GT(CountColour(screen, pk.x + 26, top, 80, 40, left_rgb), 800) << shot << " left mark";
+    EXPECT_GT(CountColour(screen, pk.x + pk.width - 26 - 80, top, 80, 40, right_rgb), 800) << shot << " right mark";
+    EXPECT_GT(CountColour(screen, pk.x + pk.width / 4 - 20, pk.y + pk.height / 2 - 20, 40, 40, own_rgb), 1400)
+        << shot << " own picture";
+    EXPECT_GT(CountColour(screen, pk.x + pk.width * 3 / 4 - 20, pk.y + pk.height / 2 - 20, 40, 40, peer_rgb), 1400)
+        << shot << " peer picture";
   }
 
   // B's toast for the |count|th invitation: accepted; then both sides are
@@ -156,6 +255,7 @@ class ColiveProgramsTest : public orvelle_test::ColivePeerTest {
   }
 
   orvelle_test::ProgramHome b_home_;
+  std::unique_ptr<orvelle_test::PrivateDisplay> display_b_;
   std::string b_display_;
   int64_t a_room_ = 0;
   int64_t b_room_ = 0;
@@ -164,40 +264,9 @@ class ColiveProgramsTest : public orvelle_test::ColivePeerTest {
 };
 
 TEST_F(ColiveProgramsTest, OneHostInvitesTheOtherAndEveryWayOutEndsTheSessionForBoth) {
-  AdminOk("/admin/pk/clock", {{"now", kClock}});
-  // A host silent for 8 s is lost.
-  AdminOk("/admin/pk/settings", {{"match_s", 3}, {"pre_s", 10}, {"pk_s", 300}, {"punish_s", 120}, {"lost_s", 8}});
-  a_room_ = site_.demo_room_id();
-  auto made = site_.Admin("POST", "/admin/users", {{"username", kUser}, {"password", kPassword}, {"uname", "greenhost"}});
-  ASSERT_EQ(made.code(), 0) << made.body;
-  b_room_ = made.data()["room_id"];
-  AdminOk("/admin/rooms/" + std::to_string(b_room_), {{"cdn", false}});
-  const int64_t b_uid = SaveLoginOf(b_home_, kUser, kPassword);
-  ASSERT_NE(b_uid, 0);
-  // Mutual follows: the later sessions invite from that tab.
-  AdminOk("/admin/lists/follows", {{"uid", uid_}, {"target_uid", b_uid}});
-  AdminOk("/admin/lists/follows", {{"uid", b_uid}, {"target_uid", uid_}});
-
-  // B's display; the test's own display stays A's.
-  const std::string a_display = getenv("DISPLAY");
-  orvelle_test::PrivateDisplay display(home_.root() / "display-b", {});
-  ASSERT_TRUE(display.ok());
-  b_display_ = display.name();
-  setenv("DISPLAY", a_display.c_str(), 1);
-
   std::unique_ptr<orvelle_test::ProgramProcess> a;
-  ASSERT_NO_FATAL_FAILURE(StartLiveWithColiveWindow(kWindowWidth, kWindowHeight, &a, kRedAbgr));
   std::unique_ptr<orvelle_test::ProgramProcess> b;
-  {
-    OnDisplay on_b(this, b_display_, b_home_);
-    ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(b_home_, b_uid, kWindowWidth, kWindowHeight, kBlueAbgr));
-    b = StartProgram(b_home_);
-    ASSERT_TRUE(WaitLogged(b_home_, *b, "Co-streaming entrance shown at ", seconds(60))) << BLog();
-    ASSERT_NO_FATAL_FAILURE(GoLiveFromToolbar(kWindowWidth, kWindowHeight, b_room_));
-    ASSERT_TRUE(WaitLogged(b_home_, *b, "Co-streaming UI state 2")) << BLog();
-  }
-  AdminOk(RoomPath(b_room_), {{"action", "switch"}, {"on", 1}});
-  ExpectPictures("RR", "BB");
+  ASSERT_NO_FATAL_FAILURE(StartBothHosts(&a, &b));
 
   // First session: A finds B by name and invites it; B accepts; a PK whose
   // bar follows the gifts on both sides runs out: A won.
@@ -277,6 +346,54 @@ TEST_F(ColiveProgramsTest, OneHostInvitesTheOtherAndEveryWayOutEndsTheSessionFor
   const json record = site_.Admin("GET", "/admin/pk/" + std::to_string(last)).data();
   EXPECT_EQ(record["pk_status"], 1100);
   EXPECT_EQ(record["exception_id"], b_room_);
+}
+
+// Two PKs between two programs: one that A wins (B loses), one without a
+// gift (a draw). Each shows its start motions in the middle, and its result
+// as marks over both pictures in both programs, with the pictures around
+// them still in sight.
+TEST_F(ColiveProgramsTest, APkShowsItsStartAndItsResultOverBothPicturesInBothPrograms) {
+  std::unique_ptr<orvelle_test::ProgramProcess> a;
+  std::unique_ptr<orvelle_test::ProgramProcess> b;
+  ASSERT_NO_FATAL_FAILURE(StartBothHosts(&a, &b));
+  const struct {
+    int64_t own_votes;
+    const char* a_state;
+    const char* b_state;
+    uint32_t a_left, a_right;
+  } pks[] = {
+      {50, "Co-streaming UI state 19", "Co-streaming UI state 20", kWinRgb, kLoseRgb},
+      {0, "Co-streaming UI state 21", "Co-streaming UI state 21", kDrawRgb, kDrawRgb},
+  };
+  int session = 0;
+  for (const auto& round : pks) {
+    ++session;
+    SCOPED_TRACE(session);
+    ASSERT_NO_FATAL_FAILURE(InviteFromFollows());
+    ASSERT_NO_FATAL_FAILURE(AcceptOnB(session));
+    const int pk = AdminOk(RoomPath(a_room_), {{"action", "state"}})["pk_id"].get<int>();
+    ASSERT_GT(pk, 0);
+    const std::string pk_path = "/admin/pk/" + std::to_string(pk);
+    AdminOk(pk_path + "/advance");  // PK_PRE
+    EXPECT_TRUE(WaitLogCount("Co-streaming PK motion 0 plays in the middle", session)) << home_.ReadLog();
+    EXPECT_TRUE(WaitB("Co-streaming PK motion 0 plays in the middle", session)) << BLog();
+    AdminOk(pk_path + "/advance");  // PK_START
+    EXPECT_TRUE(WaitLogCount("Co-streaming PK motion 1 plays in the middle", session)) << home_.ReadLog();
+    EXPECT_TRUE(WaitB("Co-streaming PK motion 1 plays in the middle", session)) << BLog();
+    if (round.own_votes) {
+      AdminOk(pk_path + "/gift", {{"room_id", a_room_}, {"votes", round.own_votes}, {"gift_id", 31036}, {"uid", 9001}});
+      EXPECT_TRUE(WaitLogged(*a, "Co-streaming PK bar 50 : 0 gift 31036")) << home_.ReadLog();
+    }
+    AdminOk(pk_path + "/advance");  // PK_END and PK_SETTLE
+    EXPECT_TRUE(WaitLogCount(round.a_state, 1)) << home_.ReadLog();
+    EXPECT_TRUE(WaitB(round.b_state, 1)) << BLog();
+    ExpectResultMarks(getenv("DISPLAY"), home_, round.a_left, round.a_right, kRedRgb, kBlueRgb,
+                      "colive_pk_result_" + std::to_string(session) + "_a.png");
+    ExpectResultMarks(b_display_, b_home_, round.a_right, round.a_left, kBlueRgb, kRedRgb,
+                      "colive_pk_result_" + std::to_string(session) + "_b.png");
+    AdminOk(pk_path + "/advance");  // PK_MIC_END 1000: finished
+    ASSERT_NO_FATAL_FAILURE(ExpectBothPlain(false));
+  }
 }
 
 }  // namespace

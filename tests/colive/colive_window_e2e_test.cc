@@ -17,6 +17,7 @@
 
 #include "tests/colive/colive_peer_fixture.h"
 #include "tests/support/log_reading.h"
+#include "tests/support/private_display.h"
 
 namespace {
 
@@ -123,17 +124,37 @@ class ColiveCropProgramTest : public ColiveWindowProgramTest {
     }
     return false;
   }
+  // Starts the program, opens the co-streaming window and from it the crop
+  // window; the screen is kept as |shot|.
+  void StartToCropWindow(std::unique_ptr<orvelle_test::ProgramProcess>* program, const std::string& shot) {
+    *program = StartProgram();
+    ASSERT_TRUE(WaitLogged(**program, "Main message loop running", seconds(60))) << home_.ReadLog();
+    ASSERT_TRUE(WaitLogged(**program, "Co-streaming entrance shown at ")) << home_.ReadLog();
+    ASSERT_TRUE(WaitLogged(**program, "Co-streaming UI state 2")) << home_.ReadLog();
+    ASSERT_TRUE(OpenColiveWindow()) << home_.ReadLog();
+    ASSERT_TRUE(OpenCropWindow()) << home_.ReadLog();
+    std::this_thread::sleep_for(milliseconds(500));
+    Screenshot(shot);
+  }
+  // Drags the frame past the picture's left edge, where it stops at 0,
+  // then past its middle, where it stops at 480 again.
+  void DragToBothEnds(const CropPlace& start) {
+    const int past = start.picture_w / 2 + 10;
+    const std::string cut = "Co-streaming picture cut at selected_x ";
+    // Opening the window applied the first crop (480) already.
+    const int right_cuts = LogCount(cut + "480");
+    Drag(LoggedPoint("Co-streaming crop frame at "), -past);
+    ASSERT_TRUE(WaitLogCount(cut + "0", 1)) << home_.ReadLog();
+    EXPECT_EQ(LastCropPlace(home_.ReadLog()).frame_x, 0);
+    Drag(LoggedPoint("Co-streaming crop frame at "), past);
+    ASSERT_TRUE(WaitLogCount(cut + "480", right_cuts + 1)) << home_.ReadLog();
+    EXPECT_EQ(LastCropPlace(home_.ReadLog()).frame_x, start.picture_w / 2);
+  }
 };
 
 TEST_F(ColiveCropProgramTest, TheFrameDragsAcrossHalfTheCanvasPictureAndTheWindowClosesOnEscapeAndDeactivation) {
-  auto program = StartProgram();
-  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
-  ASSERT_TRUE(WaitLogged(*program, "Co-streaming entrance shown at ")) << home_.ReadLog();
-  ASSERT_TRUE(WaitLogged(*program, "Co-streaming UI state 2")) << home_.ReadLog();
-  ASSERT_TRUE(OpenColiveWindow()) << home_.ReadLog();
-  ASSERT_TRUE(OpenCropWindow()) << home_.ReadLog();
-  std::this_thread::sleep_for(milliseconds(500));
-  Screenshot("colive_crop_window.png");
+  std::unique_ptr<orvelle_test::ProgramProcess> program;
+  ASSERT_NO_FATAL_FAILURE(StartToCropWindow(&program, "colive_crop_window.png"));
 
   // Half of the picture wide, as high as it, the picture at the canvas's
   // 1280 x 720 and not the 1280 x 800 screen's shape; the right half first.
@@ -147,16 +168,7 @@ TEST_F(ColiveCropProgramTest, TheFrameDragsAcrossHalfTheCanvasPictureAndTheWindo
 
   // Past the left edge the frame stops at the picture's left edge; past
   // the right, at its middle.
-  const int past = start.picture_w / 2 + 10;
-  const std::string cut = "Co-streaming picture cut at selected_x ";
-  // Opening the window applied the first crop (480) already.
-  const int right_cuts = LogCount(cut + "480");
-  Drag(LoggedPoint("Co-streaming crop frame at "), -past);
-  ASSERT_TRUE(WaitLogCount(cut + "0", 1)) << home_.ReadLog();
-  EXPECT_EQ(LastCropPlace(home_.ReadLog()).frame_x, 0);
-  Drag(LoggedPoint("Co-streaming crop frame at "), past);
-  ASSERT_TRUE(WaitLogCount(cut + "480", right_cuts + 1)) << home_.ReadLog();
-  EXPECT_EQ(LastCropPlace(home_.ReadLog()).frame_x, start.picture_w / 2);
+  ASSERT_NO_FATAL_FAILURE(DragToBothEnds(start));
 
   EXPECT_EQ(Run({"/usr/bin/xdotool", "key", "Escape"}), 0);
   ASSERT_TRUE(WaitLogged(*program, "Co-streaming crop window closed on Escape")) << home_.ReadLog();
@@ -172,11 +184,30 @@ TEST_F(ColiveCropProgramTest, TheFrameDragsAcrossHalfTheCanvasPictureAndTheWindo
                  "sleep", "0.3", "click", "1"}),
             0);
   ASSERT_EQ(Run({"/usr/bin/xdotool", "getmouselocation", "--shell"}), 0);
-  std::smatch under;
+  // The tools' output file gathers every run's: the window is the last
+  // one named.
   const std::string location = orvelle_test::ReadFile(artifacts_ / "colive_cmd.out");
-  ASSERT_TRUE(std::regex_search(location, under, std::regex("WINDOW=(\\d+)"))) << location;
-  EXPECT_EQ(Run({"/usr/bin/xdotool", "windowfocus", under[1].str()}), 0);
+  const std::regex window_line("WINDOW=(\\d+)");
+  std::string under;
+  for (auto it = std::sregex_iterator(location.begin(), location.end(), window_line); it != std::sregex_iterator(); ++it)
+    under = (*it)[1].str();
+  ASSERT_FALSE(under.empty()) << location;
+  EXPECT_EQ(Run({"/usr/bin/xdotool", "windowfocus", under}), 0);
   EXPECT_TRUE(WaitLogged(*program, "Co-streaming crop window closed on deactivation")) << home_.ReadLog();
+}
+
+// Under a click-to-focus window manager the picture's frame is a part of
+// the crop window it takes no activation from: a press on it does not
+// close the window, and the frame drags from one end to the other.
+TEST_F(ColiveCropProgramTest, UnderAWindowManagerTheFrameDragsWithoutClosingTheWindow) {
+  orvelle_test::PrivateDisplay display(home_.root() / "desktop", {.desktop = orvelle_test::Desktop::kWindowManager});
+  ASSERT_TRUE(display.ok()) << "no window manager";
+  std::unique_ptr<orvelle_test::ProgramProcess> program;
+  ASSERT_NO_FATAL_FAILURE(StartToCropWindow(&program, "colive_crop_window_wm.png"));
+  const CropPlace start = LastCropPlace(home_.ReadLog());
+  ASSERT_GT(start.picture_w, 0) << home_.ReadLog();
+  ASSERT_NO_FATAL_FAILURE(DragToBothEnds(start));
+  EXPECT_EQ(LogCount("Co-streaming crop window closed"), 0) << home_.ReadLog();
 }
 
 }  // namespace

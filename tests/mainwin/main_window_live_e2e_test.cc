@@ -354,17 +354,7 @@ TEST_F(MainWindowLiveTest, TheSecondThemePaintsTheWindowsDark) {
 // folder handler: here a stand-in that writes down what it was given.
 TEST_F(MainWindowLiveTest, TheTitleBarMenuShowsTheLogFolder) {
   ASSERT_NO_FATAL_FAILURE(PrepareProfile());
-  const fs::path opened = home_.root() / "opened.txt";
-  const fs::path handler = home_.root() / "show_folder.sh";
-  std::ofstream(handler) << "#!/bin/sh\necho \"$1\" > " << opened.string() << "\n";
-  fs::permissions(handler, fs::perms::owner_all);
-  fs::create_directories(home_.root() / "data" / "applications");
-  std::ofstream(home_.root() / "data" / "applications" / "show-folder.desktop")
-      << "[Desktop Entry]\nType=Application\nName=Show folder\nMimeType=inode/directory;\nExec=" << handler.string()
-      << " %u\n";
-  fs::create_directories(home_.root() / "config");
-  std::ofstream(home_.root() / "config" / "mimeapps.list")
-      << "[Default Applications]\ninode/directory=show-folder.desktop\n";
+  const fs::path opened = orvelle_test::InstallRecordingHandler(home_.root(), "inode/directory");
 
   auto program = Start();
   ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();

@@ -143,41 +143,12 @@ class PreviewTest : public orvelle_test::ProgramTest {
     EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
   }
 
-  // The centre of the first icon the tray host |tray| shows: the smallest
-  // mapped window below its top-level window.
+  // The centre of the first icon the tray host |tray| shows.
   static std::optional<std::array<int, 2>> TrayIconCentre(pid_t tray) {
     const std::vector<unsigned long> panels = orvelle_test::VisibleProgramWindows(tray);
     if (panels.empty())
       return std::nullopt;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-      return std::nullopt;
-    std::optional<std::array<int, 2>> centre;
-    int smallest = 0;
-    std::vector<Window> pending = {panels.front()};
-    while (!pending.empty()) {
-      const Window window = pending.back();
-      pending.pop_back();
-      Window root, parent, *children = nullptr;
-      unsigned int count = 0;
-      if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-        pending.insert(pending.end(), children, children + count);
-        XFree(children);
-      }
-      XWindowAttributes attributes;
-      if (window == panels.front() || !XGetWindowAttributes(display, window, &attributes) ||
-          attributes.map_state != IsViewable || attributes.width < 8 || attributes.height < 8)
-        continue;
-      if (centre && attributes.width * attributes.height >= smallest)
-        continue;
-      int x = 0, y = 0;
-      Window child;
-      XTranslateCoordinates(display, window, root, attributes.width / 2, attributes.height / 2, &x, &y, &child);
-      centre = {x, y};
-      smallest = attributes.width * attributes.height;
-    }
-    XCloseDisplay(display);
-    return centre;
+    return orvelle_test::TrayIconCentre(panels.front());
   }
 
   // The item "Box" of the saved current scene.

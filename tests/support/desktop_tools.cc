@@ -2,10 +2,13 @@
 
 #include <array>
 #include <chrono>
+#include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/screen_image.h"
@@ -56,8 +59,58 @@ bool RequestClose(unsigned long window) {
   return true;
 }
 
+std::optional<std::array<int, 2>> TrayIconCentre(unsigned long tray) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return std::nullopt;
+  std::optional<std::array<int, 2>> centre;
+  int smallest = 0;
+  std::vector<Window> pending = {tray};
+  while (!pending.empty()) {
+    const Window window = pending.back();
+    pending.pop_back();
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+      pending.insert(pending.end(), children, children + count);
+      XFree(children);
+    }
+    XWindowAttributes attributes;
+    if (window == tray || !XGetWindowAttributes(display, window, &attributes) ||
+        attributes.map_state != IsViewable || attributes.width < 8 || attributes.height < 8)
+      continue;
+    if (centre && attributes.width * attributes.height >= smallest)
+      continue;
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display, window, root, attributes.width / 2, attributes.height / 2, &x, &y, &child);
+    centre = {x, y};
+    smallest = attributes.width * attributes.height;
+  }
+  XCloseDisplay(display);
+  return centre;
+}
+
 bool SaveScreenshot(const fs::path& path) {
   return Shell("import -window root '" + path.string() + "'") == 0;
+}
+
+fs::path InstallRecordingHandler(const fs::path& home_root, const std::string& mime_type) {
+  std::string name = mime_type;
+  for (char& c : name)
+    c = isalnum(static_cast<unsigned char>(c)) ? c : '-';
+  const fs::path opened = home_root / (name + ".opened");
+  const fs::path handler = home_root / (name + ".sh");
+  std::ofstream(handler) << "#!/bin/sh\necho \"$1\" > " << opened.string() << "\n";
+  fs::permissions(handler, fs::perms::owner_all);
+  fs::create_directories(home_root / "data" / "applications");
+  std::ofstream(home_root / "data" / "applications" / (name + ".desktop"))
+      << "[Desktop Entry]\nType=Application\nName=" << name << "\nMimeType=" << mime_type
+      << ";\nExec=" << handler.string() << " %u\n";
+  fs::create_directories(home_root / "config");
+  std::ofstream(home_root / "config" / "mimeapps.list")
+      << "[Default Applications]\n" << mime_type << "=" << name << ".desktop\n";
+  return opened;
 }
 
 std::string ReadQRCode(const fs::path& path) {

@@ -2,6 +2,7 @@
 // ImageMagick, sqlite3, ...), with their output read back.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ Geometry GeometryOf(unsigned long window);
 // a title bar's close button does; false without a display.
 bool RequestClose(unsigned long window);
 
+// The centre of the first icon a tray host shows below its top-level
+// window |tray|: the smallest mapped window under it of at least 8 x 8.
+std::optional<std::array<int, 2>> TrayIconCentre(unsigned long tray);
+
 // Writes the whole screen to |path| (its ending names the format); false
 // when import failed.
 bool SaveScreenshot(const std::filesystem::path& path);
@@ -32,6 +37,12 @@ bool SaveScreenshot(const std::filesystem::path& path);
 // The text of the QR code in the picture at |path|, read by zbarimg; empty
 // when none is readable.
 std::string ReadQRCode(const std::filesystem::path& path);
+
+// Makes a stand-in the desktop's default handler of |mime_type| (a type or
+// "x-scheme-handler/<scheme>") for a program whose home is |home_root| (its
+// "data" and "config" folders): the handler writes what it is given, one
+// line, to the file returned. The last one installed is the only one.
+std::filesystem::path InstallRecordingHandler(const std::filesystem::path& home_root, const std::string& mime_type);
 
 // An X window and where it is on the screen.
 struct ScreenWindow {

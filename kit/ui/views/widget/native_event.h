@@ -25,6 +25,11 @@ struct NativeEvent {
     kHidden,
     // The monitors changed (a monitor came or went, or a work area moved).
     kDisplayChanged,
+    // The top-level windows were restacked (by the window manager, or by
+    // the program raising this window).
+    kStackingChanged,
+    // A compositing manager started or stopped on the screen.
+    kCompositingChanged,
     // The session is ending: the program should shut down in order.
     kSessionEnding,
     // The user asked to close the window (title bar button, Alt+F4).

@@ -21,6 +21,9 @@
 #include "ui/views/window/non_client_view.h"
 #include "ui/views/window/hit_test.h"
 
+// Last: Xlib's macros (None, Below, Status) would clash with the kit's names.
+#include <gdk/gdkx.h>
+
 namespace views {
 namespace {
 
@@ -71,6 +74,44 @@ bool IsModalWindow(GtkWindow* window) {
 
 void OnMonitorsChanged(GdkScreen*, gpointer) {
   NativeWidgetGtk::DispatchNativeEventToAll(NativeEvent(NativeEvent::kDisplayChanged));
+}
+
+// A window manager publishes its stacking order on the root window after
+// every restack; windows that keep others next to them (shadows) hear it.
+GdkFilterReturn OnRootEvent(GdkXEvent* xevent, GdkEvent*, gpointer) {
+  const XEvent* event = static_cast<const XEvent*>(xevent);
+  if (event->type == PropertyNotify &&
+      event->xproperty.atom == gdk_x11_get_xatom_by_name("_NET_CLIENT_LIST_STACKING"))
+    NativeWidgetGtk::DispatchNativeEventToAll(NativeEvent(NativeEvent::kStackingChanged));
+  return GDK_FILTER_CONTINUE;
+}
+
+void WatchScreen(GdkScreen* screen) {
+  static bool watched = false;
+  if (watched || !GDK_IS_X11_SCREEN(screen))
+    return;
+  watched = true;
+  g_signal_connect(screen, "monitors-changed", G_CALLBACK(OnMonitorsChanged), nullptr);
+  GdkWindow* root = gdk_screen_get_root_window(screen);
+  gdk_window_set_events(root, static_cast<GdkEventMask>(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
+  gdk_window_add_filter(root, OnRootEvent, nullptr);
+}
+
+// The ancestor of |xid| that is a child of the root window: the window
+// manager's frame around it, or the window itself when nobody frames it.
+::Window RootChildOf(Display* display, ::Window xid) {
+  for (int depth = 0; depth < 16; ++depth) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, xid, &root, &parent, &children, &count))
+      return 0;
+    if (children)
+      XFree(children);
+    if (!parent || parent == root)
+      return xid;
+    xid = parent;
+  }
+  return xid;
 }
 
 // The views' GtkWindow. GtkWindow's dispose drops the keyboard focus first
@@ -358,11 +399,7 @@ void NativeWidgetGtk::InitNativeWidget(const Widget::InitParams& params) {
   g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
   composited_handler_ =
       g_signal_connect(screen, "composited-changed", G_CALLBACK(OnCompositedChanged), this);
-  static bool monitors_watched = false;
-  if (!monitors_watched) {
-    g_signal_connect(screen, "monitors-changed", G_CALLBACK(OnMonitorsChanged), nullptr);
-    monitors_watched = true;
-  }
+  WatchScreen(screen);
 
   if (delegate_->GetFocusManager())
     delegate_->GetFocusManager()->AddFocusChangeListener(this);
@@ -493,8 +530,10 @@ bool NativeWidgetGtk::IsVisible() const {
 }
 
 void NativeWidgetGtk::Activate() {
-  if (window_)
-    gtk_window_present(window_);
+  if (!window_)
+    return;
+  gtk_window_present(window_);
+  DispatchNativeEvent(NativeEvent(NativeEvent::kStackingChanged));
 }
 
 void NativeWidgetGtk::Deactivate() {
@@ -562,8 +601,11 @@ void NativeWidgetGtk::FlashFrame(bool flash) {
 }
 
 void NativeWidgetGtk::StackAtTop() {
-  if (GdkWindow* gdk = window_ ? gtk_widget_get_window(GTK_WIDGET(window_)) : nullptr)
-    gdk_window_raise(gdk);
+  GdkWindow* gdk = window_ ? gtk_widget_get_window(GTK_WIDGET(window_)) : nullptr;
+  if (!gdk)
+    return;
+  gdk_window_raise(gdk);
+  DispatchNativeEvent(NativeEvent(NativeEvent::kStackingChanged));
 }
 
 void NativeWidgetGtk::StackAbove(GtkWindow* other) {
@@ -571,6 +613,29 @@ void NativeWidgetGtk::StackAbove(GtkWindow* other) {
   GdkWindow* sibling = other ? gtk_widget_get_window(GTK_WIDGET(other)) : nullptr;
   if (gdk && sibling)
     gdk_window_restack(gdk, sibling, TRUE);
+}
+
+void NativeWidgetGtk::StackBelow(GtkWindow* other) {
+  GdkWindow* gdk = window_ ? gtk_widget_get_window(GTK_WIDGET(window_)) : nullptr;
+  GdkWindow* sibling = other ? gtk_widget_get_window(GTK_WIDGET(other)) : nullptr;
+  if (!gdk || !sibling || !GDK_IS_X11_WINDOW(gdk))
+    return;
+  if (gdk_window_get_window_type(gdk) != GDK_WINDOW_TEMP) {
+    gdk_window_restack(gdk, sibling, FALSE);
+    return;
+  }
+  // No window manager stacks a popup: it goes straight below the other
+  // window's frame, its sibling among the root's children.
+  Display* display = GDK_WINDOW_XDISPLAY(gdk);
+  XWindowChanges changes = {};
+  changes.sibling = RootChildOf(display, GDK_WINDOW_XID(sibling));
+  changes.stack_mode = Below;
+  if (!changes.sibling)
+    return;
+  GdkDisplay* gdk_display = gdk_window_get_display(gdk);
+  gdk_x11_display_error_trap_push(gdk_display);
+  XConfigureWindow(display, GDK_WINDOW_XID(gdk), CWSibling | CWStackMode, &changes);
+  gdk_x11_display_error_trap_pop_ignored(gdk_display);
 }
 
 void NativeWidgetGtk::SetTitle(const base::string16& title) {
@@ -917,6 +982,7 @@ void NativeWidgetGtk::OnCompositedChanged(void*, NativeWidgetGtk* self) {
   // Translucent windows switch between blended and opaque backgrounds.
   if (self->translucent_)
     self->SchedulePaintInRect(gfx::Rect(self->bounds_.size()));
+  self->DispatchNativeEvent(NativeEvent(NativeEvent::kCompositingChanged));
 }
 
 }  // namespace views

@@ -129,6 +129,9 @@ class NativeWidgetGtk : public FocusChangeListener {
   void FlashFrame(bool flash);
   void StackAtTop();
   void StackAbove(GtkWindow* window);
+  // Just below |window|, also when the window manager keeps it in a frame
+  // of its own.
+  void StackBelow(GtkWindow* window);
   void SetTitle(const base::string16& title);
   void SchedulePaintInRect(const gfx::Rect& rect);
   void SetCursor(gfx::NativeCursor cursor);

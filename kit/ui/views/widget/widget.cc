@@ -407,6 +407,11 @@ void Widget::StackAboveWidget(Widget* widget) {
     native_widget_->StackAbove(widget->GetNativeWindow());
 }
 
+void Widget::StackBelowWidget(Widget* widget) {
+  if (widget)
+    native_widget_->StackBelow(widget->GetNativeWindow());
+}
+
 bool Widget::IsModal() const {
   return widget_delegate_ && widget_delegate_->GetModalType() != ui::MODAL_TYPE_NONE;
 }

@@ -189,6 +189,7 @@ class Widget {
   void FlashFrame(bool flash);
   void StackAtTop();
   void StackAboveWidget(Widget* widget);
+  void StackBelowWidget(Widget* widget);
 
   // Theme, focus, painting ----------------------------------------------------
   ui::ThemeProvider* GetThemeProvider() const;

@@ -525,8 +525,9 @@ TEST_F(WidgetInteractiveTest, RealWindowMovesByCaptionDragAndResizes) {
   EXPECT_EQ(SK_ColorRED, pixel(120, 100));
   g_object_unref(shot);
 
-  ASSERT_TRUE(XdoTool("mousemove --sync 160 110 mousedown 1 sleep 0.1 mousemove --sync 220 150 "
-                      "sleep 0.1 mousemove --sync 260 190 sleep 0.1 mouseup 1"));
+  ASSERT_EQ(0, XdoToolWhileRunning({"mousemove", "--sync", "160", "110", "mousedown", "1", "sleep", "0.1",
+                                    "mousemove", "--sync", "220", "150", "sleep", "0.1", "mousemove", "--sync",
+                                    "260", "190", "sleep", "0.1", "mouseup", "1"}));
   EXPECT_TRUE(RunUntil([&] { return widget->GetWindowBoundsInScreen().origin() == gfx::Point(200, 180); }))
       << widget->GetWindowBoundsInScreen().ToString();
 
@@ -548,7 +549,7 @@ TEST_F(WidgetInteractiveTest, HostedEntryTakesTypedChineseText) {
   // The entry sits at its view's place in the window.
   int x = -1, y = -1;
   EXPECT_TRUE(RunUntil([&] {
-    return gtk_widget_get_mapped(entry) &&
+    return gtk_widget_get_mapped(entry) && OnScreen(window) &&
            gtk_widget_translate_coordinates(entry, GTK_WIDGET(window), 0, 0, &x, &y) &&
            x == 20 && y == 40;
   })) << x << "," << y;
@@ -677,7 +678,9 @@ TEST_F(WidgetInteractiveTest, TranslucentWindowWithoutCompositorPaintsOpaque) {
   GtkWindow* window = widget_->GetNativeWindow();
   ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window)); }));
   RunFor(100);
-  ASSERT_FALSE(NativeWidgetGtk::IsCompositingActive()) << "the test display has no compositor";
+  // The desktops with a compositor leave this to the run on a bare display.
+  if (NativeWidgetGtk::IsCompositingActive())
+    GTEST_SKIP() << "the test display has a compositor";
   GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(GTK_WIDGET(window)), 0, 0,
                                                60, 40);
   ASSERT_NE(nullptr, shot);

@@ -81,6 +81,9 @@ void OrvelleFloatingView::CreateFloatingWidget() {
   params.opacity = translucent_ ? views::Widget::InitParams::TRANSLUCENT_WINDOW
                                 : views::Widget::InitParams::OPAQUE_WINDOW;
   params.accept_events = accept_events_;
+  // A part of its host: a window manager focusing it on a click would take
+  // the activation from the host (and close a popup host).
+  params.can_activate = false;
   params.skip_taskbar = true;
   params.bounds = GetBoundsInScreen();
   params.delegate = root;

@@ -41,14 +41,12 @@ const char FrameShadow::kHostProperty[] = "__ORVELLE_SHADOW_WIDGETDELEGATE_WNDPR
 FrameShadow::FrameShadow(views::Widget* host) : host_(host) {
   DCHECK(host_->GetNativeWindow()) << "relative_hwnd";
   shadow_ = new views::Widget;
-  views::Widget::InitParams params(views::Widget::InitParams::TYPE_WINDOW_FRAMELESS);
+  views::Widget::InitParams params(views::Widget::InitParams::TYPE_POPUP);
   params.opacity = views::Widget::InitParams::TRANSLUCENT_WINDOW;
   params.accept_events = false;
   params.can_activate = false;
   params.skip_taskbar = true;
-  params.parent = host_->GetNativeView();
   params.delegate = new ShadowDelegate;
-  shadow_->set_frame_type(views::Widget::FRAME_TYPE_FORCE_CUSTOM);
   shadow_->Init(params);
   shadow_->Hide();
   property_ = std::make_unique<ui::ViewProp>(host_->GetNativeView(), kHostProperty, this);
@@ -82,14 +80,17 @@ void FrameShadow::Place() {
   int grow = ShadowSize();
   bounds.Inset(-grow, -grow, -grow, -grow);
   shadow_->SetBounds(bounds);
-  if (!host_->IsVisible()) {
+  if (!host_->IsVisible() || !views::NativeWidgetGtk::IsCompositingActive()) {
     shadow_->Hide();
     return;
   }
   shadow_->ShowInactive();
-  // Just below the host: raise the shadow, then the host above it.
-  shadow_->StackAtTop();
-  host_->StackAboveWidget(shadow_);
+  Restack();
+}
+
+void FrameShadow::Restack() {
+  if (shadow_ && shadow_->IsVisible())
+    shadow_->StackBelowWidget(host_);
 }
 
 void FrameShadow::CloseShadow() {
@@ -102,7 +103,8 @@ void FrameShadow::CloseShadow() {
 // The host's window messages this follows: WM_DESTROY is kDestroy,
 // WM_SHOWWINDOW kShown/kHidden, WM_CLOSE kCloseRequest, WM_WINDOWPOSCHANGED
 // and SC_MOVE kMove, SC_MINIMIZE/SC_MAXIMIZE kMinimize/kMaximize and
-// SC_RESTORE kRestore.
+// SC_RESTORE kRestore. Restacking and compositor changes stand in for the
+// messages the window system's own shadow would follow.
 bool FrameShadow::PreHandleNativeEvent(const views::NativeEvent& event) {
   switch (event.type) {
     case views::NativeEvent::kDestroy:
@@ -120,6 +122,13 @@ bool FrameShadow::PreHandleNativeEvent(const views::NativeEvent& event) {
       break;
     case views::NativeEvent::kMove:
       enabled_ = true;
+      Place();
+      break;
+    case views::NativeEvent::kActivate:
+    case views::NativeEvent::kStackingChanged:
+      Restack();
+      break;
+    case views::NativeEvent::kCompositingChanged:
       Place();
       break;
     case views::NativeEvent::kMinimize:

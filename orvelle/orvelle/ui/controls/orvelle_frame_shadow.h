@@ -1,9 +1,12 @@
 // The translucent shadow window behind a custom-frame program window:
-// a frameless window that lets clicks through, kept just below its host
-// and 9 pixels (18 at high scales) larger on every side. It follows the
-// host's moves, showing, hiding, minimising and restoring through a hook on
-// the host's native events, and closes with the host.
-// Only made over a compositor; UI thread only.
+// a popup no window manager handles that lets every click through, kept
+// just below its host and 9 pixels (18 at high scales) larger on every
+// side. It is nobody's transient: window managers keep transients above
+// their owner, where the shadow would cover it. It follows the host's
+// moves, showing, hiding, minimising, restoring and restacking through a
+// hook on the host's native events, shows only while a compositor blends
+// it (it would be an opaque slab otherwise), and closes with the host.
+// UI thread only.
 #pragma once
 
 #include <memory>
@@ -34,6 +37,8 @@ class FrameShadow : public views::NativeEventHook {
 
  private:
   void Place();
+  // Just below the host again, after something restacked the windows.
+  void Restack();
   void CloseShadow();
 
   views::Widget* host_;

@@ -157,15 +157,15 @@ void OrvelleFrameView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& d
   views::Widget* widget = GetWidget();
   if (!widget)
     return;
-  // A shadow needs a compositor to blend; elsewhere an opaque edge marks
-  // the window's outline.
-  bool can_shadow = !widget->ShouldUseNativeFrame() &&
-                    views::NativeWidgetGtk::IsCompositingActive();
-  if (can_shadow && shadow_wanted_ && !shadow_ && widget->GetNativeWindow()) {
+  // The shadow shows only while a compositor blends it, and is made
+  // without one too: one may start later. Where none runs at first, an
+  // opaque edge marks the window's outline (kept, so that the contents do
+  // not shift when a compositor comes or goes).
+  bool custom_frame = !widget->ShouldUseNativeFrame();
+  if (custom_frame && shadow_wanted_ && !shadow_ && widget->GetNativeWindow())
     shadow_ = std::make_unique<FrameShadow>(widget);
-  } else if (!can_shadow) {
+  if (!custom_frame || !views::NativeWidgetGtk::IsCompositingActive())
     set_border(views::Border::CreateSolidBorder(kEdgeThickness, kEdgeColor));
-  }
 }
 
 // views::NonClientFrameView -----------------------------------------------------------

@@ -38,6 +38,7 @@ class OrvelleSequenceImageView : public views::View, public OrvelleSequenceImage
   void set_scale_to_fit(bool scale_to_fit) { scale_to_fit_ = scale_to_fit; }
   void set_cursor(gfx::NativeCursor cursor) { cursor_ = cursor; }
 
+  const gfx::ImageSkia& image() const { return image_; }
   const gfx::ImageSkia& frame_image() const { return frame_image_; }
   views::View* owner() const { return owner_; }
 

@@ -196,6 +196,26 @@ struct TarkamiNativeEditView::Signals {
     if (!self->writing_text_)
       self->OnNativeChanged();
   }
+
+  // The limit holds what the user types or pastes, not what the program
+  // writes: a placeholder may be longer than what the edit takes.
+  static void OnInsertText(GtkEditable* editable, gchar* text, gint length, gint* position,
+                           TarkamiNativeEditView* self) {
+    if (self->writing_text_ || self->max_length_ <= 0)
+      return;
+    const int limit = std::min(self->max_length_, kLargestMaxLength);
+    const int room = std::max(0, limit - static_cast<int>(gtk_entry_get_text_length(GTK_ENTRY(editable))));
+    const glong count = g_utf8_strlen(text, length);
+    if (count <= room)
+      return;
+    g_signal_stop_emission_by_name(editable, "insert-text");
+    if (room == 0)
+      return;
+    const gchar* end = g_utf8_offset_to_pointer(text, room);
+    g_signal_handlers_block_by_func(editable, reinterpret_cast<gpointer>(OnInsertText), self);
+    gtk_editable_insert_text(editable, text, static_cast<gint>(end - text), position);
+    g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(OnInsertText), self);
+  }
 };
 
 const char TarkamiNativeEditView::kViewClassName[] = "TarkamiNativeEditView";
@@ -359,10 +379,6 @@ void TarkamiNativeEditView::SetPlaceholderColor(SkColor color) {
 
 void TarkamiNativeEditView::SetMaxLength(int length) {
   max_length_ = length;
-  if (edit_ && IsGtkEntry(edit_)) {
-    gtk_entry_set_max_length(GTK_ENTRY(edit_),
-                             length > 0 ? std::min(length, kLargestMaxLength) : 0);
-  }
 }
 
 void TarkamiNativeEditView::SetMultiline(bool multi_line, bool vertical_scroll_bar,
@@ -696,6 +712,7 @@ void TarkamiNativeEditView::CreateNativeEdit() {
       gtk_entry_set_input_purpose(GTK_ENTRY(edit_), GTK_INPUT_PURPOSE_NUMBER);
     }
     g_signal_connect(edit_, "changed", G_CALLBACK(Signals::OnChanged), this);
+    g_signal_connect(edit_, "insert-text", G_CALLBACK(Signals::OnInsertText), this);
   }
   if (number_only_)
     gtk_drag_dest_unset(edit_);  // a dropped text would pass around the filter
@@ -723,7 +740,6 @@ void TarkamiNativeEditView::CreateNativeEdit() {
   host_ = new EditHost(this);
   AddChildView(host_);
   host_->Attach(native_);
-  SetMaxLength(max_length_);
   if (!pending_text_.empty())
     WriteText(pending_text_);
   else if (!placeholder_.empty())

@@ -77,7 +77,8 @@ class TarkamiNativeEditView : public views::View {
   void SetPassword(bool password) { password_ = password; }
 
   // Behaviour ----------------------------------------------------------------
-  // Characters; 0 for the control's own limit.
+  // Characters the user may type or paste; 0 for the control's own limit.
+  // Text the program writes, the placeholder among it, is not cut.
   void SetMaxLength(int length);
   // Takes effect when the window is created.
   void SetMultiline(bool multi_line, bool vertical_scroll_bar, bool auto_vertical_scroll);

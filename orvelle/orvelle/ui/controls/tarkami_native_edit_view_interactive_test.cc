@@ -183,6 +183,36 @@ TEST_F(NativeEditTest, PlaceholderIsTheTextWhileEmptyAndUnfocused) {
   EXPECT_EQ(u"请输入房间号", edit->GetText());
 }
 
+// The limit is on what is typed: a longer placeholder shows whole.
+TEST_F(NativeEditTest, APlaceholderLongerThanTheLimitShowsWholeAndTypingStaysWithinIt) {
+  auto* edit = new TarkamiNativeEditView;
+  edit->SetMaxLength(3);
+  edit->SetInputFlags(true, false, false);
+  edit->SetPlaceholder(u"1-720");
+  auto* other = new TarkamiNativeEditView;
+  Show(edit);
+  other->SetBounds(20, 80, 240, 32);
+  contents_->AddChildView(other);
+  ASSERT_TRUE(RunUntil([&] { return other->native_edit() && gtk_widget_get_mapped(other->native_edit()); }));
+  EXPECT_EQ(u"1-720", edit->GetText());
+
+  FocusAndWait(edit);
+  EXPECT_EQ(u"", edit->GetText());
+  Type("72056");
+  ASSERT_TRUE(RunUntil([&] { return controller_.chars == 5; }));
+  RunFor(50);
+  EXPECT_EQ(u"720", edit->GetText());
+  SetClipboard("9");
+  ASSERT_TRUE(XdoTool("key ctrl+v"));
+  RunFor(150);
+  EXPECT_EQ(u"720", edit->GetText());
+
+  edit->SetText(u"");
+  FocusAndWait(other);
+  EXPECT_EQ(u"1-720", edit->GetText());
+  SaveScreenshot(widget_->GetNativeWindow(), "native_edit_long_placeholder");
+}
+
 TEST_F(NativeEditTest, DisabledEditNeverKeepsTheFocus) {
   auto* holder = new views::View;
   holder->set_focusable(true);

@@ -131,8 +131,9 @@ void BlacklistAddDialog::ContentsChanged(TarkamiNativeEditView* sender, const ba
   if (!ok_button_ || !notice_)
     return;
   const bool valid = danmaku_tab::ParseBlockHours(text).has_value();
+  const bool typed = !text.empty() && text != sender->placeholder();
   ok_button_->SetEnabled(valid);
-  notice_->SetText(valid || text.empty() ? base::string16() : GetLocalizedString(IDS_BLACKLIST_HOURS_INVALID));
+  notice_->SetText(valid || !typed ? base::string16() : GetLocalizedString(IDS_BLACKLIST_HOURS_INVALID));
 }
 
 void BlacklistAddDialog::ButtonPressed(views::Button* sender, const ui::Event& event) {

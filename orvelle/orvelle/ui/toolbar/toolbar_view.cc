@@ -528,14 +528,18 @@ void ToolBarView::Observe(int type, const NotificationSource& source, const Noti
 
 void ToolBarView::ButtonPressed(views::Button* sender, const ui::Event& event) {
   switch (sender->tag()) {
-    case kTagOverlay:
+    case kTagOverlay: {
+      // Storing the preference runs OnDanmakuShowChanged at once, which
+      // turns the flag over: what the click does is decided before.
+      const bool was_shown = overlay_shown_;
       if (PrefService* prefs = orvelle::GetUserPrefs()) {
         if (prefs->FindPreference(kDanmakuShowPref))
-          prefs->SetBoolean(kDanmakuShowPref, !overlay_shown_);
+          prefs->SetBoolean(kDanmakuShowPref, !was_shown);
       }
       if (DmkqinaBridge* bridge = DmkqinaBridge::Current())
-        overlay_shown_ ? bridge->Hide() : bridge->Show();
+        was_shown ? bridge->Hide() : bridge->Show();
       break;
+    }
     case kTagSettings: {
       int page = 3;
       CommandParams params;

@@ -303,11 +303,12 @@ std::unique_ptr<GameLauncher> CreateDesktopGameLauncher() {
 }
 
 GameAdapterPresenterImpl::GameAdapterPresenterImpl()
-    : GameAdapterPresenterImpl(GameInstallTable::DefaultFile(), CreateDesktopGameLauncher()) {}
+    : GameAdapterPresenterImpl(GameInstallTable::DefaultFile(), GameInstallPlaces::ForCurrentUser(),
+                               CreateDesktopGameLauncher()) {}
 
-GameAdapterPresenterImpl::GameAdapterPresenterImpl(const base::FilePath& install_table,
+GameAdapterPresenterImpl::GameAdapterPresenterImpl(const base::FilePath& install_table, GameInstallPlaces places,
                                                    std::unique_ptr<GameLauncher> launcher)
-    : install_table_(install_table), launcher_(std::move(launcher)) {}
+    : install_table_(install_table), places_(std::move(places)), launcher_(std::move(launcher)) {}
 
 GameAdapterPresenterImpl::~GameAdapterPresenterImpl() = default;
 
@@ -356,7 +357,7 @@ bool GameAdapterPresenterImpl::LaunchGame(GameId game) {
   if (!entry)
     return false;
   std::string target;
-  if (!entry->lookup(GameInstallTable::Load(install_table_), &target))
+  if (!entry->lookup(CollectGameInstalls(install_table_, places_), &target))
     return false;
   if (target.empty()) {
     LOG(ERROR) << "Check failed: false. ";

@@ -1,5 +1,6 @@
 // The game adapter over the install table (the registry's stand-in, see
-// game_install_table.h) and the desktop: a game platform's address opens
+// game_install_table.h, with the machine's own install records added, see
+// game_install_records.h) and the desktop: a game platform's address opens
 // with the desktop's handler of its scheme, any other target runs as a
 // program of its own, without a shell. UI thread only.
 #pragma once
@@ -10,6 +11,7 @@
 
 #include "base/files/file_path.h"
 #include "orvelle/orvelle/kessamo/sources_properties/common/game_adapter_presenter.h"
+#include "orvelle/orvelle/kessamo/sources_properties/common/game_install_records.h"
 
 class GameInstallTable;
 
@@ -29,9 +31,11 @@ std::unique_ptr<GameLauncher> CreateDesktopGameLauncher();
 
 class GameAdapterPresenterImpl : public GameAdapterPresenter {
  public:
-  // The table in the user data folder, the desktop's launcher.
+  // The table in the user data folder and the current user's install
+  // records, the desktop's launcher.
   GameAdapterPresenterImpl();
-  GameAdapterPresenterImpl(const base::FilePath& install_table, std::unique_ptr<GameLauncher> launcher);
+  GameAdapterPresenterImpl(const base::FilePath& install_table, GameInstallPlaces places,
+                           std::unique_ptr<GameLauncher> launcher);
   ~GameAdapterPresenterImpl() override;
 
   // GameAdapterPresenter:
@@ -41,8 +45,10 @@ class GameAdapterPresenterImpl : public GameAdapterPresenter {
   bool LaunchGame(GameId game) override;
 
  private:
-  // Where the table is read on each launch: installs change while we run.
+  // Where the table and the records are read on each launch: installs
+  // change while we run.
   const base::FilePath install_table_;
+  const GameInstallPlaces places_;
   const std::unique_ptr<GameLauncher> launcher_;
 };
 

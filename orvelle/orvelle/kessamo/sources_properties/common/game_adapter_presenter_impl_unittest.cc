@@ -190,10 +190,12 @@ class GameLaunchTest : public testing::Test {
 
   GameAdapterPresenterImpl AdapterWith(const std::string& json, std::unique_ptr<GameLauncher> launcher) {
     std::ofstream(dir_ / "game_installs.json") << json;
-    return GameAdapterPresenterImpl(base::FilePath((dir_ / "game_installs.json").string()), std::move(launcher));
+    return GameAdapterPresenterImpl(base::FilePath((dir_ / "game_installs.json").string()), places_,
+                                    std::move(launcher));
   }
 
   fs::path dir_;
+  GameInstallPlaces places_;
 };
 
 TEST_F(GameLaunchTest, PlatformAddressesOpenAndProgramsRunAsTheyStand) {
@@ -210,10 +212,43 @@ TEST_F(GameLaunchTest, PlatformAddressesOpenAndProgramsRunAsTheyStand) {
   EXPECT_FALSE(adapter.LaunchGame(GameId::None));
   EXPECT_EQ((std::vector<std::string>{"url steam://rungameid/578080", "run /games/dnf/TCLS/Client.exe"}), started);
 
-  GameAdapterPresenterImpl without_table(base::FilePath((dir_ / "missing.json").string()),
+  GameAdapterPresenterImpl without_table(base::FilePath((dir_ / "missing.json").string()), places_,
                                          std::make_unique<RecordingLauncher>(&started));
   EXPECT_FALSE(without_table.LaunchGame(GameId::Pubg));
   EXPECT_EQ(2u, started.size());
+}
+
+// Games the platform installed on this machine start without any table:
+// Dota 2 from a manifest in a second library that the platform's record
+// names, PUBG from the desktop entry the platform wrote for it. A manifest
+// that leaves its library is not taken.
+TEST_F(GameLaunchTest, TheMachinesInstallRecordsStartGamesTheTableDoesNotName) {
+  const fs::path root = dir_ / "Steam";
+  const fs::path library = dir_ / "games library";
+  fs::create_directories(root / "steamapps");
+  fs::create_directories(library / "steamapps");
+  fs::create_directories(dir_ / "applications");
+  std::ofstream(root / "steamapps" / "libraryfolders.vdf")
+      << "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" << root.string()
+      << "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" << library.string()
+      << "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"570\"\t\t\"1\"\n\t\t}\n\t}\n}\n";
+  std::ofstream(library / "steamapps" / "appmanifest_570.acf")
+      << "\"AppState\"\n{\n\t\"appid\"\t\t\"570\"\n\t\"installdir\"\t\t\"dota 2 beta\"\n}\n";
+  std::ofstream(root / "steamapps" / "appmanifest_1.acf")
+      << "\"AppState\" { \"appid\" \"578080\" \"installdir\" \"..\" }";
+  std::vector<std::string> started;
+  places_.platform_roots = {base::FilePath(root.string())};
+  {
+    GameAdapterPresenterImpl adapter = AdapterWith("", std::make_unique<RecordingLauncher>(&started));
+    EXPECT_TRUE(adapter.LaunchGame(GameId::Dota2));
+    EXPECT_FALSE(adapter.LaunchGame(GameId::Pubg));
+  }
+  std::ofstream(dir_ / "applications" / "pubg.desktop")
+      << "[Desktop Entry]\nName=PUBG: BATTLEGROUNDS\nExec=steam steam://rungameid/578080\nType=Application\n";
+  places_.desktop_entry_folders = {base::FilePath((dir_ / "applications").string())};
+  GameAdapterPresenterImpl adapter = AdapterWith("", std::make_unique<RecordingLauncher>(&started));
+  EXPECT_TRUE(adapter.LaunchGame(GameId::Pubg));
+  EXPECT_EQ((std::vector<std::string>{"url steam://rungameid/570", "url steam://rungameid/578080"}), started);
 }
 
 // The desktop's launcher really starts the program the table names, with

@@ -14,6 +14,14 @@ constexpr char kTableFileName[] = "game_installs.json";
 // Installers write a few short strings; anything larger is not ours.
 constexpr size_t kMaxTableSize = 1 << 20;
 
+const char* HiveName(GameInstallTable::Hive hive) {
+  return hive == GameInstallTable::Hive::kLocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
+}
+
+const char* ViewName(GameInstallTable::View view) {
+  return view == GameInstallTable::View::k32 ? "32" : "64";
+}
+
 // The dictionary under |key| of |parent|, matched without regard to case.
 const base::DictionaryValue* FindDictionary(const base::DictionaryValue* parent, const std::string& key) {
   if (!parent)
@@ -24,6 +32,16 @@ const base::DictionaryValue* FindDictionary(const base::DictionaryValue* parent,
       return child;
   }
   return nullptr;
+}
+
+// The dictionary under |key| of |parent| (any letter case), made when it is missing.
+base::DictionaryValue* EnsureDictionary(base::DictionaryValue* parent, const std::string& key) {
+  if (const base::DictionaryValue* found = FindDictionary(parent, key))
+    return const_cast<base::DictionaryValue*>(found);
+  parent->SetWithoutPathExpansion(key, std::make_unique<base::DictionaryValue>());
+  base::DictionaryValue* child = nullptr;
+  parent->GetDictionaryWithoutPathExpansion(key, &child);
+  return child;
 }
 
 }  // namespace
@@ -70,11 +88,21 @@ base::FilePath GameInstallTable::DefaultFile() {
 }
 
 bool GameInstallTable::OpenKey(Hive hive, const std::string& path, View view, std::unique_ptr<Key>* key) const {
-  const base::DictionaryValue* hive_keys =
-      FindDictionary(root_.get(), hive == Hive::kLocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER");
-  const base::DictionaryValue* values = FindDictionary(FindDictionary(hive_keys, view == View::k32 ? "32" : "64"), path);
+  const base::DictionaryValue* values =
+      FindDictionary(FindDictionary(FindDictionary(root_.get(), HiveName(hive)), ViewName(view)), path);
   if (!values)
     return false;
   *key = std::make_unique<Key>(values);
   return true;
+}
+
+void GameInstallTable::AddValueIfKeyAbsent(Hive hive, View view, const std::string& path, const std::string& name,
+                                           const std::string& value) {
+  std::unique_ptr<Key> existing;
+  if (OpenKey(hive, path, view, &existing))
+    return;
+  if (!root_)
+    root_ = std::make_unique<base::DictionaryValue>();
+  base::DictionaryValue* view_keys = EnsureDictionary(EnsureDictionary(root_.get(), HiveName(hive)), ViewName(view));
+  EnsureDictionary(view_keys, path)->SetStringWithoutPathExpansion(name, value);
 }

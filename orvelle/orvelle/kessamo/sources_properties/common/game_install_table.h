@@ -10,7 +10,7 @@
 //    "HKEY_CURRENT_USER": {"32": {"Software\\Tencent\\DNF": {"setup": "/games/dnf/start"}}}}
 //
 // Key paths and value names match without regard to case, as the
-// registry's do. Read-only; any thread.
+// registry's do. Any thread.
 #pragma once
 
 #include <memory>
@@ -51,6 +51,11 @@ class GameInstallTable {
 
   // Whether |path| opens in |hive| and |view|; *key then reads it.
   bool OpenKey(Hive hive, const std::string& path, View view, std::unique_ptr<Key>* key) const;
+
+  // Adds the key |path| with the one value |name| = |value|, unless the key
+  // is there already (what the table file says wins).
+  void AddValueIfKeyAbsent(Hive hive, View view, const std::string& path, const std::string& name,
+                           const std::string& value);
 
  private:
   std::unique_ptr<base::DictionaryValue> root_;

@@ -6,6 +6,7 @@
 
 #include "base/bind.h"
 #include "base/logging.h"
+#include "base/message_loop/message_loop.h"
 #include "base/notification/notification_service.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/stringprintf.h"
@@ -27,8 +28,10 @@
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_avatar_view.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "resources/orvelle_resource_ids.h"
+#include "ui/base/resource/resource_bundle.h"
 #include "ui/gfx/skia/SkPaint.h"
 #include "ui/gfx/canvas.h"
+#include "ui/gfx/path.h"
 #include "ui/views/background.h"
 #include "ui/views/controls/image_view.h"
 #include "ui/views/layout/box_layout.h"
@@ -71,6 +74,8 @@ views::ImageView* MakeImage(int id) {
 // |kSideInset| in from both sides and 6 pixels apart.
 class CenteredColumn : public views::View {
  public:
+  static constexpr int kGap = 6;
+
   gfx::Size GetPreferredSize() override {
     int width = 0;
     int height = 0;
@@ -93,9 +98,21 @@ class CenteredColumn : public views::View {
     }
   }
 
- private:
-  static constexpr int kGap = 6;
 };
+
+// Empty room of a fixed height in a column.
+class Spacer : public views::View {
+ public:
+  explicit Spacer(int height) : height_(height) {}
+  gfx::Size GetPreferredSize() override { return gfx::Size(0, height_); }
+
+ private:
+  int height_;
+};
+
+// The cancel button stands this far below the text above it.
+constexpr int kButtonGap = 24;
+constexpr int kInviteAvatar = 72;
 
 views::View* MakeColumn(std::initializer_list<views::View*> children, SkColor background = 0) {
   auto* page = new CenteredColumn;
@@ -534,9 +551,55 @@ void PkBalanceCard::PaintChildren(gfx::Canvas* canvas) {
 
 // PK view -------------------------------------------------------------------------
 
+namespace {
+
+constexpr int kNameLeft = 23;
+constexpr int kNameTop = 18;
+constexpr int kBarAboveBottom = 120;
+constexpr int kResultSide = 26;
+constexpr int kResultAboveBottom = 56;
+constexpr int kGiftGap = 16;
+constexpr SkColor kNamePill = 0x7F000000;
+// A painted pixel at least this opaque belongs to the window's shape; the
+// name's translucent pill counts, the faint edge of a mark does not.
+constexpr uint8_t kShapeAlpha = 0x60;
+// The motions the PK view plays; they go with it.
+constexpr int kPkMotions[] = {0, 3, 4, 5, 6, 7, 8};
+
+// The peer's name on a pill of translucent black.
+class NamePill : public views::Background {
+ public:
+  void Paint(gfx::Canvas* canvas, views::View* view) const override {
+    SkPaint paint;
+    paint.setAntiAlias(true);
+    paint.setColor(kNamePill);
+    canvas->DrawRoundRect(view->GetLocalBounds(), view->height() / 2, paint);
+  }
+};
+
+// Adds the runs of |bitmap|'s rows at least |kShapeAlpha| opaque, moved
+// by |origin|.
+void AddOpaqueRuns(const SkBitmap& bitmap, const gfx::Point& origin, std::vector<gfx::Rect>* runs) {
+  for (int y = 0; y < bitmap.height(); ++y) {
+    const uint32_t* row = bitmap.getAddr32(0, y);
+    int x = 0;
+    while (x < bitmap.width()) {
+      while (x < bitmap.width() && SkColorGetA(row[x]) < kShapeAlpha)
+        ++x;
+      const int start = x;
+      while (x < bitmap.width() && SkColorGetA(row[x]) >= kShapeAlpha)
+        ++x;
+      if (x > start)
+        runs->emplace_back(origin.x() + start, origin.y() + y, x - start, 1);
+    }
+  }
+}
+
+}  // namespace
+
 PkingView::PkingView() {
   peer_name_ = MakeLabel(base::string16(), SK_ColorWHITE);
-  peer_name_->set_background(views::Background::CreateSolidBackground(0x7F000000));
+  peer_name_->set_background(new NamePill);
   progress_bar_ = new PkProgressBar;
   progress_bar_->SetVisible(false);
   balance_card_ = new PkBalanceCard;
@@ -544,10 +607,15 @@ PkingView::PkingView() {
   balance_card_->set_owned_by_client();
   balance_card_->set_close_callback(base::Bind(&PkingView::SetBalanceShown, base::Unretained(this), false));
   gift_view_ = new PkProgressRemoteGiftView;
-  AddChildView(peer_name_);
-  AddChildView(progress_bar_);
-  AddChildView(gift_view_);
-  set_background(views::Background::CreateSolidBackground(0xFF181E20));
+  centre_motion_ = new KessamoAutoHideAnimationView;
+  centre_motion_->SetVisible(false);
+  left_result_ = new KessamoSequenceAnimationView;
+  right_result_ = new KessamoSequenceAnimationView;
+  for (views::View* child : std::initializer_list<views::View*>{peer_name_, progress_bar_, gift_view_, centre_motion_,
+                                                                 left_result_, right_result_})
+    AddChildView(child);
+  left_result_->SetVisible(false);
+  right_result_->SetVisible(false);
 }
 
 PkingView::~PkingView() {
@@ -562,46 +630,170 @@ bool PkingView::balance_shown() const {
 
 void PkingView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
   views::View::ViewHierarchyChanged(details);
-  FollowColivePresenter(this, details, {this, progress_bar_});
+  const bool added = FollowColivePresenter(this, details, {this, progress_bar_});
+  if (details.child == this && !details.is_add && !added)
+    StopMotions();
 }
 
-// The band at the bottom of the picture: the peer's name at the right, the
-// score bar centred below it.
 void PkingView::Layout() {
   const gfx::Size name = peer_name_->GetPreferredSize();
-  peer_name_->SetBounds(width() / 2 + 23, 6, name.width() + 16, name.height() + 4);
+  peer_name_->SetBounds(width() / 2 + kNameLeft, kNameTop, name.width() + 16, name.height() + 4);
   const gfx::Size bar = progress_bar_->GetPreferredSize();
-  progress_bar_->SetBounds((width() - bar.width()) / 2, height() - bar.height() - 6, bar.width(), bar.height());
+  progress_bar_->SetBounds((width() - bar.width()) / 2, height() - kBarAboveBottom, bar.width(), bar.height());
   const gfx::Size gift = gift_view_->GetPreferredSize();
-  gift_view_->SetBounds(progress_bar_->bounds().right() + 16, progress_bar_->y() + (bar.height() - gift.height()) / 2,
-                        gift.width(), gift.height());
+  gift_view_->SetBounds(progress_bar_->bounds().right() + kGiftGap,
+                        progress_bar_->y() + (bar.height() - gift.height()) / 2, gift.width(), gift.height());
+  const gfx::Size centre = centre_motion_->GetPreferredSize();
+  centre_motion_->SetBounds((width() - centre.width()) / 2, (height() - centre.height()) / 2, centre.width(),
+                            centre.height());
+  const gfx::Size left = left_result_->GetPreferredSize();
+  left_result_->SetBounds(kResultSide, height() - kResultAboveBottom - left.height(), left.width(), left.height());
+  const gfx::Size right = right_result_->GetPreferredSize();
+  right_result_->SetBounds(width() - kResultSide - right.width(), height() - kResultAboveBottom - right.height(),
+                           right.width(), right.height());
+}
+
+std::vector<gfx::Rect> PkingView::PaintedOutline() {
+  std::vector<gfx::Rect> runs;
+  for (int i = 0; i < child_count(); ++i) {
+    views::View* child = child_at(i);
+    if (!child->visible() || child->bounds().IsEmpty())
+      continue;
+    gfx::Canvas canvas(child->size(), 1.0f, false);
+    canvas.Translate(-child->bounds().OffsetFromOrigin());
+    child->Paint(&canvas);
+    AddOpaqueRuns(canvas.ExtractImageRep().sk_bitmap(), child->bounds().origin(), &runs);
+  }
+  return runs;
+}
+
+void PkingView::PaintChildren(gfx::Canvas* canvas) {
+  views::View::PaintChildren(canvas);
+  // The window follows what was just painted, once the paint is over.
+  if (!GetWidget() || shape_pending_)
+    return;
+  shape_pending_ = true;
+  base::MessageLoop::current()->PostTask(FROM_HERE,
+                                         base::Bind(&PkingView::ApplyShape, weak_factory_.GetWeakPtr()));
+}
+
+void PkingView::ApplyShape() {
+  shape_pending_ = false;
+  if (!GetWidget())
+    return;
+  std::vector<gfx::Rect> outline = PaintedOutline();
+  if (outline == shape_)
+    return;
+  shape_ = std::move(outline);
+  gfx::Path path;
+  for (const gfx::Rect& run : shape_)
+    path.addRect(SkRect::MakeXYWH(run.x(), run.y(), run.width(), run.height()));
+  GetWidget()->SetShape(&path);
+}
+
+void PkingView::StopMotions() {
+  ColiveUIPresenter* presenter = ColiveUIPresenter::GetInstance();
+  for (int kind : kPkMotions)
+    presenter->StopMotion(kind);
+}
+
+void PkingView::PlayCentre(int kind) {
+  ColiveUIPresenter* presenter = ColiveUIPresenter::GetInstance();
+  scoped_refptr<OrvelleSequenceImageWrapper> motion = presenter->GetMotion(kind);
+  if (!motion)
+    return;
+  centre_motion_->SetSequence(motion, false);
+  centre_motion_->SetVisible(true);
+  presenter->StartMotion(kind);
+  LOG(INFO) << "Co-streaming PK motion " << kind << " plays in the middle";
+}
+
+void PkingView::ShowResults(int left_image, int left_kind, int right_image, int right_kind) {
+  ColiveUIPresenter* presenter = ColiveUIPresenter::GetInstance();
+  const struct {
+    KessamoSequenceAnimationView* view;
+    int image;
+    int kind;
+    int* playing;
+  } sides[] = {{left_result_, left_image, left_kind, &result_motions_[0]},
+               {right_result_, right_image, right_kind, &result_motions_[1]}};
+  for (const auto& side : sides) {
+    side.view->ShowSequence();
+    side.view->SetVisible(true);
+    if (gfx::ImageSkia* image = GetImageSkiaNamed(side.image))
+      side.view->SetImage(*image);
+    if (scoped_refptr<OrvelleSequenceImageWrapper> motion = presenter->GetMotion(side.kind)) {
+      side.view->SetSequence(motion, false);
+      presenter->StartMotion(side.kind);
+      *side.playing = side.kind;
+    }
+  }
+  LOG(INFO) << "Co-streaming PK result marks " << left_image << " and " << right_image << " shown";
+}
+
+void PkingView::StartMotionTimer() {
+  motion_timer_.Start(FROM_HERE, base::TimeDelta::FromMilliseconds(kMotionMs),
+                      base::Bind(&PkingView::OnMotionTimer, base::Unretained(this)));
+}
+
+void PkingView::OnMotionTimer() {
+  // The marks stay; the motions over them have had their time.
+  for (KessamoSequenceAnimationView* result : {left_result_, right_result_})
+    result->SetSequenceHidden(1);
+  for (int& kind : result_motions_) {
+    if (kind >= 0)
+      ColiveUIPresenter::GetInstance()->StopMotion(kind);
+    kind = -1;
+  }
+}
+
+void PkingView::StartBalanceTimer() {
+  balance_timer_.Start(FROM_HERE, base::TimeDelta::FromMilliseconds(kBalanceMs),
+                       base::Bind(&PkingView::SetBalanceShown, base::Unretained(this), false));
 }
 
 void PkingView::OnJoinMicStatusChanged(int status) {
+  ColiveUIPresenter* presenter = ColiveUIPresenter::GetInstance();
   switch (status) {
     case P::kIdle:
     case P::kEncoreStarted:
       balance_timer_.Stop();
+      motion_timer_.Stop();
+      StopMotions();
+      for (views::View* motion : std::initializer_list<views::View*>{centre_motion_, left_result_, right_result_})
+        motion->SetVisible(false);
       // A session can end in the middle of the PK: its gifts go with it.
       gift_view_->Stop();
       progress_bar_->SetVisible(false);
       SetBalanceShown(false);
       break;
     case P::kLinked:
-      peer_name_->SetText(base::WideToUTF16(ColiveUIPresenter::GetInstance()->GetRemoteName()));
+      peer_name_->SetText(base::WideToUTF16(presenter->GetRemoteName()));
       break;
     case P::kPKCountdown:
     case P::kPKing:
     case P::kPunishing:
       progress_bar_->SetVisible(true);
-      peer_name_->SetText(base::WideToUTF16(ColiveUIPresenter::GetInstance()->GetRemoteName()));
-      if (status == P::kPKing)
+      peer_name_->SetText(base::WideToUTF16(presenter->GetRemoteName()));
+      if (status == P::kPKCountdown) {
+        PlayCentre(0);
+      } else if (status == P::kPKing) {
         gift_view_->Start();
+        presenter->StopMotion(0);
+        PlayCentre(1);
+      }
       break;
     case P::kWon:
     case P::kLost:
     case P::kDraw:
+      StartMotionTimer();
       gift_view_->Stop();
+      if (status == P::kWon)
+        ShowResults(IDR_COLIVE_RESULT_WIN, 4, IDR_COLIVE_RESULT_LOSE, 6);
+      else if (status == P::kLost)
+        ShowResults(IDR_COLIVE_RESULT_LOSE, 3, IDR_COLIVE_RESULT_WIN, 7);
+      else
+        ShowResults(IDR_COLIVE_RESULT_DRAW, 5, IDR_COLIVE_RESULT_DRAW, 8);
       break;
     default:
       return;
@@ -630,8 +822,7 @@ void PkingView::OnBalance(const orvelle::ColiveController::BalanceInfo& info) {
   balance_card_->InvalidateLayout();
   balance_card_->Layout();
   SetBalanceShown(true);
-  balance_timer_.Start(FROM_HERE, base::TimeDelta::FromSeconds(5),
-                       base::Bind(&PkingView::SetBalanceShown, base::Unretained(this), false));
+  StartBalanceTimer();
 }
 
 void PkingView::OnFirstDownloaded(bool success, const std::string& bytes) {
@@ -650,6 +841,59 @@ void PkingView::SetBalanceShown(bool shown) {
   balance_card_->SetVisible(shown);
   if (!balance_visibility_.is_null())
     balance_visibility_.Run(shown);
+}
+
+// Invitation spinner --------------------------------------------------------------
+
+ColiveInviteWaitingView::ColiveInviteWaitingView()
+    : spinner_(new OrvelleSequenceImageWrapper(nullptr, true, OrvelleSequenceImageView::kDefaultFrameIntervalMs)) {
+  const std::string_view png = ui::ResourceBundle::GetSharedInstance().GetRawDataResource(IDR_COLIVE_MATCHING);
+  spinner_->SetImages({{reinterpret_cast<const uint8_t*>(png.data()), png.size()}});
+  SetSequence(spinner_, false);
+  if (gfx::ImageSkia* image = GetImageSkiaNamed(IDR_COLIVE_INVITE_OVER))
+    SetPreferredSize(gfx::Size(image->width(), image->height()));
+}
+
+ColiveInviteWaitingView::~ColiveInviteWaitingView() {
+  ColiveUIPresenter::GetInstance()->RemoveObserver(this);
+  spinner_->SetObserver(nullptr);
+  spinner_->Stop();
+}
+
+bool ColiveInviteWaitingView::spinning() const {
+  return spinner_->started();
+}
+
+void ColiveInviteWaitingView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
+  KessamoRotatingImageView::ViewHierarchyChanged(details);
+  FollowColivePresenter(this, details, {this});
+}
+
+void ColiveInviteWaitingView::OnJoinMicStatusChanged(int status) {
+  switch (status) {
+    case P::kInvitePending:
+    case P::kInviting:
+      SetImage(gfx::ImageSkia());
+      SetShowSequence(true, false);
+      SetSequence(spinner_, false);
+      if (!spinner_->started()) {
+        ResetAngle();
+        spinner_->Start();
+      }
+      break;
+    case P::kInviteRefused:
+    case P::kInviteFailed:
+      spinner_->Stop();
+      SetShowSequence(false, true);
+      if (gfx::ImageSkia* image = GetImageSkiaNamed(IDR_COLIVE_INVITE_OVER))
+        SetImage(*image);
+      ResetAngleAndRepaint();
+      break;
+    default:
+      if (spinner_->started())
+        spinner_->Stop();
+      break;
+  }
 }
 
 // Operate view --------------------------------------------------------------------
@@ -675,18 +919,25 @@ ColiveOperateView::ColiveOperateView(views::View* preview) : preview_(preview) {
   pages_[kPageWaiting] = MakeColumn({MakeImage(IDR_COLIVE_MATCH), MakeLabel(Text(IDS_COLIVE_WAITING), kPageText)});
 
   matching_timer_ = MakeLabel(base::ASCIIToUTF16("-- : --"), SK_ColorWHITE);
+  matching_motion_ = new KessamoRotatingImageView;
+  if (gfx::ImageSkia* image = GetImageSkiaNamed(IDR_COLIVE_MATCHING))
+    matching_motion_->SetImage(*image);
   cancel_matching_button_ = new KessamoLabelButton(this, Text(IDS_COLIVE_CANCEL_MATCHING), kStyleFunctionDark);
   cancel_matching_button_->set_tag(kTagCancelMatching);
-  pages_[kPageMatching] = MakeColumn({MakeImage(IDR_COLIVE_MATCHING), matching_timer_,
-                                      MakeLabel(Text(IDS_COLIVE_MATCHING), kDimText), cancel_matching_button_},
-                                     kDarkPage);
+  pages_[kPageMatching] =
+      MakeColumn({matching_motion_, matching_timer_, MakeLabel(Text(IDS_COLIVE_MATCHING), kDimText),
+                  new Spacer(kButtonGap - CenteredColumn::kGap), cancel_matching_button_},
+                 kDarkPage);
 
+  invite_avatar_ = new KessamoAvatarView;
+  invite_avatar_->SetAvatarSize(gfx::Size(kInviteAvatar, kInviteAvatar));
+  invite_waiting_ = new ColiveInviteWaitingView;
   invite_status_ = MakeLabel(base::string16(), kDimText);
   invite_extra_ = MakeLabel(base::string16(), SK_ColorWHITE);
   invite_action_button_ = new KessamoLabelButton(this, Text(IDS_COLIVE_CANCEL_INVITE), kStyleFunctionDark);
   invite_action_button_->set_tag(kTagCancelInvite);
-  pages_[kPageInvitation] =
-      MakeColumn({MakeImage(IDR_LOGIN_AVATAR_NONE), invite_status_, invite_extra_, invite_action_button_}, kDarkPage);
+  pages_[kPageInvitation] = MakeColumn(
+      {invite_avatar_, invite_waiting_, invite_status_, invite_extra_, invite_action_button_}, kDarkPage);
 
   pages_[kPageLinked] = MakeColumn({MakeLabel(Text(IDS_COLIVE_LINKED), kDimText)});
   pking_view_ = new PkingView;
@@ -782,8 +1033,7 @@ void ColiveOperateView::Layout() {
     preview_->SetBoundsRect(GetLocalBounds());
   const int half = static_cast<int>(std::lround(width() / 2.0));
   pages_holder_->SetBounds(half, 0, width() - half, height());
-  const int band = pking_view_->progress_bar()->GetPreferredSize().height() + 40;
-  pk_holder_->SetBounds(0, std::max(0, height() - band), width(), std::min(band, height()));
+  pk_holder_->SetBounds(0, 0, width(), height());
   views::View* card = pking_view_->balance_card();
   const int card_w = GetLengthByDPIScale(230);
   const int card_h = GetLengthByDPIScale(290);
@@ -816,6 +1066,11 @@ void ColiveOperateView::ShowPage(Page page) {
   RaiseFloatingParts();
   SchedulePaint();
   LogStartButtons();
+  if (page == kPagePK && GetWidget()) {
+    gfx::Point origin;
+    views::View::ConvertPointToScreen(this, &origin);
+    LOG(INFO) << "Co-streaming PK view at " << origin.x() << "," << origin.y() << " " << width() << "x" << height();
+  }
 }
 
 void ColiveOperateView::ShowNotice(int first_id, const base::string16& number, int last_id) {
@@ -824,6 +1079,14 @@ void ColiveOperateView::ShowNotice(int first_id, const base::string16& number, i
   notice_last_->SetText(last_id ? Text(last_id) : base::string16());
   notice_holder_->SetVisible(true);
   Layout();
+}
+
+void ColiveOperateView::ShowInviteFace(const std::string& face) {
+  if (face == invite_face_)
+    return;
+  invite_face_ = face;
+  invite_avatar_->SetAvatarData(std::string());
+  invite_avatar_->SetAvatarUrl(face);
 }
 
 void ColiveOperateView::HideNotice() {
@@ -897,6 +1160,7 @@ void ColiveOperateView::OnJoinMicStatusChanged(int status) {
       break;
     case P::kInvitePending:
     case P::kInviting:
+      ShowInviteFace(presenter->GetRemoteFace());
       invite_action_button_->SetText(Text(IDS_COLIVE_CANCEL_INVITE));
       invite_status_->SetText(Text(status == P::kInvitePending ? IDS_COLIVE_INVITE_SENDING : IDS_COLIVE_INVITE_WAITING));
       invite_extra_->SetVisible(status == P::kInviting);
@@ -914,7 +1178,12 @@ void ColiveOperateView::OnJoinMicStatusChanged(int status) {
       break;
     case P::kMatching:
       matching_timer_->SetText(base::ASCIIToUTF16("-- : --"));
-      presenter->StartMotion(2);
+      matching_motion_->SetShowSequence(true, false);
+      matching_motion_->ResetAngle();
+      if (scoped_refptr<OrvelleSequenceImageWrapper> motion = presenter->GetMotion(2)) {
+        matching_motion_->SetSequence(motion, false);
+        presenter->StartMotion(2);
+      }
       ShowPage(kPageMatching);
       break;
     case P::kLinking:

@@ -2,9 +2,10 @@
 // random match, invite a host, cancel a match or an invitation, short
 // notices) and, once two hosts are linked, the PK view with its score bar.
 // All of it follows the presenter. Each part floats in an opaque window of
-// its own over the preview (the right half for the pages, a band at the
-// bottom for the PK view, the middle for the balance card and the notice):
-// without a compositor a translucent window cannot show the preview below.
+// its own over the preview (the right half for the pages, the whole picture
+// for the PK view, shaped to what it paints, the middle for the balance card
+// and the notice): without a compositor a translucent window cannot show the
+// preview below.
 // UI thread only.
 #pragma once
 
@@ -12,16 +13,20 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/notification/notification_observer.h"
 #include "base/notification/notification_registrar.h"
+#include "base/memory/weak_ptr.h"
 #include "base/timer/timer.h"
 #include "orvelle/orvelle/kessamo/colive/colive_avatar_downloader.h"
 #include "orvelle/orvelle/kessamo/colive/colive_ui_observer.h"
 #include "orvelle/orvelle/kessamo/gift_image/image_fetcher_async.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_animation_views.h"
 #include "ui/gfx/animation/animation_delegate.h"
 #include "ui/gfx/animation/linear_animation.h"
 #include "ui/gfx/image/image_skia.h"
+#include "ui/gfx/rect.h"
 #include "ui/views/controls/button/button.h"
 #include "ui/views/view.h"
 
@@ -184,23 +189,37 @@ class PkBalanceCard : public views::View, public views::ButtonListener {
   base::Closure close_callback_;
 };
 
-// The PK layer: the peer's name, the score bar, the gifts beside it and the
-// balance card with the winner's and the best user's avatars.
+// The PK layer over both pictures: the peer's name, the score bar, the
+// gifts beside it, the start motions in the middle, the result marks over
+// each side's picture, and the balance card with the winner's and the best
+// user's avatars. It fills the floating window it lives in and shapes that
+// window to what it paints, so the pictures show around its parts.
 class PkingView : public views::View,
                   public orvelle::ColiveUIObserver,
                   public orvelle::ColiveAvatarDownloader::Delegate {
  public:
+  static constexpr int kBalanceMs = 5000;
+  static constexpr int kMotionMs = 5000;
+
   PkingView();
   ~PkingView() override;
 
   PkProgressBar* progress_bar() const { return progress_bar_; }
   PkProgressRemoteGiftView* gift_view() const { return gift_view_; }
+  KessamoAutoHideAnimationView* centre_motion() const { return centre_motion_; }
+  KessamoSequenceAnimationView* left_result() const { return left_result_; }
+  KessamoSequenceAnimationView* right_result() const { return right_result_; }
+  const OrvelleLabel* peer_name() const { return peer_name_; }
   // The card is hosted apart (over the middle of the picture); the view
   // fills and shows it.
   PkBalanceCard* balance_card() const { return balance_card_; }
   bool balance_shown() const;
+  bool motion_timer_running() const { return motion_timer_.IsRunning(); }
   // Told when the card shows or hides.
   void set_balance_visibility_callback(const base::Callback<void(bool)>& callback) { balance_visibility_ = callback; }
+
+  // The pixels the view's parts cover, row by row, as they paint now.
+  std::vector<gfx::Rect> PaintedOutline();
 
   // orvelle::ColiveUIObserver:
   void OnJoinMicStatusChanged(int status) override;
@@ -211,18 +230,60 @@ class PkingView : public views::View,
   void OnFirstDownloaded(bool success, const std::string& bytes) override;
   void OnSecondDownloaded(bool success, const std::string& bytes) override;
 
+  // The motion timer's end: the result motions give way to the marks.
+  void OnMotionTimer();
+
   // views::View:
   void Layout() override;
   void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
+  void PaintChildren(gfx::Canvas* canvas) override;
 
  private:
+  void StartBalanceTimer();
+  void StartMotionTimer();
+  void PlayCentre(int kind);
+  void ShowResults(int left_image, int left_kind, int right_image, int right_kind);
+  void StopMotions();
+  void ApplyShape();
+
   OrvelleLabel* peer_name_ = nullptr;
   PkProgressBar* progress_bar_ = nullptr;
   PkProgressRemoteGiftView* gift_view_ = nullptr;
+  KessamoAutoHideAnimationView* centre_motion_ = nullptr;
+  KessamoSequenceAnimationView* left_result_ = nullptr;
+  KessamoSequenceAnimationView* right_result_ = nullptr;
   PkBalanceCard* balance_card_ = nullptr;
   std::unique_ptr<orvelle::ColiveAvatarDownloader> avatars_;
   base::OneShotTimer balance_timer_;
+  base::OneShotTimer motion_timer_;
+  // The motions the result views play (-1: none).
+  int result_motions_[2] = {-1, -1};
   base::Callback<void(bool)> balance_visibility_;
+  // The outline last given to the window, and whether a new one waits.
+  std::vector<gfx::Rect> shape_;
+  bool shape_pending_ = false;
+  base::WeakPtrFactory<PkingView> weak_factory_{this};
+};
+
+// The invitation page's spinner: it turns while the own invitation waits
+// for its answer (UI states 3 and 4) and shows the mark of an invitation
+// that is over (5 and 6).
+class ColiveInviteWaitingView : public KessamoRotatingImageView, public orvelle::ColiveUIObserver {
+ public:
+  ColiveInviteWaitingView();
+  ~ColiveInviteWaitingView() override;
+
+  bool spinning() const;
+
+  // orvelle::ColiveUIObserver:
+  void OnJoinMicStatusChanged(int status) override;
+  // views::View:
+  void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
+
+ private:
+  // One frame of the spinner, looping, so the view repaints (and turns) at
+  // the frame rate.
+  scoped_refptr<OrvelleSequenceImageWrapper> spinner_;
 };
 
 class ColiveOperateView : public views::View,
@@ -254,6 +315,9 @@ class ColiveOperateView : public views::View,
   const OrvelleLabel* invite_timer() const { return invite_extra_; }
   const OrvelleLabel* invite_status() const { return invite_status_; }
   PkingView* pking_view() const { return pking_view_; }
+  KessamoRotatingImageView* matching_motion() const { return matching_motion_; }
+  KessamoAvatarView* invite_avatar() const { return invite_avatar_; }
+  ColiveInviteWaitingView* invite_waiting() const { return invite_waiting_; }
   bool notice_visible() const;
 
   // views::ButtonListener:
@@ -274,6 +338,8 @@ class ColiveOperateView : public views::View,
   void ShowPage(Page page);
   void UpdateHolders();
   void ShowNotice(int first_id, const base::string16& number, int last_id);
+  // The invited host's avatar; the default one until it has come.
+  void ShowInviteFace(const std::string& face);
   void HideNotice();
 
   Page page_ = kPageIdle;
@@ -289,6 +355,10 @@ class ColiveOperateView : public views::View,
   KessamoLabelButton* cancel_matching_button_ = nullptr;
   KessamoLabelButton* invite_action_button_ = nullptr;
   OrvelleLabel* matching_timer_ = nullptr;
+  KessamoRotatingImageView* matching_motion_ = nullptr;
+  KessamoAvatarView* invite_avatar_ = nullptr;
+  ColiveInviteWaitingView* invite_waiting_ = nullptr;
+  std::string invite_face_;
   OrvelleLabel* invite_status_ = nullptr;
   OrvelleLabel* invite_extra_ = nullptr;
   PkingView* pking_view_ = nullptr;

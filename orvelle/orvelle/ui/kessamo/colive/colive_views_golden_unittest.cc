@@ -1,6 +1,6 @@
 // The co-streaming views drawn offscreen and compared with golden images:
-// the PK score bar before the PK and at several scores, the balance card
-// and the invitation toast. (The record lists show their rows only in a
+// the PK score bar before the PK and at several scores, the PK view with
+// each result, the balance card and the invitation toast. (The record lists show their rows only in a
 // window: colive_views_interactive_test.cc.)
 #include <gtest/gtest.h>
 
@@ -95,6 +95,24 @@ TEST_F(ColiveGoldenTest, TheBalanceCardShowsTheWinnerAndTheBestUser) {
   card->ButtonPressed(card->close_button(), ui::MouseEvent(ui::ET_MOUSE_RELEASED, gfx::Point(), gfx::Point(), 0));
   EXPECT_FALSE(pking.balance_shown());
   parent_.RemoveChildView(&pking);
+}
+
+// After a PK the own side's mark stands in the lower left corner, over the
+// own picture, the peer's in the lower right; the score bar between them
+// and the peer's name at the top right; nothing else covers the pictures.
+TEST_F(ColiveGoldenTest, ThePKViewShowsTheResultOverBothPictures) {
+  for (const auto& [status, name] : {std::pair{P::kWon, "pk_view_won"}, std::pair{P::kLost, "pk_view_lost"},
+                                     std::pair{P::kDraw, "pk_view_draw"}}) {
+    SCOPED_TRACE(name);
+    PkingView pking;
+    pking.SetBounds(0, 0, 960, 540);
+    pking.OnJoinMicStatusChanged(P::kPKing);
+    pking.progress_bar()->reveal_animation()->End();
+    pking.progress_bar()->OnVotesChanged(status == P::kDraw ? 0 : 120, status == P::kLost ? 300 : 0, -1);
+    pking.OnJoinMicStatusChanged(status);
+    pking.Layout();
+    EXPECT_EQ(CompareWithGolden(PaintView(&pking), kGoldens, name, 2), "");
+  }
 }
 
 TEST_F(ColiveGoldenTest, TheInvitationToastShowsTheInviterAndItsCountdown) {

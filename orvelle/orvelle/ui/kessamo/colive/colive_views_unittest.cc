@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
+#include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_crop_view.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_notify_box.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_opt_view.h"
@@ -146,6 +148,93 @@ TEST_F(ColiveViewsTest, ScoreLabelsAndThePhaseTimerFollowThePresenter) {
   EXPECT_TRUE(bar.timer_highlighted()) << "kept until the next phase";
   bar.OnJoinMicStatusChanged(orvelle::ColiveUIPresenter::kPunishing);
   EXPECT_FALSE(bar.timer_highlighted());
+}
+
+// The PK view over a 960 x 540 picture, as the window holds it.
+class PkingViewTest : public ColiveViewsTest {
+ protected:
+  void SetUp() override {
+    ColiveViewsTest::SetUp();
+    pking_ = std::make_unique<PkingView>();
+    pking_->SetBounds(0, 0, 960, 540);
+  }
+  void TearDown() override {
+    pking_.reset();
+    ColiveViewsTest::TearDown();
+  }
+  bool Covers(const std::vector<gfx::Rect>& outline, const gfx::Point& point) {
+    for (const gfx::Rect& run : outline) {
+      if (run.Contains(point))
+        return true;
+    }
+    return false;
+  }
+  const gfx::ImageSkia& Image(int id) { return *GetImageSkiaNamed(id); }
+
+  std::unique_ptr<PkingView> pking_;
+};
+
+TEST_F(PkingViewTest, EachResultPutsItsMarksOverBothPicturesAndTheMotionsGiveWayAfterFiveSeconds) {
+  using P = orvelle::ColiveUIPresenter;
+  const struct {
+    int status;
+    int left, right;
+  } cases[] = {
+      {P::kWon, IDR_COLIVE_RESULT_WIN, IDR_COLIVE_RESULT_LOSE},
+      {P::kLost, IDR_COLIVE_RESULT_LOSE, IDR_COLIVE_RESULT_WIN},
+      {P::kDraw, IDR_COLIVE_RESULT_DRAW, IDR_COLIVE_RESULT_DRAW},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    pking_->OnJoinMicStatusChanged(P::kPKing);
+    EXPECT_FALSE(pking_->left_result()->visible());
+    pking_->OnJoinMicStatusChanged(c.status);
+    ASSERT_TRUE(pking_->left_result()->visible());
+    ASSERT_TRUE(pking_->right_result()->visible());
+    EXPECT_TRUE(pking_->motion_timer_running());
+    EXPECT_FALSE(pking_->left_result()->sequence_hidden());
+    // The marks stand over the own picture (left) and the peer's (right),
+    // and the window's shape takes them in, not the pictures between.
+    const std::vector<gfx::Rect> outline = pking_->PaintedOutline();
+    for (auto [view, id] : {std::pair{pking_->left_result(), c.left}, std::pair{pking_->right_result(), c.right}}) {
+      EXPECT_TRUE(Image(id).BackedBySameObjectAs(view->image())) << id;
+      EXPECT_TRUE(Covers(outline, view->bounds().CenterPoint() + gfx::Vector2d(0, view->height() / 2 - 20)));
+    }
+    EXPECT_LT(pking_->left_result()->bounds().right(), 480);
+    EXPECT_GT(pking_->right_result()->x(), 480);
+    EXPECT_FALSE(Covers(outline, gfx::Point(240, 200)));
+    EXPECT_FALSE(Covers(outline, gfx::Point(720, 200)));
+    pking_->OnMotionTimer();
+    EXPECT_TRUE(pking_->left_result()->sequence_hidden());
+    EXPECT_TRUE(pking_->right_result()->sequence_hidden());
+    EXPECT_TRUE(pking_->left_result()->visible()) << "the outcome stays shown";
+    // Back to idle (or a new round): the marks go.
+    pking_->OnJoinMicStatusChanged(P::kIdle);
+    EXPECT_FALSE(pking_->left_result()->visible());
+    EXPECT_FALSE(pking_->right_result()->visible());
+    EXPECT_FALSE(pking_->motion_timer_running());
+  }
+}
+
+TEST_F(PkingViewTest, ThePartsSitWhereThePictureLeavesRoomForThem) {
+  using P = orvelle::ColiveUIPresenter;
+  pking_->OnJoinMicStatusChanged(P::kPKCountdown);
+  pking_->OnJoinMicStatusChanged(P::kWon);
+  pking_->Layout();
+  EXPECT_EQ(pking_->peer_name()->bounds().origin(), gfx::Point(480 + 23, 18));
+  const gfx::Rect bar = pking_->progress_bar()->bounds();
+  EXPECT_EQ(bar.y(), 540 - 120);
+  EXPECT_EQ(bar.CenterPoint().x(), 480);
+  EXPECT_EQ(pking_->gift_view()->x(), bar.right() + 16);
+  EXPECT_EQ(pking_->left_result()->x(), 26);
+  EXPECT_EQ(pking_->left_result()->bounds().bottom(), 540 - 56);
+  EXPECT_EQ(pking_->right_result()->bounds().right(), 960 - 26);
+  EXPECT_EQ(pking_->right_result()->bounds().bottom(), 540 - 56);
+  EXPECT_EQ(pking_->centre_motion()->bounds().CenterPoint(), gfx::Point(480, 270));
+  // The score bar is in the window's shape, with the picture around it.
+  const std::vector<gfx::Rect> outline = pking_->PaintedOutline();
+  EXPECT_TRUE(Covers(outline, bar.CenterPoint()));
+  EXPECT_FALSE(Covers(outline, gfx::Point(480, 100)));
 }
 
 class NoImages : public ImageFetcher {

@@ -246,7 +246,9 @@ void DanmakuSplitView::AddDanmaku(DanmakuStampData item) {
   const bool gold = item.is_gold == 1;
   if (gift_effects_ && ((item.type == 2 && gold) || item.type == 5))
     comment_pane_->AddGiftEffect(item);
-  if (item.type == 2 && ((gold && !item.has_combo) || (!gold && gift_filter_)))
+  // A paid gift is always listed: its effect lasts a moment and may be
+  // switched off.
+  if (item.type == 2 && !gold && gift_filter_)
     return;
   if (split_) {
     if ((item.type == 2 && !item.has_combo) || item.type == 5 || item.type == 7) {

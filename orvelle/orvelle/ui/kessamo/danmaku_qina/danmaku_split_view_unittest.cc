@@ -60,7 +60,8 @@ TEST_F(DanmakuSplitViewTest, RoutesItemsToPanesAndEffects) {
     int comment, gift, effect;
   } cases[] = {
       {"comment", Item(0), true, false, true, 1, 0, 0},
-      {"gold gift", Item(2, 1), true, false, true, 0, 0, 1},
+      {"gold gift split", Item(2, 1), true, false, true, 0, 1, 1},
+      {"gold gift not split", Item(2, 1), false, true, true, 1, 0, 1},
       {"gold combo", Item(2, 1, true), true, false, true, 1, 0, 1},
       {"silver gift split", Item(2, 0), true, false, true, 0, 1, 0},
       {"silver gift not split", Item(2, 0), false, false, true, 1, 0, 0},
@@ -70,7 +71,8 @@ TEST_F(DanmakuSplitViewTest, RoutesItemsToPanesAndEffects) {
       {"combo end split", Item(7), true, false, true, 0, 1, 0},
       {"combo end not split", Item(7), false, false, true, 0, 0, 0},
       {"combo in progress", Item(6), true, false, true, 1, 0, 0},
-      {"gold gift without effects", Item(2, 1), true, false, false, 0, 0, 0},
+      {"gold gift without effects", Item(2, 1), true, false, false, 0, 1, 0},
+      {"gold combo without effects", Item(2, 1, true), false, false, false, 1, 0, 0},
       {"welcome", Item(3), true, false, true, 1, 0, 0},
   };
   for (const Case& c : cases) {

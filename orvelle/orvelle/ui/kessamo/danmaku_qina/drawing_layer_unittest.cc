@@ -9,6 +9,9 @@
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/sculptor.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/stubs/image_stub.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/testing/fake_image_fetcher.h"
+#include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/controls/test_resources.h"
+#include "resources/orvelle_resource_ids.h"
 
 namespace {
 
@@ -36,6 +39,38 @@ TEST(DanmakuQinaThemeTest, ColorsByThemeAndRole) {
     EXPECT_EQ(c.color, GetDanmakuQinaThemeColor(c.theme, c.role)) << c.theme << ", " << c.role;
   for (int theme = 0; theme < 3; ++theme)
     EXPECT_EQ(GetDanmakuQinaThemeColor(theme, 3), GetDanmakuQinaThemeColor(theme, 4));
+}
+
+int Luminance(uint32_t argb) {
+  return (299 * ((argb >> 16) & 0xFF) + 587 * ((argb >> 8) & 0xFF) + 114 * (argb & 0xFF)) / 1000;
+}
+
+// The settings page names the themes; each name must say how the panes
+// (role 2) and their text (role 9) look.
+using DanmakuQinaThemeNamesTest = ResourcesTest;
+
+TEST_F(DanmakuQinaThemeNamesTest, EachNameSaysHowItsPanesLook) {
+  const struct {
+    int name_id;
+    int theme;
+    const char16_t* name;
+    bool light;
+  } kThemes[] = {
+      {IDS_SETTINGS_DANMAKU_THEME_0, 0, u"深色", false},
+      {IDS_SETTINGS_DANMAKU_THEME_1, 1, u"蓝色", false},
+      {IDS_SETTINGS_DANMAKU_THEME_2, 2, u"浅色", true},
+  };
+  for (const auto& t : kThemes) {
+    SCOPED_TRACE(t.theme);
+    EXPECT_EQ(GetLocalizedString(t.name_id), t.name);
+    const int background = Luminance(GetDanmakuQinaThemeColor(t.theme, 2));
+    const int text = Luminance(GetDanmakuQinaThemeColor(t.theme, 9));
+    EXPECT_EQ(background > 128, t.light) << background;
+    EXPECT_EQ(text < background, t.light) << text;
+  }
+  // The blue theme differs from the dark one by its blue text alone.
+  EXPECT_EQ(GetDanmakuQinaThemeColor(0, 2), GetDanmakuQinaThemeColor(1, 2));
+  EXPECT_EQ(GetDanmakuQinaThemeColor(1, 9), 0xFF0EBEFFu);
 }
 
 TEST(DanmakuFormatTest, Coins) {

@@ -270,6 +270,7 @@ void BannedView::Layout() {
 }
 
 void BannedView::Show(views::View* face) {
+  countdown_.Stop();
   loading_view_->SetVisible(face == loading_view_);
   begin_view_->SetVisible(face == begin_view_);
   end_view_->SetVisible(face == end_view_);
@@ -285,9 +286,7 @@ void BannedView::OnGetRoomBanned(bool ok, int code, int seconds) {
   }
   if (seconds == 0)
     return Show(begin_view_);
-  end_view_->SetText(danmaku_tab::MuteRemainingText(seconds, GetLocalizedString(IDS_ROOM_MUTE_REMAINING),
-                                                    GetLocalizedString(IDS_ROOM_MUTE_WHOLE_LIVE)));
-  Show(end_view_);
+  ShowRemaining(seconds);
 }
 
 void BannedView::OnSetRoomBanned(bool begin, bool success) {
@@ -299,10 +298,28 @@ void BannedView::OnSetRoomBanned(bool begin, bool success) {
     begin_view_->Reset();
     return Show(begin_view_);
   }
-  end_view_->SetText(danmaku_tab::MuteRemainingText(last_minute_ ? last_minute_ * 60 : -1,
-                                                    GetLocalizedString(IDS_ROOM_MUTE_REMAINING),
+  ShowRemaining(last_minute_ ? last_minute_ * 60 : -1);
+}
+
+void BannedView::ShowRemaining(int seconds) {
+  remaining_seconds_ = seconds;
+  end_view_->SetText(danmaku_tab::MuteRemainingText(seconds, GetLocalizedString(IDS_ROOM_MUTE_REMAINING),
                                                     GetLocalizedString(IDS_ROOM_MUTE_WHOLE_LIVE)));
   Show(end_view_);
+  if (seconds > 0) {
+    countdown_.Start(FROM_HERE, base::TimeDelta::FromSeconds(1), this, &BannedView::CountDown);
+  }
+}
+
+void BannedView::CountDown() {
+  if (--remaining_seconds_ > 0) {
+    end_view_->SetText(danmaku_tab::MuteRemainingText(remaining_seconds_, GetLocalizedString(IDS_ROOM_MUTE_REMAINING),
+                                                      GetLocalizedString(IDS_ROOM_MUTE_WHOLE_LIVE)));
+    return;
+  }
+  // The site ends the mute; it says which face the room has now.
+  countdown_.Stop();
+  presenter_->GetRoomBanned();
 }
 
 void BannedView::OnBeginBanned(int minute, const std::string& type, int level) {

@@ -1,14 +1,16 @@
 // The room mute popup: while the room's state is being read, a loading
 // text; then either the settings with a switch that starts a mute (all
 // viewers or viewers below a level; 3, 10 or 30 minutes or the rest of the
-// live) or the remaining time with a switch that ends it. A mute starts
-// only while the program streams. UI thread only.
+// live) or the remaining time with a switch that ends it, counted down by
+// the second while the popup is open. A mute starts only while the program
+// streams. UI thread only.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "orvelle/orvelle/kessamo/danmaku_history/room_moderation_presenters.h"
+#include "base/timer/timer.h"
 #include "orvelle/orvelle/ui/controls/orvelle_combobox.h"
 #include "ui/views/controls/button/button.h"
 #include "ui/views/controls/slider.h"
@@ -105,6 +107,9 @@ class BannedView : public views::View,
   OrvelleLabel* loading_label() const { return loading_label_; }
   BannedBeginView* begin_view() const { return begin_view_; }
   BannedEndView* end_view() const { return end_view_; }
+  const base::RepeatingTimer& countdown() const { return countdown_; }
+  // One second of the countdown; the timer runs it, tests may too.
+  void CountDown();
 
   // views::View:
   gfx::Size GetPreferredSize() override;
@@ -124,9 +129,13 @@ class BannedView : public views::View,
 
  private:
   void Show(views::View* face);
+  // The end face with |seconds| left (-1: until the live ends).
+  void ShowRemaining(int seconds);
 
   std::unique_ptr<BannedPresenterImpl> presenter_;
   int last_minute_ = 0;
+  int remaining_seconds_ = 0;
+  base::RepeatingTimer countdown_;
   views::View* loading_view_ = nullptr;
   OrvelleLabel* loading_label_ = nullptr;
   BannedBeginView* begin_view_ = nullptr;
