@@ -244,6 +244,10 @@ class ExitWaiter {
   }
 
   static void FinishExit() {
+    if (g_state.relogin_after_exit) {
+      g_state.relogin_after_exit = false;
+      GetOrvelleProcess()->RequestRelogin();
+    }
     if (obs_proxy::SceneCollection* collection = GetCurrentSceneCollection())
       collection->Save();
     if (PrefService* prefs = orvelle::GetUserPrefs())
@@ -507,7 +511,7 @@ void ToggleMute(OrvelleCommandOwner* obs, int id, CommandParams* params) {
 void OnReloginAnswered(const std::wstring& caption) {
   if (caption.empty() || caption == Text(IDS_MESSAGEBOX_CANCEL))
     return;
-  GetOrvelleProcess()->RequestRelogin();
+  g_state.relogin_after_exit = true;
   ExitApplication();
 }
 
