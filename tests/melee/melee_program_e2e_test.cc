@@ -372,6 +372,8 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
   Battle("gift", {{"side", "self"}, {"votes", 20}, {"uname", "助攻王"}});
   ASSERT_TRUE(WaitLogged(*program, "self: 28 remote: 0")) << home_.ReadLog();
   const std::vector<unsigned long> before_second = orvelle_test::VisibleProgramWindows(program->pid());
+  // The site fails the settlement's first two requests: it still comes.
+  ASSERT_EQ(site_.Admin("POST", "/admin/battle/settings", {{"settle_faults", 2}}).code(), 0);
   Battle("advance");
   ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Settlement window shown for pk " + std::to_string(pk_) +
                                        " result: 3 rewards: 5"))

@@ -1,7 +1,9 @@
-// The scene collection against a real engine: files written and read back,
-// items of every kind, devices and their fallbacks, meters on a test tone.
+// The scene collection against a real engine: files written and read back
+// (on request and soon after each edit), items of every kind, devices and
+// their fallbacks, meters on a test tone.
 #include <gtest/gtest.h>
 #include <obs.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <algorithm>
@@ -307,6 +309,56 @@ TEST_F(SceneCollectionTest, SourcePropertiesIterateAndConvert) {
   EXPECT_EQ(list->GetItemString(0), "default");
   EXPECT_TRUE(list->IsItemEnabled(0));
   EXPECT_EQ(list->GetItemName(list->GetItemCount()), "");
+}
+
+// Whether the collection file at |path| names a source |name|.
+bool FileHoldsSource(const std::string &path, const std::string &name) {
+  const nlohmann::json json = nlohmann::json::parse(ReadFile(path), nullptr, false);
+  if (!json.is_object())
+    return false;
+  for (const nlohmann::json &source : json.value("sources", nlohmann::json::array())) {
+    if (source.value("name", "") == name)
+      return true;
+  }
+  return false;
+}
+
+ino_t InodeOf(const std::string &path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Edits reach the file a few seconds after they settle, with no save asked
+// for: a crash or a power cut keeps them. A collection that does not
+// change is not written again, nor one that is being torn down.
+TEST_F(SceneCollectionTest, EditsAreWrittenSoonWithoutASave) {
+  const std::string path = PathOf("untitled.json");
+  for (const char *suffix : {"", ".bak", ".tmp"})
+    fs::remove(path + suffix);
+  const int poll_ms = static_cast<int>(CollectionAutosave::kPollPeriod.InMilliseconds());
+  core()->CreateDefaultSceneCollection();
+  ASSERT_TRUE(RunUntil([&] { return FileHoldsSource(path, "Scene 1"); }, 10 * poll_ms)) << "a new collection is written";
+
+  collection()->current_scene()->AddItem(SceneItemType::ColorSource, "added while live", true);
+  collection()->AddScene("Scene 4");
+  ASSERT_TRUE(
+      RunUntil([&] { return FileHoldsSource(path, "added while live") && FileHoldsSource(path, "Scene 4"); },
+               10 * poll_ms));
+  EXPECT_TRUE(FileHoldsSource(path + ".bak", "Scene 1")) << "the file it replaced is the backup";
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+
+  const ino_t written = InodeOf(path);
+  RunUntil([] { return false; }, 3 * poll_ms);
+  EXPECT_EQ(InodeOf(path), written) << "an unchanged collection was written again";
+
+  core()->PreShutdown();
+  RunUntil([] { return false; }, 3 * poll_ms);
+  EXPECT_EQ(InodeOf(path), written) << "a collection torn down was written";
+  EXPECT_TRUE(FileHoldsSource(path, "added while live"));
+
+  ASSERT_TRUE(core()->LoadSceneCollection(path));
+  EXPECT_NE(collection()->GetScene("Scene 4"), nullptr);
+  EXPECT_NE(collection()->current_scene()->GetItem("added while live"), nullptr);
 }
 
 TEST_F(SceneCollectionTest, CorruptFileIsKeptAsideAndTheBackupUsed) {

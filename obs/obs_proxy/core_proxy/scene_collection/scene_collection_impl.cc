@@ -1,8 +1,5 @@
 #include "obs/obs_proxy/core_proxy/scene_collection/scene_collection_impl.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
@@ -81,17 +78,6 @@ void KeepAside(const std::string &path, const std::string &suffix) {
     LOG(ERROR) << "Could not keep " << path << " aside as " << target << ": " << error.message();
   else
     LOG(WARNING) << "Kept " << path << " aside as " << target;
-}
-
-// Flushes |path| and its folder to the disk.
-void SyncToDisk(const std::string &path) {
-  for (const std::string &name : {path, std::filesystem::path(path).parent_path().string()}) {
-    const int fd = ::open(name.empty() ? "." : name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-      continue;
-    ::fsync(fd);
-    ::close(fd);
-  }
 }
 
 obs_data_t *ReadCollectionFile(const std::string &path) {
@@ -183,6 +169,8 @@ std::unique_ptr<SceneCollectionImpl> SceneCollectionImpl::CreateNew(const std::s
   if (!collection->scenes_.empty())
     collection->MakeCurrent(collection->scenes_.front().get());
   GetEnginePreferences()->SetString(kLastCollectionPref, BaseName(path));
+  // Nothing is on disk yet: the first poll writes it.
+  collection->StartAutosave(std::string());
   return collection;
 }
 
@@ -215,10 +203,12 @@ std::unique_ptr<SceneCollectionImpl> SceneCollectionImpl::LoadFromFile(const std
   collection->RemoveJoinMicScene();
   if (leftovers_dropped)
     collection->Save();
+  collection->StartAutosave(collection->SaveText());
   return collection;
 }
 
 SceneCollectionImpl::~SceneCollectionImpl() {
+  autosave_.reset();
   join_mic_nested_scene_name_.clear();
   DisconnectSignals();
   current_scene_changed_handler_.Reset();
@@ -674,7 +664,31 @@ void SceneCollectionImpl::RestoreCurrentScene(obs_data_t *data) {
 
 // Saving --------------------------------------------------------------------
 
+void SceneCollectionImpl::StartAutosave(std::string written) {
+  autosave_ = std::make_unique<CollectionAutosave>(
+      path_, base::Bind(&SceneCollectionImpl::SaveText, base::Unretained(this)), std::move(written));
+}
+
 void SceneCollectionImpl::Save() {
+  const std::string text = SaveText();
+  if (text.empty()) {
+    LOG(WARNING) << "Not saving scene collection " << path_ << ": it holds no scene";
+    return;
+  }
+  if (autosave_)
+    autosave_->Flush();
+  // A crash mid-write leaves the previous file as the backup, never a torn one.
+  if (!WriteCollectionFile(path_, text)) {
+    LOG(WARNING) << "Could not save scene collection data to " << path_;
+    return;
+  }
+  if (autosave_)
+    autosave_->MarkWritten(text);
+}
+
+std::string SceneCollectionImpl::SaveText() {
+  if (scenes_.empty())
+    return std::string();
   DataPtr data(obs_data_create());
   obs_data_set_string(data.get(), "name", name_.c_str());
   obs_data_set_string(data.get(), "current_scene", current_scene_ ? current_scene_->name().c_str() : "");
@@ -714,13 +728,8 @@ void SceneCollectionImpl::Save() {
       &channel_sources);
   obs_data_set_array(data.get(), "sources", sources);
   obs_data_array_release(sources);
-
-  // A crash mid-write leaves the previous file as the backup, never a torn one.
-  if (!obs_data_save_json_safe(data.get(), path_.c_str(), ".tmp", ".bak")) {
-    LOG(WARNING) << "Could not save scene collection data to " << path_;
-    return;
-  }
-  SyncToDisk(path_);
+  const char *json = obs_data_get_json(data.get());
+  return json ? json : std::string();
 }
 
 void SceneCollectionImpl::HoldSavedMute(const std::string &device, bool muted) {
@@ -800,6 +809,7 @@ void SceneCollectionImpl::RemoveJoinMicScene() {
 }
 
 void SceneCollectionImpl::Teardown() {
+  autosave_.reset();
   DisconnectSignals();
   current_scene_ = nullptr;
   scenes_.clear();
