@@ -6,6 +6,7 @@
 #include "base/bind.h"
 #include "base/location.h"
 #include "base/logging.h"
+#include "secret/danmaku_qina_service_impl.h"
 
 namespace secret {
 
@@ -99,8 +100,13 @@ class BroadcastConnectionImpl::Relay : public CommentSocket::Sink,
 };
 
 BroadcastConnectionImpl::BroadcastConnectionImpl(std::shared_ptr<SiteChannel> channel,
+                                                 std::shared_ptr<DanmakuTokenBook> token_book,
+                                                 std::function<std::string()> access_token,
                                                  CommentSocket::Timing timing)
-    : channel_(std::move(channel)), timing_(timing) {}
+    : channel_(std::move(channel)),
+      token_book_(std::move(token_book)),
+      access_token_(std::move(access_token)),
+      timing_(timing) {}
 
 BroadcastConnectionImpl::~BroadcastConnectionImpl() {
   Disconnect();
@@ -126,12 +132,32 @@ void BroadcastConnectionImpl::Connect(int64_t uid,
                  << (!runner_ ? "no delegate thread" : !delegate ? "no delegate" : "no server");
     return;
   }
-  CommentSocket::Params params{uid, room_id, servers, token};
+  CommentSocket::Params params{uid, room_id, servers, token, token_book_->AskedAt(token),
+                               RenewConfig()};
   relay_ = std::make_shared<Relay>(runner_, delegate);
   channel_->network_thread()->PostTask(
       [relay = relay_, thread = channel_->network_thread(), params, timing = timing_] {
         relay->Start(thread, params, timing);
       });
+}
+
+// The socket calls it on the network thread, which the core stops before it
+// goes away; the reply is therefore read there too.
+CommentSocket::ConfigSource BroadcastConnectionImpl::RenewConfig() const {
+  return [channel = channel_, book = token_book_, access_token = access_token_](
+             int64_t room_id,
+             std::function<void(std::optional<DanmakuQinaService::DanmakuConfig>)> done) {
+    RequestHandle request = NewDanmakuConfigRequest(
+        channel, book, access_token(), room_id,
+        [done](const SiteReply& reply, const DanmakuQinaService::DanmakuConfig& config) {
+          if (reply.ok && reply.code == 0)
+            done(config);
+          else
+            done(std::nullopt);
+        });
+    request->set_synchronous(true);
+    request->Start(nullptr);
+  };
 }
 
 void BroadcastConnectionImpl::Disconnect() {

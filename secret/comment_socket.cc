@@ -51,6 +51,68 @@ CommentSocket::~CommentSocket() {
 void CommentSocket::Open() {
   if (closed_ || params_.servers.empty())
     return;
+  if (TokenUsable())
+    Connect();
+  else
+    RenewToken();
+}
+
+bool CommentSocket::TokenUsable() const {
+  if (token_refused_)
+    return false;
+  if (params_.token_asked_us == 0)
+    return true;
+  return g_get_monotonic_time() - params_.token_asked_us <
+         int64_t{timing_.token_validity_ms} * 1000;
+}
+
+void CommentSocket::RenewToken() {
+  if (!params_.renew_config) {
+    Connect();
+    return;
+  }
+  LOG(INFO) << "Comment connection: asking for a new token for room " << params_.room_id;
+  int64_t asked_us = g_get_monotonic_time();
+  std::weak_ptr<CommentSocket*> alive = alive_;
+  params_.renew_config(
+      params_.room_id,
+      [alive, asked_us](std::optional<DanmakuQinaService::DanmakuConfig> config) {
+        std::shared_ptr<CommentSocket*> socket = alive.lock();
+        if (socket)
+          (*socket)->TokenRenewed(std::move(config), asked_us);
+      });
+}
+
+// A token the site refuses stays refused: the next attempt renews it. The
+// first refusal of a token that served before is no reason to wait long;
+// a new token refused again backs off as any failed connect.
+void CommentSocket::RefuseToken() {
+  if (!token_refused_ && !token_renewed_)
+    failed_attempts_ = 0;
+  token_refused_ = true;
+}
+
+void CommentSocket::TokenRenewed(std::optional<DanmakuQinaService::DanmakuConfig> config,
+                                 int64_t asked_us) {
+  if (closed_)
+    return;
+  if (!config || config->token.empty()) {
+    LOG(WARNING) << "Comment connection: no new token for room " << params_.room_id;
+    ScheduleReconnect();
+    return;
+  }
+  params_.token = std::move(config->token);
+  params_.token_asked_us = asked_us;
+  token_refused_ = false;
+  token_renewed_ = true;
+  if (!config->host_list.empty()) {
+    params_.servers = std::move(config->host_list);
+    server_index_ = 0;
+  }
+  Connect();
+}
+
+void CommentSocket::Connect() {
   const DanmakuServer& server = params_.servers[server_index_ % params_.servers.size()];
   std::string url = "ws://" + server.host + ":" + std::to_string(server.port) + "/sub";
   SoupMessage* message = soup_message_new("GET", url.c_str());
@@ -180,8 +242,10 @@ void CommentSocket::HandleFrame(const char* text, size_t size) {
     int code = frame.value("code", -1);
     if (code == 0) {
       failed_attempts_ = 0;
+      token_renewed_ = false;
       LOG(INFO) << "Comment connection to " << ServerName() << " joined room " << params_.room_id;
     } else {
+      RefuseToken();
       LOG(WARNING) << "Comment server " << ServerName() << " refused room " << params_.room_id
                    << ": code " << code;
     }
@@ -195,6 +259,8 @@ void CommentSocket::OnClosed(SoupWebsocketConnection* connection, gpointer data)
   const char* reason = soup_websocket_connection_get_close_data(connection);
   LOG(WARNING) << "Comment connection to " << self->ServerName() << " closed: code " << code
                << " (" << (reason && *reason ? reason : "no reason") << ")";
+  if (code == kCloseAuthFailed)
+    self->RefuseToken();
   self->DropConnection();
   self->ScheduleReconnect();
 }

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "secret/public/broadcast_connection.h"
+#include "secret/public/danmaku_qina_service.h"
 
 namespace secret {
 
@@ -18,16 +20,28 @@ class NetworkThread;
 
 // The comment WebSocket of one room on the network thread: opens it on one
 // of the servers, authenticates, sends heartbeats, and when it drops opens it
-// again on the next server after a growing pause, until Close.
+// again on the next server after a growing pause, until Close. A token the
+// site refused, or one past its validity, is not used again: the socket asks
+// for a new danmaku config and goes on with its token and servers.
 //
 // Threading: everything, the sink included, runs on the network thread.
 class CommentSocket {
  public:
+  // Asks the site for a new danmaku config of `room_id`; `done` runs once on
+  // the network thread, with nothing when the request failed.
+  using ConfigSource = std::function<void(
+      int64_t room_id,
+      std::function<void(std::optional<DanmakuQinaService::DanmakuConfig>)> done)>;
+
   struct Params {
     int64_t uid = 0;
     int64_t room_id = 0;
     std::vector<DanmakuServer> servers;
     std::string token;
+    // When the token was asked for (monotonic microseconds); 0 when unknown,
+    // and the site's answer then tells whether it still holds.
+    int64_t token_asked_us = 0;
+    ConfigSource renew_config;
   };
 
   // What the socket hands on, in the order it was received.
@@ -49,6 +63,8 @@ class CommentSocket {
     unsigned heartbeat_ms = 30000;
     // The site drops a connection silent for 70 s; so does the client.
     unsigned silence_limit_ms = 75000;
+    // The site's tokens hold 600 s; the margin covers the handshake.
+    unsigned token_validity_ms = 590000;
   };
 
   CommentSocket(NetworkThread* thread, Params params, Sink* sink, Timing timing);
@@ -64,6 +80,8 @@ class CommentSocket {
   // the connection without a word.
   static constexpr uint64_t kMaxIncomingFrameBytes = 16 * 1024 * 1024;
   static constexpr unsigned kConnectTimeoutMs = 10000;
+  // The site's close code for a refused handshake.
+  static constexpr gushort kCloseAuthFailed = 4001;
 
  private:
   static void OnConnected(GObject* source, GAsyncResult* result, gpointer data);
@@ -74,6 +92,11 @@ class CommentSocket {
   static void OnClosed(SoupWebsocketConnection* connection, gpointer data);
   static void OnError(SoupWebsocketConnection* connection, GError* error, gpointer data);
 
+  void Connect();
+  bool TokenUsable() const;
+  void RenewToken();
+  void RefuseToken();
+  void TokenRenewed(std::optional<DanmakuQinaService::DanmakuConfig> config, int64_t asked_us);
   void Connected(SoupWebsocketConnection* connection);
   void HandleFrame(const char* text, size_t size);
   void SendJson(const nlohmann::json& frame);
@@ -95,6 +118,9 @@ class CommentSocket {
   GSource* reconnect_ = nullptr;
   size_t server_index_ = 0;
   unsigned failed_attempts_ = 0;
+  bool token_refused_ = false;
+  // The token came from a renewal and has not served a handshake yet.
+  bool token_renewed_ = false;
   gint64 last_frame_us_ = 0;
   bool closed_ = false;
   std::shared_ptr<CommentSocket*> alive_;

@@ -1,12 +1,33 @@
 #include "secret/danmaku_qina_service_impl.h"
 
+#include <glib.h>
+
 #include "secret/site_operations.h"
 #include "secret/site_reply_maker.h"
 
 namespace secret {
 
-DanmakuQinaServiceImpl::DanmakuQinaServiceImpl(std::shared_ptr<SiteChannel> channel)
-    : channel_(std::move(channel)) {}
+RequestHandle NewDanmakuConfigRequest(
+    const std::shared_ptr<SiteChannel>& channel,
+    const std::shared_ptr<DanmakuTokenBook>& book,
+    const std::string& access_token,
+    int64_t room_id,
+    std::function<void(const SiteReply&, const DanmakuQinaService::DanmakuConfig&)> deliver) {
+  int64_t asked_us = g_get_monotonic_time();
+  auto note = [book, asked_us, deliver = std::move(deliver)](
+                  const SiteReply& reply, const DanmakuQinaService::DanmakuConfig& config) {
+    if (reply.ok && reply.code == 0)
+      book->Note(config.token, asked_us);
+    deliver(reply, config);
+  };
+  return channel->NewRequest(ops::kGetDanmakuConfig, {{"room_id", room_id}}, access_token,
+                             EnvelopeReply(ops::kGetDanmakuConfig, &ops::ParseDanmakuConfig,
+                                           std::move(note)));
+}
+
+DanmakuQinaServiceImpl::DanmakuQinaServiceImpl(std::shared_ptr<SiteChannel> channel,
+                                               std::shared_ptr<DanmakuTokenBook> token_book)
+    : channel_(std::move(channel)), token_book_(std::move(token_book)) {}
 
 DanmakuQinaServiceImpl::~DanmakuQinaServiceImpl() = default;
 
@@ -14,9 +35,8 @@ void DanmakuQinaServiceImpl::GetDanmakuConfig(RequestHandle* request,
                                               const std::string& access_token,
                                               int64_t room_id,
                                               const DanmakuConfigCallback& callback) {
-  *request = channel_->NewRequest(
-      ops::kGetDanmakuConfig, {{"room_id", room_id}}, access_token,
-      EnvelopeReply(ops::kGetDanmakuConfig, &ops::ParseDanmakuConfig, ToCodeCallback(callback)));
+  *request = NewDanmakuConfigRequest(channel_, token_book_, access_token, room_id,
+                                     ToCodeCallback(callback));
 }
 
 void DanmakuQinaServiceImpl::GetGiftList(RequestHandle* request,

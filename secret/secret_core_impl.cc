@@ -11,11 +11,15 @@ namespace secret {
 SecretCoreImpl::SecretCoreImpl(Options options)
     : join_program_log_(options.join_program_log),
       channel_(std::make_shared<SiteChannel>(options.site_url, options.timeout_ms)),
+      danmaku_tokens_(std::make_shared<DanmakuTokenBook>()),
       user_account_service_(channel_),
       live_streaming_service_(channel_, [this] { return access_token(); }),
-      danmaku_qina_service_(channel_),
+      danmaku_qina_service_(channel_, danmaku_tokens_),
       app_service_(channel_, [this] { return access_token(); }),
-      broadcast_connection_(channel_, options.comment_timing) {}
+      broadcast_connection_(channel_,
+                            danmaku_tokens_,
+                            [this] { return access_token(); },
+                            options.comment_timing) {}
 
 SecretCoreImpl::~SecretCoreImpl() {
   Shutdown();

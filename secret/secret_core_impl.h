@@ -73,6 +73,7 @@ class SecretCoreImpl : public SecretCore {
 
   const bool join_program_log_;
   std::shared_ptr<SiteChannel> channel_;
+  std::shared_ptr<DanmakuTokenBook> danmaku_tokens_;
   UserAccountServiceImpl user_account_service_;
   LiveStreamingServiceImpl live_streaming_service_;
   DanmakuQinaServiceImpl danmaku_qina_service_;

@@ -1,6 +1,6 @@
 // The service core against a real orvelle-site on loopback: the login paths,
 // going live, failures the site injects, the synchronous form, and the
-// comment connection.
+// comment connection (with tokens the site refuses or that ran out).
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -679,6 +679,101 @@ TEST_F(SecretCoreSiteTest, HeartbeatsKeepTheCommentConnectionOpen) {
   core_->broadcast_connection()->Disconnect();
   for (const std::string& line : log.lines())
     EXPECT_EQ(line.find("closed: code"), std::string::npos) << line;
+}
+
+int64_t RefusedAuths(const SiteInstance& site, int64_t room_id) {
+  nlohmann::json room = site.Call("GET", "/admin/rooms/" + std::to_string(room_id));
+  return room.is_object() ? room["data"].value("refused_auths", int64_t{-1}) : -1;
+}
+
+// The comment connection with tokens the site refuses or that ran out.
+class CommentTokenTest : public SecretCoreSiteTest {
+ protected:
+  // Signs the demo account in and connects its room's comments with a
+  // fresh config; the room id once the first handshake is through, else -1.
+  int64_t ConnectDemoRoom(RecordingDelegate* delegate) {
+    LoginResponseInfo login = LoginDemo();
+    int64_t room_id = DemoRoomId(login.uid);
+    DanmakuQinaService::DanmakuConfig danmaku = FetchDanmakuConfig(login, room_id);
+    core_->broadcast_connection()->Connect(login.uid, room_id, danmaku.host_list, danmaku.token,
+                                           delegate);
+    return delegate->RunUntil([&] { return !delegate->popularity.empty(); }) ? room_id : -1;
+  }
+};
+
+// Pushes comments seq `first` .. `first + count - 1` to the room.
+void PushComments(const SiteInstance& site, int64_t room_id, int first, int count) {
+  for (int seq = first; seq < first + count; ++seq) {
+    site.Call("POST", "/admin/rooms/" + std::to_string(room_id) + "/command",
+              {{"cmd", "DANMU_MSG"}, {"seq", seq}});
+  }
+}
+
+// The site forgets its comment tokens when it restarts: the connection is
+// refused with its old token and goes on with a new one.
+TEST_F(CommentTokenTest, CommentConnectionTakesANewTokenAfterTheSiteRestarted) {
+  SiteInstance site;
+  ASSERT_TRUE(site.running());
+  core_->Shutdown();
+  core_ = MakeCore(site.url());
+  RecordingDelegate delegate;
+  const int64_t room_id = ConnectDemoRoom(&delegate);
+  ASSERT_NE(room_id, -1);
+
+  site.Kill();
+  delegate.RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(500));
+  ASSERT_TRUE(site.Restart());
+  ASSERT_TRUE(delegate.RunUntil([&] { return delegate.popularity.size() > 1; }))
+      << "no handshake with the restarted site";
+  PushComments(site, room_id, 0, 3);
+  ASSERT_TRUE(delegate.RunUntil([&] { return delegate.seqs.size() >= 3; }));
+  EXPECT_EQ(delegate.seqs, (std::vector<int>{0, 1, 2}));
+  EXPECT_GE(RefusedAuths(site, room_id), 1);
+  core_->broadcast_connection()->Disconnect();
+}
+
+// A token the site declared expired is refused on the next handshake; the
+// connection asks for a new one, once, and keeps the room.
+TEST_F(CommentTokenTest, CommentConnectionTakesANewTokenWhenTheSiteRefusesIt) {
+  RecordingDelegate delegate;
+  const int64_t room_id = ConnectDemoRoom(&delegate);
+  ASSERT_NE(room_id, -1);
+  int64_t refused = RefusedAuths(*site_, room_id);
+
+  std::string room_path = "/admin/rooms/" + std::to_string(room_id);
+  EXPECT_GE(site_->Call("POST", room_path + "/expire-tokens")["data"].value("expired", 0), 1);
+  site_->Call("POST", room_path + "/drop");
+  ASSERT_TRUE(delegate.RunUntil([&] { return delegate.popularity.size() > 1; }))
+      << "no handshake after the token was refused";
+  PushComments(*site_, room_id, 0, 3);
+  ASSERT_TRUE(delegate.RunUntil([&] { return delegate.seqs.size() >= 3; }));
+  EXPECT_EQ(delegate.seqs, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(RefusedAuths(*site_, room_id), refused + 1);
+  core_->broadcast_connection()->Disconnect();
+}
+
+// A connection started with a token past its validity asks for a new one
+// before its handshake instead of being refused first.
+TEST_F(CommentTokenTest, CommentConnectionStartedWithAnOldTokenRenewsItFirst) {
+  core_->Shutdown();
+  CommentSocket::Timing timing{100, 400};
+  timing.token_validity_ms = 0;
+  core_ = MakeCore(site_->url(), kTimeoutMs, timing);
+  LoginResponseInfo login = LoginDemo();
+  int64_t room_id = DemoRoomId(login.uid);
+  DanmakuQinaService::DanmakuConfig danmaku = FetchDanmakuConfig(login, room_id);
+  std::string room_path = "/admin/rooms/" + std::to_string(room_id);
+  site_->Call("POST", room_path + "/expire-tokens");
+  int64_t refused = RefusedAuths(*site_, room_id);
+
+  RecordingDelegate delegate;
+  core_->broadcast_connection()->Connect(login.uid, room_id, danmaku.host_list, danmaku.token,
+                                         &delegate);
+  ASSERT_TRUE(delegate.RunUntil([&] { return !delegate.popularity.empty(); }));
+  PushComments(*site_, room_id, 0, 3);
+  ASSERT_TRUE(delegate.RunUntil([&] { return delegate.seqs.size() >= 3; }));
+  EXPECT_EQ(RefusedAuths(*site_, room_id), refused);
+  core_->broadcast_connection()->Disconnect();
 }
 
 TEST_F(SecretCoreSiteTest, TokensAndPasswordsNeverReachTheLog) {

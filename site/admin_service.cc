@@ -80,6 +80,7 @@ void AdminService::Room(const HttpRequest& request, Respond respond) {
                                   {"connections", hub_->connections(room_id)},
                                   {"popularity", hub_->popularity(room_id)},
                                   {"burst_sent", hub_->burst_sent(room_id)},
+                                  {"refused_auths", hub_->refused_auths(room_id)},
                                   {"publishes", room->publishes},
                                   {"stream_key", room->stream_key}}));
   }
@@ -89,6 +90,8 @@ void AdminService::Room(const HttpRequest& request, Respond respond) {
     return respond(HttpReply::Envelope(405, -405, "method not allowed", nlohmann::json::object()));
   if (action == "drop")
     return respond(HttpReply::Ok({{"dropped", hub_->Drop(room_id)}}));
+  if (action == "expire-tokens")
+    return respond(HttpReply::Ok({{"expired", hub_->ExpireTokens(room_id)}}));
   auto body = request.JsonObject();
   if (!body)
     return respond(HttpReply::BadRequest("body must be a JSON object"));

@@ -128,6 +128,7 @@ void CommentHub::OnMessage(Connection* connection, const std::string& text) {
     bool ok = grant != grants_.end() && grant->second.expires > NowS() && frame->uid == grant->second.uid &&
               frame->room_id == grant->second.room_id;
     if (!ok) {
+      ++refused_auths_[frame->room_id];
       Send(connection, nlohmann::json{{"op", "auth_reply"}, {"code", -101}, {"message", "token invalid"}}.dump());
       soup_websocket_connection_close(connection->ws, kCloseAuthFailed, "auth failed");
       LogInfo("comment connection refused: bad token");
@@ -255,6 +256,17 @@ int CommentHub::Drop(int64_t room_id) {
   return static_cast<int>(room.size());
 }
 
+int CommentHub::ExpireTokens(int64_t room_id) {
+  int expired = 0;
+  for (auto& [token, grant] : grants_) {
+    if (grant.room_id != room_id || grant.expires <= NowS())
+      continue;
+    grant.expires = 0;
+    ++expired;
+  }
+  return expired;
+}
+
 void CommentHub::CloseAll() {
   for (const auto& [raw, connection] : connections_) {
     if (!connection->closed && soup_websocket_connection_get_state(connection->ws) == SOUP_WEBSOCKET_STATE_OPEN)
@@ -288,6 +300,11 @@ int64_t CommentHub::popularity(int64_t room_id) const {
 int64_t CommentHub::burst_sent(int64_t room_id) const {
   auto it = burst_sent_.find(room_id);
   return it == burst_sent_.end() ? 0 : it->second;
+}
+
+int64_t CommentHub::refused_auths(int64_t room_id) const {
+  auto it = refused_auths_.find(room_id);
+  return it == refused_auths_.end() ? 0 : it->second;
 }
 
 }  // namespace site

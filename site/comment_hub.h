@@ -41,12 +41,17 @@ class CommentHub {
   int64_t StartBurst(int64_t room_id, int rate, int seconds, const nlohmann::json& command);
   void SetPopularity(int64_t room_id, int64_t popularity);
   int Drop(int64_t room_id);
+  // Makes every connection token of the room expired; open connections stay.
+  // Returns how many tokens it expired.
+  int ExpireTokens(int64_t room_id);
   // Closes every connection with 1000 (server stopping).
   void CloseAll();
 
   int connections(int64_t room_id) const;
   int64_t popularity(int64_t room_id) const;
   int64_t burst_sent(int64_t room_id) const;
+  // Handshakes naming the room that were refused.
+  int64_t refused_auths(int64_t room_id) const;
 
  private:
   struct Connection;
@@ -73,6 +78,7 @@ class CommentHub {
   std::map<std::string, Grant> grants_;
   std::map<int64_t, int64_t> popularity_;
   std::map<int64_t, int64_t> burst_sent_;
+  std::map<int64_t, int64_t> refused_auths_;
   std::vector<std::unique_ptr<Burst>> bursts_;
   guint sweep_source_ = 0;
   guint burst_source_ = 0;

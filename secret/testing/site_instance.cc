@@ -125,24 +125,30 @@ IngestInstance::~IngestInstance() {
 }
 
 SiteInstance::SiteInstance(const std::string& rtmp_url,
-                           const std::vector<std::string>& extra_args) {
+                           const std::vector<std::string>& extra_args)
+    : rtmp_url_(rtmp_url), extra_args_(extra_args) {
   char pattern[] = "/tmp/orvelle_site_XXXXXX";
   data_dir_ = mkdtemp(pattern);
   port_ = FreeLoopbackPort();
   ws_port_ = FreeLoopbackPort();
   url_ = "http://127.0.0.1:" + std::to_string(port_);
+  Launch();
+}
+
+void SiteInstance::Launch() {
+  ready_ = false;
   std::string binary = SiteBinary();
   std::string log = data_dir_ + "/site.log";
   pid_ = fork();
   if (pid_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
-    freopen(log.c_str(), "w", stderr);
+    freopen(log.c_str(), "a", stderr);
     freopen("/dev/null", "w", stdout);
     std::vector<std::string> args = {binary,        "--data-dir",      data_dir_,
                                      "--port",      std::to_string(port_), "--ws-port",
                                      std::to_string(ws_port_), "--demo-password", kDemoPassword,
-                                     "--rtmp-url",  rtmp_url};
-    args.insert(args.end(), extra_args.begin(), extra_args.end());
+                                     "--rtmp-url",  rtmp_url_};
+    args.insert(args.end(), extra_args_.begin(), extra_args_.end());
     std::vector<char*> argv;
     for (std::string& arg : args)
       argv.push_back(arg.data());
@@ -159,6 +165,22 @@ SiteInstance::SiteInstance(const std::string& rtmp_url,
     }
     ready_ = Call("GET", "/api/room/areas").is_object();
   }
+}
+
+void SiteInstance::Kill() {
+  if (pid_ <= 0)
+    return;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  ready_ = false;
+}
+
+bool SiteInstance::Restart() {
+  Kill();
+  Launch();
+  return running();
 }
 
 SiteInstance::~SiteInstance() {

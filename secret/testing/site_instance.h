@@ -35,11 +35,20 @@ class SiteInstance {
                       const std::string& path,
                       const nlohmann::json& body = nullptr) const;
 
+  // Kills the site at once (SIGKILL), as a crash would, keeping its data.
+  void Kill();
+  // Starts it again on the same ports and data; whether it answers.
+  bool Restart();
+
   // Admin shortcuts.
   void SetFault(const nlohmann::json& fault) const;
   void ClearFaults() const;
 
  private:
+  void Launch();
+
+  std::string rtmp_url_;
+  std::vector<std::string> extra_args_;
   pid_t pid_ = -1;
   bool ready_ = false;
   int port_ = 0;
@@ -62,6 +71,10 @@ class IngestInstance {
   std::string rtmp_url() const { return "rtmp://127.0.0.1:" + std::to_string(port_) + "/live/"; }
 
  private:
+  void Launch();
+
+  std::string rtmp_url_;
+  std::vector<std::string> extra_args_;
   pid_t pid_ = -1;
   bool ready_ = false;
   int port_ = 0;

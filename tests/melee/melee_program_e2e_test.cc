@@ -444,7 +444,9 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
   ASSERT_EQ(site_.Admin("POST", "/admin/battle/rooms/" + room + "/season", {{"season_name", "冬季赛"}}).code(), 0);
   json rewards = json::array();
   for (int i = 1; i <= 5; ++i)
-    rewards.push_back({{"reward_desc", "7天"}, {"reward_name", "奖励" + std::to_string(i)}, {"reward_icon", ""}});
+    rewards.push_back({{"reward_desc", "7天"},
+                       {"reward_name", "奖励" + std::to_string(i)},
+                       {"reward_icon", site_.base_url() + "/static/files/battle_opponent.png"}});
   const std::string lottery = site_.base_url() + "/page/battle?lottery=1";
   ASSERT_EQ(site_.Admin("POST", "/admin/battle/rooms/" + room + "/settlement",
                         {{"rewards", rewards}, {"lottery_open", 1}, {"lottery_url", lottery}})
@@ -478,6 +480,8 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
   Battle("gift", {{"side", "self"}, {"votes", 20}, {"uname", "助攻王"}});
   ASSERT_TRUE(WaitLogged(*program, "self: 28 remote: 0")) << home_.ReadLog();
   const std::vector<unsigned long> before_second = orvelle_test::VisibleProgramWindows(program->pid());
+  // The site fails the settlement's first two requests: it still comes.
+  ASSERT_EQ(site_.Admin("POST", "/admin/battle/settings", {{"settle_faults", 2}}).code(), 0);
   Battle("advance");
   ASSERT_TRUE(WaitLogged(*program, "## MELEE ## Settlement window shown for pk " + std::to_string(pk_) +
                                        " result: 3 rewards: 5"))

@@ -1,5 +1,6 @@
 #include "tests/support/site_process.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -51,26 +52,41 @@ SiteProcess::~SiteProcess() {
 }
 
 bool SiteProcess::Start(const Options& options) {
+  options_ = options;
   dir_ = MakeTempDir("site");
   if (dir_.empty()) {
     error_ = "cannot make a temp folder";
     return false;
   }
-  std::vector<std::string> argv = {BuildOutDir() + "/orvelle-site", "--data-dir", data_dir(), "--port", "0",
-                                   "--ws-port", options.separate_ws_port ? "0" : "-1", "--demo-password",
-                                   kDemoPassword, "--password-hash", "min"};
-  if (!options.rtmp_url.empty()) {
-    argv.push_back("--rtmp-url");
-    argv.push_back(options.rtmp_url);
+  if (!Launch(0, options.separate_ws_port ? 0 : -1))
+    return false;
+  std::smatch match;
+  std::string out = ReadFile(dir_ + "/site.out");
+  if (std::regex_search(out, match, std::regex(R"(uid (\d+) room (\d+))"))) {
+    demo_uid_ = std::stoll(match[1]);
+    demo_room_id_ = std::stoll(match[2]);
   }
-  argv.insert(argv.end(), options.extra_args.begin(), options.extra_args.end());
-  if (options.descriptor_limit > 0)
-    argv.insert(argv.begin(), {"/usr/bin/prlimit", "--nofile=" + std::to_string(options.descriptor_limit), "--"});
+  return true;
+}
+
+bool SiteProcess::Launch(int port, int ws_port) {
+  std::vector<std::string> argv = {BuildOutDir() + "/orvelle-site", "--data-dir", data_dir(),
+                                   "--port", std::to_string(port), "--ws-port", std::to_string(ws_port),
+                                   "--demo-password", kDemoPassword, "--password-hash", "min"};
+  if (!options_.rtmp_url.empty()) {
+    argv.push_back("--rtmp-url");
+    argv.push_back(options_.rtmp_url);
+  }
+  argv.insert(argv.end(), options_.extra_args.begin(), options_.extra_args.end());
+  if (options_.descriptor_limit > 0)
+    argv.insert(argv.begin(), {"/usr/bin/prlimit", "--nofile=" + std::to_string(options_.descriptor_limit), "--"});
+  std::string ready_path = data_dir() + "/site.ready";
+  std::error_code ec;
+  std::filesystem::remove(ready_path, ec);
   if (!process_.Start(argv, {}, dir_ + "/site.out", log_path())) {
     error_ = "cannot start " + argv[0];
     return false;
   }
-  std::string ready_path = data_dir() + "/site.ready";
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!std::filesystem::exists(ready_path)) {
     if (!process_.IsRunning() || std::chrono::steady_clock::now() > deadline) {
@@ -86,17 +102,23 @@ bool SiteProcess::Start(const Options& options) {
   }
   port_ = ready["port"];
   ws_port_ = ready["ws_port"];
-  std::smatch match;
-  std::string out = ReadFile(dir_ + "/site.out");
-  if (std::regex_search(out, match, std::regex(R"(uid (\d+) room (\d+))"))) {
-    demo_uid_ = std::stoll(match[1]);
-    demo_room_id_ = std::stoll(match[2]);
-  }
   return true;
 }
 
 int SiteProcess::Stop() {
   return process_.Stop();
+}
+
+void SiteProcess::Kill() {
+  if (process_.pid() > 0)
+    kill(process_.pid(), SIGKILL);
+  process_.Stop();
+}
+
+bool SiteProcess::Restart() {
+  Kill();
+  ok_ = Launch(port_, options_.separate_ws_port ? ws_port_ : -1);
+  return ok_;
 }
 
 SiteProcess::Response SiteProcess::Call(const std::string& method, const std::string& path,

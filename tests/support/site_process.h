@@ -80,9 +80,18 @@ class SiteProcess {
 
   // Stops the site (SIGTERM); returns its wait status.
   int Stop();
+  // Kills the site at once (SIGKILL), as a crash or a power cut would; its
+  // data folder stays.
+  void Kill();
+  // Starts the site again on the same ports with the same data; whether it
+  // came up.
+  bool Restart();
 
  private:
   bool Start(const Options& options);
+  bool Launch(int port, int ws_port);
+
+  Options options_;
 
   ChildProcess process_;
   SoupSession* session_ = nullptr;

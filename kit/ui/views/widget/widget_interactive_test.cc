@@ -532,8 +532,9 @@ TEST_F(WidgetInteractiveTest, RealWindowMovesByCaptionDragAndResizes) {
   EXPECT_EQ(SK_ColorRED, pixel(120, 100));
   g_object_unref(shot);
 
-  ASSERT_TRUE(XdoTool("mousemove --sync 160 110 mousedown 1 sleep 0.1 mousemove --sync 220 150 "
-                      "sleep 0.1 mousemove --sync 260 190 sleep 0.1 mouseup 1"));
+  ASSERT_EQ(0, XdoToolWhileRunning({"mousemove", "--sync", "160", "110", "mousedown", "1", "sleep", "0.1",
+                                    "mousemove", "--sync", "220", "150", "sleep", "0.1", "mousemove", "--sync",
+                                    "260", "190", "sleep", "0.1", "mouseup", "1"}));
   EXPECT_TRUE(RunUntil([&] { return widget->GetWindowBoundsInScreen().origin() == gfx::Point(200, 180); }))
       << widget->GetWindowBoundsInScreen().ToString();
 
@@ -555,7 +556,7 @@ TEST_F(WidgetInteractiveTest, HostedEntryTakesTypedChineseText) {
   // The entry sits at its view's place in the window.
   int x = -1, y = -1;
   EXPECT_TRUE(RunUntil([&] {
-    return gtk_widget_get_mapped(entry) &&
+    return gtk_widget_get_mapped(entry) && OnScreen(window) &&
            gtk_widget_translate_coordinates(entry, GTK_WIDGET(window), 0, 0, &x, &y) &&
            x == 20 && y == 40;
   })) << x << "," << y;
@@ -743,7 +744,9 @@ TEST_F(WidgetInteractiveTest, TranslucentWindowIsCutToWhatItPaintsUntilAComposit
   widget_->ShowInactive();
   GtkWindow* window = widget_->GetNativeWindow();
   ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window)); }));
-  ASSERT_FALSE(NativeWidgetGtk::IsCompositingActive()) << "the test display has no compositor";
+  // The desktops with a compositor leave this to the run on a bare display.
+  if (NativeWidgetGtk::IsCompositingActive())
+    GTEST_SKIP() << "the test display has a compositor";
 
   // No compositor: where the window painted nothing (or too faintly) the
   // window beneath shows; where it painted, its own pixels.
@@ -800,12 +803,72 @@ TEST_F(WidgetInteractiveTest, TranslucentWindowTakingEventsKeepsItsNearlyTranspa
   widget_->ShowInactive();
   GtkWindow* window = widget_->GetNativeWindow();
   ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window)); }));
-  ASSERT_FALSE(NativeWidgetGtk::IsCompositingActive()) << "the test display has no compositor";
+  // The desktops with a compositor leave this to the run on a bare display.
+  if (NativeWidgetGtk::IsCompositingActive())
+    GTEST_SKIP() << "the test display has a compositor";
   EXPECT_TRUE(RunUntil([&] { return ShapeHolds(window, 30, 20); }));
   EXPECT_FALSE(ShapeHolds(window, 70, 20));
   EXPECT_FALSE(ShapeHolds(window, 30, 35));
   ASSERT_TRUE(XdoTool("mousemove --sync 330 320 click 1"));
   EXPECT_TRUE(RunUntil([&] { return std::find(log.begin(), log.end(), "frame press1") != log.end(); }));
+}
+
+// Where |widget|'s window lies among the root window's children, from the
+// bottom, once the X server has done what was asked; -1 when it is none of
+// them.
+int StackingIndex(Widget* widget) {
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(widget->GetNativeWindow()));
+  Display* display = GDK_WINDOW_XDISPLAY(gdk);
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  XSync(display, False);
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  int index = -1;
+  for (unsigned i = 0; i < count; ++i)
+    if (children[i] == GDK_WINDOW_XID(gdk))
+      index = static_cast<int>(i);
+  if (children)
+    XFree(children);
+  return index;
+}
+
+// Hears whether the window it hooks was restacked.
+class StackingHook : public NativeEventHook {
+ public:
+  bool PreHandleNativeEvent(const NativeEvent& event) override {
+    if (event.type == NativeEvent::kStackingChanged)
+      ++restacked;
+    return false;
+  }
+  int restacked = 0;
+};
+
+TEST_F(WidgetInteractiveTest, APopupStackedBelowAWindowStaysJustBelowItAfterTheWindowRises) {
+  MakeWindow(gfx::Rect(100, 100, 200, 150));
+  widget_->ShowInactive();
+  Widget* below = new Widget;
+  Widget::InitParams params(Widget::InitParams::TYPE_POPUP);
+  params.bounds = gfx::Rect(90, 90, 220, 170);
+  params.accept_events = false;
+  params.can_activate = false;
+  below->Init(params);
+  below->SetContentsView(new View);
+  below->ShowInactive();
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(below->GetNativeWindow())); }));
+  ASSERT_GT(StackingIndex(below), StackingIndex(widget_)) << "a popup maps on top";
+
+  below->StackBelowWidget(widget_);
+  EXPECT_EQ(StackingIndex(below), StackingIndex(widget_) - 1);
+
+  // The window's own raise tells its hooks, which put the popup back under it.
+  StackingHook hook;
+  widget_->native_widget()->AddEventHook(&hook);
+  widget_->StackAtTop();
+  EXPECT_EQ(hook.restacked, 1);
+  below->StackBelowWidget(widget_);
+  EXPECT_EQ(StackingIndex(below), StackingIndex(widget_) - 1);
+  widget_->native_widget()->RemoveEventHook(&hook);
+  below->CloseNow();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "ui/views/widget/widget_test_util.h"
 
 #include <gtk/gtk.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -65,7 +67,7 @@ Widget* WidgetTest::ShowHostWindow(const gfx::Rect& bounds, View** contents) {
   (*contents)->set_background(Background::CreateSolidBackground(SK_ColorWHITE));
   widget->SetContentsView(*contents);
   widget->Show();
-  EXPECT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(widget->GetNativeWindow())); }));
+  EXPECT_TRUE(RunUntil([&] { return OnScreen(widget->GetNativeWindow()); }));
   RunFor(50);
   return widget;
 }
@@ -77,6 +79,35 @@ void WidgetTest::RunFor(int ms) {
 
 bool WidgetTest::XdoTool(const std::string& args) {
   return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+int WidgetTest::XdoToolWhileRunning(std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  std::vector<gchar*> argv;
+  for (std::string& arg : args)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  GPid pid = 0;
+  if (!g_spawn_async(nullptr, argv.data(), nullptr,
+                     static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
+                                              G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+                     nullptr, nullptr, &pid, nullptr))
+    return -1;
+  int status = -1;
+  g_child_watch_add(
+      pid,
+      [](GPid child, gint child_status, gpointer out) {
+        g_spawn_close_pid(child);
+        *static_cast<int*>(out) = child_status;
+      },
+      &status);
+  auto exited = [&] { return status != -1; };
+  if (!RunUntil(exited, 20000)) {
+    kill(pid, SIGKILL);
+    RunUntil(exited, 5000);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void WidgetTest::SaveScreenshot(void* gtk_window, const std::string& name) {
@@ -91,6 +122,11 @@ void WidgetTest::SaveScreenshot(void* gtk_window, const std::string& name) {
   gdk_pixbuf_save(pixbuf, (std::string(dir) + "/" + name + ".png").c_str(), "png", nullptr,
                   nullptr);
   g_object_unref(pixbuf);
+}
+
+bool WidgetTest::OnScreen(void* gtk_window) {
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(gtk_window));
+  return window && !(gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN);
 }
 
 std::string WidgetTest::WindowXid(void* gtk_window) {

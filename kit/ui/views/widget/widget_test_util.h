@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,14 @@ class WidgetTest : public ::testing::Test {
   bool CloseAndWait(Widget* widget, CloseWay way);
   // Runs xdotool with |args|; true when it exits 0.
   static bool XdoTool(const std::string& args);
+  // Runs xdotool with |args| while the UI loop runs, as it does while a
+  // person types or drags (a window manager that takes over a drag must
+  // hear of it while the button is still held). Its exit code, -1 when it
+  // had not ended after 20 s.
+  int XdoToolWhileRunning(std::vector<std::string> args);
+  // Whether the X server shows the GtkWindow: a window manager maps a
+  // window some time after GTK asked, and input sent before then is lost.
+  static bool OnScreen(void* gtk_window);
   // The X window id of a GtkWindow, for xdotool.
   static std::string WindowXid(void* gtk_window);
   // Writes a screenshot of the window to $ORVELLE_TEST_ARTIFACTS/<name>.png.

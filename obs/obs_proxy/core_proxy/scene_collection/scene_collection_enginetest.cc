@@ -1,7 +1,9 @@
-// The scene collection against a real engine: files written and read back,
-// items of every kind, devices and their fallbacks, meters on a test tone.
+// The scene collection against a real engine: files written and read back
+// (on request and soon after each edit), items of every kind, devices and
+// their fallbacks, meters on a test tone.
 #include <gtest/gtest.h>
 #include <obs.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <algorithm>
@@ -309,6 +311,56 @@ TEST_F(SceneCollectionTest, SourcePropertiesIterateAndConvert) {
   EXPECT_EQ(list->GetItemName(list->GetItemCount()), "");
 }
 
+// Whether the collection file at |path| names a source |name|.
+bool FileHoldsSource(const std::string &path, const std::string &name) {
+  const nlohmann::json json = nlohmann::json::parse(ReadFile(path), nullptr, false);
+  if (!json.is_object())
+    return false;
+  for (const nlohmann::json &source : json.value("sources", nlohmann::json::array())) {
+    if (source.value("name", "") == name)
+      return true;
+  }
+  return false;
+}
+
+ino_t InodeOf(const std::string &path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Edits reach the file a few seconds after they settle, with no save asked
+// for: a crash or a power cut keeps them. A collection that does not
+// change is not written again, nor one that is being torn down.
+TEST_F(SceneCollectionTest, EditsAreWrittenSoonWithoutASave) {
+  const std::string path = PathOf("untitled.json");
+  for (const char *suffix : {"", ".bak", ".tmp"})
+    fs::remove(path + suffix);
+  const int poll_ms = static_cast<int>(CollectionAutosave::kPollPeriod.InMilliseconds());
+  core()->CreateDefaultSceneCollection();
+  ASSERT_TRUE(RunUntil([&] { return FileHoldsSource(path, "Scene 1"); }, 10 * poll_ms)) << "a new collection is written";
+
+  collection()->current_scene()->AddItem(SceneItemType::ColorSource, "added while live", true);
+  collection()->AddScene("Scene 4");
+  ASSERT_TRUE(
+      RunUntil([&] { return FileHoldsSource(path, "added while live") && FileHoldsSource(path, "Scene 4"); },
+               10 * poll_ms));
+  EXPECT_TRUE(FileHoldsSource(path + ".bak", "Scene 1")) << "the file it replaced is the backup";
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+
+  const ino_t written = InodeOf(path);
+  RunUntil([] { return false; }, 3 * poll_ms);
+  EXPECT_EQ(InodeOf(path), written) << "an unchanged collection was written again";
+
+  core()->PreShutdown();
+  RunUntil([] { return false; }, 3 * poll_ms);
+  EXPECT_EQ(InodeOf(path), written) << "a collection torn down was written";
+  EXPECT_TRUE(FileHoldsSource(path, "added while live"));
+
+  ASSERT_TRUE(core()->LoadSceneCollection(path));
+  EXPECT_NE(collection()->GetScene("Scene 4"), nullptr);
+  EXPECT_NE(collection()->current_scene()->GetItem("added while live"), nullptr);
+}
+
 TEST_F(SceneCollectionTest, CorruptFileIsKeptAsideAndTheBackupUsed) {
   core()->CreateDefaultSceneCollection();
   collection()->current_scene()->AddItem(SceneItemType::ColorSource, "keep me", true);
@@ -415,6 +467,84 @@ TEST_F(SceneCollectionTest, JoinMicSceneIsDroppedOnLoad) {
   EXPECT_EQ(collection()->GetScene("Scene JoinMic"), nullptr);
   EXPECT_EQ(collection()->current_scene()->name(), "Scene 2");
   EXPECT_EQ(ReadFile(PathOf("untitled.json")).find("Scene JoinMic"), std::string::npos);
+}
+
+// How many of the file's sources carry |name|.
+int SourcesNamed(const std::string &path, const std::string &name) {
+  const nlohmann::json json = nlohmann::json::parse(ReadFile(path));
+  return static_cast<int>(std::count_if(json["sources"].begin(), json["sources"].end(),
+                                        [&](const nlohmann::json &source) { return source["name"] == name; }));
+}
+
+bool HasController(SceneCollection *collection, const std::string &name) {
+  const std::vector<VolumeController *> controllers = collection->GetVolumeControllers();
+  return std::any_of(controllers.begin(), controllers.end(),
+                     [&](VolumeController *controller) { return controller->name() == name; });
+}
+
+const char *const kSessionSources[] = {"Scene JoinMic", "Scene Remote JoinMic", "mask source join mic",
+                                       "remote join mic"};
+
+// Sessions as the co-streaming controller runs them: the peer's picture in
+// "Scene JoinMic" and in its output scene, both taken down at the end,
+// while the co-streaming window keeps "Scene JoinMic" for the next one.
+TEST_F(SceneCollectionTest, EndedSessionsLeaveNoPeerPictureInTheFile) {
+  core()->CreateDefaultSceneCollection();
+  Scene *join_mic = collection()->CreateJoinMicScene();
+  ASSERT_NE(join_mic, nullptr);
+  for (int session = 1; session <= 3; ++session) {
+    ASSERT_NE(join_mic->AddColiveItem(4242, "remote join mic", true), nullptr);
+    collection()->CreateRemoteJoinMicScene();
+    ASSERT_TRUE(RunUntil([&] { return HasController(collection(), "remote join mic"); })) << session;
+    join_mic->RemoveItem("remote join mic");
+    collection()->RemoveRemoteJoinMicScene();
+    EXPECT_FALSE(HasController(collection(), "remote join mic")) << session;
+    collection()->Save();
+    EXPECT_EQ(SourcesNamed(PathOf("untitled.json"), "remote join mic"), 0) << session;
+    EXPECT_EQ(SourcesNamed(PathOf("untitled.json"), "Scene Remote JoinMic"), 0) << session;
+  }
+  collection()->RemoveJoinMicScene();
+  collection()->Save();
+  for (const char *name : kSessionSources)
+    EXPECT_EQ(SourcesNamed(PathOf("untitled.json"), name), 0) << name;
+}
+
+// A file saved in the middle of a session (the program was then killed)
+// opens without anything of it, and is rewritten so.
+TEST_F(SceneCollectionTest, ASessionSavedMidwayIsDroppedOnLoad) {
+  core()->CreateDefaultSceneCollection();
+  Scene *join_mic = collection()->CreateJoinMicScene();
+  ASSERT_NE(join_mic->AddColiveItem(4242, "remote join mic", true), nullptr);
+  collection()->CreateRemoteJoinMicScene();
+  collection()->Save();
+  for (const char *name : kSessionSources)
+    ASSERT_EQ(SourcesNamed(PathOf("untitled.json"), name), 1) << name;
+
+  ASSERT_TRUE(core()->LoadSceneCollection(PathOf("untitled.json")));
+  EXPECT_EQ(SceneNames(collection()), (std::vector<std::string>{"Scene 1", "Scene 2", "Scene 3"}));
+  EXPECT_FALSE(HasController(collection(), "remote join mic"));
+  for (const char *name : kSessionSources)
+    EXPECT_EQ(SourcesNamed(PathOf("untitled.json"), name), 0) << name;
+}
+
+// A mute held for a while is what every save writes, whatever the device
+// shows meanwhile; released, the device's own state is saved again.
+TEST_F(SceneCollectionTest, AHeldMuteIsWhatTheFileKeeps) {
+  core()->CreateDefaultSceneCollection();
+  obs_source_t *desktop = obs_get_source_by_name("Desktop Audio");
+  ASSERT_NE(desktop, nullptr);
+  auto saved_mute = [&] {
+    collection()->Save();
+    return nlohmann::json::parse(ReadFile(PathOf("untitled.json")))["Desktop Audio"]["muted"].get<bool>();
+  };
+  collection()->HoldSavedMute("Desktop Audio", false);
+  obs_source_set_muted(desktop, true);
+  EXPECT_FALSE(saved_mute());
+  collection()->ReleaseSavedMute("Desktop Audio");
+  EXPECT_TRUE(saved_mute());
+  obs_source_set_muted(desktop, false);
+  EXPECT_FALSE(saved_mute());
+  obs_source_release(desktop);
 }
 
 TEST_F(SceneCollectionTest, ProgramOutputShowsTheColourItem) {

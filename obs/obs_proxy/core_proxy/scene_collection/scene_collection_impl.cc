@@ -1,8 +1,5 @@
 #include "obs/obs_proxy/core_proxy/scene_collection/scene_collection_impl.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
@@ -30,6 +27,7 @@ constexpr char kJoinMicScene[] = "Scene JoinMic";
 constexpr char kRemoteJoinMicScene[] = "Scene Remote JoinMic";
 constexpr char kRemoteJoinMicItem[] = "remote join mic";
 constexpr char kJoinMicMask[] = "mask source join mic";
+constexpr char kColiveSourceId[] = "colive_source";
 constexpr char kLastCollectionPref[] = "core.last_scene_collection_name";
 
 // Channels 1-5 and the keys their sources are saved under.
@@ -43,6 +41,7 @@ constexpr struct {
 struct DataDeleter {
   void operator()(obs_data_t *data) const { obs_data_release(data); }
 };
+
 using DataPtr = std::unique_ptr<obs_data_t, DataDeleter>;
 
 struct SourceDeleter {
@@ -81,17 +80,6 @@ void KeepAside(const std::string &path, const std::string &suffix) {
     LOG(WARNING) << "Kept " << path << " aside as " << target;
 }
 
-// Flushes |path| and its folder to the disk.
-void SyncToDisk(const std::string &path) {
-  for (const std::string &name : {path, std::filesystem::path(path).parent_path().string()}) {
-    const int fd = ::open(name.empty() ? "." : name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-      continue;
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
 obs_data_t *ReadCollectionFile(const std::string &path) {
   if (!std::filesystem::exists(path))
     return nullptr;
@@ -127,6 +115,33 @@ obs_data_t *ReadUsableCollectionFile(const std::string &path) {
   return nullptr;
 }
 
+// A co-streaming session's own sources: its two scenes, the mask and the
+// peer's picture. They live only while a session runs.
+bool IsSessionSource(obs_data_t *record) {
+  const std::string_view name = obs_data_get_string(record, "name");
+  return name == kJoinMicScene || name == kRemoteJoinMicScene || name == kJoinMicMask ||
+         std::string_view(obs_data_get_string(record, "id")) == kColiveSourceId;
+}
+
+// Takes out of |data|'s "sources" what a session that never ended (the
+// program was killed, or saved in the middle of it) left there; whether
+// anything was taken.
+bool DropSessionLeftovers(obs_data_t *data) {
+  obs_data_array_t *sources = obs_data_get_array(data, "sources");
+  bool dropped = false;
+  for (size_t i = obs_data_array_count(sources); i-- > 0;) {
+    DataPtr entry(obs_data_array_item(sources, i));
+    if (!entry || !IsSessionSource(entry.get()))
+      continue;
+    LOG(INFO) << "Collection: dropped \"" << obs_data_get_string(entry.get(), "name")
+              << "\" left by an earlier co-streaming session";
+    obs_data_array_erase(sources, i);
+    dropped = true;
+  }
+  obs_data_array_release(sources);
+  return dropped;
+}
+
 }  // namespace
 
 SceneCollectionImpl::SceneCollectionImpl(const std::string &path, const std::string &name)
@@ -154,6 +169,8 @@ std::unique_ptr<SceneCollectionImpl> SceneCollectionImpl::CreateNew(const std::s
   if (!collection->scenes_.empty())
     collection->MakeCurrent(collection->scenes_.front().get());
   GetEnginePreferences()->SetString(kLastCollectionPref, BaseName(path));
+  // Nothing is on disk yet: the first poll writes it.
+  collection->StartAutosave(std::string());
   return collection;
 }
 
@@ -177,16 +194,21 @@ std::unique_ptr<SceneCollectionImpl> SceneCollectionImpl::LoadFromFile(const std
   std::unique_ptr<SceneCollectionImpl> collection(new SceneCollectionImpl(path, name));
   collection->RestoreAudioDevice(kDesktopAudio, kOutputCaptureId, 1, data.get());
   collection->RestoreAudioDevice(kMicAux, kInputCaptureId, 3, data.get());
+  const bool leftovers_dropped = DropSessionLeftovers(data.get());
   collection->LoadScenes(data.get());
   collection->ApplySceneOrder(data.get());
   collection->RestoreCurrentTransition(data.get());
   collection->RestoreCurrentScene(data.get());
   GetEnginePreferences()->SetString(kLastCollectionPref, BaseName(path));
   collection->RemoveJoinMicScene();
+  if (leftovers_dropped)
+    collection->Save();
+  collection->StartAutosave(collection->SaveText());
   return collection;
 }
 
 SceneCollectionImpl::~SceneCollectionImpl() {
+  autosave_.reset();
   join_mic_nested_scene_name_.clear();
   DisconnectSignals();
   current_scene_changed_handler_.Reset();
@@ -271,7 +293,7 @@ void SceneCollectionImpl::OnSourceActivate(void *data, calldata_t *params) {
 
 void SceneCollectionImpl::OnAudioSourceActivated(const std::shared_ptr<obs_weak_source_t> &weak_source) {
   SourcePtr source(obs_weak_source_get_source(weak_source.get()));
-  if (!source)
+  if (!source || obs_source_removed(source.get()))
     return;
   VolumeController *controller = EnsureVolumeController(source.get());
   if (controller && !audio_source_activate_handler_.is_null())
@@ -642,7 +664,31 @@ void SceneCollectionImpl::RestoreCurrentScene(obs_data_t *data) {
 
 // Saving --------------------------------------------------------------------
 
+void SceneCollectionImpl::StartAutosave(std::string written) {
+  autosave_ = std::make_unique<CollectionAutosave>(
+      path_, base::Bind(&SceneCollectionImpl::SaveText, base::Unretained(this)), std::move(written));
+}
+
 void SceneCollectionImpl::Save() {
+  const std::string text = SaveText();
+  if (text.empty()) {
+    LOG(WARNING) << "Not saving scene collection " << path_ << ": it holds no scene";
+    return;
+  }
+  if (autosave_)
+    autosave_->Flush();
+  // A crash mid-write leaves the previous file as the backup, never a torn one.
+  if (!WriteCollectionFile(path_, text)) {
+    LOG(WARNING) << "Could not save scene collection data to " << path_;
+    return;
+  }
+  if (autosave_)
+    autosave_->MarkWritten(text);
+}
+
+std::string SceneCollectionImpl::SaveText() {
+  if (scenes_.empty())
+    return std::string();
   DataPtr data(obs_data_create());
   obs_data_set_string(data.get(), "name", name_.c_str());
   obs_data_set_string(data.get(), "current_scene", current_scene_ ? current_scene_->name().c_str() : "");
@@ -669,6 +715,8 @@ void SceneCollectionImpl::Save() {
     if (!source)
       continue;
     DataPtr record(obs_save_source(source.get()));
+    if (auto held = held_mutes_.find(key); held != held_mutes_.end())
+      obs_data_set_bool(record.get(), "muted", held->second);
     obs_data_set_obj(data.get(), key, record.get());
     channel_sources.push_back(std::move(source));
   }
@@ -680,13 +728,16 @@ void SceneCollectionImpl::Save() {
       &channel_sources);
   obs_data_set_array(data.get(), "sources", sources);
   obs_data_array_release(sources);
+  const char *json = obs_data_get_json(data.get());
+  return json ? json : std::string();
+}
 
-  // A crash mid-write leaves the previous file as the backup, never a torn one.
-  if (!obs_data_save_json_safe(data.get(), path_.c_str(), ".tmp", ".bak")) {
-    LOG(WARNING) << "Could not save scene collection data to " << path_;
-    return;
-  }
-  SyncToDisk(path_);
+void SceneCollectionImpl::HoldSavedMute(const std::string &device, bool muted) {
+  held_mutes_[device] = muted;
+}
+
+void SceneCollectionImpl::ReleaseSavedMute(const std::string &device) {
+  held_mutes_.erase(device);
 }
 
 // Co-streaming scenes -------------------------------------------------------
@@ -736,8 +787,20 @@ void SceneCollectionImpl::CreateRemoteJoinMicScene() {
 void SceneCollectionImpl::RemoveRemoteJoinMicScene() {
   if (SourcePtr occupied{obs_get_output_source(kColiveSourceChannel)})
     obs_set_output_source(kColiveSourceChannel, nullptr);
-  if (RemoveScene(kRemoteJoinMicScene))
-    Save();
+  SceneImpl *remote_scene = FindScene(kRemoteJoinMicScene);
+  SceneItem *remote = remote_scene ? remote_scene->GetItem(kRemoteJoinMicItem) : nullptr;
+  SourcePtr peer(remote ? obs_source_get_ref(remote->GetSource()) : nullptr);
+  if (!RemoveScene(kRemoteJoinMicScene))
+    return;
+  // The peer's picture ends with the session: its meter no longer holds it,
+  // and a reference still held elsewhere does not put it in the file.
+  if (peer) {
+    if (SceneImpl *join_mic = FindScene(kJoinMicScene))
+      join_mic->RemoveItem(kRemoteJoinMicItem);
+    RemoveVolumeController(peer.get());
+    obs_source_remove(peer.get());
+  }
+  Save();
 }
 
 void SceneCollectionImpl::RemoveJoinMicScene() {
@@ -746,6 +809,7 @@ void SceneCollectionImpl::RemoveJoinMicScene() {
 }
 
 void SceneCollectionImpl::Teardown() {
+  autosave_.reset();
   DisconnectSignals();
   current_scene_ = nullptr;
   scenes_.clear();

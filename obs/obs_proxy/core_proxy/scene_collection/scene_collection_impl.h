@@ -7,6 +7,7 @@
 
 #include <obs.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/single_thread_task_runner.h"
 #include "obs/obs_proxy/core_proxy/scene_collection/audio_device_impl.h"
+#include "obs/obs_proxy/core_proxy/scene_collection/collection_autosave.h"
 #include "obs/obs_proxy/core_proxy/scene_collection/scene_impl.h"
 #include "obs/obs_proxy/core_proxy/scene_collection/volume_controller_impl.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
@@ -61,6 +63,8 @@ class SceneCollectionImpl : public SceneCollection {
   int transition_duration() const override { return transition_duration_ms_; }
   void set_transition_duration(int duration_ms) override { transition_duration_ms_ = duration_ms; }
   void Save() override;
+  void HoldSavedMute(const std::string &device, bool muted) override;
+  void ReleaseSavedMute(const std::string &device) override;
   Scene *CreateJoinMicScene() override;
   void CreateRemoteJoinMicScene() override;
   void RemoveRemoteJoinMicScene() override;
@@ -76,7 +80,8 @@ class SceneCollectionImpl : public SceneCollection {
   // Destroys the controllers of |source| when it is an audio source.
   void RemoveVolumeController(obs_source_t *source);
 
-  // Before shutdown: stops listening and drops scenes and controllers.
+  // Before shutdown: stops listening and saving, and drops scenes and
+  // controllers.
   void Teardown();
 
   const std::string &path() const { return path_; }
@@ -117,6 +122,11 @@ class SceneCollectionImpl : public SceneCollection {
   void RestoreCurrentTransition(obs_data_t *data);
   void RestoreCurrentScene(obs_data_t *data);
 
+  // Saving: the whole collection as its file's text; empty while it holds
+  // no scene.
+  std::string SaveText();
+  void StartAutosave(std::string written);
+
   void MakeCurrent(SceneImpl *scene);
   SceneImpl *FindScene(const std::string &name);
   VolumeControllerImpl *FindController(obs_source_t *source);
@@ -148,6 +158,8 @@ class SceneCollectionImpl : public SceneCollection {
   RenameCallback source_rename_handler_;
   std::vector<GlobalSignal> signals_;
   std::string join_mic_nested_scene_name_;
+  std::map<std::string, bool> held_mutes_;
+  std::unique_ptr<CollectionAutosave> autosave_;
   scoped_refptr<base::SingleThreadTaskRunner> ui_task_runner_;
   base::WeakPtr<SceneCollectionImpl> weak_this_;
   base::WeakPtrFactory<SceneCollectionImpl> weak_factory_{this};

@@ -17,6 +17,8 @@ constexpr int kNotInPhase = 6204;
 constexpr int kBattleRoomType = 6;
 constexpr int kHeartbeatSeconds = 1;
 constexpr int kBalanceRetrySeconds = 3;
+// Failed settlement requests in a row after which the streamer is told.
+constexpr int kSettleFailuresTold = 3;
 constexpr int kIdleFailureLimit = 10;
 
 bool IsOverStatus(int status) {
@@ -52,6 +54,7 @@ void MeleeController::ResetBattleFields() {
   pk_id_ = 0;
   kill_mode_ = false;
   is_balanced_ = false;
+  settle_failures_ = 0;
   self_votes_ = 0;
   remote_votes_ = 0;
   ss_ = 0;
@@ -250,9 +253,12 @@ void MeleeController::OnSRGetMeleeResult(bool valid_resp, int code, const std::s
   if (is_balanced_)
     return;
   if (!valid_resp) {
+    if (++settle_failures_ == kSettleFailuresTold && !callbacks_.settlement_failed_cb_.is_null())
+      callbacks_.settlement_failed_cb_.Run(valid_resp, code, msg);
     SetBalanceTimer();
     return;
   }
+  settle_failures_ = 0;
   if (code == 0)
     OnBalance(info);
 }

@@ -83,6 +83,9 @@ class MeleeController : public BroadcastServiceObserver,
     base::Callback<void(bool own_room, int gift_id, const std::string& gift_msg)> immune_gifts_cb_;
     base::Callback<void(bool has_addition, double addition, const std::string& val_name)> value_addition_cb_;
     base::Callback<void(const BattleSettlementInfo&, int pk_id)> settlement_cb_;
+    // The settlement still did not reach the site after a few tries (asked
+    // again meanwhile): told once per battle.
+    Failure settlement_failed_cb_;
     base::Callback<void(const ProgressBarInfo&, int self_type, int remote_type, int total_seconds,
                         int remaining_seconds)>
         freezing_cb_;
@@ -147,6 +150,7 @@ class MeleeController : public BroadcastServiceObserver,
   int pk_id_ = 0;
   bool kill_mode_ = false;
   bool is_balanced_ = false;
+  int settle_failures_ = 0;
   bool self_is_init_ = true;
   int self_votes_ = 0;
   int remote_votes_ = 0;

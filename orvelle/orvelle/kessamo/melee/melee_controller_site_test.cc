@@ -160,6 +160,7 @@ class MeleeControllerSiteTest : public ::testing::Test {
     c.settlement_cb_ = base::Bind([record](const MC::BattleSettlementInfo& info, int pk_id) {
       record("settlement " + std::to_string(info.result) + " " + std::to_string(pk_id));
     });
+    c.settlement_failed_cb_ = failure("settlement_failed");
     c.freezing_cb_ = base::Bind(
         [record](const MC::ProgressBarInfo& bar, int self_type, int remote_type, int total, int remaining) {
           record("freezing " + std::to_string(self_type) + " " + std::to_string(remote_type) + " " +
@@ -221,6 +222,19 @@ class MeleeControllerSiteTest : public ::testing::Test {
     for (const json& entry : log.data()["requests"])
       count += entry["op"] == op;
     return count;
+  }
+  // A battle matched through the controller's own request, run without
+  // votes to its freeze: its id, 0 when it did not get there.
+  int MatchToADrawnFreeze() {
+    const int pk = MatchByRequest();
+    Battle(pk, "advance");
+    if (!WaitStatus(MC::LS_PREPARING))
+      return 0;
+    Battle(pk, "advance");
+    if (!WaitCall("pking 1 120 120 0:0 k0 s00 r00 "))
+      return 0;
+    Battle(pk, "advance");
+    return WaitCall("freezing 1 1 10 10") ? pk : 0;
   }
   // The controller matched through its own request: the battle's id.
   int MatchByRequest() {
@@ -398,13 +412,8 @@ TEST_F(MeleeControllerSiteTest, AMatchStartedOnTheSiteIsFollowedFromTheLiveRoom)
 
 TEST_F(MeleeControllerSiteTest, TheSettlementIsRetriedOnlyAfterAFailedReplyAndFetchedOnce) {
   Admin("/admin/battle/settings", {{"hold_settle", true}});
-  const int pk = MatchByRequest();
-  Battle(pk, "advance");
-  ASSERT_TRUE(WaitStatus(MC::LS_PREPARING));
-  Battle(pk, "advance");
-  ASSERT_TRUE(WaitCall("pking 1 120 120 0:0 k0 s00 r00 "));
-  Battle(pk, "advance");
-  ASSERT_TRUE(WaitCall("freezing 1 1 10 10"));
+  const int pk = MatchToADrawnFreeze();
+  ASSERT_GT(pk, 0);
   // Held back: the balance timer asks once and gets a code; no retry.
   ASSERT_TRUE(RunUntil([&] { return Logged("## MELEE ## OnSRGetMeleeResult ls: 5 valid_resp: 1 code: 6205"); }));
   Admin("/admin/battle/settings", {{"settle_faults", 1}});
@@ -420,6 +429,18 @@ TEST_F(MeleeControllerSiteTest, TheSettlementIsRetriedOnlyAfterAFailedReplyAndFe
   ASSERT_TRUE(WaitCall("finished"));
   EXPECT_EQ(Requests("GetBattleSettlement"), settlements);
   EXPECT_EQ(Count("settlement"), 1);
+}
+
+// The site keeps failing the settlement (HTTP 500): after three tries the
+// streamer is told, once, and the asking goes on until it arrives.
+TEST_F(MeleeControllerSiteTest, ASettlementThatKeepsFailingIsToldAndStillFetched) {
+  Admin("/admin/battle/settings", {{"settle_faults", 4}});
+  const int pk = MatchToADrawnFreeze();
+  ASSERT_GT(pk, 0);
+  ASSERT_TRUE(WaitCall("settlement_failed 0 500", 20000));
+  ASSERT_TRUE(WaitCall("settlement 0 " + std::to_string(pk), 20000));
+  EXPECT_EQ(Count("settlement_failed"), 1);
+  EXPECT_EQ(Count("settlement "), 1);
 }
 
 TEST_F(MeleeControllerSiteTest, IdleAfterAnEndedBattleOrRepeatedFailuresStopsPolling) {

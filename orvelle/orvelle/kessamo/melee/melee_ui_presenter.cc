@@ -65,6 +65,7 @@ void MeleeUIPresenter::Initialize(secret::SecretCore* core,
   callbacks.immune_gifts_cb_ = base::Bind(&MeleeUIPresenter::OnImmuneGifts, self);
   callbacks.value_addition_cb_ = base::Bind(&MeleeUIPresenter::OnValueAddition, self);
   callbacks.settlement_cb_ = base::Bind(&MeleeUIPresenter::OnSettlement, self);
+  callbacks.settlement_failed_cb_ = base::Bind(&MeleeUIPresenter::OnSettlementFailed, self);
   callbacks.freezing_cb_ = base::Bind(&MeleeUIPresenter::OnFreezing, self);
   callbacks.finished_cb_ = base::Bind(&MeleeUIPresenter::OnFinished, self);
   controller_->SetCallbacks(callbacks);
@@ -246,6 +247,11 @@ void MeleeUIPresenter::OnValueAddition(bool has, double addition, const std::str
 
 void MeleeUIPresenter::OnSettlement(const secret::LiveStreamingService::BattleSettlementInfo& info, int pk_id) {
   FOR_EACH_OBSERVER(MeleeUIObserver, observers_, OnBattleSettlement(info, pk_id));
+}
+
+// The main window's error box says the settlement is not there (yet).
+void MeleeUIPresenter::OnSettlementFailed(bool valid_resp, int code, const std::string& msg) {
+  FOR_EACH_OBSERVER(MeleeUIObserver, observers_, OnMeleeError(valid_resp, code, msg));
 }
 
 void MeleeUIPresenter::OnFreezing(const MeleeController::ProgressBarInfo& info, int self_type, int remote_type,

@@ -104,6 +104,7 @@ class MeleeUIPresenter : public OrvelleAnimationServiceObserver {
   void OnImmuneGifts(bool own_room, int gift_id, const std::string& gift_msg);
   void OnValueAddition(bool has, double addition, const std::string& val_name);
   void OnSettlement(const secret::LiveStreamingService::BattleSettlementInfo& info, int pk_id);
+  void OnSettlementFailed(bool valid_resp, int code, const std::string& msg);
   void OnFreezing(const MeleeController::ProgressBarInfo& info, int self_type, int remote_type, int total,
                   int remaining);
   void OnFinished();

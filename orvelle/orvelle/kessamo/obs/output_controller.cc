@@ -596,7 +596,16 @@ void OutputController::DoRestart() {
     return;
   }
   if (!RecreateStreamingOutputs()) {
+    const RestartModeSet modes = restart_mode_;
     restart_mode_ = RestartModeSet();
+    if (modes.Has(RestartModeSet::kRecording))
+      OnRecordingError(obs_proxy::kRecordingErrorStartRefused, std::string());
+    // A stream restarted in the same room left it open; a new room was not
+    // opened yet.
+    if (modes.Has(RestartModeSet::kStreaming))
+      FailStreamingComeback();
+    else if (modes.Has(RestartModeSet::kReopenLiveRoom))
+      NotifyStreamingError(StreamingErrorCode::StartFailed, obs_proxy::StreamingErrorDetails(), std::u16string(), 0);
     return;
   }
   if (restart_mode_.Has(RestartModeSet::kRecording)) {
@@ -657,6 +666,7 @@ void OutputController::StartColiveStreaming(int self_uid, int remote_uid, const 
   if (streaming_status_ != StreamingState::Ready && streaming_status_ != StreamingState::Streaming) {
     LOG(WARNING) << "Co-streaming refused: the stream is starting (state " << static_cast<int>(streaming_status_)
                  << ")";
+    OnColiveStartFailed(kColiveJoinRefused);
     return;
   }
   colive_self_uid_ = self_uid;
@@ -795,9 +805,22 @@ void OutputController::TransToLiveStreaming() {
     DCHECK(false);
     return;
   }
-  if (!RecreateStreamingOutputs())
+  if (!RecreateStreamingOutputs()) {
+    FailStreamingComeback();
     return;
+  }
   RestartStreaming(true);
+}
+
+// The stream cannot come back to the room it kept open: the room is closed
+// at the site and the streamer told, as after a failed start.
+void OutputController::FailStreamingComeback() {
+  if (skip_close_live_room_) {
+    NotifyStreamingError(StreamingErrorCode::StartFailed, obs_proxy::StreamingErrorDetails(), std::u16string(), 0);
+    return;
+  }
+  streaming_status_ = StreamingState::ClosingRoom;
+  CloseLiveRoom(StreamingErrorCode::StartFailed, obs_proxy::StreamingErrorDetails());
 }
 
 }  // namespace orvelle

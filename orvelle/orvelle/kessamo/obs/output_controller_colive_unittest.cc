@@ -140,6 +140,22 @@ TEST_F(OutputControllerColiveTest, PlainToColiveAndBackOnTheSameLiveRoom) {
   EXPECT_EQ(close_calls_, 0);
 }
 
+// The plain outputs cannot be made again after co-streaming: the room kept
+// open for the comeback is closed and the failure told.
+TEST_F(OutputControllerColiveTest, ComebackWhoseOutputsCannotBeMadeClosesTheRoom) {
+  Init();
+  SwitchToPublishing();
+  controller_.StopColiveStreaming();
+  Run();
+  sent_.clear();
+  output_.recreate_throws = true;
+  controller_.TransToLiveStreaming();
+  Run();
+  EXPECT_EQ(Types(), std::vector<int>{NOTIFICATION_STREAMING_ERROR});
+  EXPECT_EQ(close_calls_, 1);
+  EXPECT_TRUE(controller_.IsStreamingReady());
+}
+
 TEST_F(OutputControllerColiveTest, ConnectTakesTheCdnQueryWhenThereIsOne) {
   Init("rtmp://cdn.local/live?token=1");
   SwitchToJoining();
@@ -165,12 +181,29 @@ TEST_F(OutputControllerColiveTest, StartRefusedWithoutALiveRoomWhileRecordingOrW
   controller_.StopRecording();
   Run();
 
-  // A stream still opening: refused, nothing left hanging.
+  // A stream still opening, or starting again after co-streaming: refused
+  // with the failure notice, nothing left hanging, the stream goes on.
+  auto refused_while_starting = [this] {
+    ASSERT_FALSE(controller_.IsStreamingReady());
+    ASSERT_FALSE(controller_.IsStreaming());
+    sent_.clear();
+    controller_.StartColiveStreaming(1, 2, "3");
+    EXPECT_EQ(controller_.colive_status(), State::Idle);
+    ASSERT_EQ(Types(), std::vector<int>{NOTIFICATION_COLIVE_JOIN_FAILED});
+    EXPECT_EQ(sent_[0].value, 0);
+    Run();
+    EXPECT_TRUE(controller_.IsStreaming());
+  };
   controller_.StartLiveStreaming();
-  controller_.StartColiveStreaming(1, 2, "3");
-  EXPECT_EQ(controller_.colive_status(), State::Idle);
+  refused_while_starting();
+  controller_.StopStreaming();
   Run();
-  EXPECT_TRUE(controller_.IsStreaming());
+
+  SwitchToPublishing();
+  controller_.StopColiveStreaming();
+  Run();
+  controller_.TransToLiveStreaming();
+  refused_while_starting();
 }
 
 TEST_F(OutputControllerColiveTest, StartFailuresReportTheirCode) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -76,6 +77,19 @@ class ScriptedLiveRoom : public LiveRoomClient {
   scoped_refptr<base::SingleThreadTaskRunner> ui_runner;
 };
 
+// The real output service, whose re-creation of the outputs fails on demand
+// as it does when the engine cannot make one.
+class FaultyOutputService : public obs_proxy::OBSOutputServiceImpl {
+ public:
+  using OBSOutputServiceImpl::OBSOutputServiceImpl;
+  void RecreateOutputs() override {
+    if (fail_recreate)
+      throw std::runtime_error("Check failed: stream_output_ != nullptr");
+    OBSOutputServiceImpl::RecreateOutputs();
+  }
+  bool fail_recreate = false;
+};
+
 struct Sent {
   int type;
   bool flag = false;
@@ -107,7 +121,7 @@ class OutputControllerTest : public testing::Test {
     prefs_->Set("core.output.folder", (run_dir_ / "recordings").string());
     prefs_->Set("core.output.retry_delay", 1);
     prefs_->Set("core.output.max_retries", 2);
-    service_ = std::make_unique<obs_proxy::OBSOutputServiceImpl>(prefs_.get());
+    service_ = std::make_unique<FaultyOutputService>(prefs_.get());
     service_->ConnectOutputSignals();
 
     auto room = std::make_unique<ScriptedLiveRoom>();
@@ -222,7 +236,7 @@ class OutputControllerTest : public testing::Test {
   std::unique_ptr<obs_proxy::test::ScopedEngine> engine_;
   std::unique_ptr<obs_proxy::test::RtmpIngest> ingest_;
   std::unique_ptr<obs_proxy::test::OutputTestPreferences> prefs_;
-  std::unique_ptr<obs_proxy::OBSOutputServiceImpl> service_;
+  std::unique_ptr<FaultyOutputService> service_;
   ScriptedLiveRoom* room_ = nullptr;
   bool recording_sync_ = false;
   OutputController controller_;
@@ -476,6 +490,54 @@ TEST_F(OutputControllerTest, SettingsChangeWhileLiveRestartsBothOutputs) {
   EXPECT_FALSE(Last(NOTIFICATION_STREAMING_STARTED).flag);
   EXPECT_EQ(0, room_->close_calls);
   EXPECT_EQ(1, room_->start_calls);
+}
+
+// The restart cannot make the outputs again: nothing hangs on "closing",
+// the room is closed at the site, the failure is told, and the next start
+// works.
+TEST_F(OutputControllerTest, RestartWhoseOutputsCannotBeMadeClosesTheRoomAndTells) {
+  struct Case {
+    const char* name;
+    bool recording;
+    bool reopen_room;
+  } cases[] = {{"same room, with the recording", true, false}, {"new room", false, true}};
+  ASSERT_TRUE(ingest_->Start());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service_->fail_recreate = false;
+    room_->close_calls = 0;
+    GoLive();
+    RestartModeSet modes;
+    if (c.recording) {
+      controller_.StartRecording();
+      ASSERT_TRUE(RunUntil([this] { return controller_.IsRecording(); }, 10));
+      modes.AddRecording();
+    }
+    if (c.reopen_room)
+      modes.AddReopenLiveRoom();
+    else
+      modes.AddStreaming();
+    sent_.clear();
+    service_->fail_recreate = true;
+    controller_.Restart(modes);
+    ASSERT_TRUE(RunUntil([this] { return Saw(NOTIFICATION_STREAMING_ERROR); }, 20)) << ::testing::PrintToString(Types());
+    EXPECT_TRUE(controller_.IsStreamingReady());
+    EXPECT_TRUE(controller_.IsRecordingReady());
+    EXPECT_EQ(1, room_->close_calls);
+    const LiveStreamingErrorDetails& error = Last(NOTIFICATION_STREAMING_ERROR).error;
+    EXPECT_EQ(std::make_pair(static_cast<int>(LiveStreamingErrorDetails::OutputError),
+                             static_cast<int>(StreamingErrorCode::StartFailed)),
+              error.error_code);
+    EXPECT_FALSE(error.error_message.empty());
+    EXPECT_EQ(c.recording, Saw(NOTIFICATION_RECORDING_START_FAILED));
+    if (c.recording)
+      EXPECT_EQ(3, Last(NOTIFICATION_RECORDING_START_FAILED).recording.error_kind);
+    EXPECT_FALSE(Saw(NOTIFICATION_STREAMING_IGNITING));
+    RunUntil([] { return false; }, 0.5);
+    EXPECT_EQ(1, Count(NOTIFICATION_STREAMING_ERROR));
+  }
+  service_->fail_recreate = false;
+  GoLive();
 }
 
 // These bindings have no co-streaming output service.

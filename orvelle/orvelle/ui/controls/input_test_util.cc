@@ -1,10 +1,9 @@
 #include "orvelle/orvelle/ui/controls/input_test_util.h"
 
-#include <glib.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include "base/strings/utf_string_conversions.h"
 #include "ui/views/widget/widget.h"
@@ -41,27 +40,7 @@ void InputWindowTest::ClickAt(const gfx::Point& screen_point, views::Widget* wid
 }
 
 void InputWindowTest::RunXdoTool(std::vector<std::string> args) {
-  args.insert(args.begin(), "xdotool");
-  std::vector<gchar*> argv;
-  for (std::string& arg : args)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  GPid pid = 0;
-  ASSERT_TRUE(g_spawn_async(nullptr, argv.data(), nullptr,
-                            static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH |
-                                                     G_SPAWN_DO_NOT_REAP_CHILD |
-                                                     G_SPAWN_STDOUT_TO_DEV_NULL |
-                                                     G_SPAWN_STDERR_TO_DEV_NULL),
-                            nullptr, nullptr, &pid, nullptr));
-  bool exited = false;
-  g_child_watch_add(
-      pid,
-      [](GPid child, gint, gpointer done) {
-        g_spawn_close_pid(child);
-        *static_cast<bool*>(done) = true;
-      },
-      &exited);
-  ASSERT_TRUE(RunUntil([&] { return exited; }, 20000));
+  ASSERT_NE(-1, XdoToolWhileRunning(std::move(args)));
 }
 
 void InputWindowTest::MapCharacters(const std::string& text) {

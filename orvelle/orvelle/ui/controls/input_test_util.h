@@ -27,7 +27,8 @@ class InputWindowTest : public ProgramWindowTest {
   // Moves the pointer in from outside |widget| and clicks at |screen_point|;
   // |widget| keeps the keyboard.
   void ClickAt(const gfx::Point& screen_point, views::Widget* widget);
-  // Runs xdotool with |args| while the UI loop runs.
+  // Runs xdotool with |args| while the UI loop runs (XdoToolWhileRunning);
+  // fails the test when it does not end.
   void RunXdoTool(std::vector<std::string> args);
 
  private:

@@ -277,7 +277,7 @@ TEST_F(WindowBaseTest, EscapeFollowsTheWindowsAction) {
     views::Widget::InitParams params = Params(gfx::Rect(100, 100, 300, 200), widget);
     static_cast<OrvelleNativeWidget*>(params.native_widget)->set_escape_action(action);
     OrvelleWidgetDelegate::ShowWindow(window, widget, params, true, false);
-    ASSERT_TRUE(RunUntil([widget] { return widget->IsVisible(); }));
+    ASSERT_TRUE(RunUntil([widget] { return widget->IsVisible() && OnScreen(widget->GetNativeWindow()); }));
     std::string xid = WindowXid(widget->GetNativeWindow());
     ASSERT_TRUE(XdoTool("windowfocus --sync " + xid + " key --window " + xid + " Escape"));
     RunFor(300);

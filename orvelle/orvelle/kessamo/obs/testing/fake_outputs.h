@@ -52,7 +52,11 @@ class FakeOutputService : public obs_proxy::OutputService {
   bool IsRecording() const override { return recording; }
   bool IsActive() const override { return streaming || recording; }
   void ResetEncoders() override { ++resets; }
-  void RecreateOutputs() override { ++recreates; }
+  void RecreateOutputs() override {
+    ++recreates;
+    if (recreate_throws)
+      throw std::runtime_error("Failed: stream_output_ != nullptr");
+  }
   std::string GetStreamAddress() const override { return "127.0.0.1"; }
   int GetLeastAddressUseCount() const override { return 0; }
 
@@ -61,6 +65,7 @@ class FakeOutputService : public obs_proxy::OutputService {
   bool recording = false;
   int resets = 0;
   int recreates = 0;
+  bool recreate_throws = false;
   std::vector<std::string> servers;
 };
 

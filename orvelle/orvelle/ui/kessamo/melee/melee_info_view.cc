@@ -1,5 +1,7 @@
 #include "orvelle/orvelle/ui/kessamo/melee/melee_info_view.h"
 
+#include <algorithm>
+
 #include "base/strings/stringprintf.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
@@ -79,28 +81,43 @@ views::Label* MeleeInfoView::AddLabel(const base::string16& text, const gfx::Fon
 }
 
 gfx::Size MeleeInfoView::GetPreferredSize() {
-  return gfx::Size(GetLengthByDPIScale(400), GetLengthByDPIScale(400));
+  const int width = GetLengthByDPIScale(400);
+  return gfx::Size(width, Arrange(width, false));
+}
+
+int MeleeInfoView::GetHeightForWidth(int width) {
+  return Arrange(width, false);
 }
 
 void MeleeInfoView::Layout() {
-  const int card_w = width() - 2 * kSide;
+  Arrange(width(), true);
+}
+
+int MeleeInfoView::Arrange(int width, bool place) {
+  auto set = [place](views::View* view, int x, int y, int w, int h) {
+    if (place)
+      view->SetBounds(x, y, std::max(0, w), h);
+  };
+  const int card_w = width - 2 * kSide;
   int y = 12;
   const int row = GetLengthByDPIScale(kRankIcon);
-  const int left = kSide + kInner, right = width() - kSide - kInner;
-  rank_caption_->SetBounds(left, y, rank_caption_->GetPreferredSize().width(), row);
+  const int left = kSide + kInner, right = width - kSide - kInner;
+  set(rank_caption_, left, y, rank_caption_->GetPreferredSize().width(), row);
   const int star_w = star_icon_->visible() ? GetLengthByDPIScale(kStarIcon) : 0;
   const int text_w = rank_label_->GetPreferredSize().width();
-  star_icon_->SetBounds(right - star_w, y + (row - star_w) / 2, star_w, star_w);
-  rank_label_->SetBounds(right - star_w - text_w, y, text_w, row);
-  rank_icon_->SetBounds(rank_label_->x() - 6 - row, y, row, row);
+  set(star_icon_, right - star_w, y + (row - star_w) / 2, star_w, star_w);
+  set(rank_label_, right - star_w - text_w, y, text_w, row);
+  set(rank_icon_, right - star_w - text_w - 6 - row, y, row, row);
   y += row + 6;
   const int hint_h = hint_label_->GetHeightForWidth(right - left);
-  hint_label_->SetBounds(left, y, right - left, hint_h);
+  set(hint_label_, left, y, right - left, hint_h);
   y += hint_h + 33;
-  score_caption_->SetBounds(left, y, score_caption_->GetPreferredSize().width(), 22);
-  score_label_->SetBounds(score_caption_->bounds().right() + 24, y, right - score_caption_->bounds().right() - 24, 22);
+  const int caption_w = score_caption_->GetPreferredSize().width();
+  set(score_caption_, left, y, caption_w, 22);
+  set(score_label_, left + caption_w + 24, y, right - left - caption_w - 24, 22);
   y += 22 + kInner;
-  rank_card_ = gfx::Rect(kSide, 0, card_w, y);
+  if (place)
+    rank_card_ = gfx::Rect(kSide, 0, card_w, y);
 
   y += 12;
   const int stats_top = y;
@@ -113,13 +130,15 @@ void MeleeInfoView::Layout() {
     const int w = full ? right - left : half;
     const int value_h = stat_values_[i]->GetPreferredSize().height();
     const int caption_h = stat_captions_[i]->GetPreferredSize().height();
-    stat_values_[i]->SetBounds(x, y, w, value_h);
-    stat_captions_[i]->SetBounds(x, y + value_h, w, caption_h);
+    set(stat_values_[i], x, y, w, value_h);
+    set(stat_captions_[i], x, y + value_h, w, caption_h);
     if (column == 1 || full)
       y += value_h + caption_h + (full ? 0 : 42);
   }
   y += kInner;
-  stats_card_ = gfx::Rect(kSide, stats_top, card_w, y - stats_top);
+  if (place)
+    stats_card_ = gfx::Rect(kSide, stats_top, card_w, y - stats_top);
+  return y;
 }
 
 void MeleeInfoView::OnPaint(gfx::Canvas* canvas) {

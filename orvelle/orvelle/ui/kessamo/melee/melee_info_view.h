@@ -27,7 +27,9 @@ class MeleeInfoView : public views::View {
   // The value labels of the statistics, in reading order.
   const std::vector<views::Label*>& stat_values() const { return stat_values_; }
 
+  // As tall as its two cards, whatever the width.
   gfx::Size GetPreferredSize() override;
+  int GetHeightForWidth(int width) override;
   void Layout() override;
 
  protected:
@@ -35,6 +37,8 @@ class MeleeInfoView : public views::View {
 
  private:
   views::Label* AddLabel(const base::string16& text, const gfx::Font& font, SkColor color);
+  // Places the children for |width| when |place|; the height they take.
+  int Arrange(int width, bool place);
 
   views::Label* rank_caption_ = nullptr;
   views::View* rank_icon_ = nullptr;

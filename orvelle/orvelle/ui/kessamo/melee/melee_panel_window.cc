@@ -12,7 +12,9 @@
 #include "orvelle/orvelle/ui/controls/orvelle_native_widget.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
+#include "orvelle/orvelle/ui/controls/scroll_view_with_floating_scrollbar.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_info_view.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_list_view.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_panel_texts.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_record_list_view.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_task_list_view.h"
@@ -38,6 +40,8 @@ constexpr int kSide = 34;
 constexpr int kHeaderTop = 5;
 constexpr int kHeaderHeight = 32;
 constexpr int kTabHeight = 36;
+constexpr int kStripPadding = 8;
+constexpr int kInfoScrollBar = 6;
 constexpr int kMatchButtonWidth = 252;
 constexpr int kMatchButtonHeight = 40;
 constexpr SkColor kBackground = 0xFF474598;
@@ -60,6 +64,23 @@ void OpenPage(const std::string& url) {
   params.data = &request;
   orvelle::ExecuteApplicationCommand(IDC_SHOW_WEB_DIALOG, &params);
 }
+
+// The info tab scrolls when its cards are taller than the tab.
+class MeleeInfoScroller : public OrvelleViewWithFloatingScrollbar {
+ public:
+  explicit MeleeInfoScroller(MeleeInfoView* info) : OrvelleViewWithFloatingScrollbar(true), info_(info) {
+    AddChildView(info_);
+    GetScrollView()->SetVerticalScrollBar(new MeleeScrollBar(kInfoScrollBar));
+  }
+  int GetHeightForWidth(int width) override { return info_->GetHeightForWidth(width); }
+  void Layout() override {
+    OrvelleViewWithFloatingScrollbar::Layout();
+    info_->SetBounds(0, 0, width(), height());
+  }
+
+ private:
+  MeleeInfoView* info_;
+};
 
 // A tab header: a white label, brighter while pressed or selected, with a
 // short line under the selected one.
@@ -140,14 +161,15 @@ void MeleePanelView::Init() {
   banner_label_ = MakeMeleeLabel(melee_texts::LetterSpaced(entry_.season_name), kFontPx18Bold, kWhite);
   dates_label_ = MakeMeleeLabel(base::UTF8ToUTF16("当前赛季 " + entry_.season_start + "-" + entry_.season_end), kFontPx12,
                            SkColorSetA(kWhite, 128));
-  tabs_ = new NavigationBar(this, NavigationBar::kStripTop, true);
+  // The tabs stand inside the strip's rounded ground, which is inset.
+  tabs_ = new NavigationBar(this, NavigationBar::kStripTop, kSide + kStripPadding, 0, 0, true, gfx::Insets());
   tabs_->SetBarColor(0);
   if (entry_.task_open == 1) {
     task_list_ = new MeleeTaskListView(core_);
     task_tab_ = tabs_->AddTab(base::string16(), new MeleePanelTabItem(u"大乱斗任务"), task_list_, nullptr);
   }
-  auto* info = new MeleeInfoView(entry_);
-  info_tab_ = tabs_->AddTab(base::string16(), new MeleePanelTabItem(u"大乱斗信息"), info, nullptr);
+  auto* info = new MeleeInfoScroller(new MeleeInfoView(entry_));
+  info_tab_ = tabs_->AddTab(base::string16(), new MeleePanelTabItem(u"大乱斗信息"), info->GetScrollView(), nullptr);
   record_list_ = new MeleeRecordListView(core_);
   record_tab_ = tabs_->AddTab(base::string16(), new MeleePanelTabItem(u"大乱斗记录"), record_list_, nullptr);
   tabs_->SelectTabById(info_tab_);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <obs.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "orvelle/orvelle/ui/tabarea/tabarea_engine_test.h"
 #include "tests/support/test_x_client.h"
 #include "ui/views/layout/fill_layout.h"
+#include "ui/views/widget/widget.h"
 #include "ui/views/widget/widget_delegate.h"
 
 namespace {
@@ -308,6 +310,44 @@ TEST_F(NoviceGuideViewTest, TheGameSubPageRefusesWithoutAWindowOrAStartableGame)
   EXPECT_EQ(SceneSources(), shown);
   EXPECT_TRUE(NoviceGuideController::GetInstance()->has_source());
   guide()->ShowPage(3);
+}
+
+// The lowest edge of |view|'s drawn descendants in |guide|'s coordinates.
+int LowestDrawnBottom(views::View* view, views::View* guide) {
+  int bottom = 0;
+  for (int i = 0; i < view->child_count(); ++i) {
+    views::View* child = view->child_at(i);
+    if (!child->visible() || child->bounds().IsEmpty())
+      continue;
+    bottom = std::max(bottom, LowestDrawnBottom(child, guide));
+    gfx::Point corner(0, child->height());
+    views::View::ConvertPointToTarget(child, guide, &corner);
+    bottom = std::max(bottom, corner.y());
+  }
+  return bottom;
+}
+
+// The game page's screen sub-page, with its tips, at the guide's size on a
+// 1280 x 800 screen and on a much smaller main window: nothing of the page
+// reaches down to the main button.
+TEST_F(NoviceGuideViewTest, TheScreenSubPageEndsAboveTheMainButton) {
+  guide()->ShowPage(0);
+  Select(NoviceGuideMainView::kGameTab);
+  GamePage()->strip()->SelectAdjacentTab(GamePage()->strip()->GetSelectedItem(), 1);
+  Pump();
+  views::View* screen = GamePage()->sub_page(1);
+  ASSERT_TRUE(screen->IsDrawn());
+  const gfx::Size sizes[] = {gfx::Size(1278, 746), gfx::Size(1000, 600)};
+  for (const gfx::Size& size : sizes) {
+    SCOPED_TRACE(size.ToString());
+    guide()->GetWidget()->SetBounds(gfx::Rect(gfx::Point(), size));
+    Pump();
+    const int button_top = guide()->main_button()->bounds().y();
+    ASSERT_EQ(guide()->size(), size);
+    SaveScreenshot("novice_guide_screen_sub_page_" + size.ToString());
+    EXPECT_LT(LowestDrawnBottom(screen, guide()), button_top);
+    EXPECT_LE(LowestDrawnBottom(GamePage(), guide()), button_top);
+  }
 }
 
 TEST_F(NoviceGuideViewTest, AnUnknownStepChangesNothing) {

@@ -1,0 +1,109 @@
+#include "obs/obs_proxy/core_proxy/scene_collection/collection_autosave.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "base/bind.h"
+#include "base/location.h"
+#include "base/logging.h"
+
+namespace obs_proxy {
+
+namespace {
+
+bool WriteAndSync(const std::string &path, const std::string &text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0)
+    return false;
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) {
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  const bool synced = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && synced;
+}
+
+void SyncFolder(const std::string &path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void WriteQueued(const std::string &path, const std::string &text) {
+  if (!WriteCollectionFile(path, text))
+    LOG(WARNING) << "Could not save scene collection data to " << path;
+}
+
+}  // namespace
+
+bool WriteCollectionFile(const std::string &path, const std::string &text) {
+  const std::string temp = path + ".tmp";
+  if (!WriteAndSync(temp, text)) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  std::error_code error;
+  if (std::filesystem::exists(path, error))
+    std::filesystem::rename(path, path + ".bak", error);
+  if (error)
+    LOG(WARNING) << "Could not keep " << path << " as its backup: " << error.message();
+  std::filesystem::rename(temp, path, error);
+  if (error)
+    return false;
+  SyncFolder(path);
+  return true;
+}
+
+CollectionAutosave::CollectionAutosave(std::string path,
+                                       base::Callback<std::string()> save_text,
+                                       std::string written)
+    : path_(std::move(path)), save_text_(std::move(save_text)), written_(std::move(written)) {
+  if (!writer_.Start()) {
+    LOG(ERROR) << "No thread to save the scene collection on; it is saved at exit only";
+    return;
+  }
+  timer_.Start(FROM_HERE, kPollPeriod, this, &CollectionAutosave::Poll);
+}
+
+CollectionAutosave::~CollectionAutosave() {
+  timer_.Stop();
+  writer_.Stop();
+}
+
+void CollectionAutosave::Flush() {
+  writer_.Stop();
+  writer_.Start();
+}
+
+void CollectionAutosave::Poll() {
+  if (!writer_.IsRunning())
+    return;
+  std::string text = save_text_.Run();
+  if (text.empty() || text == written_) {
+    changed_.clear();
+    unsettled_polls_ = 0;
+    return;
+  }
+  const bool settled = text == changed_;
+  if (!settled && ++unsettled_polls_ < kMaxUnsettledPolls) {
+    changed_ = std::move(text);
+    return;
+  }
+  changed_.clear();
+  unsettled_polls_ = 0;
+  written_ = text;
+  writer_.task_runner()->PostTask(FROM_HERE, base::Bind(&WriteQueued, path_, std::move(text)));
+}
+
+}  // namespace obs_proxy

@@ -1,0 +1,62 @@
+// Keeps a scene collection's file close to what the streamer sees, so that a
+// crash or a power cut loses seconds of scene edits, not a session's. The
+// collection's save text is compared with what was written last at every
+// poll; a change that held still for one poll (an item dragged across the
+// preview is written once it rests) is written on a thread of its own,
+// atomically and with a backup, as the exit save is.
+#ifndef OBS_OBS_PROXY_CORE_PROXY_SCENE_COLLECTION_COLLECTION_AUTOSAVE_H_
+#define OBS_OBS_PROXY_CORE_PROXY_SCENE_COLLECTION_COLLECTION_AUTOSAVE_H_
+
+#include <string>
+
+#include "base/callback.h"
+#include "base/threading/thread.h"
+#include "base/time/time.h"
+#include "base/timer/timer.h"
+
+namespace obs_proxy {
+
+// Writes |text| to |path| through "<path>.tmp" (flushed to the disk), keeps
+// the file it replaces as "<path>.bak" and flushes the folder. A crash at any
+// moment leaves the last good file or its backup, never a torn one.
+bool WriteCollectionFile(const std::string &path, const std::string &text);
+
+// UI thread, except the writes.
+class CollectionAutosave {
+ public:
+  static constexpr base::TimeDelta kPollPeriod = base::TimeDelta::FromSeconds(2);
+  // Written even while it keeps changing, once it changed for this many
+  // polls in a row.
+  static constexpr int kMaxUnsettledPolls = 5;
+
+  // |save_text| gives the collection's save text, empty when there is
+  // nothing worth writing (no scene). |written| is what the file holds now.
+  CollectionAutosave(std::string path, base::Callback<std::string()> save_text, std::string written);
+  CollectionAutosave(const CollectionAutosave &) = delete;
+  CollectionAutosave &operator=(const CollectionAutosave &) = delete;
+  // Finishes the writes already queued; writes nothing new.
+  ~CollectionAutosave();
+
+  // Lets the writes already queued finish, so that a save the owner makes
+  // now is the last one to reach the file.
+  void Flush();
+  // The owner wrote |text| itself.
+  void MarkWritten(std::string text) { written_ = std::move(text); }
+
+ private:
+  void Poll();
+
+  const std::string path_;
+  base::Callback<std::string()> save_text_;
+  // What the file holds once the queued writes ran.
+  std::string written_;
+  // The last poll's text while it differs from |written_|.
+  std::string changed_;
+  int unsettled_polls_ = 0;
+  base::Thread writer_{"SceneSaveThread"};
+  base::RepeatingTimer timer_;
+};
+
+}  // namespace obs_proxy
+
+#endif  // OBS_OBS_PROXY_CORE_PROXY_SCENE_COLLECTION_COLLECTION_AUTOSAVE_H_
