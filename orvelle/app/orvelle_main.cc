@@ -31,6 +31,7 @@
 #include "orvelle/orvelle/update/hot_update.h"
 #include "orvelle/orvelle/ui/controls/program_resources.h"
 #include "orvelle/orvelle/ui/kessamo/controls/process_image_downloads.h"
+#include "orvelle/orvelle/ui/kessamo/message_box/desktop_open_failed_box.h"
 #include "orvelle/orvelle/ui/kessamo/theme/kessamo_theme_service.h"
 #include "orvelle/orvelle/ui/login/login_window_modal.h"
 #include "orvelle/orvelle/ui/views/orvelle_views_delegate.h"
@@ -93,6 +94,7 @@ void InstallMainHooks() {
     return result;
   };
   hooks->create_views_delegate = &OrvelleViewsDelegate::InstallIfNone;
+  orvelle::SetDesktopOpenFailedHandler(&ShowDesktopOpenFailedBox);
   InstallProcessImageDownloads();
   hooks->user_pref_registrations.push_back(&OrvelleOBS::RegisterProfilePrefs);
   hooks->start_kessamo_application = &StartKessamoApplication;

@@ -95,6 +95,7 @@ TEST_F(ColiveHostsProgramTest, MatchedHostsHoldAPKAndEveryWayOutEndsTheSession) 
   const int pk = Match(0);
   ASSERT_GT(pk, 0);
   EXPECT_TRUE(WaitLogged(*program, "Co-streaming started; desktop audio muted")) << home_.ReadLog();
+  EXPECT_TRUE(WaitLogged(*program, "Co-streaming started: the record and live buttons are disabled"));
   std::this_thread::sleep_for(milliseconds(800));
   Screenshot("colive_hosts_linked.png");
   Advance(pk);  // PK_PRE
@@ -115,6 +116,7 @@ TEST_F(ColiveHostsProgramTest, MatchedHostsHoldAPKAndEveryWayOutEndsTheSession) 
   Screenshot("colive_hosts_balance_card.png");
   Advance(pk);  // PK_MIC_END 1000: finished
   ASSERT_NO_FATAL_FAILURE(ExpectEnded(0, 1));
+  EXPECT_TRUE(WaitLogged(*program, "Co-streaming ended: the record button is enabled")) << home_.ReadLog();
 
   // The streamer closes the window and confirms leaving in the escape box:
   // the peer sees an escape, the window closes.

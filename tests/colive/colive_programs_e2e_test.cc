@@ -7,13 +7,15 @@
 // (both show the result), A leaves, B leaves (each through its window's
 // close and the escape box), the site cuts A off, and B goes away in the
 // middle of a session, which the site notices by itself. After each, both
-// rooms carry their plain picture.
+// rooms carry their plain picture, and both saved collections keep the
+// desktop sound on and nothing of the peer's picture.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
@@ -107,6 +109,7 @@ class ColiveProgramsTest : public orvelle_test::ColivePeerTest {
     AdminOk("/admin/rooms/" + std::to_string(b_room_), {{"cdn", false}});
     const int64_t b_uid = SaveLoginOf(b_home_, kUser, kPassword);
     ASSERT_NE(b_uid, 0);
+    b_uid_ = b_uid;
     // Mutual follows: the later sessions invite from that tab.
     AdminOk("/admin/lists/follows", {{"uid", uid_}, {"target_uid", b_uid}});
     AdminOk("/admin/lists/follows", {{"uid", b_uid}, {"target_uid", uid_}});
@@ -199,15 +202,59 @@ class ColiveProgramsTest : public orvelle_test::ColivePeerTest {
   void ExpectBothPlain(bool windows_close, bool b_running = true) {
     ++ended_;
     closed_ += windows_close ? 1 : 0;
-    EXPECT_TRUE(WaitLogCount("Co-streaming ended; desktop audio restored", ended_)) << home_.ReadLog();
-    EXPECT_TRUE(WaitLogCount("Co-streaming window closed", closed_)) << home_.ReadLog();
+    EXPECT_TRUE(WaitLogCount("Co-streaming ended; desktop audio restored (on)", ended_)) << home_.ReadLog();
+    EXPECT_TRUE(WaitLogCount("Co-streaming window closed", closed_ + a_idle_closes_)) << home_.ReadLog();
     if (!b_running) {
       EXPECT_EQ(Picture(a_room_, "RR"), "RR");
+      ExpectSavedCollections(windows_close, false);
       return;
     }
-    EXPECT_TRUE(WaitB("Co-streaming ended; desktop audio restored", ended_)) << BLog();
+    EXPECT_TRUE(WaitB("Co-streaming ended; desktop audio restored (on)", ended_)) << BLog();
     EXPECT_TRUE(WaitB("Co-streaming window closed", closed_)) << BLog();
     ExpectPictures("RR", "BB");
+    ExpectSavedCollections(windows_close, true);
+  }
+  // What a saved collection may hold of a session besides the desktop sound.
+  enum class Leftovers { kAny, kJoinMicScene, kNone };
+  // |home|'s saved collection, once it keeps the desktop sound as the
+  // streamer left it (on) and of a session no more than |allowed|. What it
+  // holds otherwise.
+  static std::string SavedCollectionFault(const orvelle_test::ProgramHome& home, int64_t uid, Leftovers allowed) {
+    const std::filesystem::path path = home.user_data_dir() / std::to_string(uid) / "untitled.json";
+    std::string fault;
+    orvelle_test::WaitFor(
+        [&] {
+          std::ifstream in(path);
+          const json collection = json::parse(in, nullptr, false);
+          if (collection.is_discarded()) {
+            fault = "no readable " + path.string();
+            return false;
+          }
+          fault.clear();
+          if (collection["Desktop Audio"].value("muted", false))
+            fault += " \"Desktop Audio\" saved muted;";
+          for (const json& source : collection["sources"]) {
+            const std::string name = source.value("name", "");
+            const bool peer = name == "remote join mic" || name == "Scene Remote JoinMic";
+            const bool scene = name == "Scene JoinMic" || name == "mask source join mic";
+            if ((peer && allowed != Leftovers::kAny) || (scene && allowed == Leftovers::kNone))
+              fault += " left: " + name + ";";
+          }
+          return fault.empty();
+        },
+        seconds(15));
+    return fault;
+  }
+  // After a session: the windows that stay keep "Scene JoinMic"; a program
+  // killed in the middle keeps what it saved last.
+  void ExpectSavedCollections(bool windows_closed, bool b_running) {
+    const Leftovers allowed = windows_closed ? Leftovers::kNone : Leftovers::kJoinMicScene;
+    EXPECT_EQ(SavedCollectionFault(home_, uid_, allowed), "") << "host A";
+    EXPECT_EQ(SavedCollectionFault(b_home_, b_uid_, b_running ? allowed : Leftovers::kAny), "") << "host B";
+    // The next session finds the desktop sound on again.
+    EXPECT_EQ(LogCount("desktop audio muted (was off)"), 0) << home_.ReadLog();
+    OnDisplay on_b(this, b_display_, b_home_);
+    EXPECT_EQ(LogCount("desktop audio muted (was off)"), 0) << BLog();
   }
   // A invites B from the mutual follows, in its window opened again when
   // the last session closed it.
@@ -259,8 +306,10 @@ class ColiveProgramsTest : public orvelle_test::ColivePeerTest {
   std::string b_display_;
   int64_t a_room_ = 0;
   int64_t b_room_ = 0;
+  int64_t b_uid_ = 0;
   int ended_ = 0;   // sessions ended so far
   int closed_ = 0;  // of them, those that closed the windows
+  int a_idle_closes_ = 0;  // A's window closed while idle
 };
 
 TEST_F(ColiveProgramsTest, OneHostInvitesTheOtherAndEveryWayOutEndsTheSessionForBoth) {
@@ -297,6 +346,15 @@ TEST_F(ColiveProgramsTest, OneHostInvitesTheOtherAndEveryWayOutEndsTheSessionFor
   EXPECT_TRUE(WaitB("Co-streaming PK bar 20 : 50 gift 31037", 1)) << BLog();
   std::this_thread::sleep_for(milliseconds(600));
   Screenshots("pk_bar");
+  // Esc closes the records panel opened in the PK, and that is all it does.
+  const int escape_boxes = LogCount("Co-streaming box 3 button 1 at ");
+  Click(LoggedPoint("Co-streaming records button at "));
+  ASSERT_TRUE(WaitLogged(*a, "Co-streaming popup 0 shown")) << home_.ReadLog();
+  std::this_thread::sleep_for(milliseconds(800));
+  ASSERT_EQ(Run({"/usr/bin/xdotool", "key", "Escape"}), 0);
+  EXPECT_TRUE(WaitLogged(*a, "Co-streaming popup 0 closed")) << home_.ReadLog();
+  std::this_thread::sleep_for(seconds(1));
+  EXPECT_EQ(LogCount("Co-streaming box 3 button 1 at "), escape_boxes) << "Esc on the panel asked to leave the PK";
   AdminOk(pk_path + "/advance");  // PK_END and PK_SETTLE
   EXPECT_TRUE(WaitLogged(*a, "Co-streaming UI state 19")) << home_.ReadLog();
   EXPECT_TRUE(WaitB("Co-streaming UI state 20", 1)) << BLog();
@@ -304,6 +362,13 @@ TEST_F(ColiveProgramsTest, OneHostInvitesTheOtherAndEveryWayOutEndsTheSessionFor
   Screenshots("result");
   AdminOk(pk_path + "/advance");  // PK_MIC_END 1000: finished
   ASSERT_NO_FATAL_FAILURE(ExpectBothPlain(false));
+  // The window the PK left open is idle: its close asks nothing and closes
+  // it (the next session opens it again).
+  const int boxes = LogCount("Co-streaming box 3 button 1 at ");
+  Click(LoggedPoint("Co-streaming window close at "));
+  ++a_idle_closes_;
+  EXPECT_TRUE(WaitLogCount("Co-streaming window closed", closed_ + a_idle_closes_)) << home_.ReadLog();
+  EXPECT_EQ(LogCount("Co-streaming box 3 button 1 at "), boxes) << "an idle window asked to end a session";
 
   // Second session, from the follows in the window the PK left open: A
   // leaves.

@@ -2,7 +2,9 @@
 // site pushes into the room reach the gift box through the room message
 // service; the toolbar's gift box button opens it with the ranking of the
 // givers and every gift, and the open ranking follows a new gift while the
-// records wait for their tab to be selected again.
+// records wait for their tab to be selected again. The button lights up for
+// a gift paid in gold and goes dark when the box opens; the battle entrance
+// beside it follows the room's entrance messages.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 
 #include "tests/support/desktop_tools.h"
 #include "tests/support/program_test.h"
+#include "tests/support/screen_image.h"
 
 namespace {
 
@@ -52,19 +55,42 @@ class GiftboxProgramTest : public orvelle_test::ProgramTest {
   int LogCount(const orvelle_test::ProgramProcess& program, const std::string& text) const {
     return orvelle_test::Count(home_.ReadLog(), program.pid(), text);
   }
+
+  // Gives the toolbar's lucky gift entry a magenta icon, so the test finds
+  // the toolbar on the screen.
+  void MarkToolbar() {
+    const std::string icon = (std::filesystem::path(site_.data_dir()) / "static" / "giftbox_probe.png").string();
+    std::filesystem::create_directories(std::filesystem::path(icon).parent_path());
+    tools().Run({"/usr/bin/convert", "-size", "32x32", "xc:#ff00ff", icon});
+    ASSERT_EQ(site_.Admin("POST", RoomPath(),
+                          {{"battle", false},
+                           {"lucky_gift", {{"status", 2}, {"url", ""}, {"title", "幸运礼物"},
+                                           {"icon", site_.base_url() + "/static/files/giftbox_probe.png"}}}})
+                  .code(),
+              0);
+  }
+
+  static nlohmann::json Gift(const std::string& coin_type) {
+    return {{"cmd", "SEND_GIFT"},
+            {"data",
+             {{"action", "投喂"}, {"uid", 6100}, {"uname", "viewer-6100"}, {"giftId", 20001}, {"giftName", "小花"},
+              {"num", 1}, {"timestamp", time(nullptr)}, {"super_gift_num", 1}, {"price", 1000},
+              {"total_coin", 1000}, {"coin_type", coin_type}}}};
+  }
 };
 
+// How many pixels of the box around (x, y) differ between two screens.
+int ChangedPixelsAround(const orvelle_test::ScreenImage& a, const orvelle_test::ScreenImage& b, int x, int y) {
+  int changed = 0;
+  for (int dy = -14; dy <= 14; ++dy) {
+    for (int dx = -50; dx <= 50; ++dx)
+      changed += a.At(x + dx, y + dy) != b.At(x + dx, y + dy);
+  }
+  return changed;
+}
+
 TEST_F(GiftboxProgramTest, PushedGiftsReachTheRankingAndTheRecords) {
-  // The lucky gift entry's magenta icon marks the toolbar.
-  const std::string icon = (std::filesystem::path(site_.data_dir()) / "static" / "giftbox_probe.png").string();
-  std::filesystem::create_directories(std::filesystem::path(icon).parent_path());
-  tools().Run({"/usr/bin/convert", "-size", "32x32", "xc:#ff00ff", icon});
-  ASSERT_EQ(site_.Admin("POST", RoomPath(),
-                        {{"battle", false},
-                         {"lucky_gift", {{"status", 2}, {"url", ""}, {"title", "幸运礼物"},
-                                         {"icon", site_.base_url() + "/static/files/giftbox_probe.png"}}}})
-                .code(),
-            0);
+  ASSERT_NO_FATAL_FAILURE(MarkToolbar());
 
   auto program = StartProgram();
   ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(90))) << home_.ReadLog();
@@ -119,6 +145,49 @@ TEST_F(GiftboxProgramTest, PushedGiftsReachTheRankingAndTheRecords) {
   tools().Click(x + width * 3 / 4, y + 50);
   EXPECT_TRUE(WaitLogged(*program, "Gift box records show 4 gifts", seconds(20))) << geometries;
   tools().Screenshot("giftbox_program_records.png");
+
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
+}
+
+TEST_F(GiftboxProgramTest, TheToolbarLightsForGoldGiftsAndFollowsTheBattleEntrance) {
+  ASSERT_NO_FATAL_FAILURE(MarkToolbar());
+  auto program = StartProgram();
+  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(90))) << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "Room message service created"));
+  std::optional<std::pair<int, int>> entry;
+  ASSERT_TRUE(WaitFor([&] { return (entry = tools().FindMagenta()).has_value(); }, seconds(60)))
+      << "no lucky gift entry on the toolbar";
+  const int button_x = entry->first - kGiftboxButtonFromEntry, button_y = entry->second;
+  orvelle_test::ScreenImage dark;
+  ASSERT_TRUE(dark.Capture());
+
+  // A silver gift reaches the room but leaves the button dark.
+  ASSERT_NO_FATAL_FAILURE(Push(Gift("silver")));
+  ASSERT_NO_FATAL_FAILURE(Push(Gift("gold")));
+  ASSERT_TRUE(WaitLogged(*program, "Gift box button lit by a gold gift", seconds(20))) << home_.ReadLog();
+  EXPECT_EQ(LogCount(*program, "Gift box button lit by a gold gift"), 1);
+  std::this_thread::sleep_for(seconds(1));
+  orvelle_test::ScreenImage lit;
+  ASSERT_TRUE(lit.Capture());
+  tools().Screenshot("giftbox_button_lit.png");
+  EXPECT_GT(ChangedPixelsAround(dark, lit, button_x, button_y), 20) << "the button shows no light";
+
+  tools().Click(button_x, button_y);
+  ASSERT_TRUE(WaitLogged(*program, "Gift box button dark again", seconds(20))) << home_.ReadLog();
+  EXPECT_TRUE(WaitLogged(*program, "Gift box records show"));
+
+  // The room opens the battle entrance, says so again, and closes it.
+  for (const bool open : {true, true, false}) {
+    const std::string said = std::string("## MELEE ## BC_ENTRANCE: ") + (open ? "1" : "0");
+    const int before = LogCount(*program, said);
+    ASSERT_NO_FATAL_FAILURE(Push({{"cmd", "PK_BATTLE_ENTRANCE"}, {"data", {{"is_open", open}}}}));
+    ASSERT_TRUE(WaitFor([&] { return LogCount(*program, said) == before + 1; }, seconds(20))) << home_.ReadLog();
+  }
+  EXPECT_EQ(LogCount(*program, "Battle entrance shown at"), 1) << home_.ReadLog();
+  EXPECT_TRUE(WaitFor([&] { return !site_.Admin("GET", "/admin/events?event_id=74").data()["events"].empty(); },
+                      seconds(30)))
+      << "the shown battle entrance was not reported";
 
   program->Signal(SIGTERM);
   EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();

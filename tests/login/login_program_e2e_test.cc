@@ -14,11 +14,17 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fstream>
 #include <optional>
+#include <regex>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/support/program_test.h"
+#include "tests/support/saved_login.h"
 
 namespace {
 
@@ -168,6 +174,48 @@ TEST_F(LoginProgramTest, ALoginTypedIntoTheWindowOpensTheMainWindow) {
   EXPECT_FALSE(fs::exists(home_.user_data_dir() / "Global" / "Login Session"));
   program->Signal(SIGTERM);
   EXPECT_EQ(program->Wait(seconds(30)), 0);
+}
+
+// A login kept with "remember" but without "auto login": the window opens
+// with it filled in, the streamer ticks "auto login" and logs in. The tick
+// is kept: the next start logs in by itself, without a touch.
+TEST_F(LoginProgramTest, AutoLoginTickedAtARememberedLoginHoldsForTheNextStart) {
+  std::string error;
+  ASSERT_NE(orvelle_test::SaveDemoLogin(&site_, home_.user_data_dir(), &error), 0) << error;
+  const fs::path session = home_.user_data_dir() / "Global" / "Login Session";
+  auto auto_login = [&] {
+    std::ifstream in(session);
+    const nlohmann::json record = nlohmann::json::parse(in, nullptr, false);
+    return record.is_object() && record.value("auto_login", false);
+  };
+  {
+    std::ifstream in(session);
+    nlohmann::json record = nlohmann::json::parse(in);
+    record["auto_login"] = false;
+    std::ofstream(session) << record.dump();
+  }
+
+  auto program = Start();
+  ASSERT_TRUE(ProgramLogged(*program, "Login auto-login box at ")) << home_.ReadLog();
+  std::smatch at;
+  const std::string log = home_.ReadLog();
+  ASSERT_TRUE(std::regex_search(log, at, std::regex("Login auto-login box at (-?\\d+),(-?\\d+)")));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(XdoTool("mousemove --sync " + at[1].str() + " " + at[2].str() + " click 1"));
+  KeepScreenshot("login_program_auto_login_ticked.png");
+  ASSERT_TRUE(XdoTool("key --clearmodifiers Return"));
+  ASSERT_TRUE(ProgramLogged(*program, "Logged in with the saved login")) << home_.ReadLog();
+  ASSERT_TRUE(ProgramLogged(*program, "Main window shown")) << home_.ReadLog();
+  EXPECT_TRUE(auto_login()) << "the ticked box was not kept";
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->Wait(seconds(30)), 0);
+
+  auto next = Start();
+  EXPECT_TRUE(ProgramLogged(*next, "Logged in with the saved login")) << home_.ReadLog();
+  EXPECT_TRUE(ProgramLogged(*next, "Main window shown", 60)) << home_.ReadLog();
+  EXPECT_TRUE(auto_login());
+  next->Signal(SIGTERM);
+  EXPECT_EQ(next->Wait(seconds(30)), 0);
 }
 
 // A termination request at the login window ends the start as closing the

@@ -191,6 +191,24 @@ class MainWindowLiveTest : public orvelle_test::ProgramTest {
               0);
   }
 
+  // Opens the title bar menu and picks its last item, the log folder; the
+  // menu's window, or 0 when no menu showed.
+  unsigned long PickLogFolderItem(const ProgramProcess& program) {
+    const std::vector<unsigned long> before = VisibleWindows(program.pid());
+    Click(kMenuButtonX, kMenuButtonY);
+    std::vector<unsigned long> windows;
+    if (!WaitFor([&] { return (windows = VisibleWindows(program.pid())).size() > before.size(); }, seconds(10)))
+      return 0;
+    unsigned long menu = 0;
+    for (unsigned long window : windows)
+      menu = std::find(before.begin(), before.end(), window) == before.end() ? window : menu;
+    const orvelle_test::Geometry box = orvelle_test::GeometryOf(menu);
+    Screenshot("mainwin_title_menu.png");
+    // Four items of one height: the last one's middle.
+    Click(box.x + box.width / 2, box.y + box.height * 7 / 8);
+    return menu;
+  }
+
   int LiveStatus() {
     return site_.Admin("GET", "/admin/rooms/" + std::to_string(site_.demo_room_id())).data()["live_status"];
   }
@@ -341,22 +359,52 @@ TEST_F(MainWindowLiveTest, TheTitleBarMenuShowsTheLogFolder) {
   auto program = Start();
   ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
   ASSERT_TRUE(WaitForPreview(true, "mainwin_menu_before.png"));
-  const std::vector<unsigned long> before = VisibleWindows(program->pid());
-  Click(kMenuButtonX, kMenuButtonY);
-  std::vector<unsigned long> windows;
-  ASSERT_TRUE(WaitFor([&] { return (windows = VisibleWindows(program->pid())).size() > before.size(); }, seconds(10)))
-      << "no menu";
-  unsigned long menu = 0;
-  for (unsigned long window : windows)
-    menu = std::find(before.begin(), before.end(), window) == before.end() ? window : menu;
-  const orvelle_test::Geometry box = orvelle_test::GeometryOf(menu);
-  Screenshot("mainwin_title_menu.png");
-  // Four items of one height: the last one's middle.
-  Click(box.x + box.width / 2, box.y + box.height * 7 / 8);
+  ASSERT_NE(PickLogFolderItem(*program), 0u) << "no menu";
   ASSERT_TRUE(WaitFor([&] { return fs::exists(opened) && fs::file_size(opened) > 0; }, seconds(20)))
       << home_.ReadLog();
   // GIO hands a local folder over as its path.
   EXPECT_EQ(ReadFile(opened), home_.user_data_dir().string() + "\n");
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
+}
+
+// Without a file manager or a folder handler on the desktop, the same menu
+// item tells the streamer where the log is: a box whose default button
+// puts the log file's path on the clipboard.
+TEST_F(MainWindowLiveTest, WithoutAFolderHandlerTheMenuGivesTheLogPathToCopy) {
+  ASSERT_NO_FATAL_FAILURE(PrepareProfile());
+  auto program = Start();
+  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
+  ASSERT_TRUE(WaitForPreview(true, "mainwin_menu_before.png"));
+  const std::vector<unsigned long> before = VisibleWindows(program->pid());
+  const unsigned long menu = PickLogFolderItem(*program);
+  ASSERT_NE(menu, 0u) << "no menu";
+  unsigned long notice = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (unsigned long window : VisibleWindows(program->pid())) {
+          if (std::find(before.begin(), before.end(), window) == before.end() && window != menu)
+            notice = window;
+        }
+        return notice != 0;
+      },
+      seconds(20)))
+      << "nothing on screen\n" << home_.ReadLog();
+  Screenshot("mainwin_log_path_notice.png");
+  const std::string log_file = (home_.user_data_dir() / "orvelle_debug.log").string();
+  EXPECT_TRUE(Logged(home_.ReadLog(), program->pid(), "Cannot show " + log_file));
+  ASSERT_EQ(orvelle_test::Shell("xdotool windowfocus --sync " + std::to_string(notice) +
+                                " key --clearmodifiers Return"),
+            0);
+  std::string copied;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        copied.clear();
+        orvelle_test::Shell("xclip -o -selection clipboard", &copied);
+        return copied == log_file;
+      },
+      seconds(10)))
+      << "the clipboard holds: " << copied;
   program->Signal(SIGTERM);
   ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
 }

@@ -336,7 +336,9 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
   ASSERT_EQ(site_.Admin("POST", "/admin/battle/rooms/" + room + "/season", {{"season_name", "冬季赛"}}).code(), 0);
   json rewards = json::array();
   for (int i = 1; i <= 5; ++i)
-    rewards.push_back({{"reward_desc", "7天"}, {"reward_name", "奖励" + std::to_string(i)}, {"reward_icon", ""}});
+    rewards.push_back({{"reward_desc", "7天"},
+                       {"reward_name", "奖励" + std::to_string(i)},
+                       {"reward_icon", site_.base_url() + "/static/files/battle_opponent.png"}});
   const std::string lottery = site_.base_url() + "/page/battle?lottery=1";
   ASSERT_EQ(site_.Admin("POST", "/admin/battle/rooms/" + room + "/settlement",
                         {{"rewards", rewards}, {"lottery_open", 1}, {"lottery_url", lottery}})

@@ -15,6 +15,7 @@
 // A test camera added and confirmed, then switched to the other device,
 // mirrored and lightened from its tabs, shows each change at once; Cancel
 // gives back its picture and its saved source and item.
+// The kinds without a window open none and say in the log what they are.
 // Screenshots are kept as artifacts.
 
 #include <gtest/gtest.h>
@@ -790,6 +791,66 @@ TEST_F(PropertyWindowProgramTest, TextLookFollowsTheWindowAndCancelGivesTheSetti
   const auto after = SavedSources(ReadJson(CollectionPath()), "text_gdiplus");
   ASSERT_EQ(after.count(name), 1u);
   EXPECT_EQ(after.at(name), saved) << "before: " << saved.dump(1) << "\nafter: " << after.at(name).dump(1);
+}
+
+// Items of the kinds without a property window, loaded with the
+// collection: a nested scene, a microphone and a source whose id the
+// program does not know. Their rows open nothing; the log says what each
+// is, and the colour's window still opens after them.
+TEST_F(PropertyWindowProgramTest, KindsWithoutAWindowSayWhatTheyAreAndLeaveTheRestWorking) {
+  ASSERT_NO_FATAL_FAILURE(PrepareWindow());
+  nlohmann::json collection = ReadJson(CollectionPath());
+  ASSERT_TRUE(collection.is_object());
+  const std::string current = collection.value("current_scene", "");
+  for (auto& source : collection["sources"]) {
+    if (source.value("id", "") == "scene" && source.value("name", "") == current) {
+      for (const char* name : {"Box", "Mystery", "Mic", "Nested"})
+        source["settings"]["items"].push_back({{"name", name}, {"visible", true}});
+    }
+  }
+  collection["sources"].push_back({{"id", "scene"}, {"name", "Nested"}, {"settings", {{"items", nlohmann::json::array()}}}});
+  collection["sources"].push_back(
+      {{"id", "wasapi_input_capture"}, {"name", "Mic"}, {"settings", {{"device_id", "default"}}}});
+  collection["sources"].push_back({{"id", "orvelle_test_unheard_of"}, {"name", "Mystery"}, {"settings", {}}});
+  collection["sources"].push_back({{"id", "color_source"},
+                                   {"versioned_id", "color_source_v3"},
+                                   {"name", "Box"},
+                                   {"settings", {{"color", kBoxAbgr}, {"width", 320}, {"height", 180}}}});
+  std::ofstream(CollectionPath()) << collection.dump();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(WaitForColour(kBoxRgb, [](const std::optional<Box>& found) { return found.has_value(); },
+                            "property_window_kinds_start"));
+
+  struct Case {
+    int row;
+    const char* name;
+    const char* kind;
+    int type;
+  };
+  const Case cases[] = {
+      {0, "Nested", "a nested scene", 4},
+      {1, "Mic", "an audio input capture", 10},
+      {2, "Mystery", "a source of a kind this program does not know", 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string said = std::string("IDC_SCENEITEM_PROPERTIES: \"") + c.name + "\" is " + c.kind +
+                             ", a kind without a property window";
+    const size_t windows = VisibleWindows().size();
+    Click({12, Row(c.row).y});
+    Pause(500);
+    DoubleClick(Row(c.row));
+    EXPECT_TRUE(WaitFor([&] { return TimesLogged(said) == 1; }, seconds(10))) << home_.ReadLog();
+    EXPECT_EQ(TimesLogged("unexpected source property type = " + std::to_string(c.type) + ", name = " + c.name),
+              1);
+    Pause(500);
+    EXPECT_EQ(VisibleWindows().size(), windows) << "a window opened";
+  }
+  EXPECT_EQ(TimesLogged("is not part of this build"), 0);
+  ScreenImage::Keep("property_window_kinds");
+  ASSERT_NO_FATAL_FAILURE(OpenFromRow(3, kColourCaption));
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(kColourCaption, "Escape"));
+  ASSERT_NO_FATAL_FAILURE(Stop());
 }
 
 // The test cameras' pictures stand at the canvas's top-left corner, seen

@@ -28,6 +28,9 @@
 #include "ui/views/window/hit_test.h"
 #include "ui/views/window/non_client_view.h"
 
+// Last: Xlib's macros would clash with the kit's names.
+#include <gdk/gdkx.h>
+
 namespace views {
 namespace {
 
@@ -693,6 +696,64 @@ TEST_F(WidgetInteractiveTest, TranslucentWindowWithoutCompositorPaintsOpaque) {
   EXPECT_EQ(0x00, middle[0]);
   EXPECT_EQ(0xFF, middle[2]);
   g_object_unref(shot);
+}
+
+// Where |widget|'s window lies among the root window's children, from the
+// bottom, once the X server has done what was asked; -1 when it is none of
+// them.
+int StackingIndex(Widget* widget) {
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(widget->GetNativeWindow()));
+  Display* display = GDK_WINDOW_XDISPLAY(gdk);
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  XSync(display, False);
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  int index = -1;
+  for (unsigned i = 0; i < count; ++i)
+    if (children[i] == GDK_WINDOW_XID(gdk))
+      index = static_cast<int>(i);
+  if (children)
+    XFree(children);
+  return index;
+}
+
+// Hears whether the window it hooks was restacked.
+class StackingHook : public NativeEventHook {
+ public:
+  bool PreHandleNativeEvent(const NativeEvent& event) override {
+    if (event.type == NativeEvent::kStackingChanged)
+      ++restacked;
+    return false;
+  }
+  int restacked = 0;
+};
+
+TEST_F(WidgetInteractiveTest, APopupStackedBelowAWindowStaysJustBelowItAfterTheWindowRises) {
+  MakeWindow(gfx::Rect(100, 100, 200, 150));
+  widget_->ShowInactive();
+  Widget* below = new Widget;
+  Widget::InitParams params(Widget::InitParams::TYPE_POPUP);
+  params.bounds = gfx::Rect(90, 90, 220, 170);
+  params.accept_events = false;
+  params.can_activate = false;
+  below->Init(params);
+  below->SetContentsView(new View);
+  below->ShowInactive();
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(below->GetNativeWindow())); }));
+  ASSERT_GT(StackingIndex(below), StackingIndex(widget_)) << "a popup maps on top";
+
+  below->StackBelowWidget(widget_);
+  EXPECT_EQ(StackingIndex(below), StackingIndex(widget_) - 1);
+
+  // The window's own raise tells its hooks, which put the popup back under it.
+  StackingHook hook;
+  widget_->native_widget()->AddEventHook(&hook);
+  widget_->StackAtTop();
+  EXPECT_EQ(hook.restacked, 1);
+  below->StackBelowWidget(widget_);
+  EXPECT_EQ(StackingIndex(below), StackingIndex(widget_) - 1);
+  widget_->native_widget()->RemoveEventHook(&hook);
+  below->CloseNow();
 }
 
 }  // namespace

@@ -417,6 +417,84 @@ TEST_F(SceneCollectionTest, JoinMicSceneIsDroppedOnLoad) {
   EXPECT_EQ(ReadFile(PathOf("untitled.json")).find("Scene JoinMic"), std::string::npos);
 }
 
+// How many of the file's sources carry |name|.
+int SourcesNamed(const std::string &path, const std::string &name) {
+  const nlohmann::json json = nlohmann::json::parse(ReadFile(path));
+  return static_cast<int>(std::count_if(json["sources"].begin(), json["sources"].end(),
+                                        [&](const nlohmann::json &source) { return source["name"] == name; }));
+}
+
+bool HasController(SceneCollection *collection, const std::string &name) {
+  const std::vector<VolumeController *> controllers = collection->GetVolumeControllers();
+  return std::any_of(controllers.begin(), controllers.end(),
+                     [&](VolumeController *controller) { return controller->name() == name; });
+}
+
+const char *const kSessionSources[] = {"Scene JoinMic", "Scene Remote JoinMic", "mask source join mic",
+                                       "remote join mic"};
+
+// Sessions as the co-streaming controller runs them: the peer's picture in
+// "Scene JoinMic" and in its output scene, both taken down at the end,
+// while the co-streaming window keeps "Scene JoinMic" for the next one.
+TEST_F(SceneCollectionTest, EndedSessionsLeaveNoPeerPictureInTheFile) {
+  core()->CreateDefaultSceneCollection();
+  Scene *join_mic = collection()->CreateJoinMicScene();
+  ASSERT_NE(join_mic, nullptr);
+  for (int session = 1; session <= 3; ++session) {
+    ASSERT_NE(join_mic->AddColiveItem(4242, "remote join mic", true), nullptr);
+    collection()->CreateRemoteJoinMicScene();
+    ASSERT_TRUE(RunUntil([&] { return HasController(collection(), "remote join mic"); })) << session;
+    join_mic->RemoveItem("remote join mic");
+    collection()->RemoveRemoteJoinMicScene();
+    EXPECT_FALSE(HasController(collection(), "remote join mic")) << session;
+    collection()->Save();
+    EXPECT_EQ(SourcesNamed(PathOf("untitled.json"), "remote join mic"), 0) << session;
+    EXPECT_EQ(SourcesNamed(PathOf("untitled.json"), "Scene Remote JoinMic"), 0) << session;
+  }
+  collection()->RemoveJoinMicScene();
+  collection()->Save();
+  for (const char *name : kSessionSources)
+    EXPECT_EQ(SourcesNamed(PathOf("untitled.json"), name), 0) << name;
+}
+
+// A file saved in the middle of a session (the program was then killed)
+// opens without anything of it, and is rewritten so.
+TEST_F(SceneCollectionTest, ASessionSavedMidwayIsDroppedOnLoad) {
+  core()->CreateDefaultSceneCollection();
+  Scene *join_mic = collection()->CreateJoinMicScene();
+  ASSERT_NE(join_mic->AddColiveItem(4242, "remote join mic", true), nullptr);
+  collection()->CreateRemoteJoinMicScene();
+  collection()->Save();
+  for (const char *name : kSessionSources)
+    ASSERT_EQ(SourcesNamed(PathOf("untitled.json"), name), 1) << name;
+
+  ASSERT_TRUE(core()->LoadSceneCollection(PathOf("untitled.json")));
+  EXPECT_EQ(SceneNames(collection()), (std::vector<std::string>{"Scene 1", "Scene 2", "Scene 3"}));
+  EXPECT_FALSE(HasController(collection(), "remote join mic"));
+  for (const char *name : kSessionSources)
+    EXPECT_EQ(SourcesNamed(PathOf("untitled.json"), name), 0) << name;
+}
+
+// A mute held for a while is what every save writes, whatever the device
+// shows meanwhile; released, the device's own state is saved again.
+TEST_F(SceneCollectionTest, AHeldMuteIsWhatTheFileKeeps) {
+  core()->CreateDefaultSceneCollection();
+  obs_source_t *desktop = obs_get_source_by_name("Desktop Audio");
+  ASSERT_NE(desktop, nullptr);
+  auto saved_mute = [&] {
+    collection()->Save();
+    return nlohmann::json::parse(ReadFile(PathOf("untitled.json")))["Desktop Audio"]["muted"].get<bool>();
+  };
+  collection()->HoldSavedMute("Desktop Audio", false);
+  obs_source_set_muted(desktop, true);
+  EXPECT_FALSE(saved_mute());
+  collection()->ReleaseSavedMute("Desktop Audio");
+  EXPECT_TRUE(saved_mute());
+  obs_source_set_muted(desktop, false);
+  EXPECT_FALSE(saved_mute());
+  obs_source_release(desktop);
+}
+
 TEST_F(SceneCollectionTest, ProgramOutputShowsTheColourItem) {
   core()->CreateDefaultSceneCollection();
   SceneItem *colour = collection()->current_scene()->AddItem(SceneItemType::ColorSource, "red", true);

@@ -30,6 +30,7 @@ constexpr char kJoinMicScene[] = "Scene JoinMic";
 constexpr char kRemoteJoinMicScene[] = "Scene Remote JoinMic";
 constexpr char kRemoteJoinMicItem[] = "remote join mic";
 constexpr char kJoinMicMask[] = "mask source join mic";
+constexpr char kColiveSourceId[] = "colive_source";
 constexpr char kLastCollectionPref[] = "core.last_scene_collection_name";
 
 // Channels 1-5 and the keys their sources are saved under.
@@ -43,6 +44,7 @@ constexpr struct {
 struct DataDeleter {
   void operator()(obs_data_t *data) const { obs_data_release(data); }
 };
+
 using DataPtr = std::unique_ptr<obs_data_t, DataDeleter>;
 
 struct SourceDeleter {
@@ -127,6 +129,33 @@ obs_data_t *ReadUsableCollectionFile(const std::string &path) {
   return nullptr;
 }
 
+// A co-streaming session's own sources: its two scenes, the mask and the
+// peer's picture. They live only while a session runs.
+bool IsSessionSource(obs_data_t *record) {
+  const std::string_view name = obs_data_get_string(record, "name");
+  return name == kJoinMicScene || name == kRemoteJoinMicScene || name == kJoinMicMask ||
+         std::string_view(obs_data_get_string(record, "id")) == kColiveSourceId;
+}
+
+// Takes out of |data|'s "sources" what a session that never ended (the
+// program was killed, or saved in the middle of it) left there; whether
+// anything was taken.
+bool DropSessionLeftovers(obs_data_t *data) {
+  obs_data_array_t *sources = obs_data_get_array(data, "sources");
+  bool dropped = false;
+  for (size_t i = obs_data_array_count(sources); i-- > 0;) {
+    DataPtr entry(obs_data_array_item(sources, i));
+    if (!entry || !IsSessionSource(entry.get()))
+      continue;
+    LOG(INFO) << "Collection: dropped \"" << obs_data_get_string(entry.get(), "name")
+              << "\" left by an earlier co-streaming session";
+    obs_data_array_erase(sources, i);
+    dropped = true;
+  }
+  obs_data_array_release(sources);
+  return dropped;
+}
+
 }  // namespace
 
 SceneCollectionImpl::SceneCollectionImpl(const std::string &path, const std::string &name)
@@ -177,12 +206,15 @@ std::unique_ptr<SceneCollectionImpl> SceneCollectionImpl::LoadFromFile(const std
   std::unique_ptr<SceneCollectionImpl> collection(new SceneCollectionImpl(path, name));
   collection->RestoreAudioDevice(kDesktopAudio, kOutputCaptureId, 1, data.get());
   collection->RestoreAudioDevice(kMicAux, kInputCaptureId, 3, data.get());
+  const bool leftovers_dropped = DropSessionLeftovers(data.get());
   collection->LoadScenes(data.get());
   collection->ApplySceneOrder(data.get());
   collection->RestoreCurrentTransition(data.get());
   collection->RestoreCurrentScene(data.get());
   GetEnginePreferences()->SetString(kLastCollectionPref, BaseName(path));
   collection->RemoveJoinMicScene();
+  if (leftovers_dropped)
+    collection->Save();
   return collection;
 }
 
@@ -271,7 +303,7 @@ void SceneCollectionImpl::OnSourceActivate(void *data, calldata_t *params) {
 
 void SceneCollectionImpl::OnAudioSourceActivated(const std::shared_ptr<obs_weak_source_t> &weak_source) {
   SourcePtr source(obs_weak_source_get_source(weak_source.get()));
-  if (!source)
+  if (!source || obs_source_removed(source.get()))
     return;
   VolumeController *controller = EnsureVolumeController(source.get());
   if (controller && !audio_source_activate_handler_.is_null())
@@ -669,6 +701,8 @@ void SceneCollectionImpl::Save() {
     if (!source)
       continue;
     DataPtr record(obs_save_source(source.get()));
+    if (auto held = held_mutes_.find(key); held != held_mutes_.end())
+      obs_data_set_bool(record.get(), "muted", held->second);
     obs_data_set_obj(data.get(), key, record.get());
     channel_sources.push_back(std::move(source));
   }
@@ -687,6 +721,14 @@ void SceneCollectionImpl::Save() {
     return;
   }
   SyncToDisk(path_);
+}
+
+void SceneCollectionImpl::HoldSavedMute(const std::string &device, bool muted) {
+  held_mutes_[device] = muted;
+}
+
+void SceneCollectionImpl::ReleaseSavedMute(const std::string &device) {
+  held_mutes_.erase(device);
 }
 
 // Co-streaming scenes -------------------------------------------------------
@@ -736,8 +778,20 @@ void SceneCollectionImpl::CreateRemoteJoinMicScene() {
 void SceneCollectionImpl::RemoveRemoteJoinMicScene() {
   if (SourcePtr occupied{obs_get_output_source(kColiveSourceChannel)})
     obs_set_output_source(kColiveSourceChannel, nullptr);
-  if (RemoveScene(kRemoteJoinMicScene))
-    Save();
+  SceneImpl *remote_scene = FindScene(kRemoteJoinMicScene);
+  SceneItem *remote = remote_scene ? remote_scene->GetItem(kRemoteJoinMicItem) : nullptr;
+  SourcePtr peer(remote ? obs_source_get_ref(remote->GetSource()) : nullptr);
+  if (!RemoveScene(kRemoteJoinMicScene))
+    return;
+  // The peer's picture ends with the session: its meter no longer holds it,
+  // and a reference still held elsewhere does not put it in the file.
+  if (peer) {
+    if (SceneImpl *join_mic = FindScene(kJoinMicScene))
+      join_mic->RemoveItem(kRemoteJoinMicItem);
+    RemoveVolumeController(peer.get());
+    obs_source_remove(peer.get());
+  }
+  Save();
 }
 
 void SceneCollectionImpl::RemoveJoinMicScene() {

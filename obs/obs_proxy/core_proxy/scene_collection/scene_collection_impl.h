@@ -7,6 +7,7 @@
 
 #include <obs.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ class SceneCollectionImpl : public SceneCollection {
   int transition_duration() const override { return transition_duration_ms_; }
   void set_transition_duration(int duration_ms) override { transition_duration_ms_ = duration_ms; }
   void Save() override;
+  void HoldSavedMute(const std::string &device, bool muted) override;
+  void ReleaseSavedMute(const std::string &device) override;
   Scene *CreateJoinMicScene() override;
   void CreateRemoteJoinMicScene() override;
   void RemoveRemoteJoinMicScene() override;
@@ -148,6 +151,7 @@ class SceneCollectionImpl : public SceneCollection {
   RenameCallback source_rename_handler_;
   std::vector<GlobalSignal> signals_;
   std::string join_mic_nested_scene_name_;
+  std::map<std::string, bool> held_mutes_;
   scoped_refptr<base::SingleThreadTaskRunner> ui_task_runner_;
   base::WeakPtr<SceneCollectionImpl> weak_this_;
   base::WeakPtrFactory<SceneCollectionImpl> weak_factory_{this};

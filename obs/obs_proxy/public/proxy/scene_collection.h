@@ -245,6 +245,10 @@ class SceneCollection {
   virtual void set_transition_duration(int duration_ms) = 0;
 
   virtual void Save() = 0;
+  // While held, every save writes |muted| as the device's mute instead of
+  // its current state: a mute meant for a while only is never kept.
+  virtual void HoldSavedMute(const std::string &device, bool muted) = 0;
+  virtual void ReleaseSavedMute(const std::string &device) = 0;
 
   // Co-streaming scenes.
   virtual Scene *CreateJoinMicScene() = 0;

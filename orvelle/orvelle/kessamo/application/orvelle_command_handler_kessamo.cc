@@ -169,12 +169,30 @@ bool FlashModalChildOf(OrvelleCommandOwner* obs) {
   return true;
 }
 
-void LogWindowNotInBuild(int id, const char* window) {
-  LOG(INFO) << CommandIdName(id) << ": the " << window << " is not part of this build";
+// What an item of a kind without a property window is, in words.
+const char* KindWithoutPropertyWindow(obs_proxy::SceneItemType type) {
+  switch (type) {
+    case obs_proxy::SceneItemType::Scene:
+      return "a nested scene";
+    case obs_proxy::SceneItemType::ColiveSource:
+      return "the co-streaming picture";
+    case obs_proxy::SceneItemType::AudioInputCapture:
+      return "an audio input capture";
+    case obs_proxy::SceneItemType::AudioOutputCapture:
+      return "an audio output capture";
+    default:
+      return "a source of a kind this program does not know";
+  }
 }
 
-
-
+// The property window's entry logs the item's type number and name for
+// these kinds and opens nothing; nothing waits for a window either, so the
+// caller leaves the scene switches as they are.
+void ShowNoPropertyWindow(int id, obs_proxy::SceneItem* item, views::Widget* parent, int mode) {
+  LOG(INFO) << CommandIdName(id) << ": \"" << item->name() << "\" is " << KindWithoutPropertyWindow(item->type())
+            << ", a kind without a property window";
+  ShowSourcePropertyWindow(item->type(), parent, item, mode, base::Callback<void(int)>());
+}
 
 obs_proxy::Scene* FindScene(const std::wstring& name) {
   obs_proxy::SceneCollection* collection = GetCurrentSceneCollection();
@@ -226,6 +244,10 @@ class ExitWaiter {
   }
 
   static void FinishExit() {
+    if (g_state.relogin_after_exit) {
+      g_state.relogin_after_exit = false;
+      GetOrvelleProcess()->RequestRelogin();
+    }
     if (obs_proxy::SceneCollection* collection = GetCurrentSceneCollection())
       collection->Save();
     if (PrefService* prefs = orvelle::GetUserPrefs())
@@ -418,9 +440,9 @@ void AddSource(OrvelleCommandOwner* obs, const SourceCreateParams* create) {
                              base::Bind(&OnNewSourceWindowClosed, scene_name, item, item_name));
     return;
   }
-  // Kinds whose editor is not in the build yet: a new item is taken as
-  // confirmed, as with a window closed on OK.
-  LogWindowNotInBuild(IDC_ADD_SOURCE, "source property window");
+  // No window will confirm or cancel it: the new item is taken as
+  // confirmed, as with a window closed on OK, rather than left hidden.
+  ShowNoPropertyWindow(IDC_ADD_SOURCE, item, MainWindow(obs), 0);
   OnNewSourceConfirmed(scene_name, item_name, 1);
 }
 
@@ -489,7 +511,7 @@ void ToggleMute(OrvelleCommandOwner* obs, int id, CommandParams* params) {
 void OnReloginAnswered(const std::wstring& caption) {
   if (caption.empty() || caption == Text(IDS_MESSAGEBOX_CANCEL))
     return;
-  GetOrvelleProcess()->RequestRelogin();
+  g_state.relogin_after_exit = true;
   ExitApplication();
 }
 
@@ -780,7 +802,7 @@ void ExecuteKessamoCommand(OrvelleCommandOwner* obs, int id, CommandParams* para
         ShowSourcePropertyWindow(scene_item->type(), MainWindow(obs), scene_item, 1, base::Bind(&AllowSceneSwitch));
         return;
       }
-      LogWindowNotInBuild(id, "source property window");
+      ShowNoPropertyWindow(id, scene_item, MainWindow(obs), 1);
       return;
     }
     case IDC_SCENEITEM_DELETE: {

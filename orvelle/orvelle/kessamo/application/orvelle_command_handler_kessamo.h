@@ -27,5 +27,8 @@ struct KessamoCommandState {
   int room_id_request_count = 0;
   bool scene_switch_allowed = true;
   bool sysvol_toggle_allowed = true;
+  // The account is signed out once the exit has closed the live room: the
+  // room is closed in the account's name.
+  bool relogin_after_exit = false;
 };
 KessamoCommandState* GetKessamoCommandStateForTesting();

@@ -756,9 +756,11 @@ void ColiveController::RemoveRemoteJoinMicItem() {
     remote_item_ = nullptr;
     return;
   }
-  collection->RemoveRemoteJoinMicScene();
+  // The item goes first: the output scene's removal saves the collection,
+  // which must no longer hold the peer's picture.
   scene->RemoveItem(kRemoteItemName);
   remote_item_ = nullptr;
+  collection->RemoveRemoteJoinMicScene();
 }
 
 // Output notifications -------------------------------------------------------

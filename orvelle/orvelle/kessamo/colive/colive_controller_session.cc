@@ -396,6 +396,11 @@ void ColiveController::Quit() {
   COLIVE_LOG("Quit!") << " is_quiting_: " << is_quiting_;
   if (is_quiting_ || local_status_ == LS_QUITTING)
     return;
+  // Nothing runs that leaving would end: no question.
+  if (local_status_ == LS_IDLE && !IsColiveBusy()) {
+    DoQuit();
+    return;
+  }
   bool confirmed = false;
   if (local_status_ <= LS_INVITED) {
     confirmed = !delegate_.confirm_quit.is_null() && delegate_.confirm_quit.Run(ESCAPE_STAGE_BEFORE_LINK, -1, -1);

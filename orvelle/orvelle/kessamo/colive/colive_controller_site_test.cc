@@ -583,12 +583,16 @@ TEST_F(ColiveControllerSiteTest, EncoreStartsANewRoundOnANewChannel) {
 
 TEST_F(ColiveControllerSiteTest, EscapeBeforeTheLinkInThePKAndAfterADraw) {
   GoLive();
+  // Idle: nothing runs that leaving would end, so nothing is asked.
+  controller_->Quit();
+  ASSERT_TRUE(WaitCall("30"));
+  EXPECT_EQ(Count("31 0 -1 -1"), 0);
   // Before the link: the matching is cancelled.
   controller_->Match();
   ASSERT_TRUE(WaitCall("0"));
   controller_->Quit();
   EXPECT_TRUE(Called("31 0 -1 -1"));
-  ASSERT_TRUE(WaitCall("30"));
+  ASSERT_TRUE(RunUntil([&] { return Count("30") == 2; }));
   EXPECT_EQ(controller_->local_status(), CC::LS_IDLE);
 
   // In the PK: one of the day's escapes.
@@ -598,7 +602,7 @@ TEST_F(ColiveControllerSiteTest, EscapeBeforeTheLinkInThePKAndAfterADraw) {
   ASSERT_TRUE(WaitStatus(CC::LS_PKING));
   controller_->Quit();
   EXPECT_TRUE(Called("31 1 3 3"));
-  ASSERT_TRUE(RunUntil([&] { return Count("30") == 2; }));
+  ASSERT_TRUE(RunUntil([&] { return Count("30") == 3; }));
   ExpectPlainStream();
   EXPECT_EQ(Pk(pk)["pk_status"], 1200);
   EXPECT_EQ(Pk(pk)["exception_id"], room_);
@@ -609,7 +613,7 @@ TEST_F(ColiveControllerSiteTest, EscapeBeforeTheLinkInThePKAndAfterADraw) {
   ASSERT_TRUE(WaitCall("23 0 0 0 0  "));
   controller_->Quit();
   EXPECT_TRUE(Called("31 2 -1 -1"));
-  ASSERT_TRUE(RunUntil([&] { return Count("30") == 3; }));
+  ASSERT_TRUE(RunUntil([&] { return Count("30") == 4; }));
   ExpectPlainStream();
   EXPECT_EQ(Pk(drawn)["pk_status"], 1200);
   EXPECT_EQ(Pk(drawn)["init_escape_time"], 2);

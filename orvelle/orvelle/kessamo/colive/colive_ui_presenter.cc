@@ -72,6 +72,7 @@ void ColiveUIPresenter::Initialize(Bindings bindings) {
   bindings_ = std::move(bindings);
   count_down_timer_ = bindings_.ticker ? std::move(bindings_.ticker) : std::make_unique<RepeatingTicker>();
   SetUIState(kInitialized);
+  desktop_audio_ = std::make_unique<ColiveDesktopAudioMute>();
   controller_.reset();
   if (bindings_.create_controller)
     controller_ = std::make_unique<ColiveController>(bindings_.controller);
@@ -104,6 +105,8 @@ void ColiveUIPresenter::Uninitialize() {
   colive_window_ = nullptr;
   SetProgramColiveController(nullptr);
   controller_.reset();
+  // A session still linked ends here: its mute goes with it.
+  desktop_audio_.reset();
   SetUIState(kNotInitialized);
   linked_ = attempt_active_ = matching_timed_out_ = punish_notice_given_ = false;
 }
@@ -444,6 +447,8 @@ void ColiveUIPresenter::EndLink() {
   if (!linked_)
     return;
   linked_ = false;
+  if (desktop_audio_)
+    desktop_audio_->End();
   FOR_EACH_OBSERVER(ColiveUIObserver, observers_, OnColiveStreamingStopped());
 }
 
@@ -640,6 +645,8 @@ void ColiveUIPresenter::OnColiveStarted(const std::string& remote_uname, int inv
   punish_notice_given_ = false;
   StopCountDown();
   linked_ = true;
+  if (desktop_audio_)
+    desktop_audio_->Begin();
   FOR_EACH_OBSERVER(ColiveUIObserver, observers_, OnColiveStreamingStarted());
   FOR_EACH_OBSERVER(ColiveUIObserver, observers_, OnMatched(invite_id));
   EnterLinked();

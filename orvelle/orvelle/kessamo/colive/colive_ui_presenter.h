@@ -2,9 +2,10 @@
 // the toolbar reach the co-streaming session. It owns the controller, turns
 // its callbacks into one numbered UI state (the join-mic status 0-29) and
 // observer calls, runs the one-second count-downs the windows show, keeps
-// the crop of the streamer's own picture in the co-streaming scene and holds
-// the motions the co-streaming views play. Views never call the controller.
-// UI thread only.
+// the crop of the streamer's own picture in the co-streaming scene, mutes
+// the desktop sound while a session is linked (the invited side links
+// before its window opens) and holds the motions the co-streaming views
+// play. Views never call the controller. UI thread only.
 #ifndef ORVELLE_ORVELLE_KESSAMO_COLIVE_COLIVE_UI_PRESENTER_H_
 #define ORVELLE_ORVELLE_KESSAMO_COLIVE_COLIVE_UI_PRESENTER_H_
 
@@ -20,6 +21,7 @@
 #include "obs/obs_proxy/ui_proxy/preview/ui_proxy_observer.h"
 #include "orvelle/orvelle/kessamo/animation/orvelle_animation_service_observer.h"
 #include "orvelle/orvelle/kessamo/colive/colive_controller.h"
+#include "orvelle/orvelle/kessamo/colive/colive_desktop_audio_mute.h"
 #include "orvelle/orvelle/kessamo/colive/colive_ui_observer.h"
 #include "ui/gfx/rect_f.h"
 
@@ -238,6 +240,8 @@ class ColiveUIPresenter : public OrvelleAnimationServiceObserver, public obs_pro
 
   int ui_state_ = kNotInitialized;
   std::unique_ptr<ColiveController> controller_;
+  // Held from the link to its end, whether or not a window is open.
+  std::unique_ptr<ColiveDesktopAudioMute> desktop_audio_;
   Bindings bindings_;
   ColiveMainView* colive_window_ = nullptr;
   bool observing_ui_proxy_ = false;

@@ -8,6 +8,7 @@
 
 #include "base/logging.h"
 #include "base/path_service.h"
+#include "orvelle/common/desktop_browser.h"
 #include "orvelle/common/orvelle_paths.h"
 
 namespace orvelle {
@@ -35,7 +36,7 @@ void OpenFolderOf(const base::FilePath& file) {
   GError* error = nullptr;
   if (g_app_info_launch_default_for_uri(FileUri(file.DirName()).c_str(), nullptr, &error))
     return;
-  LOG(WARNING) << "Cannot show " << file.value() << ": " << (error ? error->message : "no handler");
+  ReportDesktopOpenFailed(DesktopOpenKind::kFolder, file.value(), error ? error->message : "no handler");
   if (error)
     g_error_free(error);
 }

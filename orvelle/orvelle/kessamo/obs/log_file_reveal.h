@@ -1,6 +1,8 @@
 // Shows a file selected in the desktop's file manager (its FileManager1
-// D-Bus service), or opens its folder when no file manager answers. Returns
-// at once; the answer is handled on the main loop.
+// D-Bus service), or opens its folder when no file manager answers, or
+// reports the file's path as not shown (DesktopOpenKind::kFolder) when the
+// desktop has no handler for folders either. Returns at once; the answer is
+// handled on the main loop.
 #ifndef ORVELLE_ORVELLE_KESSAMO_OBS_LOG_FILE_REVEAL_H_
 #define ORVELLE_ORVELLE_KESSAMO_OBS_LOG_FILE_REVEAL_H_
 

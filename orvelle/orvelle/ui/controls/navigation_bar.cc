@@ -222,7 +222,9 @@ int NavigationBar::AddTab(const base::string16& group_title, NavigationBarItem* 
     *group_id = group->id();
   if (content_area_->child_count() == 1)
     SelectTab(item);
-  InvalidateLayout();
+  // From the new item's container up: with shared lengths the container
+  // keeps its bounds, and only a pending layout places the new item.
+  group->items()->InvalidateLayout();
   Layout();
   return item->id();
 }

@@ -107,7 +107,9 @@ void LoginPresenterImpl::OnTokenLoginReply(bool ok, int code, int64_t uid, int64
 void LoginPresenterImpl::OnTokenLoginSucceeded(bool auto_login, bool remember) {
   std::shared_ptr<secret::LoginRecord> record;
   secret_core_->GetLoginSession(&record);
-  const secret::LoginRecord stored = record ? *record : secret::LoginRecord();
+  secret::LoginRecord stored = record ? *record : secret::LoginRecord();
+  // The box may have been ticked for this login: it holds for the next start.
+  stored.auto_login = auto_login;
   SaveLoginRecord(stored, remember);
   const bool expires_soon = stored.expires_at - orvelle::NowInSeconds() < kRefreshBeforeExpirySeconds;
   if (expires_soon || stored.cookies.empty() || stored.cookie_urls.empty())

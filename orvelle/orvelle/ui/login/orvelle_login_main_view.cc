@@ -21,6 +21,7 @@
 #include "resources/orvelle_resource_ids.h"
 #include "ui/views/window/hit_test.h"
 #include "ui/gfx/canvas.h"
+#include "ui/views/controls/button/checkbox.h"
 #include "ui/views/controls/button/image_button.h"
 #include "ui/views/controls/textfield/textfield.h"
 #include "ui/views/layout/grid_layout.h"
@@ -236,6 +237,8 @@ void OrvelleLoginMainView::ShowWindowIfHidden() {
   if (form_->visible())
     FocusFirstEmptyField();
   LOG(INFO) << "Login window shown";
+  const gfx::Point box = form_->auto_login_box()->GetBoundsInScreen().CenterPoint();
+  LOG(INFO) << "Login auto-login box at " << box.x() << "," << box.y();
 }
 
 void OrvelleLoginMainView::FocusFirstEmptyField() {

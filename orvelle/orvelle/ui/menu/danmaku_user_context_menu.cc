@@ -1,9 +1,7 @@
 #include "orvelle/orvelle/ui/menu/danmaku_user_context_menu.h"
 
-#include <gio/gio.h>
-
-#include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
+#include "orvelle/common/desktop_browser.h"
 #include "orvelle/common/site_urls.h"
 #include "orvelle/orvelle/command_ids.h"
 #include "orvelle/orvelle/kessamo/tabarea/tabarea_host.h"
@@ -17,18 +15,6 @@
 #include "ui/views/controls/menu/menu_runner.h"
 #include "ui/views/view.h"
 #include "ui/views/widget/widget.h"
-
-namespace {
-
-void OpenInBrowser(const std::string& url) {
-  GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
-    LOG(WARNING) << "Cannot open the page in the browser: " << (error ? error->message : "unknown error");
-    g_clear_error(&error);
-  }
-}
-
-}  // namespace
 
 DanmakuUserContextMenu::DanmakuUserContextMenu(views::View* owner) : owner_(owner) {
   auto* root = new KessamoMenuItemView(this);
@@ -67,7 +53,7 @@ void DanmakuUserContextMenu::ExecuteCommand(int id) {
   switch (id) {
     case IDC_DANMAKU_OPEN_USER_SPACE:
       tabarea::ReportUsageEvent(orvelle::USAGE_EVENT_USER_MENU_SPACE);
-      OpenInBrowser(UserSpaceUrl(user_info_.user_id));
+      orvelle::OpenUrlInBrowser(UserSpaceUrl(user_info_.user_id));
       break;
     case IDC_DANMAKU_USER_MUTE:
       tabarea::ReportUsageEvent(orvelle::USAGE_EVENT_USER_MENU_MUTE);

@@ -4,6 +4,8 @@
 
 #include <gtk/gtk.h>
 #include <limits.h>
+#include <locale.h>
+#include <string.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +13,8 @@
 #include "base/logging.h"
 #include "base/strings/stringprintf.h"
 #include "base/strings/utf_string_conversions.h"
+#include "resources/orvelle_resource_ids.h"
+#include "ui/base/resource/resource_bundle.h"
 #include "ui/views/view.h"
 #include "ui/views/widget/widget.h"
 
@@ -19,17 +23,26 @@ namespace {
 // The longest path the program hands on (the size of the name buffer the
 // dialogs always had).
 constexpr size_t kMaxSelectedPathLength = 266240;
-// Custom colours kept for the life of the process.
-constexpr size_t kCustomColorCount = 16;
+constexpr char kGtkLanguage[] = "zh_CN";
 
 SelectFileDialog::Responder& TestResponder() {
   static SelectFileDialog::Responder responder;
   return responder;
 }
 
-std::vector<SkColor>& CustomColors() {
-  static std::vector<SkColor> colors;
-  return colors;
+// GTK's own texts in its dialogs come from its message catalogue in the
+// language of the environment; the program speaks Chinese on any desktop.
+// gettext passes over the language list only outside the plain C locale,
+// and C.UTF-8 is the one locale every machine has.
+void SpeakTheProgramsLanguage() {
+  static bool done = false;
+  if (done)
+    return;
+  done = true;
+  g_setenv("LANGUAGE", kGtkLanguage, TRUE);
+  const char* messages = setlocale(LC_MESSAGES, nullptr);
+  if (!messages || !strcmp(messages, "C") || !strcmp(messages, "POSIX"))
+    setlocale(LC_MESSAGES, "C.UTF-8");
 }
 
 GtkWindow* OwnerWindow(views::View* owner) {
@@ -77,14 +90,6 @@ SkColor FromGdkRGBA(const GdkRGBA& rgba) {
     return static_cast<unsigned>(std::clamp(value, 0.0, 1.0) * 255.0 + 0.5);
   };
   return SkColorSetARGB(0xFF, channel(rgba.red), channel(rgba.green), channel(rgba.blue));
-}
-
-void RememberCustomColor(SkColor color) {
-  std::vector<SkColor>& colors = CustomColors();
-  colors.erase(std::remove(colors.begin(), colors.end(), color), colors.end());
-  colors.insert(colors.begin(), color);
-  if (colors.size() > kCustomColorCount)
-    colors.resize(kCustomColorCount);
 }
 
 }  // namespace
@@ -229,19 +234,17 @@ bool SelectFileDialog::RunFileDialog(int type) {
 }
 
 int SelectFileDialog::ChooseColor(views::View* owner) {
-  GtkWidget* dialog = gtk_color_chooser_dialog_new(nullptr, OwnerWindow(owner));
+  SpeakTheProgramsLanguage();
+  const std::string title =
+      ui::ResourceBundle::HasSharedInstance()
+          ? base::UTF16ToUTF8(ui::ResourceBundle::GetSharedInstance().GetLocalizedString(IDS_COLOR_DIALOG_TITLE))
+          : std::string();
+  GtkWidget* dialog = gtk_color_chooser_dialog_new(title.c_str(), OwnerWindow(owner));
   GtkColorChooser* chooser = GTK_COLOR_CHOOSER(dialog);
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_color_chooser_set_use_alpha(chooser, FALSE);
-  const std::vector<SkColor>& custom = CustomColors();
-  if (!custom.empty()) {
-    std::vector<GdkRGBA> palette;
-    for (SkColor color : custom)
-      palette.push_back(ToGdkRGBA(color));
-    gtk_color_chooser_add_palette(chooser, GTK_ORIENTATION_HORIZONTAL,
-                                  static_cast<int>(kCustomColorCount / 2),
-                                  static_cast<int>(palette.size()), palette.data());
-  }
+  // The chooser keeps the colours made in it in its own custom row, shared
+  // by every later chooser; a palette added here would replace GTK's.
   GdkRGBA initial = ToGdkRGBA(color_);
   gtk_color_chooser_set_rgba(chooser, &initial);
   int result = 1;
@@ -249,7 +252,6 @@ int SelectFileDialog::ChooseColor(views::View* owner) {
     GdkRGBA chosen;
     gtk_color_chooser_get_rgba(chooser, &chosen);
     color_ = FromGdkRGBA(chosen);
-    RememberCustomColor(color_);
     result = 0;
   }
   gtk_widget_destroy(dialog);

@@ -5,10 +5,15 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "base/file_util.h"
 #include "base/files/scoped_temp_dir.h"
+#include "ui/base/resource/resource_bundle.h"
 #include "ui/views/widget/widget_test_util.h"
 
 namespace {
@@ -148,6 +153,70 @@ TEST_F(SelectFileDialogTest, Colour) {
   Respond(GTK_RESPONSE_CANCEL);
   EXPECT_EQ(1, dialog->ChooseColor(nullptr));
   EXPECT_EQ(0xFFFF0000u, dialog->color());
+}
+
+// Every widget under |widget|, depth first.
+void ForEachWidget(GtkWidget* widget, const std::function<void(GtkWidget*)>& visit) {
+  visit(widget);
+  if (!GTK_IS_CONTAINER(widget))
+    return;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* child = children; child; child = child->next)
+    ForEachWidget(GTK_WIDGET(child->data), visit);
+  g_list_free(children);
+}
+
+struct ChooserLook {
+  std::string title;
+  int swatches = 0;
+  std::vector<std::string> texts;
+};
+
+ChooserLook LookAt(GtkDialog* dialog) {
+  ChooserLook look;
+  look.title = gtk_window_get_title(GTK_WINDOW(dialog)) ? gtk_window_get_title(GTK_WINDOW(dialog)) : "";
+  ForEachWidget(GTK_WIDGET(dialog), [&look](GtkWidget* widget) {
+    if (std::string(G_OBJECT_TYPE_NAME(widget)) == "GtkColorSwatch")
+      ++look.swatches;
+    if (GTK_IS_LABEL(widget))
+      look.texts.push_back(gtk_label_get_label(GTK_LABEL(widget)));
+  });
+  return look;
+}
+
+// The chooser with the program's packs: its title and GTK's own texts in
+// the program's language, and GTK's palette beside the colours made before,
+// in every chooser of the process.
+TEST_F(SelectFileDialogTest, EveryColourChooserKeepsGtksPaletteAndSpeaksChinese) {
+  const char* build_dir = std::getenv("ORVELLE_BUILD_DIR");
+  ASSERT_TRUE(build_dir);
+  ui::ResourceBundle::SetResourcesDirectory(base::FilePath(std::string(build_dir) + "/out"));
+  ASSERT_EQ("zh-CN", ui::ResourceBundle::InitSharedInstanceWithLocale("zh-CN"));
+  std::vector<ChooserLook> looks;
+  const GdkRGBA made[] = {{0.1, 0.7, 0.3, 1}, {0.9, 0.2, 0.6, 1}};
+  for (const GdkRGBA& colour : made) {
+    std::unique_ptr<SelectFileDialog> dialog = SelectFileDialog::Create(nullptr);
+    SelectFileDialog::SetResponderForTesting([&looks, colour](GtkDialog* d) {
+      looks.push_back(LookAt(d));
+      gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(d), &colour);
+      gtk_dialog_response(d, GTK_RESPONSE_OK);
+    });
+    EXPECT_EQ(0, dialog->ChooseColor(nullptr));
+  }
+  ui::ResourceBundle::CleanupSharedInstance();
+  ASSERT_EQ(looks.size(), 2u);
+  for (const ChooserLook& look : looks) {
+    EXPECT_EQ(look.title, "选择颜色");
+    for (const std::string& text : look.texts) {
+      for (const char* english : {"Custom", "_Select", "_Cancel", "Select", "Cancel"})
+        EXPECT_NE(text, english);
+    }
+  }
+  EXPECT_NE(std::find(looks[0].texts.begin(), looks[0].texts.end(), "自定义"), looks[0].texts.end());
+  // GTK's palette has dozens of colours; the second chooser has them all
+  // and the colour made in the first.
+  EXPECT_GT(looks[0].swatches, 30);
+  EXPECT_EQ(looks[1].swatches, looks[0].swatches + 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "base/bind.h"
 #include "base/location.h"
+#include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/common/site_urls.h"
@@ -101,6 +102,8 @@ void ShowUserInfoBubble(views::View* anchor, TitleBarAvatarButton* owner) {
   bubble->set_use_focusless(true);
   views::Widget* widget = views::BubbleDelegateView::CreateBubble(bubble);
   widget->ShowInactive();
+  const gfx::Point relogin = contents->button(kReloginId)->GetBoundsInScreen().CenterPoint();
+  LOG(INFO) << "User info bubble shown; relogin at " << relogin.x() << "," << relogin.y();
 }
 
 std::wstring GetLiveRoomUrl() {

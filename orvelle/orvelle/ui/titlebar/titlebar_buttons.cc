@@ -57,6 +57,22 @@ gfx::Size TitleBarAvatarButton::GetPreferredSize() {
 void TitleBarAvatarButton::Layout() {
   const int d = diameter_ - 2;
   avatar_view_->SetBounds((width() - arrow_width_ - d - kArrowGap) / 2, (height() - d) / 2, d, d);
+  LogPosition();
+}
+
+void TitleBarAvatarButton::OnBoundsChanged(const gfx::Rect& previous_bounds) {
+  views::CustomButton::OnBoundsChanged(previous_bounds);
+  LogPosition();
+}
+
+void TitleBarAvatarButton::LogPosition() {
+  if (!GetWidget())
+    return;
+  const gfx::Point centre = avatar_view_->GetBoundsInScreen().CenterPoint();
+  if (centre == logged_at_)
+    return;
+  logged_at_ = centre;
+  LOG(INFO) << "Title bar avatar at " << centre.x() << "," << centre.y();
 }
 
 void TitleBarAvatarButton::OnPaint(gfx::Canvas* canvas) {

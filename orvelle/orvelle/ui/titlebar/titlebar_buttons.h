@@ -7,6 +7,7 @@
 
 #include "base/notification/notification_observer.h"
 #include "base/notification/notification_registrar.h"
+#include "ui/gfx/point.h"
 #include "ui/views/controls/button/custom_button.h"
 #include "ui/views/controls/button/image_button.h"
 
@@ -53,13 +54,18 @@ class TitleBarAvatarButton : public views::CustomButton, public NotificationObse
   // views::View:
   void OnPaint(gfx::Canvas* canvas) override;
   void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
+  void OnBoundsChanged(const gfx::Rect& previous_bounds) override;
 
   // views::CustomButton:
   void StateChanged() override;
 
  private:
+  void LogPosition();
+
   views::ImageView* avatar_view_ = nullptr;
   int diameter_ = 0;
+  // Where the avatar's centre was last logged, for the desktop tests.
+  gfx::Point logged_at_{-1, -1};
   int arrow_width_ = 0;
   bool bubble_shown_ = false;
   NotificationRegistrar registrar_;

@@ -3,6 +3,7 @@
 include(${PROJECT_SOURCE_DIR}/orvelle/orvelle/shell_readiness.cmake.inc)
 if(ORVELLE_SHELL_READY)
   add_library(orvelle_ui_toolbar STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/toolbar_giftbox_button.cc
     ${CMAKE_CURRENT_LIST_DIR}/toolbar_presenter_impl.cc
     ${CMAKE_CURRENT_LIST_DIR}/toolbar_record_live_button.cc
     ${CMAKE_CURRENT_LIST_DIR}/toolbar_usage_reports.cc

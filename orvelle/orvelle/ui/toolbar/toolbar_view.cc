@@ -17,6 +17,7 @@
 #include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
 #include "orvelle/orvelle/kessamo/obs/obs_proxy_service.h"
 #include "orvelle/orvelle/kessamo/obs/output_controller.h"
+#include "orvelle/orvelle/kessamo/server_broadcast/broadcast_service.h"
 #include "orvelle/orvelle/orvelle_notification_types.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/profile.h"
@@ -26,6 +27,7 @@
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_notify_box.h"
+#include "orvelle/orvelle/ui/toolbar/toolbar_giftbox_button.h"
 #include "orvelle/orvelle/ui/toolbar/toolbar_presenter_impl.h"
 #include "orvelle/orvelle/ui/toolbar/toolbar_record_live_button.h"
 #include "orvelle/orvelle/ui/toolbar/toolbar_usage_reports.h"
@@ -121,16 +123,24 @@ class EntranceGroup : public views::View {
 
 }  // namespace
 
-// The class name the Part's dynamic buttons answer, spelled as stored.
+// The class name the dynamic buttons answer, spelled as stored.
 const char ToolBarView::kDynamicButtonClassName[] = "ToolBarDynamicButtton";
 
 ToolBarView::ToolBarView(std::unique_ptr<ToolBarPresenter> presenter) : presenter_(std::move(presenter)) {
   if (!presenter_)
     presenter_ = std::make_unique<ToolBarPresenterImpl>(this, orvelle::GetSecretCore());
+  if (OrvelleBroadcastService* service = OrvelleBroadcastService::Get()) {
+    service->observer_list().AddObserver(this);
+    hearing_room_ = true;
+  }
 }
 
 ToolBarView::~ToolBarView() {
   StopObserving();
+  if (!hearing_room_)
+    return;
+  if (OrvelleBroadcastService* service = OrvelleBroadcastService::Get())
+    service->observer_list().RemoveObserver(this);
 }
 
 // Layout ------------------------------------------------------------------
@@ -175,8 +185,10 @@ void ToolBarView::InitViews() {
   overlay_toggle_ = CreateFeatureButton(IDS_TOOLBAR_OVERLAY, kTagOverlay);
   settings_button_ = CreateFeatureButton(IDS_TOOLBAR_SETTINGS, kTagSettings);
   SetImages(settings_button_, IDR_TOOLBAR_SETTINGS, IDR_TOOLBAR_SETTINGS_HOVER, IDR_TOOLBAR_SETTINGS_HOVER);
-  giftbox_button_ = CreateFeatureButton(IDS_TOOLBAR_GIFTBOX, kTagGiftbox);
-  SetImages(giftbox_button_, IDR_TOOLBAR_GIFTBOX, IDR_TOOLBAR_GIFTBOX_HOVER, IDR_TOOLBAR_GIFTBOX_HOVER);
+  giftbox_button_ = new ToolBarGiftboxButton(this, GetLocalizedString(IDS_TOOLBAR_GIFTBOX));
+  giftbox_button_->SetStyle(kStyleFunction, false);
+  giftbox_button_->SetFont(kFontPrimary);
+  giftbox_button_->set_tag(kTagGiftbox);
 
   entrance_group_ = new EntranceGroup;
   entrance_group_->SetLayoutManager(new views::BoxLayout(views::BoxLayout::kHorizontal, 0, 0, kFeatureSpacing));
@@ -363,12 +375,12 @@ void ToolBarView::AudioDeviceFound(const std::string& name) {
 // Output states ----------------------------------------------------------------
 
 void ToolBarView::SetRecordState(bool enabled, int text_id) {
-  record_button_->SetEnabled(enabled);
+  record_button_->SetEnabled(enabled && !colive_running_);
   record_button_->SetText(GetLocalizedString(text_id));
 }
 
 void ToolBarView::SetLiveState(bool enabled, int text_id) {
-  live_button_->SetEnabled(enabled);
+  live_button_->SetEnabled(enabled && !colive_running_);
   live_button_->SetText(GetLocalizedString(text_id));
   VLOG(1) << "Live button " << (enabled ? "enabled" : "disabled") << ", showing \""
           << base::UTF16ToUTF8(GetLocalizedString(text_id)) << "\"";
@@ -379,7 +391,7 @@ void ToolBarView::OnRecordingStarting() {
 }
 
 void ToolBarView::OnRecordingStarted() {
-  record_button_->SetEnabled(true);
+  record_button_->SetEnabled(!colive_running_);
   record_button_->StartTimer();
   record_button_->SetText(GetLocalizedString(IDS_TOOLBAR_STOP_RECORDING));
 }
@@ -516,8 +528,7 @@ void ToolBarView::Observe(int type, const NotificationSource& source, const Noti
       break;
     case orvelle::NOTIFICATION_GIFTBOX_SHOWN:
     case orvelle::NOTIFICATION_GIFTBOX_CLOSED:
-      // The gift box button lights up for new gifts once room messages
-      // reach the main window.
+      giftbox_button_->SetGiftboxOpen(type == orvelle::NOTIFICATION_GIFTBOX_SHOWN);
       break;
     default:
       NOTREACHED();
@@ -601,6 +612,23 @@ void ToolBarView::OnInvitationCancelledByRemote(const orvelle::ColiveController:
   ShowColiveNotifyBox(2, info);
 }
 
+void ToolBarView::OnColiveAttemptStarted() {
+  colive_running_ = true;
+  record_button_->SetEnabled(false);
+  live_button_->SetEnabled(false);
+  LOG(INFO) << "Co-streaming started: the record and live buttons are disabled";
+}
+
+void ToolBarView::OnColiveAttemptEnded() {
+  colive_running_ = false;
+  record_button_->SetEnabled(true);
+  const orvelle::OutputController::StreamingState state = Outputs()->streaming_status();
+  live_button_->SetEnabled(state == orvelle::OutputController::StreamingState::Ready ||
+                           state == orvelle::OutputController::StreamingState::Streaming);
+  LOG(INFO) << "Co-streaming ended: the record button is enabled, the live button "
+            << (live_button_->enabled() ? "enabled" : "disabled");
+}
+
 // Entrances -----------------------------------------------------------------------
 
 void ToolBarView::OnColiveEntrance(bool show, bool available) {
@@ -648,7 +676,17 @@ void ToolBarView::OnActivityInfo(bool ok, const secret::LiveStreamingService::Lu
 }
 
 void ToolBarView::OnBattleEntrance(bool show, bool available) {
-  const bool visible = show && available;
+  ShowBattleEntrance(show && available);
+}
+
+void ToolBarView::NewMeleeDanmaku(const MeleeDanmakuData& melee) {
+  if (melee.dt != DT_PK_BATTLE_ENTRANCE || !battle_button_)
+    return;
+  LOG(INFO) << "## MELEE ## BC_ENTRANCE: " << melee.is_open;
+  ShowBattleEntrance(melee.is_open);
+}
+
+void ToolBarView::ShowBattleEntrance(bool visible) {
   if (visible != battle_button_->visible()) {
     battle_button_->SetVisible(visible);
     Relayout();

@@ -16,6 +16,7 @@
 #include "obs/obs_proxy/ui_proxy/preview/ui_proxy_observer.h"
 #include "orvelle/orvelle/kessamo/colive/colive_ui_observer.h"
 #include "orvelle/orvelle/kessamo/obs/obs_status.h"
+#include "orvelle/orvelle/kessamo/server_broadcast/broadcast_service_observer.h"
 #include "orvelle/orvelle/ui/toolbar/toolbar_presenter.h"
 #include "ui/gfx/point.h"
 #include "ui/views/controls/button/button.h"
@@ -23,10 +24,12 @@
 
 class OrvelleImageButton;
 class OrvelleLabelButton;
+class ToolBarGiftboxButton;
 class ToolBarRecordLiveButton;
 
 class ToolBarView : public views::View,
                     public ObsStatusDelegate,
+                    public BroadcastServiceObserver,
                     public ToolBarPresenterView,
                     public views::ButtonListener,
                     public NotificationObserver,
@@ -57,7 +60,7 @@ class ToolBarView : public views::View,
 
   OrvelleLabelButton* overlay_toggle() { return overlay_toggle_; }
   OrvelleLabelButton* settings_button() { return settings_button_; }
-  OrvelleLabelButton* giftbox_button() { return giftbox_button_; }
+  ToolBarGiftboxButton* giftbox_button() { return giftbox_button_; }
   ToolBarRecordLiveButton* record_button() { return record_button_; }
   ToolBarRecordLiveButton* live_button() { return live_button_; }
   OrvelleLabelButton* colive_button() { return colive_button_; }
@@ -90,6 +93,9 @@ class ToolBarView : public views::View,
   void OnStreamingReconnecting() override;
   void OnSkipCloseLiveRoomChanged(bool skip) override;
 
+  // BroadcastServiceObserver: the room switches the battle entrance.
+  void NewMeleeDanmaku(const MeleeDanmakuData& melee) override;
+
   // ToolBarPresenterView:
   void OnColiveEntrance(bool show, bool available) override;
   void OnLuckyGiftInfo(bool ok, const secret::LiveStreamingService::LuckyGiftInfo& info,
@@ -116,6 +122,10 @@ class ToolBarView : public views::View,
   // withdrawal open the toasts.
   void OnInvitationReceived(const orvelle::ColiveController::InviteInfo& info) override;
   void OnInvitationCancelledByRemote(const orvelle::ColiveController::InviteInfo& info) override;
+  // While co-streaming runs, neither recording nor streaming may be started
+  // or stopped from here.
+  void OnColiveAttemptStarted() override;
+  void OnColiveAttemptEnded() override;
 
  private:
   void InitViews();
@@ -139,10 +149,11 @@ class ToolBarView : public views::View,
   // The fixed audio devices of the collection the engine holds.
   void FindAudioDevices();
   void Relayout();
+  void ShowBattleEntrance(bool visible);
 
   OrvelleLabelButton* overlay_toggle_ = nullptr;
   OrvelleLabelButton* settings_button_ = nullptr;
-  OrvelleLabelButton* giftbox_button_ = nullptr;
+  ToolBarGiftboxButton* giftbox_button_ = nullptr;
   views::View* entrance_group_ = nullptr;
   OrvelleLabelButton* colive_button_ = nullptr;
   gfx::Point colive_logged_at_;
@@ -159,6 +170,8 @@ class ToolBarView : public views::View,
   bool desktop_audio_missing_ = true;
   bool microphone_missing_ = true;
   bool start_bubble_pending_ = false;
+  bool colive_running_ = false;
+  bool hearing_room_ = false;
   std::string lucky_gift_url_;
   std::string activity_url_;
   base::string16 last_bubble_text_;

@@ -12,6 +12,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label_button.h"
 #include "orvelle/orvelle/ui/controls/window_test_util.h"
+#include "orvelle/orvelle/ui/toolbar/toolbar_giftbox_button.h"
 #include "orvelle/orvelle/ui/toolbar/toolbar_view.h"
 #include "ui/views/widget/widget.h"
 
@@ -77,7 +78,8 @@ TEST_F(ToolBarWindowTest, FeatureButtonsKeepTheirIconAndTextOffTheFrame) {
   WindowPixels pixels(widget_);
   ASSERT_TRUE(pixels.ok());
   SaveScreenshot(widget_->GetNativeWindow(), "toolbar_feature_buttons");
-  for (OrvelleLabelButton* button : {toolbar_->settings_button(), toolbar_->giftbox_button()}) {
+  OrvelleLabelButton* const buttons[] = {toolbar_->settings_button(), toolbar_->giftbox_button()};
+  for (OrvelleLabelButton* button : buttons) {
     const gfx::Rect box = button->ConvertRectToWidget(button->GetLocalBounds());
     SCOPED_TRACE(base::UTF16ToUTF8(button->GetText()) + " at " + box.ToString());
     ASSERT_GT(box.width(), 20);

@@ -18,6 +18,7 @@
 #include "orvelle/orvelle/orvelle_notifications.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label_button.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/toolbar/toolbar_giftbox_button.h"
 #include "orvelle/orvelle/ui/toolbar/toolbar_record_live_button.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/base/resource/resource_bundle.h"
@@ -215,6 +216,86 @@ TEST_F(ToolBarViewTest, BattleStartGoesOnToThePanelEntryOnlyWhenSignedUp) {
   EXPECT_EQ(presenter_->requests, std::vector<std::string>{"battle_panel"});
   toolbar_->OnBattlePanelEntry(true, 0, "", secret::LiveStreamingService::BattlePanelEntryInfo());
   EXPECT_EQ(commands_, std::vector<int>{IDC_SHOW_MELEE});
+}
+
+}  // namespace
+
+namespace {
+
+// Whether |button| shows the image |id| of the resource bundle in its
+// normal state.
+bool ShowsImage(views::LabelButton* button, int id) {
+  const gfx::ImageSkia* expected = GetImageSkiaNamed(id);
+  const gfx::ImageSkia shown = button->GetImage(views::CustomButton::STATE_NORMAL);
+  return expected && shown.BackedBySameObjectAs(*expected);
+}
+
+DanmakuData Gift(int type, int coin_is_gold) {
+  DanmakuData gift;
+  gift.type = type;
+  gift.coin_is_gold = coin_is_gold;
+  return gift;
+}
+
+TEST_F(ToolBarViewTest, GoldGiftsLightTheGiftBoxButtonUntilTheBoxOpens) {
+  ToolBarGiftboxButton* button = toolbar_->giftbox_button();
+  EXPECT_TRUE(ShowsImage(button, IDR_TOOLBAR_GIFTBOX));
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool lit;
+  } steps[] = {
+      {"a comment", [&] { button->NewDanmaku(Gift(DT_DANMU_MSG, 1)); }, false},
+      {"a silver gift", [&] { button->NewDanmaku(Gift(DT_SEND_GIFT, 0)); }, false},
+      {"a gold gift", [&] { button->NewDanmaku(Gift(DT_SEND_GIFT, 1)); }, true},
+      {"another gold gift", [&] { button->NewDanmaku(Gift(DT_SEND_GIFT, 1)); }, true},
+      {"the box opens", [] { Notify<orvelle::NOTIFICATION_GIFTBOX_SHOWN>(); }, false},
+      {"a gold gift while it is open", [&] { button->NewDanmaku(Gift(DT_SEND_GIFT, 1)); }, false},
+      {"the box closes", [] { Notify<orvelle::NOTIFICATION_GIFTBOX_CLOSED>(); }, false},
+      {"a gold gift after it closed", [&] { button->NewDanmaku(Gift(DT_SEND_GIFT, 1)); }, true},
+      {"closing clears the light too", [] { Notify<orvelle::NOTIFICATION_GIFTBOX_CLOSED>(); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(button->new_gift(), step.lit);
+    EXPECT_TRUE(ShowsImage(button, step.lit ? IDR_TOOLBAR_GIFTBOX_NEW : IDR_TOOLBAR_GIFTBOX));
+  }
+}
+
+TEST_F(ToolBarViewTest, TheRoomSwitchesTheBattleEntrance) {
+  MeleeDanmakuData entrance;
+  entrance.dt = DT_PK_BATTLE_ENTRANCE;
+  const int width = toolbar_->GetPreferredSize().width();
+  for (const bool open : {true, true, false, false, true}) {
+    entrance.is_open = open;
+    toolbar_->NewMeleeDanmaku(entrance);
+    EXPECT_EQ(toolbar_->battle_button()->visible(), open);
+    EXPECT_EQ(toolbar_->GetPreferredSize().width(), width);
+  }
+  MeleeDanmakuData other;
+  other.dt = DT_PK_BATTLE_START;
+  toolbar_->NewMeleeDanmaku(other);
+  EXPECT_TRUE(toolbar_->battle_button()->visible());
+}
+
+// Output events that come while co-streaming runs (the stream restarts
+// into the co-streaming output) leave both main buttons disabled.
+TEST_F(ToolBarViewTest, CoStreamingKeepsRecordAndLiveDisabledUntilItEnds) {
+  const bool yes = true;
+  toolbar_->OnColiveAttemptStarted();
+  EXPECT_FALSE(toolbar_->record_button()->enabled());
+  EXPECT_FALSE(toolbar_->live_button()->enabled());
+  Notify<orvelle::NOTIFICATION_STREAMING_STARTED>(&yes);
+  Notify<orvelle::NOTIFICATION_RECORDING_STARTED>();
+  EXPECT_FALSE(toolbar_->live_button()->enabled());
+  EXPECT_EQ(toolbar_->live_button()->GetText(), GetLocalizedString(IDS_TOOLBAR_STOP_LIVE));
+  EXPECT_FALSE(toolbar_->record_button()->enabled());
+
+  toolbar_->OnColiveAttemptEnded();
+  EXPECT_TRUE(toolbar_->record_button()->enabled());
+  // The controller is ready (no stream runs in this test): live is usable.
+  EXPECT_TRUE(toolbar_->live_button()->enabled());
 }
 
 }  // namespace

@@ -53,3 +53,20 @@ std::vector<base::string16> EnumerateFontFamilies() {
   }
   return families;
 }
+
+base::string16 MatchFontFamily(const base::string16& face) {
+  std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+  if (!pattern)
+    return base::string16();
+  const std::string name = base::UTF16ToUTF8(face);
+  if (!name.empty())
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  std::unique_ptr<FcPattern, PatternDeleter> match(FcFontMatch(nullptr, pattern.get(), &result));
+  FcChar8* family = nullptr;
+  if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch)
+    return base::string16();
+  return base::UTF8ToUTF16(reinterpret_cast<const char*>(family));
+}

@@ -13,3 +13,9 @@
 bool IsListedFontFamily(const std::string& name, const std::string& format);
 
 std::vector<base::string16> EnumerateFontFamilies();
+
+// The installed family that draws |face|: the face itself when it is
+// installed, else what fontconfig puts in its place (a generic name such as
+// "Sans", an empty one or a face this machine lacks). Empty when nothing
+// matches.
+base::string16 MatchFontFamily(const base::string16& face);

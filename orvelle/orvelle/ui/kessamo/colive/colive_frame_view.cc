@@ -7,7 +7,6 @@
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/common/desktop_browser.h"
 #include "orvelle/common/site_urls.h"
-#include "orvelle/orvelle/kessamo/volume/audio_devices_helper.h"
 #include "orvelle/orvelle/orvelle_notifications.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/profile.h"
@@ -39,7 +38,6 @@ namespace {
 using orvelle::ColiveUIPresenter;
 
 constexpr char kInviteGuidePref[] = "kessamo.colive.invite_guide";
-constexpr char kDesktopAudio[] = "Desktop Audio";
 constexpr int kWidth = 960;
 constexpr int kHeight = 540;
 constexpr SkColor kBackground = 0xFF3A3F41;
@@ -184,7 +182,6 @@ void ColiveFrameView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& de
 void ColiveFrameView::Build() {
   using views::GridLayout;
   set_background(views::Background::CreateSolidBackground(kBackground));
-  desktop_audio_ = std::make_unique<AudioDevicesHelper>();
 
   crop_button_ = MakeColiveImageButton(this, kTagCrop, IDR_COLIVE_CROP, IDR_COLIVE_CROP_HOVER, IDS_COLIVE_CROP_TIP);
   peer_sound_button_ = MakeColiveImageButton(this, kTagPeerSound, IDR_COLIVE_SOUND_ON, IDR_COLIVE_SOUND_ON_HOVER, 0);
@@ -470,22 +467,4 @@ void ColiveFrameView::OnCloseColiveWindows() {
   if (auto* client = static_cast<ColiveClientView*>(widget->client_view()))
     client->AllowClose();
   widget->Close();
-}
-
-void ColiveFrameView::OnColiveStreamingStarted() {
-  desktop_audio_->SelectDevice(base::ASCIIToUTF16(kDesktopAudio));
-  if (desktop_audio_->HasDevice()) {
-    desktop_audio_was_unmuted_ = !desktop_audio_->IsMuted();
-    desktop_audio_->SetMuted(true);
-  }
-  LOG(INFO) << "Co-streaming started; desktop audio muted (was " << (desktop_audio_was_unmuted_ ? "on" : "off") << ")";
-  orvelle::Notify<orvelle::NOTIFICATION_COLIVE_WINDOW_SHOWN>();
-}
-
-void ColiveFrameView::OnColiveStreamingStopped() {
-  desktop_audio_->SelectDevice(base::ASCIIToUTF16(kDesktopAudio));
-  if (desktop_audio_->HasDevice())
-    desktop_audio_->SetMuted(!desktop_audio_was_unmuted_);
-  LOG(INFO) << "Co-streaming ended; desktop audio restored";
-  orvelle::Notify<orvelle::NOTIFICATION_COLIVE_WINDOW_CLOSED>();
 }

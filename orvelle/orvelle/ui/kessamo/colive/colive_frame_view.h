@@ -2,7 +2,7 @@
 // floating over it, and a bar below (crop, the peer's sound, records, the
 // invitation switch and settings, two site links). Closing it asks the
 // session to quit; it closes when the presenter says the session is over.
-// It mutes "Desktop Audio" while the link runs. UI thread only.
+// UI thread only.
 #pragma once
 
 #include <memory>
@@ -17,7 +17,6 @@
 #include "orvelle/orvelle/ui/kessamo/colive/colive_message_box.h"
 #include "ui/views/controls/button/button.h"
 
-class AudioDevicesHelper;
 class ColiveOperateView;
 class OrvelleImageButton;
 class OrvelleLabelButton;
@@ -80,8 +79,6 @@ class ColiveFrameView : public OrvelleWidgetDelegate,
   void OnColiveRequestFailed(bool success, int code, const std::string& msg) override;
   void OnColiveNotice() override;
   void OnCloseColiveWindows() override;
-  void OnColiveStreamingStarted() override;
-  void OnColiveStreamingStopped() override;
   // ColiveMessageBoxHandler:
   void OnColiveMessageBoxClosed(int type, intptr_t param, const std::wstring& result) override {}
   // orvelle::ColiveInviteConfigRequests::Delegate:
@@ -107,7 +104,6 @@ class ColiveFrameView : public OrvelleWidgetDelegate,
 
   bool peer_sound_on_ = true;
   bool invite_switch_on_ = false;
-  bool desktop_audio_was_unmuted_ = true;
   bool records_popup_open_ = false;
   bool built_ = false;
   OpenFlags open_flags_;
@@ -121,7 +117,6 @@ class ColiveFrameView : public OrvelleWidgetDelegate,
   views::Button* help_link_ = nullptr;
   ColiveOperateView* operate_view_ = nullptr;
   std::unique_ptr<orvelle::ColiveInviteConfigRequests> invite_requests_;
-  std::unique_ptr<AudioDevicesHelper> desktop_audio_;
   NotificationRegistrar registrar_;
   base::WeakPtrFactory<ColiveFrameView> weak_factory_{this};
 };

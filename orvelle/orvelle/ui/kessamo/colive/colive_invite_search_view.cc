@@ -32,6 +32,19 @@ using views::GridLayout;
 constexpr SkColor kListBackground = 0xFFF7F9FA;
 constexpr SkColor kNameColor = 0xFF8D9AA4;
 constexpr SkColor kLiveColor = 0xFFFB7299;
+
+// A tab's text grows with its count: the tab and the strip are laid out
+// anew so that no tab is cut.
+void SetTabText(KessamoNavigationBarItem* tab, const base::string16& text) {
+  tab->SetText(text);
+  tab->InvalidateLayout();
+  tab->Layout();
+  if (views::View* strip = tab->parent()) {
+    strip->InvalidateLayout();
+    strip->Layout();
+  }
+  tab->SchedulePaint();
+}
 constexpr int kRowWidth = 390;
 constexpr int kRowHeight = 54;
 constexpr int kAvatarSide = 36;
@@ -251,6 +264,8 @@ void ColiveAnchorGroupView::Build() {
   state_label_->SetStateText(kLoading, Text(IDS_COLIVE_ANCHORS_LOADING), false);
   state_label_->SetStateText(kFailed, Text(IDS_COLIVE_ANCHORS_FAILED), false);
   state_label_->SetStateText(kEmpty, Text(IDS_COLIVE_ANCHORS_EMPTY), false);
+  // The list's ground is near-white: the texts take the names' grey.
+  state_label_->SetStateTextColor(kNameColor, false);
   state_label_->SetState(kLoading, false);
   AddChildView(state_label_);
   Refresh();
@@ -273,7 +288,7 @@ void ColiveAnchorGroupView::Clear() {
 void ColiveAnchorGroupView::Reload() {
   Clear();
   if (tab_)
-    tab_->SetText(Text(type_ == kFollowEach ? IDS_COLIVE_FOLLOW_EACH_TAB : IDS_COLIVE_ONCE_PK_TAB));
+    SetTabText(tab_, Text(type_ == kFollowEach ? IDS_COLIVE_FOLLOW_EACH_TAB : IDS_COLIVE_ONCE_PK_TAB));
   if (!requests_)
     return;
   if (type_ == kFollowEach)
@@ -299,7 +314,7 @@ void ColiveAnchorGroupView::OnFollowEachList(bool success, int count,
                         base::UTF8ToWide(info.desc), info.live_status == 1, info.face, info.invitable == 1});
   }
   if (success && count > 0 && tab_)
-    tab_->SetText(CountText(IDS_COLIVE_FOLLOW_EACH_TAB_COUNT, count));
+    SetTabText(tab_, CountText(IDS_COLIVE_FOLLOW_EACH_TAB_COUNT, count));
   Finish(success);
 }
 
@@ -316,7 +331,7 @@ void ColiveAnchorGroupView::OnOncePKAnchors(bool success, int count,
   if (!records_.empty())
     records_.push_back(ColiveAnchorRecord());
   if (success && count > 0 && tab_)
-    tab_->SetText(CountText(IDS_COLIVE_ONCE_PK_TAB_COUNT, count));
+    SetTabText(tab_, CountText(IDS_COLIVE_ONCE_PK_TAB_COUNT, count));
   Finish(success);
 }
 

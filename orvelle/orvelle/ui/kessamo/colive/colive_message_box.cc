@@ -145,9 +145,18 @@ class EscapeBox : public ColiveMessageBox {
       g_escape_box = nullptr;
   }
 
+  // The session the box asks about is over once it exits, or once a
+  // running attempt falls back to idle (cancelled, refused, failed): its
+  // leave button must not end the next one.
   void OnJoinMicStatusChanged(int status) override {
-    if (status == kStateExiting)
+    const bool over = status == ColiveUIPresenter::kIdle || status == ColiveUIPresenter::kInviteRefused ||
+                      status == ColiveUIPresenter::kInviteFailed;
+    if (status == kStateExiting || (over && session_seen_)) {
+      LOG(INFO) << "Co-streaming box 3: the session it asked about ended";
       Close();
+      return;
+    }
+    session_seen_ = session_seen_ || status > ColiveUIPresenter::kIdle;
   }
 
   void ButtonPressed(views::Button* sender, const ui::Event& event) override {
@@ -187,6 +196,7 @@ class EscapeBox : public ColiveMessageBox {
   }
 
   const ColiveMessageParam msg_;
+  bool session_seen_ = false;
 };
 
 }  // namespace

@@ -97,7 +97,60 @@ class CenteredColumn : public views::View {
       y += size.height() + kGap;
     }
   }
+  // A label whose text grows (the timers, the statuses) gets its room.
+  void ChildPreferredSizeChanged(views::View* child) override {
+    Layout();
+    SchedulePaint();
+  }
+};
 
+// The start page: the two choices side by side, each label 6 pixels under
+// its button; the free width goes 35 %, 30 % and 35 % before, between and
+// after them, and the whole is centred vertically.
+class StartPage : public views::View {
+ public:
+  void AddChoice(views::View* button, views::View* label) {
+    AddChildView(button);
+    AddChildView(label);
+  }
+  gfx::Size GetPreferredSize() override { return gfx::Size(UsedWidth(), ChoicesHeight()); }
+  void Layout() override {
+    const int free = std::max(0, width() - UsedWidth());
+    const int top = (height() - ChoicesHeight()) / 2;
+    int x = free * 35 / 100;
+    for (int i = 0; i + 1 < child_count(); i += 2) {
+      const gfx::Size choice = ChoiceSize(i);
+      const gfx::Size button = child_at(i)->GetPreferredSize();
+      const gfx::Size label = child_at(i + 1)->GetPreferredSize();
+      child_at(i)->SetBounds(x + (choice.width() - button.width()) / 2, top, button.width(), button.height());
+      child_at(i + 1)->SetBounds(x + (choice.width() - label.width()) / 2, top + button.height() + kLabelGap,
+                                 label.width(), label.height());
+      x += choice.width() + free * 30 / 100;
+    }
+  }
+  void ChildPreferredSizeChanged(views::View* child) override { Layout(); }
+
+ private:
+  static constexpr int kLabelGap = 6;
+
+  // The button at |index| with its label under it.
+  gfx::Size ChoiceSize(int index) {
+    const gfx::Size button = child_at(index)->GetPreferredSize();
+    const gfx::Size label = child_at(index + 1)->GetPreferredSize();
+    return gfx::Size(std::max(button.width(), label.width()), button.height() + kLabelGap + label.height());
+  }
+  int UsedWidth() {
+    int width = 0;
+    for (int i = 0; i + 1 < child_count(); i += 2)
+      width += ChoiceSize(i).width();
+    return width;
+  }
+  int ChoicesHeight() {
+    int height = 0;
+    for (int i = 0; i + 1 < child_count(); i += 2)
+      height = std::max(height, ChoiceSize(i).height());
+    return height;
+  }
 };
 
 // Empty room of a fixed height in a column.
@@ -902,19 +955,18 @@ ColiveOperateView::ColiveOperateView(views::View* preview) : preview_(preview) {
   auto* idle_label = MakeLabel(base::string16(), kPageText);
   pages_[kPageIdle] = MakeColumn({MakeImage(IDR_COLIVE_IDLE), idle_label});
 
-  auto* start = new views::View;
-  start->SetLayoutManager(new views::BoxLayout(views::BoxLayout::kHorizontal, 0, 0, 48));
-  auto make_choice = [this](int image_id, int tag, int text_id, views::Button** out) {
+  auto* start = new StartPage;
+  auto add_choice = [this, start](int image_id, int tag, int text_id, views::Button** out) {
     auto* button = new OrvelleImageButton(this);
     button->set_tag(tag);
     if (gfx::ImageSkia* image = GetImageSkiaNamed(image_id))
       button->SetImage(views::CustomButton::STATE_NORMAL, image);
     *out = button;
-    return MakeColumn({button, MakeLabel(Text(text_id), kPageText)});
+    start->AddChoice(button, MakeLabel(Text(text_id), kPageText));
   };
-  start->AddChildView(make_choice(IDR_COLIVE_MATCH, kTagMatch, IDS_COLIVE_RANDOM_MATCH, &match_button_));
-  start->AddChildView(make_choice(IDR_COLIVE_INVITE, kTagInvite, IDS_COLIVE_INVITE_HOST, &invite_button_));
-  pages_[kPageStart] = MakeColumn({start});
+  add_choice(IDR_COLIVE_MATCH, kTagMatch, IDS_COLIVE_RANDOM_MATCH, &match_button_);
+  add_choice(IDR_COLIVE_INVITE, kTagInvite, IDS_COLIVE_INVITE_HOST, &invite_button_);
+  pages_[kPageStart] = start;
 
   pages_[kPageWaiting] = MakeColumn({MakeImage(IDR_COLIVE_MATCH), MakeLabel(Text(IDS_COLIVE_WAITING), kPageText)});
 
@@ -971,6 +1023,10 @@ ColiveOperateView::ColiveOperateView(views::View* preview) : preview_(preview) {
 
 ColiveOperateView::~ColiveOperateView() {
   ColiveUIPresenter::GetInstance()->RemoveObserver(this);
+  // The PK view owns its balance card; a holder that never reached a window
+  // would delete it as its own.
+  if (!balance_holder_->parent())
+    balance_holder_->SetContentsView(nullptr, false);
   for (OrvelleFloatingView* holder : {pages_holder_, pk_holder_, balance_holder_, notice_holder_}) {
     if (!holder->parent())
       delete holder;

@@ -150,6 +150,33 @@ TEST_F(ColiveViewsTest, ScoreLabelsAndThePhaseTimerFollowThePresenter) {
   EXPECT_FALSE(bar.timer_highlighted());
 }
 
+// Texts of the operate view's pages keep their room: both choices of the
+// start page whole inside it, and the timers as wide as their text once it
+// grows from "-- : --".
+TEST_F(ColiveViewsTest, ThePagesShowTheirChoicesAndTimersWhole) {
+  ColiveOperateView view(nullptr);
+  view.SetBounds(0, 0, 960, 540);
+  view.Layout();
+  views::View* start = view.button(ColiveOperateView::kTagInvite)->parent();
+  ASSERT_EQ(start, view.button(ColiveOperateView::kTagMatch)->parent());
+  ASSERT_EQ(start->width(), 480);
+  for (int i = 0; i < start->child_count(); ++i)
+    EXPECT_TRUE(start->GetLocalBounds().Contains(start->child_at(i)->bounds())) << i;
+  // The free width is shared 35 : 30 : 35 around the two choices.
+  const gfx::Rect match = view.button(ColiveOperateView::kTagMatch)->bounds();
+  const gfx::Rect invite = view.button(ColiveOperateView::kTagInvite)->bounds();
+  EXPECT_NEAR(match.x() * 30.0 / 35.0, invite.x() - match.right(), 2);
+  EXPECT_NEAR(match.x(), 480 - invite.right(), 2);
+
+  for (int kind : {orvelle::ColiveUIPresenter::kCountDownMatching, orvelle::ColiveUIPresenter::kCountDownInvite}) {
+    view.OnCountDown(kind, 65);
+    auto* timer = const_cast<OrvelleLabel*>(
+        kind == orvelle::ColiveUIPresenter::kCountDownMatching ? view.matching_timer() : view.invite_timer());
+    EXPECT_EQ(timer->text(), base::UTF8ToUTF16("01 : 05"));
+    EXPECT_GE(timer->width(), timer->GetPreferredSize().width()) << kind;
+  }
+}
+
 // The PK view over a 960 x 540 picture, as the window holds it.
 class PkingViewTest : public ColiveViewsTest {
  protected:

@@ -24,7 +24,7 @@ void KessamoNativeEditView::ApplyStyle() {
   using namespace kessamo_styled;
   SetBackgroundColor(kBackgroundColor);
   SetBorderColor(kBorderColor, kActiveBorderColor);
-  SetTextColor(kTextColor);
+  SetTextColor(kInputTextColor);
   SetFont(kFontPrimary);
   SetPlaceholderColor(kPlaceholderColor);
   SetHorizontalInsets(kHorizontalInset, kHorizontalInset);

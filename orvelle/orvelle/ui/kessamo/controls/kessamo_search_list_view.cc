@@ -9,7 +9,7 @@ KessamoSearchListView::KessamoSearchListView(TarkamiSearchListViewDelegate* dele
   using namespace kessamo_styled;
   SetBackgroundColor(kBackgroundColor);
   SetBorderColors(kBorderColor, kActiveBorderColor, kListBorderColor);
-  SetTextColor(kTextColor);
+  SetTextColor(kInputTextColor);
   SetFont(kFontPrimary);
   SetPlaceholderColor(kPlaceholderColor);
   SetHorizontalInsets(kHorizontalInset, kHorizontalInset);

@@ -3,7 +3,9 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "base/files/file_path.h"
@@ -15,6 +17,7 @@
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_textfield_view.h"
 #include "ui/base/resource/resource_bundle.h"
 #include "ui/views/controls/button/image_button.h"
+#include "ui/views/controls/textfield/textfield.h"
 #include "ui/views/widget/widget.h"
 #include "ui/views/widget/widget_observer.h"
 #include "ui/views/widget/widget_test_util.h"
@@ -99,6 +102,57 @@ TEST_F(KessamoStyledControlsInteractiveTest, ComboboxAndSearchListAreOneControlH
   search->edit()->GetHorizontalInsets(&left, &right);
   EXPECT_EQ(12, left);
   EXPECT_EQ(12, right);
+}
+
+// The darkest pixel inside |view|'s bounds in |window|, as 0xRRGGBB.
+uint32_t DarkestPixel(views::Widget* window, views::View* view) {
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window->GetNativeWindow()));
+  const gfx::Rect area = view->GetBoundsInScreen() - window->GetWindowBoundsInScreen().OffsetFromOrigin();
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_window, area.x(), area.y(), area.width(), area.height());
+  if (!pixbuf)
+    return 0xFFFFFF;
+  uint32_t darkest = 0xFFFFFF;
+  int darkest_sum = 3 * 255;
+  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+  const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+  for (int y = 0; y < gdk_pixbuf_get_height(pixbuf); ++y) {
+    for (int x = 0; x < gdk_pixbuf_get_width(pixbuf); ++x) {
+      const guchar* p = pixels + y * stride + x * channels;
+      if (p[0] + p[1] + p[2] < darkest_sum) {
+        darkest_sum = p[0] + p[1] + p[2];
+        darkest = p[0] << 16 | p[1] << 8 | p[2];
+      }
+    }
+  }
+  g_object_unref(pixbuf);
+  return darkest;
+}
+
+// What the streamer typed stands out dark on white in every kind of input
+// field; only the placeholder is light.
+TEST_F(KessamoStyledControlsInteractiveTest, TypedTextIsDarkAndThePlaceholderLight) {
+  views::View* contents = nullptr;
+  views::Widget* widget = ShowHostWindow(gfx::Rect(200, 200, 360, 200), &contents);
+  auto* edit = new KessamoNativeEditView;
+  auto* placeholder = new KessamoNativeEditView;
+  auto* field = new KessamoTextfieldView(nullptr);
+  for (views::View* view : std::initializer_list<views::View*>{edit, placeholder, field})
+    contents->AddChildView(view);
+  edit->SetText(u"直播间 8888");
+  placeholder->SetPlaceholder(u"请输入 8888");
+  field->textfield()->SetText(u"直播间 8888");
+  edit->SetBounds(10, 10, 300, kCtrlHeight);
+  placeholder->SetBounds(10, 60, 300, kCtrlHeight);
+  field->SetBounds(10, 110, 300, kCtrlHeight);
+  contents->Layout();
+  RunFor(300);
+  SaveScreenshot(widget->GetNativeWindow(), "kessamo_input_text_colours");
+  auto brightest_channel = [](uint32_t rgb) { return std::max({rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF}); };
+  EXPECT_LT(brightest_channel(DarkestPixel(widget, edit)), 0x80u) << std::hex << DarkestPixel(widget, edit);
+  EXPECT_LT(brightest_channel(DarkestPixel(widget, field)), 0x80u) << std::hex << DarkestPixel(widget, field);
+  EXPECT_GT(brightest_channel(DarkestPixel(widget, placeholder)), 0xC0u)
+      << std::hex << DarkestPixel(widget, placeholder);
 }
 
 }  // namespace

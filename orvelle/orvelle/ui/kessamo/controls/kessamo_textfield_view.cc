@@ -24,7 +24,7 @@ void KessamoTextfieldView::ViewHierarchyChanged(const ViewHierarchyChangedDetail
     SetBorderColors(kBorderColor, kActiveBorderColor);
     SetFont(kFontPrimary);
     SetHorizontalInsets(kHorizontalInset, kHorizontalInset);
-    SetTextColor(kTextColor);
+    SetTextColor(kInputTextColor);
     SetPlaceholderColor(kPlaceholderColor);
   }
   OrvelleTextfieldView::ViewHierarchyChanged(details);

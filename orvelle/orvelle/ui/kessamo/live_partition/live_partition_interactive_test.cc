@@ -159,6 +159,27 @@ TEST_F(LivePartitionTest, PagesOfSixteen) {
   EXPECT_TRUE(sixteen->buttons()[0]->selected());
 }
 
+// The site has six categories; every tab lies inside the strip, where the
+// pointer reaches it.
+TEST_F(LivePartitionTest, EveryCategorysTabFitsTheStripAndTakesAClick) {
+  LivePartitionView* view = Open();
+  SendAreas(MakeAreas({3, 3, 3, 3, 3, 3}));
+  ASSERT_EQ(view->panes().size(), 6u);
+  const gfx::Rect strip = view->tabs()->GetBoundsInScreen();
+  SaveScreenshot(view->GetWidget()->GetNativeWindow(), "live_partition_six_tabs");
+  for (const auto& [item, pane] : view->panes()) {
+    const gfx::Rect tab = item->GetBoundsInScreen();
+    SCOPED_TRACE(tab.ToString() + " in " + strip.ToString());
+    EXPECT_TRUE(strip.Contains(tab));
+    EXPECT_GE(tab.width(), item->GetPreferredSize().width() / 2);
+    const gfx::Point centre = tab.CenterPoint();
+    ASSERT_TRUE(XdoTool("mousemove --sync " + std::to_string(centre.x()) + " " + std::to_string(centre.y()) +
+                        " click 1"));
+    EXPECT_TRUE(RunUntil([&] { return view->tabs()->GetSelectedTabId() == item->id(); }));
+    EXPECT_TRUE(RunUntil([&] { return pane->visible(); }));
+  }
+}
+
 TEST_F(LivePartitionTest, SearchSelectsTheCategoryAndPageOfTheResult) {
   LivePartitionView* view = Open();
   SendAreas(MakeAreas({3, 3, 20}));

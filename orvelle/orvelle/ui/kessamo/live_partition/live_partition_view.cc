@@ -146,7 +146,9 @@ void LivePartitionView::Build() {
   auto* centre = new CentreView;
   tab_container_ = new views::View;
   tab_container_->SetLayoutManager(new views::FillLayout);
-  tabs_ = new NavigationBar(this, NavigationBar::kStripTop, false);
+  // The categories share the strip's width: the site has more of them than
+  // fit side by side at their natural widths.
+  tabs_ = new NavigationBar(this, NavigationBar::kStripTop, true);
   tab_container_->AddChildView(tabs_);
   tab_container_->SetVisible(false);
   centre->AddChildView(tab_container_);

@@ -18,6 +18,12 @@
 #include "orvelle/orvelle/ui/kessamo/melee/melee_golden.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_panel_window.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_record_list_view.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_reward_carousel_view.h"
+#include "orvelle/orvelle/ui/kessamo/controls/image_download.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_image_view.h"
+#include "orvelle/orvelle/ui/controls/orvelle_image_button.h"
+#include "ui/gfx/canvas.h"
+#include "ui/views/controls/image_view.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_settlement_window.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_text_image_button.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_task_list_view.h"
@@ -37,11 +43,24 @@ json Task(const std::string& title, const std::string& desc, int kind, int finis
           {"target", target}};
 }
 
+// The pictures of the views (avatars, icons) come through the test's core.
+secret::SecretCore* g_picture_core = nullptr;
+secret::DanmakuQinaService* PictureService() {
+  return g_picture_core ? g_picture_core->danmaku_qina_service() : nullptr;
+}
+
 class MeleePanelWindowTest : public orvelle_test::SignedInSiteTest<ProgramWindowTest> {
  protected:
   void SetUp() override {
     SignedInSiteTest::SetUp();
     site_->Admin("POST", "/admin/battle/reset");
+    g_picture_core = core_.get();
+    SetImageDownloadServiceGetter(&PictureService);
+  }
+  void TearDown() override {
+    SetImageDownloadServiceGetter(nullptr);
+    g_picture_core = nullptr;
+    SignedInSiteTest::TearDown();
   }
 
   void Seed(const std::string& what, const json& body) {
@@ -249,15 +268,65 @@ TEST_F(MeleePanelWindowTest, ContributorsRankWithMedalsAndPageUntilTheSiteHasNoM
   MeleeSettlement settlement;
   settlement.result = 1;
   settlement.gain_name = "战力";
+  settlement.headline = "恭喜获胜";
+  settlement.face_url = site_->base_url() + "/static/avatar/1.jpg";
+  settlement.rank_name = "黄金";
+  settlement.star = 2;
+  settlement.bonus_score = 5;
+  settlement.task_score = 8;
+  const std::string icon = site_->base_url() + "/static/files/battle_opponent.png";
   for (int i = 0; i < 5; ++i)
-    settlement.rewards.push_back({"7天", "奖励" + std::to_string(i + 1), ""});
+    settlement.rewards.push_back({"7天", "奖励" + std::to_string(i + 1), icon});
   settlement.lottery_open = 1;
   MeleeSettlementView* view = OpenSettlement(settlement, pk);
   MeleeAssistRankView* ranks = view->assist_rank();
   ASSERT_TRUE(RunUntil([&] { return ranks->entries().size() == 10u; }, 15000));
   RunFor(100);
   EXPECT_EQ(view->GetPreferredSize(), gfx::Size(613, 510));
-  EXPECT_EQ(view->page_count(), 3) << "five rewards, two a page";
+  // The rewards: their icons come from the site, two a page; the last of
+  // three pages holds the fifth alone and no next button.
+  MeleeRewardCarouselView* rewards = view->rewards();
+  ASSERT_NE(rewards, nullptr);
+  EXPECT_EQ(rewards->page_count(), 3) << "five rewards, two a page";
+  auto icon_shown = [](KessamoImageView* view) {
+    gfx::Canvas canvas(view->size(), 1.0f, false);
+    canvas.Translate(-view->bounds().OffsetFromOrigin());
+    view->Paint(&canvas);
+    const SkBitmap painted = canvas.ExtractImageRep().sk_bitmap();
+    return SkColorGetA(painted.getColor(painted.width() / 2, painted.height() / 2)) > 0;
+  };
+  ASSERT_TRUE(RunUntil([&] { return icon_shown(rewards->item(1)->icon()); }, 15000))
+      << "no reward icon in " << rewards->item(1)->icon()->bounds().ToString() << " " << icon;
+  EXPECT_EQ(rewards->item(0)->icon()->size(), gfx::Size(48, 48));
+  EXPECT_FALSE(rewards->previous_button()->visible());
+  // The breakdown: the avatar row with the headline, the rank row, then the
+  // points, more of them than the box shows at once: it scrolls.
+  MeleeScoreDetailView* detail = view->score_detail();
+  ASSERT_NE(detail->avatar(), nullptr);
+  EXPECT_EQ(detail->headline()->text(), u"恭喜获胜");
+  EXPECT_EQ(detail->rank_text()->text(), u"黄金 x 2");
+  EXPECT_LT(detail->avatar()->bounds().bottom(), detail->rank_icon()->y());
+  EXPECT_LT(detail->rank_caption()->bounds().bottom(), detail->rows()[0].first->y());
+  EXPECT_LT(detail->rows()[0].first->bounds().bottom(), detail->divider()->y());
+  EXPECT_LT(detail->divider()->bounds().bottom(), detail->rows()[1].first->y());
+  ScrollViewWithFloatingScrollbar* scroll = detail->GetScrollView();
+  ASSERT_GT(detail->height(), scroll->GetContentsBounds().height()) << "the breakdown fits: nothing to scroll";
+  RunFor(300);
+  EXPECT_EQ(CompareWithGolden(PaintView(view), "settlement_rewards"), "");
+  scroll->SetScrollBarOffset(true, detail->height(), ScrollViewWithFloatingScrollbar::kReasonThumbDrag);
+  RunFor(100);
+  EXPECT_GT(scroll->GetScrollOffset().y(), 0);
+  gfx::Point last = detail->rows().back().first->bounds().CenterPoint();
+  views::View::ConvertPointToTarget(detail, scroll, &last);
+  EXPECT_TRUE(scroll->GetContentsBounds().Contains(last)) << "the last row scrolled into the box";
+  for (int press = 0; press < 2; ++press)
+    rewards->ButtonPressed(rewards->next_button(), ui::MouseEvent(ui::ET_MOUSE_RELEASED, {}, {}, 0));
+  EXPECT_EQ(rewards->page(), 2);
+  EXPECT_TRUE(rewards->item(0)->visible());
+  EXPECT_EQ(rewards->item(0)->name()->text(), u"奖励5");
+  EXPECT_FALSE(rewards->item(1)->visible());
+  EXPECT_FALSE(rewards->next_button()->visible());
+  EXPECT_TRUE(rewards->previous_button()->visible());
   EXPECT_EQ(view->lottery_button(), nullptr) << "no lottery without its page";
   EXPECT_TRUE(view->thanks_hint()->visible());
   std::vector<GridItemView*> rows = ranks->grid()->GetShownViews();
@@ -266,7 +335,6 @@ TEST_F(MeleePanelWindowTest, ContributorsRankWithMedalsAndPageUntilTheSiteHasNoM
   EXPECT_EQ(static_cast<MeleeAssistRankItemView*>(rows[2])->medal_image(), IDR_MELEE_MEDAL_BRONZE);
   EXPECT_EQ(static_cast<MeleeAssistRankItemView*>(rows[3])->rank()->text(), u"4");
   EXPECT_EQ(static_cast<MeleeAssistRankItemView*>(rows[0])->score()->text(), u"120");
-  EXPECT_EQ(CompareWithGolden(PaintView(view), "settlement_rewards"), "");
   SaveScreenshot(view->GetWidget()->GetNativeWindow(), "melee_settlement_contributors");
 
   ScrollToEnd(ranks);

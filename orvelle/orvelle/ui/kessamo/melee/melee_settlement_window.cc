@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/logging.h"
-#include "base/strings/stringprintf.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/command_ids.h"
 #include "orvelle/orvelle/command_params.h"
@@ -16,6 +15,7 @@
 #include "orvelle/orvelle/ui/kessamo/melee/melee_assist_rank_view.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_list_view.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_panel_texts.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_reward_carousel_view.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_text_image_button.h"
 #include "resources/orvelle_resource_ids.h"
 #include "secret/public/secret_core.h"
@@ -33,23 +33,16 @@ constexpr int kRewardBox = 90;
 constexpr int kButtonWidth = 124;
 constexpr int kButtonHeight = 42;
 constexpr int kSide = 24;
-constexpr int kRewardsPerPage = 2;
+constexpr int kScrollBar = 3;
 constexpr SkColor kBody = 0xFF474598;
 constexpr SkColor kOutline = 0xFF8E8AFF;
 constexpr SkColor kBoxFill = 0x356460E4;
 constexpr SkColor kBoxOutline = 0x1CFFFFFF;
 constexpr SkColor kTitle = 0xFF9BE7EE;
-constexpr SkColor kSecondary = 0xFFECD6FF;
-constexpr SkColor kDotCurrent = 0xFFB8B6FF;
-constexpr SkColor kDot = 0xFF8E8AFF;
 constexpr SkColor kHint = 0x80ECD6FF;
 constexpr int kBoxGap = 10;
 
 MeleeSettlementView* g_settlement = nullptr;
-
-base::string16 Number(int value) {
-  return base::UTF8ToUTF16(std::to_string(value));
-}
 
 int BadgeImage(int result) {
   switch (result) {
@@ -68,26 +61,6 @@ int BadgeImage(int result) {
 
 }  // namespace
 
-std::vector<std::pair<base::string16, base::string16>> MeleeBreakdownRows(const MeleeSettlement& s) {
-  const base::string16 gain = base::UTF8ToUTF16(s.gain_name);
-  std::vector<std::pair<base::string16, base::string16>> rows;
-  rows.push_back({u"本场大乱斗总积分", Number(s.total_score)});
-  rows.push_back({s.result == -1 ? u"失败获得积分" : s.result == 0 ? u"平局获得积分" : u"胜利获得积分",
-                  Number(s.result_score)});
-  rows.push_back({u"本场获得" + gain, Number(s.gain_score)});
-  if (s.bonus_score > 0)
-    rows.push_back({gain + u"积分加成", Number(s.bonus_score)});
-  rows.push_back({u"今日大乱斗次数",
-                  s.today_match_limit < 1
-                      ? Number(s.today_match_count)
-                      : base::UTF8ToUTF16(base::StringPrintf("%d/%d", s.today_match_count, s.today_match_limit))});
-  rows.push_back({u"今日连胜", Number(s.today_win_streak)});
-  rows.push_back({u"今日绝杀获胜次数", Number(s.today_kill_win_count)});
-  if (s.task_score > 0)
-    rows.push_back({u"完成任务获得积分", Number(s.task_score)});
-  return rows;
-}
-
 MeleeSettlementView::MeleeSettlementView(const MeleeSettlement& settlement, int pk_id, secret::SecretCore* core)
     : settlement_(settlement), pk_id_(pk_id), core_(core) {
   g_settlement = this;
@@ -101,14 +74,6 @@ MeleeSettlementView::~MeleeSettlementView() {
 // static
 MeleeSettlementView* MeleeSettlementView::current() {
   return g_settlement;
-}
-
-int MeleeSettlementView::page_count() const {
-  return (static_cast<int>(settlement_.rewards.size()) + kRewardsPerPage - 1) / kRewardsPerPage;
-}
-
-views::View* MeleeSettlementView::next_button() {
-  return next_button_;
 }
 
 bool MeleeSettlementView::lottery_offered() const {
@@ -133,25 +98,14 @@ void MeleeSettlementView::Init() {
   };
   close_button_ = image_button(IDR_TITLEBAR_CLOSE, IDR_TITLEBAR_CLOSE_HOVER, kTagClose);
   if (has_rewards()) {
-    previous_button_ = image_button(IDR_MELEE_PAGE_PREVIOUS, IDR_MELEE_PAGE_PREVIOUS, kTagPrevious);
-    next_button_ = image_button(IDR_MELEE_PAGE_NEXT, IDR_MELEE_PAGE_NEXT, kTagNext);
-    for (int i = 0; i < kRewardsPerPage; ++i) {
-      reward_names_.push_back(MakeMeleeLabel(base::string16(), kFontPx12, 0xFFFFFFFF));
-      reward_descs_.push_back(MakeMeleeLabel(base::string16(), kFontPx11, kSecondary));
-      AddChildView(reward_names_.back());
-      AddChildView(reward_descs_.back());
-    }
+    rewards_ = new MeleeRewardCarouselView(settlement_.rewards);
+    AddChildView(rewards_);
   }
   info_title_ = MakeMeleeLabel(u"本场大乱斗信息", kFontPx12Bold, kTitle);
   AddChildView(info_title_);
-  for (const auto& [caption, value] : MeleeBreakdownRows(settlement_)) {
-    breakdown_.push_back(MakeMeleeLabel(caption, kFontPx12, kSecondary));
-    breakdown_.back()->SetHorizontalAlignment(views::Label::ALIGN_LEFT);
-    breakdown_.push_back(MakeMeleeLabel(value, kFontPx12, kSecondary));
-    breakdown_.back()->SetHorizontalAlignment(views::Label::ALIGN_RIGHT);
-    AddChildView(breakdown_[breakdown_.size() - 2]);
-    AddChildView(breakdown_.back());
-  }
+  score_detail_ = new MeleeScoreDetailView(settlement_);
+  score_detail_->GetScrollView()->SetVerticalScrollBar(new MeleeScrollBar(kScrollBar));
+  AddChildView(score_detail_->GetScrollView());
   fans_title_ = MakeMeleeLabel(u"本场" + base::UTF8ToUTF16(settlement_.gain_name) + u"排名", kFontPx12Bold, kTitle);
   AddChildView(fans_title_);
   thanks_hint_ = MakeMeleeLabel(u"记得感谢为你应援的粉丝们哦~", kFontPx11, kHint);
@@ -174,27 +128,6 @@ void MeleeSettlementView::Init() {
     if (button)
       button->set_fixed_size(gfx::Size(GetLengthByDPIScale(kButtonWidth), GetLengthByDPIScale(kButtonHeight)));
   }
-  ShowPage(0);
-}
-
-void MeleeSettlementView::ShowPage(int page) {
-  page_ = page;
-  if (!has_rewards())
-    return;
-  for (size_t i = 0; i < reward_names_.size(); ++i) {
-    const size_t index = static_cast<size_t>(page) * kRewardsPerPage + i;
-    const bool shown = index < settlement_.rewards.size();
-    reward_names_[i]->SetVisible(shown);
-    reward_descs_[i]->SetVisible(shown);
-    if (shown) {
-      reward_names_[i]->SetText(base::UTF8ToUTF16(settlement_.rewards[index].reward_name));
-      reward_descs_[i]->SetText(base::UTF8ToUTF16(settlement_.rewards[index].reward_desc));
-    }
-  }
-  previous_button_->SetVisible(page > 0);
-  next_button_->SetVisible(page + 1 < page_count());
-  Layout();
-  SchedulePaint();
 }
 
 void MeleeSettlementView::ButtonPressed(views::Button* sender, const ui::Event& event) {
@@ -216,14 +149,6 @@ void MeleeSettlementView::ButtonPressed(views::Button* sender, const ui::Event& 
       orvelle::ExecuteApplicationCommand(IDC_SHOW_WEB_DIALOG, &params);
       break;
     }
-    case kTagPrevious:
-      if (page_ > 0)
-        ShowPage(page_ - 1);
-      break;
-    case kTagNext:
-      if (page_ + 1 < page_count())
-        ShowPage(page_ + 1);
-      break;
   }
 }
 
@@ -255,19 +180,9 @@ void MeleeSettlementView::Layout() {
   const gfx::Size close = close_button_->GetPreferredSize();
   close_button_->SetBounds(width() - 12 - close.width(), kTopBand + 8, close.width(), close.height());
   int y = kTopBand + 20;
-  if (has_rewards()) {
+  if (rewards_) {
     reward_box_ = gfx::Rect(kSide, y, width() - 2 * kSide, kRewardBox);
-    const int item_w = (reward_box_.width() - 120) / kRewardsPerPage;
-    for (size_t i = 0; i < reward_names_.size(); ++i) {
-      const int x = reward_box_.x() + 60 + static_cast<int>(i) * item_w;
-      reward_names_[i]->SetBounds(x, y + 24, item_w, 20);
-      reward_descs_[i]->SetBounds(x, y + 48, item_w, 18);
-    }
-    const gfx::Size arrow = previous_button_->GetPreferredSize();
-    previous_button_->SetBounds(reward_box_.x() + 20, y + (kRewardBox - arrow.height()) / 2, arrow.width(),
-                                arrow.height());
-    next_button_->SetBounds(reward_box_.right() - 20 - arrow.width(), y + (kRewardBox - arrow.height()) / 2,
-                            arrow.width(), arrow.height());
+    rewards_->SetBoundsRect(reward_box_);
     y += kRewardBox + 10;
   } else {
     reward_box_ = gfx::Rect();
@@ -277,13 +192,12 @@ void MeleeSettlementView::Layout() {
   const int box_w = (width() - 2 * kSide - kBoxGap) / 2;
   info_box_ = gfx::Rect(kSide, y, box_w, button_top - 25 - y);
   fans_box_ = gfx::Rect(info_box_.right() + kBoxGap, y, box_w, info_box_.height());
-  info_title_->SetBounds(info_box_.x() + 16, y + 10, info_title_->GetPreferredSize().width(), 18);
-  int row_y = y + 38;
-  for (size_t i = 0; i + 1 < breakdown_.size(); i += 2) {
-    breakdown_[i]->SetBounds(info_box_.x() + 16, row_y, info_box_.width() / 2, 18);
-    breakdown_[i + 1]->SetBounds(info_box_.right() - 20 - info_box_.width() / 3, row_y, info_box_.width() / 3, 18);
-    row_y += 26;
-  }
+  const int title_h = info_title_->GetPreferredSize().height();
+  info_title_->SetBounds(info_box_.x() + 16, y + 10, info_title_->GetPreferredSize().width(), title_h);
+  const int detail_top = info_title_->bounds().bottom() + 10;
+  score_detail_->GetScrollView()->SetBounds(info_box_.x(), detail_top, info_box_.width(),
+                                            std::max(0, info_box_.bottom() - 10 - detail_top));
+  score_detail_->GetScrollView()->Layout();
   const gfx::Size fans_title = fans_title_->GetPreferredSize();
   fans_title_->SetBounds(fans_box_.x() + 16, y + 10, fans_title.width(), 18);
   const int hint_x = fans_title_->bounds().right() + 4;
@@ -304,15 +218,6 @@ void MeleeSettlementView::OnPaint(gfx::Canvas* canvas) {
   canvas->DrawRect(gfx::Rect(body.x(), body.y(), body.width() - 1, body.height() - 1), kOutline);
   for (const gfx::Rect& box : {reward_box_, info_box_, fans_box_})
     PaintMeleeBox(canvas, box, kBoxFill, kBoxOutline);
-  if (page_count() >= 2) {
-    const int start = (width() - 8 * page_count() + 4) / 2;
-    for (int page = 0; page < page_count(); ++page) {
-      SkPaint dot;
-      dot.setAntiAlias(true);
-      dot.setColor(page == page_ ? kDotCurrent : kDot);
-      canvas->DrawCircle(gfx::Point(start + page * 8 + 2, reward_box_.bottom() - 8), 2, dot);
-    }
-  }
   if (const int badge = BadgeImage(settlement_.result)) {
     if (const gfx::ImageSkia* image = GetImageSkiaNamed(badge))
       canvas->DrawImageInt(*image, (width() - image->width()) / 2, 0);

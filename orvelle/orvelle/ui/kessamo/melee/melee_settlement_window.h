@@ -8,10 +8,12 @@
 #include "base/strings/string16.h"
 #include "orvelle/orvelle/ui/controls/orvelle_frame_view.h"
 #include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_score_detail_view.h"
 #include "secret/public/live_streaming_service.h"
 #include "ui/views/controls/button/button.h"
 
 class MeleeAssistRankView;
+class MeleeRewardCarouselView;
 class MeleeTextImageButton;
 class OrvelleImageButton;
 
@@ -22,12 +24,6 @@ class SecretCore;
 namespace views {
 class Label;
 }
-
-using MeleeSettlement = secret::LiveStreamingService::BattleSettlementInfo;
-
-// The score breakdown of a settlement: caption and value of each row, the
-// bonus and task rows only when they count.
-std::vector<std::pair<base::string16, base::string16>> MeleeBreakdownRows(const MeleeSettlement& settlement);
 
 // The result of a settled battle: the badge, the rewards in pages of two,
 // the breakdown of the points, and "知道了" (with "去抽奖" when a lottery is
@@ -41,15 +37,13 @@ class MeleeSettlementView : public OrvelleWidgetDelegate, public FrameHitTestDel
 
   static MeleeSettlementView* current();
 
-  int page() const { return page_; }
-  int page_count() const;
   bool has_rewards() const { return !settlement_.rewards.empty(); }
+  // Null without rewards.
+  MeleeRewardCarouselView* rewards() { return rewards_; }
+  MeleeScoreDetailView* score_detail() { return score_detail_; }
   MeleeTextImageButton* lottery_button() { return lottery_button_; }
-  views::View* next_button();
-  const std::vector<views::Label*>& reward_names() const { return reward_names_; }
   MeleeAssistRankView* assist_rank() { return assist_rank_; }
   views::Label* thanks_hint() { return thanks_hint_; }
-  void ShowPage(int page);
 
   // views::WidgetDelegate:
   ui::ModalType GetModalType() const override;
@@ -67,7 +61,7 @@ class MeleeSettlementView : public OrvelleWidgetDelegate, public FrameHitTestDel
   void OnPaint(gfx::Canvas* canvas) override;
 
  private:
-  enum Tag { kTagClose = 0, kTagDone = 1, kTagDoneWithLottery = 2, kTagLottery = 3, kTagPrevious = 4, kTagNext = 5 };
+  enum Tag { kTagClose = 0, kTagDone = 1, kTagDoneWithLottery = 2, kTagLottery = 3 };
 
   // views::ButtonListener:
   void ButtonPressed(views::Button* sender, const ui::Event& event) override;
@@ -78,13 +72,9 @@ class MeleeSettlementView : public OrvelleWidgetDelegate, public FrameHitTestDel
   const MeleeSettlement settlement_;
   const int pk_id_;
   secret::SecretCore* core_;
-  int page_ = 0;
   OrvelleImageButton* close_button_ = nullptr;
-  OrvelleImageButton* previous_button_ = nullptr;
-  OrvelleImageButton* next_button_ = nullptr;
-  std::vector<views::Label*> reward_names_;
-  std::vector<views::Label*> reward_descs_;
-  std::vector<views::Label*> breakdown_;
+  MeleeRewardCarouselView* rewards_ = nullptr;
+  MeleeScoreDetailView* score_detail_ = nullptr;
   views::Label* info_title_ = nullptr;
   views::Label* fans_title_ = nullptr;
   views::Label* thanks_hint_ = nullptr;

@@ -226,7 +226,9 @@ base::string16 AlbumPropertyView::GetCaptionText() {
 }
 
 void AlbumPropertyView::AddFileRow(const base::string16& path) {
-  file_list_->AppendItem(new AlbumFileItemView(file_list_, path), false);
+  // The list lays its rows out itself: the window's layout leaves the list
+  // alone while the scroll view keeps its size.
+  file_list_->AppendItem(new AlbumFileItemView(file_list_, path), true);
 }
 
 void AlbumPropertyView::AddChosenPaths(int dialog_type) {
@@ -242,8 +244,6 @@ void AlbumPropertyView::AddChosenPaths(int dialog_type) {
     AddFileRow(text);
     presenter_->AddFile(text);
   }
-  InvalidateLayout();
-  Layout();
 }
 
 void AlbumPropertyView::ButtonPressed(views::Button* sender, const ui::Event& event) {

@@ -84,6 +84,14 @@ TEST_F(AlbumPropertyViewTest, AddedPicturesAndCancelLeaveTheSourcesList) {
   Click(view->add_folder_button());
   ASSERT_EQ(view->file_list()->GetItemCount(), 3) << "the same path twice is listed twice";
   EXPECT_EQ(static_cast<AlbumFileItemView*>(view->file_list()->GetItemAt(2))->path(), u"/tmp");
+  // The added rows show at once, each in its slot below the one before.
+  for (int i = 0; i < 3; ++i) {
+    gfx::Rect slot;
+    ASSERT_TRUE(view->file_list()->GetItemBoundsAt(i, &slot));
+    EXPECT_EQ(view->file_list()->GetItemAt(i)->bounds(), slot) << "row " << i;
+    EXPECT_GT(slot.height(), 0) << "row " << i;
+  }
+  EXPECT_GE(view->file_list()->height(), 3 * view->file_list()->GetItemAt(0)->height());
   PressCancel();
   ASSERT_TRUE(RunUntil([this] { return !WindowOpen(); }));
   EXPECT_EQ(Files(), std::vector<base::string16>{u"/tmp/1.png"});

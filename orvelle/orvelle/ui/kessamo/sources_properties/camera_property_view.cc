@@ -1,9 +1,14 @@
 #include "orvelle/orvelle/ui/kessamo/sources_properties/camera_property_view.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "base/logging.h"
 
 #include "orvelle/orvelle/ui/controls/kessamo_navigation_bar_item.h"
+#include "orvelle/orvelle/ui/controls/label_styles.h"
 #include "orvelle/orvelle/ui/controls/navigation_bar.h"
+#include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/scroll_view_with_floating_scrollbar.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_combobox.h"
@@ -72,12 +77,28 @@ void CameraPropertyView::InitViews() {
   layout->StartRow(0, 1);
   layout->SkipColumns(1);
   layout->AddView(new KessamoLabel(GetLocalizedString(IDS_CAMERA_ADD_HINT_3)));
+  no_camera_label_ = new OrvelleLabel(GetLocalizedString(IDS_CAMERA_NONE_FOUND));
+  ApplyLabelStyleNormalDark(no_camera_label_);
+  no_camera_label_->SetHorizontalAlignment(views::Label::ALIGN_LEFT);
+  no_camera_label_->SetMultiLine(true);
+  no_camera_label_->SetAllowCharacterBreak(true);
+  no_camera_label_->SetVisible(false);
+  layout->AddPaddingRow(0, 12);
+  layout->StartRow(0, 0);
+  layout->SkipColumns(1);
+  layout->AddView(no_camera_label_);
 }
 
 void CameraPropertyView::InitData() {
   name_edit_->SetText(presenter_->GetSourceName());
-  property_form::FillCombobox(device_box_,
-                              presenter_->GetVideoDevices(GetLocalizedString(IDS_CAMERA_PROPERTY_DEFAULT_DEVICE)));
+  const std::vector<StringListItem> devices =
+      presenter_->GetVideoDevices(GetLocalizedString(IDS_CAMERA_PROPERTY_DEFAULT_DEVICE));
+  property_form::FillCombobox(device_box_, devices);
+  // The item can be kept for a camera plugged in later, but it shows
+  // nothing until then: the streamer is told so before choosing.
+  no_camera_label_->SetVisible(devices.empty());
+  if (devices.empty())
+    LOG(WARNING) << "[camera source property dialog] no camera found";
   FillResolutions();
   initial_device_id_ = presenter_->GetVideoDeviceId();
   property_form::SelectComboboxData(device_box_, initial_device_id_);

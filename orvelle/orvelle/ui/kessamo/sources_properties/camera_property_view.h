@@ -18,6 +18,7 @@ class CameraSettingsPage;
 class KessamoCombobox;
 class KessamoNativeEditView;
 class NavigationBar;
+class OrvelleLabel;
 
 namespace obs_proxy {
 class SceneItem;
@@ -34,6 +35,8 @@ class CameraPropertyView : public SourcePropertyContentView,
 
   KessamoNativeEditView* name_edit() const { return name_edit_; }
   KessamoCombobox* device_box() const { return device_box_; }
+  // Shown when the machine has no camera to choose.
+  OrvelleLabel* no_camera_label() const { return no_camera_label_; }
   KessamoCombobox* resolution_box() const { return resolution_box_; }
 
   // SourcePropertySetup:
@@ -58,6 +61,7 @@ class CameraPropertyView : public SourcePropertyContentView,
 
   KessamoNativeEditView* name_edit_ = nullptr;
   KessamoCombobox* device_box_ = nullptr;
+  OrvelleLabel* no_camera_label_ = nullptr;
   KessamoCombobox* resolution_box_ = nullptr;
   std::string initial_device_id_;
   std::unique_ptr<SourceCameraPropertyPresenterImpl> presenter_;

@@ -14,6 +14,7 @@
 #include "orvelle/orvelle/kessamo/obs/sources/camera_scene_item_helper.h"
 #include "orvelle/orvelle/orvelle_thread_impl.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
+#include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_checkbox.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_combobox.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
@@ -22,6 +23,7 @@
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/camera_property_pages.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_engine_test.h"
+#include "resources/orvelle_resource_ids.h"
 #include "ui/views/widget/widget.h"
 
 namespace {
@@ -186,6 +188,24 @@ TEST_F(CameraPropertyViewTest, AddFormSwitchesTheDeviceLiveAndCancelGoesBack) {
   PressCancel();
   EXPECT_EQ(results_, std::vector<int>{2});
   EXPECT_EQ(CameraSceneItemHelper(item_).GetVideoDeviceId(), kCamera1);
+}
+
+// A machine without a camera: the add form says so; with one it does not.
+TEST_F(CameraPropertyViewTest, AddFormTellsWhenThereIsNoCamera) {
+  for (bool cameras : {true, false}) {
+    SCOPED_TRACE(cameras ? "cameras" : "none");
+    if (!cameras)
+      unsetenv("ORVELLE_TEST_CAMERAS");
+    ASSERT_NE(Open(item_, 0), nullptr);
+    auto* view = content<CameraPropertyView>();
+    EXPECT_EQ(view->no_camera_label()->IsDrawn(), !cameras);
+    if (!cameras) {
+      EXPECT_EQ(view->no_camera_label()->text(), GetLocalizedString(IDS_CAMERA_NONE_FOUND));
+      EXPECT_GT(view->no_camera_label()->height(), 0);
+    }
+    PressCancel();
+    ASSERT_TRUE(RunUntil([this] { return !WindowOpen(); }));
+  }
 }
 
 TEST_F(CameraPropertyViewTest, AddFormWritesTheResolutionOnOkAndTheDefaultAsEmpty) {

@@ -3,7 +3,12 @@
 #include <string>
 
 #include "base/files/file_path.h"
+#include "base/bind.h"
+#include "base/location.h"
+#include "base/message_loop/message_loop.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/time/time.h"
+#include "orvelle/orvelle/kessamo/obs/sources/scene_collection_access.h"
 #include "orvelle/orvelle/kessamo/obs/sources/scene_item_helper.h"
 #include "orvelle/orvelle/kessamo/sources_properties/common/source_image_property_presenter_impl.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
@@ -21,8 +26,66 @@ SourcePropertyContentView* CreateImagePropertyView(obs_proxy::SceneItem* item) {
   return new ImagePropertyView(item);
 }
 
+namespace {
+
+// The engine sizes a source from its new file a frame or so after the
+// update; the waits give it a second.
+constexpr int kTurnWaitAttempts = 50;
+constexpr base::TimeDelta kTurnWaitInterval = base::TimeDelta::FromMilliseconds(20);
+
+bool SameTransform(const obs_proxy::SceneItemTransform& a, const obs_proxy::SceneItemTransform& b) {
+  return a.rotation == b.rotation && a.x == b.x && a.y == b.y && a.scale_x == b.scale_x && a.scale_y == b.scale_y;
+}
+
+void Turn(obs_proxy::SceneItem* item, int change) {
+  switch (change) {
+    case ImagePropertyView::kRotateRight:
+      item->RotateRight();
+      return;
+    case ImagePropertyView::kRotateLeft:
+      item->RotateLeft();
+      return;
+    case ImagePropertyView::kFlipVertical:
+      item->FlipVertical();
+      return;
+    case ImagePropertyView::kFlipHorizontal:
+      item->FlipHorizontal();
+      return;
+    default:
+      return;
+  }
+}
+
+// Gives an item of the current scene, found by name on every look (it may
+// go meanwhile), the turns chosen before it had a picture, once its picture
+// has a size. A turn acts only on a selected item; the item is selected for
+// the turns and then left as it was.
+void ApplyTurnsOnceSized(const std::string& item_name, const std::vector<int>& turns, int attempts_left) {
+  obs_proxy::SceneCollection* collection = GetCurrentSceneCollection();
+  obs_proxy::Scene* scene = collection ? collection->current_scene() : nullptr;
+  obs_proxy::SceneItem* item = scene ? scene->GetItem(item_name) : nullptr;
+  if (!item || turns.empty())
+    return;
+  const bool selected = item->IsSelected();
+  item->SetSelected(true);
+  const obs_proxy::SceneItemTransform before = item->GetTransform();
+  Turn(item, turns.front());
+  const bool taken = !SameTransform(item->GetTransform(), before);
+  if (taken) {
+    for (size_t i = 1; i < turns.size(); ++i)
+      Turn(item, turns[i]);
+  }
+  item->SetSelected(selected);
+  if (taken || attempts_left <= 0)
+    return;
+  base::MessageLoop::current()->PostDelayedTask(
+      FROM_HERE, base::Bind(&ApplyTurnsOnceSized, item_name, turns, attempts_left - 1), kTurnWaitInterval);
+}
+
+}  // namespace
+
 ImagePropertyView::ImagePropertyView(obs_proxy::SceneItem* item)
-    : presenter_(std::make_unique<SourceImagePropertyPresenterImpl>(item)) {}
+    : item_(item), presenter_(std::make_unique<SourceImagePropertyPresenterImpl>(item)) {}
 
 ImagePropertyView::~ImagePropertyView() = default;
 
@@ -108,10 +171,16 @@ bool ImagePropertyView::SaveSetupChange() {
     return false;
   presenter_->SetFilePath(file_edit_->GetText());
   presenter_->Update();
-  return SaveSourceName(presenter_.get(), name_edit_->GetText());
+  if (!SaveSourceName(presenter_.get(), name_edit_->GetText()))
+    return false;
+  if (!waiting_turns_.empty())
+    ApplyTurnsOnceSized(item_->name(), waiting_turns_, kTurnWaitAttempts);
+  waiting_turns_.clear();
+  return true;
 }
 
 bool ImagePropertyView::CancelSetupChange() {
+  waiting_turns_.clear();
   presenter_->Restore();
   return true;
 }
@@ -144,13 +213,22 @@ void ImagePropertyView::ButtonPressed(views::Button* sender, const ui::Event& ev
     return;
   }
   if (sender == rotate_right_button_)
-    ApplyChange(kRotateRight);
+    ApplyTurn(kRotateRight);
   else if (sender == rotate_left_button_)
-    ApplyChange(kRotateLeft);
+    ApplyTurn(kRotateLeft);
   else if (sender == flip_vertical_button_)
-    ApplyChange(kFlipVertical);
+    ApplyTurn(kFlipVertical);
   else if (sender == flip_horizontal_button_)
-    ApplyChange(kFlipHorizontal);
+    ApplyTurn(kFlipHorizontal);
+}
+
+void ImagePropertyView::ApplyTurn(int change) {
+  const obs_proxy::SceneItemTransform before = item_->GetTransform();
+  ApplyChange(change);
+  // An item without a picture yet (a new one whose file waits for OK) has
+  // nothing to turn; the turn waits for the picture.
+  if (SameTransform(item_->GetTransform(), before) && presenter_->GetFilePath().empty())
+    waiting_turns_.push_back(change);
 }
 
 void ImagePropertyView::ApplyChange(int change) {

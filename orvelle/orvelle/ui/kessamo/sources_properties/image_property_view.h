@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_content_view.h"
 #include "ui/views/controls/button/button.h"
@@ -24,6 +25,8 @@ class ImagePropertyView : public SourcePropertyContentView,
                           public views::SliderListener,
                           public views::ButtonListener {
  public:
+  enum Change { kNone = -1, kOpacity = 0, kRotateRight = 1, kRotateLeft = 2, kFlipVertical = 3, kFlipHorizontal = 4 };
+
   explicit ImagePropertyView(obs_proxy::SceneItem* item);
   ~ImagePropertyView() override;
   ImagePropertyView(const ImagePropertyView&) = delete;
@@ -57,11 +60,15 @@ class ImagePropertyView : public SourcePropertyContentView,
   void ButtonPressed(views::Button* sender, const ui::Event& event) override;
 
  private:
-  enum Change { kNone = -1, kOpacity = 0, kRotateRight = 1, kRotateLeft = 2, kFlipVertical = 3, kFlipHorizontal = 4 };
   void ApplyChange(int change);
+  // A turn or mirror pressed; one the item cannot take yet waits for OK.
+  void ApplyTurn(int change);
   views::View* CreateButtonPair(KessamoLabelButton* first, KessamoLabelButton* second);
 
   bool initialised_ = false;
+  obs_proxy::SceneItem* item_;
+  // Turns and mirrors pressed before the item had a picture, in order.
+  std::vector<int> waiting_turns_;
   KessamoNativeEditView* name_edit_ = nullptr;
   KessamoNativeEditView* file_edit_ = nullptr;
   KessamoLabelButton* browse_button_ = nullptr;

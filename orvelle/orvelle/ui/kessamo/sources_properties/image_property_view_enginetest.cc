@@ -125,6 +125,37 @@ TEST_F(ImagePropertyViewTest, CancelReturnsOpacityAndTransformAndTheFileWaitsFor
   EXPECT_NE(SourceState(item_).find("b.png"), std::string::npos);
 }
 
+// A new image, as the materials add it: no file yet, not selected. The
+// turn and mirror chosen before OK are the item's once OK gives it the
+// picture; Cancel drops them.
+TEST_F(ImagePropertyViewTest, TurnsChosenBeforeANewItemHasItsPictureTakeEffectOnOk) {
+  for (bool confirm : {true, false}) {
+    SCOPED_TRACE(confirm ? "ok" : "cancel");
+    obs_proxy::SceneItem* item = AddItem(SceneItemType::Image, confirm ? "new ok" : "new cancel");
+    item->SetSelected(false);
+    const SceneItemTransform start = item->GetTransform();
+    ASSERT_NE(Open(item, 0), nullptr);
+    ImagePropertyView* view = content<ImagePropertyView>();
+    Click(view->rotate_right_button());
+    Click(view->flip_horizontal_button());
+    Type(view->file_edit(), image_);
+    if (!confirm) {
+      PressCancel();
+      ASSERT_TRUE(RunUntil([this] { return !WindowOpen(); }));
+      EXPECT_TRUE(Same(item->GetTransform(), start));
+      continue;
+    }
+    PressOk();
+    ASSERT_TRUE(RunUntil([this] { return !WindowOpen(); }));
+    // The engine sizes the picture a frame after OK wrote the file.
+    EXPECT_TRUE(RunUntil([item] { return std::fabs(item->GetTransform().rotation - 90.f) < 0.01f; }));
+    // Mirrored left to right on screen at a quarter turn.
+    EXPECT_GT(item->GetTransform().scale_x, 0.f);
+    EXPECT_LT(item->GetTransform().scale_y, 0.f);
+    EXPECT_FALSE(item->IsSelected()) << "the selection is the add command's to make";
+  }
+}
+
 TEST_F(ImagePropertyViewTest, OpacityAtTheRightEndRemovesTheFilter) {
   ImagePropertyView* view = OpenView();
   Drag(view->opacity_slider(), 0.5f);

@@ -1,5 +1,6 @@
 #include "orvelle/orvelle/ui/kessamo/sources_properties/mobile_receiver_view.h"
 
+#include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/common/desktop_browser.h"
 #include "orvelle/common/site_urls.h"
@@ -230,6 +231,18 @@ views::View* MobileReceiverView::CreateQRPane() {
   layout->AddPaddingRow(0, 6);
   layout->StartRow(0, 1);
   layout->AddView(switch_button_);
+  views::ColumnSet* notice = layout->AddColumnSet(2);
+  notice->AddPaddingColumn(0, kSideGap);
+  notice->AddColumn(GridLayout::FILL, GridLayout::CENTER, 1, GridLayout::USE_PREF, 0, 0);
+  notice->AddPaddingColumn(0, kSideGap);
+  no_address_label_ = new OrvelleLabel(GetLocalizedString(IDS_RECEIVER_NO_ADDRESS));
+  ApplyLabelStyleNormalDark(no_address_label_);
+  no_address_label_->SetHorizontalAlignment(views::Label::ALIGN_LEFT);
+  no_address_label_->SetMultiLine(true);
+  no_address_label_->SetAllowCharacterBreak(true);
+  no_address_label_->SetVisible(false);
+  layout->StartRow(0, 2);
+  layout->AddView(no_address_label_);
   return pane;
 }
 
@@ -291,6 +304,11 @@ void MobileReceiverView::BuildQRCode(size_t index) {
   if (port == -1)
     return;
   const std::vector<std::string> addresses = presenter_->GetLocalAddresses();
+  // Without an address of this machine's network there is no code to scan:
+  // the panel says why in its place.
+  no_address_label_->SetVisible(addresses.empty());
+  if (addresses.empty())
+    LOG(WARNING) << "Phone projection: no address on a local network, so no code to scan";
   if (index >= addresses.size())
     return;
   pairing_url_ = "rtmp://" + addresses[index] + ":" + std::to_string(port) + "/kessamo/" + pairing_key_;

@@ -13,6 +13,7 @@
 #include "ui/views/view.h"
 
 class KessamoTextButton;
+class OrvelleLabel;
 class SourceReceiverPropertyPresenterImpl;
 class SourceVolumeControlView;
 
@@ -38,6 +39,8 @@ class MobileReceiverView : public views::View, public views::ButtonListener {
   void SetConnectedState(bool show_code);
 
   views::ImageView* qr_image() const { return qr_image_; }
+  // Shown in the code's place when the machine has no local address.
+  OrvelleLabel* no_address_label() const { return no_address_label_; }
   views::View* qr_pane() const { return qr_pane_; }
   views::View* status_pane() const { return status_pane_; }
   KessamoTextButton* help_link() const { return help_link_; }
@@ -62,6 +65,7 @@ class MobileReceiverView : public views::View, public views::ButtonListener {
 
   SourceVolumeControlView* volume_row_;
   views::ImageView* qr_image_ = nullptr;
+  OrvelleLabel* no_address_label_ = nullptr;
   views::ImageView* status_image_ = nullptr;
   views::View* qr_pane_ = nullptr;
   views::View* status_pane_ = nullptr;

@@ -16,6 +16,7 @@
 #include "obs/obs_proxy/test/scoped_engine.h"
 #include "orvelle/orvelle/kessamo/obs/sources/qr_code_test_decoding.h"
 #include "orvelle/orvelle/orvelle_thread_impl.h"
+#include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_native_edit_view.h"
@@ -125,9 +126,12 @@ TEST_F(ReceiverPropertyViewTest, TheCodeCarriesTheAddressOfEachDefaultRoute) {
     MobileReceiverView* panel = OpenPanel(1);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->switch_button()->visible(), c.addresses > 1);
+    EXPECT_EQ(panel->no_address_label()->IsDrawn(), c.addresses == 0);
     if (c.addresses == 0) {
       EXPECT_TRUE(panel->qr_image()->GetImage().empty());
       EXPECT_TRUE(panel->pairing_url().empty());
+      EXPECT_EQ(panel->no_address_label()->text(), GetLocalizedString(IDS_RECEIVER_NO_ADDRESS));
+      EXPECT_GT(panel->no_address_label()->height(), 0) << "the words have their place";
       PressCancel();
       ASSERT_TRUE(Closed(++windows));
       continue;

@@ -4,6 +4,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/kessamo/obs/sources/scene_item_helper.h"
+#include "orvelle/orvelle/kessamo/sources_properties/common/font_families.h"
 #include "orvelle/orvelle/kessamo/sources_properties/common/source_text_property_presenter_impl.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
@@ -236,8 +237,12 @@ void TextPropertyView::FillFontBoxes() {
   const base::string16 face = presenter_->GetFontFace();
   for (const base::string16& family : presenter_->GetFontFamilies())
     face_box_->AddItem(family, std::string());
-  face_box_->SetSelectedIndex(face_box_->FindItem(face, 0));
-  chosen_face_ = face;
+  int index = face_box_->FindItem(face, 0);
+  // A new text's face is a generic name; the box shows the family drawn.
+  if (index < 0)
+    index = face_box_->FindItem(MatchFontFamily(face), 0);
+  face_box_->SetSelectedIndex(index);
+  chosen_face_ = index < 0 ? face : face_box_->GetItemText(index);
 
   presenter_->AddFontSizes(GetLocalizedString(IDS_TEXT_PROPERTY_FONT_SIZES));
   for (const base::string16& size : presenter_->GetFontSizes())

@@ -283,6 +283,25 @@ TEST_F(TextPropertyViewTest, TypingInTheFaceBoxListsMatchesAndLeavingKeepsTheCho
   EXPECT_EQ(TextSceneItemHelper(item_).GetFontFace(), matches.front());
 }
 
+// A new text draws with a generic face or one this machine lacks: the box
+// shows the installed family that draws it, and opening writes nothing.
+TEST_F(TextPropertyViewTest, TheFaceBoxShowsTheFamilyThatDrawsAFaceOutsideTheList) {
+  for (const char16_t* stored : {u"", u"Sans", u"Face This Machine Lacks"}) {
+    SCOPED_TRACE(base::UTF16ToUTF8(stored));
+    obs_proxy::SceneItem* item = AddItem(SceneItemType::Text, "new " + base::UTF16ToUTF8(stored));
+    if (*stored)
+      TextSceneItemHelper(item).SetFontFace(stored);
+    const std::string before = SourceState(item);
+    ASSERT_NE(Open(item, 0), nullptr);
+    KessamoCombobox* face = content<TextPropertyView>()->face_box();
+    ASSERT_GE(face->selected_index(), 0) << "the face box is empty";
+    EXPECT_EQ(face->GetItemText(face->selected_index()), MatchFontFamily(stored));
+    EXPECT_EQ(SourceState(item), before);
+    PressCancel();
+    ASSERT_TRUE(RunUntil([this] { return !WindowOpen(); }));
+  }
+}
+
 TEST_F(TextPropertyViewTest, OkWritesTextFileAndSwitchWithTheName) {
   TextPropertyView* view = OpenView();
   ASSERT_NE(view, nullptr);

@@ -44,9 +44,6 @@ constexpr MuteButtonLook kMuteButtonLooks[] = {
 
 constexpr int kPadding = 6;
 
-// The desktop sound's mute state from before a co-streaming window muted it.
-bool g_desktop_muted_before_colive = false;
-
 const char* DeviceNameOf(VolumeCtrlType type) {
   return type == VolumeCtrlType::DesktopAudio ? kDesktopAudioName : kMicAuxName;
 }
@@ -245,18 +242,13 @@ void ToolBarVolumeCtrl::Observe(int type, const NotificationSource& source, cons
     SetColiveWindowOpen(false);
 }
 
+// The co-streaming window mutes the device for the session and gives its
+// state back; muting it here as well would take the already muted state for
+// the streamer's own and keep the device muted after every session.
 void ToolBarVolumeCtrl::SetColiveWindowOpen(bool open) {
   const bool enabled = !open;
   SetEnabled(enabled);
   ExecuteSilentCommand(IDC_SET_SYSVOL_TOGGLE_ALLOWED, enabled);
-  if (!helper_->HasDevice())
-    return;
-  if (open) {
-    g_desktop_muted_before_colive = helper_->IsMuted();
-    helper_->SetMuted(true);
-  } else {
-    helper_->SetMuted(g_desktop_muted_before_colive);
-  }
 }
 
 void ToolBarVolumeCtrl::OnSceneCollectionReady() {

@@ -1,7 +1,7 @@
 // The toolbar's volume strips on the real engine: binding to the device
 // once the collection is attached, writing the user's moves, following
 // changes made elsewhere (also from other threads and after a new
-// collection), and the co-streaming window's hold on the desktop sound.
+// collection), and a co-streaming session's hold on the desktop sound.
 #include "orvelle/orvelle/ui/toolbar/volume/toolbar_volume_ctrl.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
 #include "obs/obs_proxy/test/scoped_engine.h"
+#include "orvelle/orvelle/kessamo/colive/colive_desktop_audio_mute.h"
 #include "orvelle/orvelle/kessamo/volume/audio_devices_helper.h"
 #include "orvelle/orvelle/orvelle_notification_types.h"
 #include "orvelle/orvelle/ui/controls/orvelle_image_button.h"
@@ -122,20 +123,21 @@ TEST_F(ToolBarVolumeCtrlTest, FollowsChangesMadeElsewhere) {
   EXPECT_EQ(control->mute_button()->tooltip_text(), GetLocalizedString(IDS_VOLUME_MIC_MUTE));
 }
 
-TEST_F(ToolBarVolumeCtrlTest, ColiveWindowHoldsTheDesktopSoundMuted) {
+// A co-streaming session as the program runs it: the session mute tells
+// the strips of its start and end. The strip is held meanwhile, and the
+// streamer's own state comes back.
+TEST_F(ToolBarVolumeCtrlTest, ACoStreamingSessionGivesTheDesktopSoundBack) {
   ToolBarVolumeCtrl* desktop = AddControl(VolumeCtrlType::DesktopAudio);
   ToolBarVolumeCtrl* mic = AddControl(VolumeCtrlType::Microphone);
-  auto notify = [](int type) {
-    NotificationService::current()->Notify(type, NotificationService::AllSources(),
-                                           NotificationService::NoDetails());
-  };
-  for (bool muted_before : {false, true}) {
+  for (bool muted_before : {false, true, false}) {
     desktop_.SetMuted(muted_before);
-    notify(orvelle::NOTIFICATION_COLIVE_WINDOW_SHOWN);
+    orvelle::ColiveDesktopAudioMute session;
+    session.Begin();
     EXPECT_FALSE(desktop->enabled());
     EXPECT_TRUE(desktop_.IsMuted());
     EXPECT_TRUE(mic->enabled());
-    notify(orvelle::NOTIFICATION_COLIVE_WINDOW_CLOSED);
+    EXPECT_EQ(session.was_unmuted(), !muted_before);
+    session.End();
     EXPECT_TRUE(desktop->enabled());
     EXPECT_EQ(desktop_.IsMuted(), muted_before) << muted_before;
   }
