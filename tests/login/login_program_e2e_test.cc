@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fstream>
 #include <optional>
@@ -64,19 +66,9 @@ class LoginProgramTest : public orvelle_test::ProgramTest {
   }
 
   // Puts the pointer and the keyboard on the program's only visible window.
-  void FocusProgramWindow(const ProgramProcess& program) {
-    const std::string search = "search --sync --onlyvisible --pid " + std::to_string(program.pid()) + " .";
-    ASSERT_TRUE(XdoTool(search + " mousemove --window %1 20 60 windowfocus --sync %1"));
-  }
-
-  struct PageSize {
-    int width, height;
-  };
-  static constexpr PageSize kCaptchaPage{300, 282};
-  static constexpr PageSize kVerifyPage{360, 468};
-
-  // The program's visible window that holds a page of |page| size, if any.
-  std::optional<WindowGeometry> FindFrame(const ProgramProcess& program, PageSize page) {
+  // The program's visible windows with where they are.
+  std::vector<WindowGeometry> VisibleWindows(const ProgramProcess& program) {
+    std::vector<WindowGeometry> windows;
     std::istringstream ids(XdoToolOutput("search --onlyvisible --pid " + std::to_string(program.pid()) + " ."));
     for (std::string id; ids >> id;) {
       WindowGeometry g{id};
@@ -92,6 +84,32 @@ class LoginProgramTest : public orvelle_test::ProgramTest {
         else if (key == "WIDTH") g.width = value;
         else if (key == "HEIGHT") g.height = value;
       }
+      windows.push_back(g);
+    }
+    return windows;
+  }
+
+  // Gives the login window the keyboard. Under a compositor its frame's
+  // shadow is a visible window of the program too, larger than the window
+  // it lies around: the smallest one is the login window.
+  void FocusProgramWindow(const ProgramProcess& program) {
+    std::vector<WindowGeometry> windows;
+    ASSERT_TRUE(WaitFor([&] { return !(windows = VisibleWindows(program)).empty(); }, seconds(20)));
+    const WindowGeometry& window = *std::min_element(windows.begin(), windows.end(), [](const auto& a, const auto& b) {
+      return a.width * a.height < b.width * b.height;
+    });
+    ASSERT_TRUE(XdoTool("mousemove --window " + window.id + " 20 60 windowfocus --sync " + window.id));
+  }
+
+  struct PageSize {
+    int width, height;
+  };
+  static constexpr PageSize kCaptchaPage{300, 282};
+  static constexpr PageSize kVerifyPage{360, 468};
+
+  // The program's visible window that holds a page of |page| size, if any.
+  std::optional<WindowGeometry> FindFrame(const ProgramProcess& program, PageSize page) {
+    for (const WindowGeometry& g : VisibleWindows(program)) {
       // The frame's title bar and border come on top of the page.
       if (g.width >= page.width && g.width <= page.width + 2 && g.height > page.height && g.height < page.height + 60)
         return g;

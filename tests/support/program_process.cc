@@ -13,8 +13,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <cstdio>
 #include <sstream>
+
+#include "tests/support/desktop_tools.h"
 
 extern char** environ;
 
@@ -153,14 +156,33 @@ bool CloseProgramWindow(pid_t pid) {
   return system(command.c_str()) == 0;
 }
 
+namespace {
+
+// Whether |outer| lies around |inner| by the same few pixels on every side,
+// as a frame's shadow lies around its window.
+bool LiesAround(const Geometry& outer, const Geometry& inner) {
+  const int grow = inner.x - outer.x;
+  return grow > 0 && grow <= 20 && inner.y - outer.y == grow && outer.width == inner.width + 2 * grow &&
+         outer.height == inner.height + 2 * grow;
+}
+
+}  // namespace
+
 std::vector<unsigned long> VisibleProgramWindows(pid_t pid) {
-  std::vector<unsigned long> windows;
+  std::vector<std::pair<unsigned long, Geometry>> found;
   std::istringstream lines(ReadCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
   for (unsigned long id; lines >> id;) {
     std::string name = ReadCommand("xdotool getwindowname " + std::to_string(id) + " 2>/dev/null");
     while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
       name.pop_back();
     if (name != kOverlayWindowTitle)
+      found.emplace_back(id, GeometryOf(id));
+  }
+  std::vector<unsigned long> windows;
+  for (const auto& [id, geometry] : found) {
+    const bool shadow =
+        std::any_of(found.begin(), found.end(), [&](const auto& other) { return LiesAround(geometry, other.second); });
+    if (!shadow)
       windows.push_back(id);
   }
   return windows;

@@ -80,8 +80,9 @@ std::vector<unsigned long> AllVisibleWindows();
 // window that is not among |before| (AllVisibleWindows), once it shows.
 bool ConfirmLiveAreaChooser(const std::vector<unsigned long>& before);
 
-// The visible windows of process |pid| but the comment overlay, in the
-// order xdotool lists them.
+// The visible windows of process |pid| but the comment overlay and the
+// frames' shadows (visible windows of the program too under a compositor),
+// in the order xdotool lists them.
 std::vector<unsigned long> VisibleProgramWindows(pid_t pid);
 
 }  // namespace orvelle_test
