@@ -18,6 +18,7 @@
 #include "tests/colive/colive_peer_fixture.h"
 #include "tests/support/log_reading.h"
 #include "tests/support/private_display.h"
+#include "tests/support/screen_image.h"
 
 namespace {
 
@@ -127,6 +128,10 @@ class ColiveCropProgramTest : public ColiveWindowProgramTest {
   // Starts the program, opens the co-streaming window and from it the crop
   // window; the screen is kept as |shot|.
   void StartToCropWindow(std::unique_ptr<orvelle_test::ProgramProcess>* program, const std::string& shot) {
+    if (!prepared_) {
+      ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(kWindowWidth, kWindowHeight, kBackdropAbgr));
+      prepared_ = true;
+    }
     *program = StartProgram();
     ASSERT_TRUE(WaitLogged(**program, "Main message loop running", seconds(60))) << home_.ReadLog();
     ASSERT_TRUE(WaitLogged(**program, "Co-streaming entrance shown at ")) << home_.ReadLog();
@@ -143,14 +148,30 @@ class ColiveCropProgramTest : public ColiveWindowProgramTest {
     const std::string cut = "Co-streaming picture cut at selected_x ";
     // Opening the window applied the first crop (480) already.
     const int right_cuts = LogCount(cut + "480");
+    const int left_cuts = LogCount(cut + "0");
     Drag(LoggedPoint("Co-streaming crop frame at "), -past);
-    ASSERT_TRUE(WaitLogCount(cut + "0", 1)) << home_.ReadLog();
+    ASSERT_TRUE(WaitLogCount(cut + "0", left_cuts + 1)) << home_.ReadLog();
     EXPECT_EQ(LastCropPlace(home_.ReadLog()).frame_x, 0);
     Drag(LoggedPoint("Co-streaming crop frame at "), past);
     ASSERT_TRUE(WaitLogCount(cut + "480", right_cuts + 1)) << home_.ReadLog();
     EXPECT_EQ(LastCropPlace(home_.ReadLog()).frame_x, start.picture_w / 2);
   }
+  // The own picture is one plain colour, the backdrop's, seen as 0xRRGGBB
+  // on the screen.
+  static constexpr uint32_t kBackdropAbgr = 0xFF604020;
+  static constexpr uint32_t kBackdropRgb = 0x204060;
+
+ private:
+  bool prepared_ = false;
 };
+
+bool NearColour(uint32_t rgb, uint32_t expected) {
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(static_cast<int>((rgb >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 12)
+      return false;
+  }
+  return true;
+}
 
 TEST_F(ColiveCropProgramTest, TheFrameDragsAcrossHalfTheCanvasPictureAndTheWindowClosesOnEscapeAndDeactivation) {
   std::unique_ptr<orvelle_test::ProgramProcess> program;
@@ -208,6 +229,37 @@ TEST_F(ColiveCropProgramTest, UnderAWindowManagerTheFrameDragsWithoutClosingTheW
   ASSERT_GT(start.picture_w, 0) << home_.ReadLog();
   ASSERT_NO_FATAL_FAILURE(DragToBothEnds(start));
   EXPECT_EQ(LogCount("Co-streaming crop window closed"), 0) << home_.ReadLog();
+}
+
+// Without a compositor nothing blends the frame's window with the picture
+// beneath it: the picture has to show inside the frame as it is, on a bare
+// display and under a window manager alike, and the part cut away stays
+// darkened. The frame still drags from one end to the other.
+TEST_F(ColiveCropProgramTest, WithoutACompositorThePictureShowsInsideTheFrame) {
+  for (const auto desktop : {orvelle_test::Desktop::kBare, orvelle_test::Desktop::kWindowManager}) {
+    const std::string name = desktop == orvelle_test::Desktop::kBare ? "bare" : "wm";
+    SCOPED_TRACE(name);
+    orvelle_test::PrivateDisplay display(home_.root() / ("desktop-" + name), {.desktop = desktop});
+    ASSERT_TRUE(display.ok()) << name;
+    std::unique_ptr<orvelle_test::ProgramProcess> program;
+    ASSERT_NO_FATAL_FAILURE(StartToCropWindow(&program, "colive_crop_picture_" + name + ".png"));
+    const CropPlace start = LastCropPlace(home_.ReadLog());
+    ASSERT_GT(start.picture_w, 0) << home_.ReadLog();
+    const Point frame = LoggedPoint("Co-streaming crop frame at ");
+    // The picture's left half, cut away while the frame stands right.
+    const Point cut_away{start.picture_x + start.picture_w / 4, frame.y};
+    orvelle_test::ScreenImage screen;
+    // The engine draws its first frames of the picture a little later.
+    ASSERT_TRUE(orvelle_test::WaitFor([&] { return screen.Capture() && NearColour(screen.At(frame.x, frame.y), kBackdropRgb); },
+                        seconds(10)))
+        << std::hex << "0x" << screen.At(frame.x, frame.y) << " at the frame's centre";
+    EXPECT_FALSE(NearColour(screen.At(cut_away.x, cut_away.y), kBackdropRgb))
+        << std::hex << "0x" << screen.At(cut_away.x, cut_away.y) << " where the picture is cut away";
+    ASSERT_NO_FATAL_FAILURE(DragToBothEnds(start));
+    EXPECT_EQ(LogCount("Co-streaming crop window closed"), 0) << home_.ReadLog();
+    program->Signal(SIGTERM);
+    program->Wait(seconds(30));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "orvelle/orvelle/ui/controls/orvelle_floating_view.h"
 
+#include "ui/base/events/event.h"
 #include "ui/views/layout/fill_layout.h"
 #include "ui/views/widget/widget.h"
 #include "ui/views/widget/widget_delegate.h"
@@ -218,6 +219,30 @@ bool OrvelleFloatingView::PreHandleNativeEvent(const views::NativeEvent& event) 
       break;
   }
   return false;
+}
+
+bool OrvelleFloatingView::HandleMouseEventBeneath(const ui::MouseEvent& event) {
+  if (!floating_widget_ || !accept_events_ || !shown_) {
+    pressed_beneath_ = false;
+    return false;
+  }
+  switch (event.type()) {
+    case ui::ET_MOUSE_PRESSED:
+      pressed_beneath_ = floating_widget_->OnMousePressed(event);
+      return pressed_beneath_;
+    case ui::ET_MOUSE_DRAGGED:
+      if (pressed_beneath_)
+        floating_widget_->OnMouseDragged(event);
+      return pressed_beneath_;
+    case ui::ET_MOUSE_RELEASED:
+      if (!pressed_beneath_)
+        return false;
+      pressed_beneath_ = false;
+      floating_widget_->OnMouseReleased(event);
+      return true;
+    default:
+      return false;
+  }
 }
 
 const char* OrvelleFloatingView::GetClassName() const {

@@ -54,6 +54,14 @@ class OrvelleFloatingView : public views::View,
   void ShowFloatingWidget();
   views::Widget* floating_widget() const { return floating_widget_; }
 
+  // The pointer on what lies beneath the floating window, |event| in this
+  // view's coordinates. Without a compositor the window is cut to what it
+  // paints, and the pointer reaches the native window beneath (a preview)
+  // where it paints nothing; a press there goes to the floating contents
+  // as the window would have taken it, and its drags and release follow.
+  // True when the contents took it.
+  bool HandleMouseEventBeneath(const ui::MouseEvent& event);
+
   // views::View:
   const char* GetClassName() const override;
   bool HitTestRect(const gfx::Rect& rect) const override;
@@ -91,6 +99,8 @@ class OrvelleFloatingView : public views::View,
   views::View* floating_root_ = nullptr;
   FloatingViewObserver* observer_ = nullptr;
   bool shown_ = true;
+  // A press beneath the window went to the contents.
+  bool pressed_beneath_ = false;
   bool translucent_;
   bool accept_events_;
 };

@@ -272,15 +272,18 @@ void KessamoOBSPreviewControl::HandleKey(const ui::KeyEvent &event) {
 int KessamoOBSPreviewControl::OnButton(void *widget, GdkEventButton *event, KessamoOBSPreviewControl *self) {
   if (event->type == GDK_BUTTON_PRESS && event->button == 1)
     gtk_widget_grab_focus(static_cast<GtkWidget *>(widget));
-  if (self->obs_preview_ && (event->type == GDK_BUTTON_PRESS || event->type == GDK_BUTTON_RELEASE))
-    self->obs_preview_->OnMouseEvent(ui::MouseEventFromGdkButton(event));
+  if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE)
+    return TRUE;
+  const ui::MouseEvent mouse = ui::MouseEventFromGdkButton(event);
+  if (!self->HandlePointer(mouse) && self->obs_preview_)
+    self->obs_preview_->OnMouseEvent(mouse);
   return TRUE;
 }
 
 int KessamoOBSPreviewControl::OnMotion(void *, GdkEventMotion *event, KessamoOBSPreviewControl *self) {
-  if (!self->obs_preview_)
-    return TRUE;
   const ui::MouseEvent mouse = ui::MouseEventFromGdkMotion(event);
+  if (self->HandlePointer(mouse) || !self->obs_preview_)
+    return TRUE;
   self->obs_preview_->OnMouseEvent(mouse);
   self->UpdateNativeCursor(mouse.location());
   return TRUE;

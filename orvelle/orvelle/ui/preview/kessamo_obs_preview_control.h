@@ -20,6 +20,7 @@ typedef struct _GdkEventWindowState GdkEventWindowState;
 
 namespace ui {
 class KeyEvent;
+class MouseEvent;
 }
 
 class KessamoOBSPreviewControl : public views::NativeControl, public obs_proxy_ui::PreviewControlDelegate {
@@ -55,6 +56,10 @@ class KessamoOBSPreviewControl : public views::NativeControl, public obs_proxy_u
   // Places the native window over the view again.
   void RelayoutNativeWindow();
   virtual void HandleKey(const ui::KeyEvent &event);
+  // The pointer's presses, releases and moves over the preview, in this
+  // view's coordinates, before the engine's preview gets them; true when
+  // taken here.
+  virtual bool HandlePointer(const ui::MouseEvent &event) { return false; }
 
  private:
   void CreatePreview();

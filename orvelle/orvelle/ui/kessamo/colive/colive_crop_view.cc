@@ -35,12 +35,13 @@ class PreviewCropView;
 PreviewCropView* g_crop_view = nullptr;
 ColiveCropArea* g_crop_area = nullptr;
 
-// The movable frame: nearly transparent, so that it gets the mouse.
+// The movable frame: the picture shows through it unchanged. With a
+// compositor its window takes the pointer over the whole picture; without
+// one the window is cut to the darkened parts, and the picture beneath
+// hands the frame its presses (ColivePreviewControl).
 class ColiveCropFrame : public views::View {
  public:
-  explicit ColiveCropFrame(ColiveCropArea* area) : area_(area) {
-    set_background(views::Background::CreateSolidBackground(0x01FFFFFF));
-  }
+  explicit ColiveCropFrame(ColiveCropArea* area) : area_(area) {}
   bool OnMousePressed(const ui::MouseEvent& event) override {
     press_point_ = ScreenPoint(event);
     press_x_ = x();

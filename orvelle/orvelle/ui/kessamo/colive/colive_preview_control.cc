@@ -1,6 +1,10 @@
 #include "orvelle/orvelle/ui/kessamo/colive/colive_preview_control.h"
 
+#include <cstring>
+
 #include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
+#include "orvelle/orvelle/ui/controls/orvelle_floating_view.h"
+#include "ui/base/events/event.h"
 
 ColivePreviewControl::ColivePreviewControl(obs_proxy_ui::PreviewType kind)
     : KessamoOBSPreviewControl(kind), kind_(kind) {}
@@ -18,4 +22,14 @@ void ColivePreviewControl::ViewHierarchyChanged(const ViewHierarchyChangedDetail
     scene_made_ = false;
     orvelle::ColiveUIPresenter::GetInstance()->RemoveJoinMicScene();
   }
+}
+
+// Under the crop window's frame: what the frame's window leaves to the
+// picture beneath it is still the frame's to drag.
+bool ColivePreviewControl::HandlePointer(const ui::MouseEvent& event) {
+  views::View* holder = parent();
+  if (!holder || std::strcmp(holder->GetClassName(), OrvelleFloatingView::kViewClassName) != 0)
+    return false;
+  auto* floating = static_cast<OrvelleFloatingView*>(holder);
+  return floating->HandleMouseEventBeneath(ui::MouseEvent(event, static_cast<const views::View*>(this), holder));
 }

@@ -13,6 +13,9 @@ class ColivePreviewControl : public KessamoOBSPreviewControl {
   // views::View:
   void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
 
+  // KessamoOBSPreviewControl:
+  bool HandlePointer(const ui::MouseEvent& event) override;
+
  private:
   const obs_proxy_ui::PreviewType kind_;
   bool scene_made_ = false;
