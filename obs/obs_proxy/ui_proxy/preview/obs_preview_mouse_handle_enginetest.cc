@@ -102,7 +102,7 @@ TEST_F(PreviewMouseTest, AltOrCutModeCropsFromAHandle) {
 TEST_F(PreviewMouseTest, ArrowKeysNudgeTheSelectionOneUnitPerTap) {
   SceneItem *item = AddBox("item", 100, 100, 100, 100);
   SceneItem *other = AddBox("other", 400, 100, 100, 100, false);
-  Xdo("mousemove 600 300 key Left");
+  Xdo("mousemove " + At(600, 300) + " key Left");
   ExpectPos(item, 99, 100);
   Xdo("key Down Down");
   ExpectPos(item, 99, 102);

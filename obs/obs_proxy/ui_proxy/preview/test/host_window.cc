@@ -59,7 +59,14 @@ HostWindow::HostWindow(int width, int height) : width_(width), height_(height) {
   if (!display)
     return;
   display_ = display;
-  window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, 0, 0);
+  // Like the preview's own window, a child of the program's window, no
+  // window manager places, frames or moves it: its bindings (Alt and a
+  // drag moves a window) would take the presses the preview is to get.
+  XSetWindowAttributes attributes = {};
+  attributes.override_redirect = True;
+  attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+  window_ = XCreateWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, CopyFromParent, InputOutput,
+                          CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
   XMapWindow(display, window_);
   XSync(display, False);
 }
@@ -84,6 +91,8 @@ void HostWindow::EnableInput() {
   Display *display = static_cast<Display *>(display_);
   XSelectInput(display, window_,
                ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask);
+  // No window manager gives an unmanaged window the keyboard.
+  XSetInputFocus(display, window_, RevertToPointerRoot, CurrentTime);
   XSync(display, False);
 }
 

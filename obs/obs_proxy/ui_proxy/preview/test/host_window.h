@@ -31,6 +31,7 @@ class HostWindow : public PreviewControlDelegate {
   HostWindow &operator=(const HostWindow &) = delete;
 
   bool ok() const { return display_ != nullptr; }
+  unsigned long window() const { return window_; }
   int width() const { return width_; }
   void set_preview(OBSPreview *preview) { preview_ = preview; }
   // What a source preview in this window shows.

@@ -64,7 +64,7 @@ class PreviewMouseTest : public UIProxyEngineTest {
     delegate()->prefs().Set("core.basic.snap_distance", "10");
     delegate()->prefs().Set("source.drag_mode", "zoom");
     scene_ = collection()->current_scene();
-    Xdo("mousemove 630 350");
+    Xdo("mousemove " + At(630, 350));
   }
 
   void TearDown() override {
@@ -77,19 +77,25 @@ class PreviewMouseTest : public UIProxyEngineTest {
     host_.DispatchInput();
   }
 
+  // A host point as xdotool's mousemove takes it: from the host window's
+  // origin, wherever a window manager has placed and framed the window.
+  std::string At(int x, int y) const {
+    return "--window " + std::to_string(host_.window()) + " " + std::to_string(x) + " " + std::to_string(y);
+  }
+
   // Presses at one host point and releases at the other, passing the ones
   // between.
   void Drag(int from_x, int from_y, int to_x, int to_y, const std::string &keys = "") {
     if (!keys.empty())
       Xdo("keydown " + keys);
-    Xdo("mousemove " + std::to_string(from_x) + " " + std::to_string(from_y) + " mousedown 1");
-    Xdo("mousemove " + std::to_string((from_x + to_x) / 2) + " " + std::to_string((from_y + to_y) / 2));
-    Xdo("mousemove " + std::to_string(to_x) + " " + std::to_string(to_y) + " mouseup 1");
+    Xdo("mousemove " + At(from_x, from_y) + " mousedown 1");
+    Xdo("mousemove " + At((from_x + to_x) / 2, (from_y + to_y) / 2));
+    Xdo("mousemove " + At(to_x, to_y) + " mouseup 1");
     if (!keys.empty())
       Xdo("keyup " + keys);
   }
 
-  void Click(int x, int y) { Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"); }
+  void Click(int x, int y) { Xdo("mousemove " + At(x, y) + " click 1"); }
 
   obs_proxy::SceneItem *AddBox(const std::string &name, float x, float y, int width, int height,
                                bool selected = true) {
