@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "tests/support/desktop_tools.h"
 #include "tests/support/program_test.h"
@@ -66,15 +65,9 @@ class SettingsProgramTest : public orvelle_test::ProgramTest {
     return ProgramTest::WaitLogged(*program_, text, timeout);
   }
 
-  std::vector<unsigned long> VisibleWindows() {
-    std::string out;
-    Shell("xdotool search --onlyvisible --pid " + std::to_string(program_->pid()), &out);
-    std::vector<unsigned long> windows;
-    std::istringstream lines(out);
-    for (unsigned long id; lines >> id;)
-      windows.push_back(id);
-    return windows;
-  }
+  // The program's windows, without the shadows a compositor shows around
+  // their frames.
+  std::vector<unsigned long> VisibleWindows() { return orvelle_test::VisibleProgramWindows(program_->pid()); }
 
   void Click(int x, int y) {
     EXPECT_EQ(Shell("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1"), 0);
