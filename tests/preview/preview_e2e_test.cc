@@ -21,6 +21,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/desktop_tools.h"
+#include "tests/support/private_display.h"
 #include "tests/support/program_test.h"
 
 // Last: X11's macros (None, Status) would clash with the headers above.
@@ -277,14 +278,17 @@ TEST_F(PreviewTest, AnItemDraggedInThePreviewStaysWhereItWasPut) {
   });
   ASSERT_TRUE(box) << "the preview never showed the box";
 
-  // Minimised (a window manager unmaps the window), nobody sees the preview
-  // and it stops drawing; back, it draws the scene again before any change.
+  // Minimised, nobody sees the preview and it stops drawing; back, it
+  // draws the scene again before any change. A window manager minimises
+  // the window on request (it marks it hidden and unmaps it); without one,
+  // minimising is unmapping.
   const std::vector<unsigned long> windows = orvelle_test::VisibleProgramWindows(program->pid());
   ASSERT_FALSE(windows.empty());
   const std::string window = std::to_string(windows.front());
-  Xdo("windowunmap --sync " + window);
+  const bool managed = orvelle_test::TestDesktop() != orvelle_test::Desktop::kBare;
+  Xdo((managed ? "windowminimize --sync " : "windowunmap --sync ") + window);
   EXPECT_TRUE(WaitFor([&] { return MainPreviewDraws(*program) == false; }, seconds(20))) << home_.ReadLog();
-  Xdo("windowmap --sync " + window);
+  Xdo((managed ? "windowactivate --sync " : "windowmap --sync ") + window);
   EXPECT_TRUE(WaitFor([&] { return MainPreviewDraws(*program) == true; }, seconds(20))) << home_.ReadLog();
   EXPECT_EQ(WaitForBox("preview_e2e_shown_again", [&](const Box& shown) { return shown == box; }), box);
   // The canvas's scale on the screen, from the box's drawn width.
