@@ -54,16 +54,15 @@ void HostWindow::InitThreads() {
   XInitThreads();
 }
 
-HostWindow::HostWindow(int width, int height) : width_(width), height_(height) {
+HostWindow::HostWindow(int width, int height, bool managed) : managed_(managed), width_(width), height_(height) {
   Display *display = XOpenDisplay(nullptr);
   if (!display)
     return;
   display_ = display;
-  // Like the preview's own window, a child of the program's window, no
-  // window manager places, frames or moves it: its bindings (Alt and a
-  // drag moves a window) would take the presses the preview is to get.
+  // Outside the window manager, its bindings (Alt and a drag moves a
+  // window) do not take the presses the preview is to get.
   XSetWindowAttributes attributes = {};
-  attributes.override_redirect = True;
+  attributes.override_redirect = managed ? False : True;
   attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
   window_ = XCreateWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, CopyFromParent, InputOutput,
                           CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
@@ -92,7 +91,8 @@ void HostWindow::EnableInput() {
   XSelectInput(display, window_,
                ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask);
   // No window manager gives an unmanaged window the keyboard.
-  XSetInputFocus(display, window_, RevertToPointerRoot, CurrentTime);
+  if (!managed_)
+    XSetInputFocus(display, window_, RevertToPointerRoot, CurrentTime);
   XSync(display, False);
 }
 

@@ -25,7 +25,10 @@ class HostWindow : public PreviewControlDelegate {
   // server with the test.
   static void InitThreads();
 
-  HostWindow(int width, int height);
+  // |managed|: a window manager places and frames the window as any
+  // other; otherwise it stands outside it, as the preview's own window, a
+  // child of the program's, does.
+  HostWindow(int width, int height, bool managed = true);
   ~HostWindow() override;
   HostWindow(const HostWindow &) = delete;
   HostWindow &operator=(const HostWindow &) = delete;
@@ -38,7 +41,8 @@ class HostWindow : public PreviewControlDelegate {
   void set_source(obs_source *source) { source_ = source; }
   void Resize(int width, int height);
 
-  // From now on the window hears the pointer and the keyboard.
+  // From now on the window hears the pointer and the keyboard (the
+  // keyboard's focus is the window's own when it is not managed).
   void EnableInput();
   // Hands every X event that has reached the window to the preview, as the
   // preview control would.
@@ -58,6 +62,7 @@ class HostWindow : public PreviewControlDelegate {
  private:
   void *display_ = nullptr;
   unsigned long window_ = 0;
+  bool managed_;
   int width_;
   int height_;
   OBSPreview *preview_ = nullptr;

@@ -46,7 +46,9 @@ inline vec2 DrawnSize(obs_proxy::SceneItem *item) {
 
 class PreviewMouseTest : public UIProxyEngineTest {
  protected:
-  PreviewMouseTest() : UIProxyEngineTest(1280, 720) {}
+  // The host stands outside the window manager, as the preview's own
+  // child window of the program does.
+  PreviewMouseTest() : UIProxyEngineTest(1280, 720, false) {}
 
   void SetUp() override {
     UIProxyEngineTest::SetUp();

@@ -19,8 +19,9 @@ namespace test {
 
 class UIProxyEngineTest : public obs_proxy::test::LayerEngineTest {
  protected:
-  explicit UIProxyEngineTest(int canvas_width = 640, int canvas_height = 360)
-      : canvas_width_(canvas_width), canvas_height_(canvas_height) {}
+  // |host_managed|: whether a window manager manages the host window.
+  explicit UIProxyEngineTest(int canvas_width = 640, int canvas_height = 360, bool host_managed = true)
+      : canvas_width_(canvas_width), canvas_height_(canvas_height), host_(400, 300, host_managed) {}
 
   static void SetUpTestSuite();
   void SetUp() override;
@@ -43,7 +44,7 @@ class UIProxyEngineTest : public obs_proxy::test::LayerEngineTest {
   const int canvas_width_;
   const int canvas_height_;
   UIProxyImpl *proxy_ = nullptr;
-  HostWindow host_{400, 300};
+  HostWindow host_;
 };
 
 }  // namespace test
