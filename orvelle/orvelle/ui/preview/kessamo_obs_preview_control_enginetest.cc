@@ -221,11 +221,22 @@ TEST_F(PreviewControlTest, DrawsOnlyWhileItsWindowCanBeSeen) {
     const char *what;
     std::function<void()> hide;
     std::function<void()> show;
+    // A compositor has every window drawn aside, so none is ever covered
+    // in the X server's eyes, and the preview goes on drawing.
+    bool without_compositor = false;
   };
+  // A window manager minimises a window on request and marks it hidden;
+  // without one, minimising is unmapping. A window mapped again is normal
+  // again for both.
+  GdkScreen *screen = gdk_screen_get_default();
+  const bool managed = gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_WM_STATE_HIDDEN"));
   const Case cases[] = {
       {"minimised",
        [&] {
-         XUnmapWindow(other, toplevel);
+         if (managed)
+           XIconifyWindow(other, toplevel, DefaultScreen(other));
+         else
+           XUnmapWindow(other, toplevel);
          XFlush(other);
        },
        [&] {
@@ -233,11 +244,13 @@ TEST_F(PreviewControlTest, DrawsOnlyWhileItsWindowCanBeSeen) {
          XFlush(other);
        }},
       {"hidden to the tray", [&] { widget_->Hide(); }, [&] { widget_->Show(); }},
-      {"covered", [&] { make_cover(700, 400); }, remove_cover},
+      {"covered", [&] { make_cover(700, 400); }, remove_cover, true},
   };
   int box_x = 100;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.without_compositor && gdk_screen_is_composited(screen))
+      continue;
     c.hide();
     EXPECT_TRUE(Pump([&] { return !shown->is_shown(); }));
     AddBox(c.what, static_cast<float>(box_x * 2), 200, 100, 100);
