@@ -6,125 +6,29 @@
 #include "obs/plugins/h264_slice_qp.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "obs/plugins/test/h264_test_clip.h"
+
 namespace orvelle_sources {
 namespace {
 
-namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
+using test::AppendAnnexB;
+using test::Bytes;
+using test::Clip;
+using test::Nal;
 
 constexpr int kFrames = 24;
 
-struct Nal {
-  int type;
-  Bytes bytes;  // without its start code
-};
-
-// The NAL units of an Annex B stream.
-std::vector<Nal> SplitNals(const Bytes& stream) {
-  std::vector<size_t> starts;
-  for (size_t i = 0; i + 2 < stream.size(); ++i) {
-    if (stream[i] == 0 && stream[i + 1] == 0 && stream[i + 2] == 1)
-      starts.push_back(i + 3);
-  }
-  std::vector<Nal> nals;
-  for (size_t n = 0; n < starts.size(); ++n) {
-    size_t end = n + 1 < starts.size() ? starts[n + 1] - 3 : stream.size();
-    while (end > starts[n] && stream[end - 1] == 0)
-      --end;
-    Bytes bytes(stream.begin() + starts[n], stream.begin() + end);
-    nals.push_back({bytes[0] & 0x1F, bytes});
-  }
-  return nals;
-}
-
-void AppendAnnexB(Bytes& out, const Bytes& nal) {
-  out.insert(out.end(), {0, 0, 0, 1});
-  out.insert(out.end(), nal.begin(), nal.end());
-}
-
-void AppendLengthPrefixed(Bytes& out, const Bytes& nal) {
-  for (int shift = 24; shift >= 0; shift -= 8)
-    out.push_back(static_cast<uint8_t>(nal.size() >> shift));
-  out.insert(out.end(), nal.begin(), nal.end());
-}
-
-// An encoded clip, cut into what an encoder hands over: its parameter sets
-// and one packet per frame.
-struct Clip {
-  std::vector<Nal> parameter_sets;
-  std::vector<std::vector<Nal>> frames;
-
-  Bytes AnnexBHeaders() const {
-    Bytes out;
-    for (const Nal& nal : parameter_sets)
-      AppendAnnexB(out, nal.bytes);
-    return out;
-  }
-
-  // An "avcC" record with 4-byte lengths.
-  Bytes AvcC() const {
-    Bytes out = {1, parameter_sets[0].bytes[1], parameter_sets[0].bytes[2], parameter_sets[0].bytes[3], 0xFF};
-    for (int kind : {7, 8}) {
-      std::vector<const Nal*> sets;
-      for (const Nal& nal : parameter_sets) {
-        if (nal.type == kind)
-          sets.push_back(&nal);
-      }
-      out.push_back(static_cast<uint8_t>(kind == 7 ? 0xE0 | sets.size() : sets.size()));
-      for (const Nal* nal : sets) {
-        out.push_back(static_cast<uint8_t>(nal->bytes.size() >> 8));
-        out.push_back(static_cast<uint8_t>(nal->bytes.size()));
-        out.insert(out.end(), nal->bytes.begin(), nal->bytes.end());
-      }
-    }
-    return out;
-  }
-
-  Bytes Packet(size_t index, bool length_prefixed) const {
-    Bytes out;
-    for (const Nal& nal : frames[index])
-      length_prefixed ? AppendLengthPrefixed(out, nal.bytes) : AppendAnnexB(out, nal.bytes);
-    return out;
-  }
-};
-
-// Encodes |frames| frames of a moving test picture at |qp| with the extra
-// libx264 options; empty on failure.
-Clip Encode(const std::string& name, int qp, const std::string& options, const std::string& profile) {
-  const fs::path dir = fs::temp_directory_path() / ("h264_slice_qp_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const fs::path file = dir / (name + ".h264");
-  const std::string command = "ffmpeg -v error -y -f lavfi -i testsrc2=size=320x180:rate=30 -frames:v " +
-                              std::to_string(kFrames) + " -pix_fmt yuv420p -c:v libx264 -preset veryfast" +
-                              (profile.empty() ? "" : " -profile:v " + profile) + " -x264-params qp=" +
-                              std::to_string(qp) + ":aud=1" + (options.empty() ? "" : ":" + options) +
-                              " -f h264 '" + file.string() + "'";
-  Clip clip;
-  if (std::system(command.c_str()) != 0)
-    return clip;
-  std::ifstream in(file, std::ios::binary);
-  const Bytes stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  fs::remove_all(dir);
-  for (Nal& nal : SplitNals(stream)) {
-    if (nal.type == 9) {
-      clip.frames.emplace_back();
-    } else if (nal.type == 7 || nal.type == 8) {
-      clip.parameter_sets.push_back(std::move(nal));
-    } else if (!clip.frames.empty()) {
-      clip.frames.back().push_back(std::move(nal));
-    }
-  }
-  return clip;
+Clip Encode(int qp, const std::string& options, const std::string& profile) {
+  test::ClipOptions clip;
+  clip.frames = kFrames;
+  clip.profile = profile;
+  clip.x264_params = "qp=" + std::to_string(qp) + (options.empty() ? "" : ":" + options);
+  return test::EncodeClip(clip);
 }
 
 struct EncodeCase {
@@ -144,7 +48,7 @@ class H264SliceQpTest : public testing::TestWithParam<EncodeCase> {};
 
 TEST_P(H264SliceQpTest, EveryFrameReadsTheQpItWasEncodedWith) {
   const EncodeCase& c = GetParam();
-  const Clip clip = Encode(c.name, c.qp, c.options, c.profile);
+  const Clip clip = Encode(c.qp, c.options, c.profile);
   ASSERT_EQ(clip.frames.size(), static_cast<size_t>(kFrames)) << "ffmpeg could not encode the clip";
   ASSERT_GE(clip.parameter_sets.size(), 2u);
 
@@ -194,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
 
 TEST(H264SliceQpParserTest, ParameterSetsInsideTheStreamAreTakenAsTheyCome) {
-  const Clip clip = Encode("inline", 33, "bframes=0", "main");
+  const Clip clip = Encode(33, "bframes=0", "main");
   ASSERT_EQ(clip.frames.size(), static_cast<size_t>(kFrames));
   H264SliceQpParser parser;
   Bytes first;
@@ -211,7 +115,7 @@ TEST(H264SliceQpParserTest, ParameterSetsInsideTheStreamAreTakenAsTheyCome) {
 }
 
 TEST(H264SliceQpParserTest, WhatCannotBeReadGivesNothing) {
-  const Clip clip = Encode("broken", 28, "bframes=0", "main");
+  const Clip clip = Encode(28, "bframes=0", "main");
   ASSERT_EQ(clip.frames.size(), static_cast<size_t>(kFrames));
   const Bytes packet = clip.Packet(1, false);
 
