@@ -28,6 +28,7 @@
 #include "secret/public/room_info_store.h"
 #include "secret/secret_core_impl.h"
 #include "tests/support/site_process.h"
+#include "ui/base/events/event.h"
 #include "ui/views/widget/widget.h"
 
 namespace {
@@ -178,6 +179,28 @@ TEST_F(LivePartitionTest, EveryCategorysTabFitsTheStripAndTakesAClick) {
     EXPECT_TRUE(RunUntil([&] { return view->tabs()->GetSelectedTabId() == item->id(); }));
     EXPECT_TRUE(RunUntil([&] { return pane->visible(); }));
   }
+}
+
+// The contents scrolls in the window's flat scroll view: a window shorter
+// than the contents shows the vertical bar beside it, and wheel turns bring
+// the hint at the bottom into view.
+TEST_F(LivePartitionTest, AWindowTooShortForTheContentsScrollsIt) {
+  LivePartitionView* view = Open();
+  SendAreas(MakeAreas({20, 3}));
+  OrvelleScrollView* scroll = view->GetScrollView();
+  ASSERT_EQ(scroll->contents(), view);
+  EXPECT_STREQ(scroll->GetClassName(), "OrvelleScrollView");
+  views::Widget* widget = view->GetWidget();
+  const gfx::Rect bounds = widget->GetWindowBoundsInScreen();
+  widget->SetBounds(gfx::Rect(bounds.x(), bounds.y(), bounds.width(), 360));
+  ASSERT_TRUE(RunUntil([&] { return scroll->GetContentsBounds().height() < view->height(); }));
+  EXPECT_TRUE(scroll->vertical_scroll_bar()->visible());
+  EXPECT_EQ(view->width(), scroll->GetContentsBounds().width() - scroll->GetScrollBarWidth());
+  SaveScreenshot(widget->GetNativeWindow(), "live_partition_short_window");
+
+  for (int turn = 0; turn < 10; ++turn)
+    scroll->OnMouseWheel(ui::MouseWheelEvent(gfx::Vector2d(0, -120), gfx::Point(), gfx::Point(), 0));
+  EXPECT_EQ(scroll->GetVisibleRect().bottom(), view->height()) << scroll->GetVisibleRect().ToString();
 }
 
 TEST_F(LivePartitionTest, SearchSelectsTheCategoryAndPageOfTheResult) {
