@@ -127,6 +127,22 @@ TEST_F(BrowserSourceEngineTest, ThePageReachesTheOutputTakesItsStyleSheetAndItsC
       << "the click reaches the page";
 }
 
+TEST_F(BrowserSourceEngineTest, APageAsksObsStudioAndHearsWhenItIsHiddenAndShown) {
+  obs_sceneitem_t *item = ShowPage(kObsStudioPage);
+  ASSERT_TRUE(item);
+  FrameGrabber grabber;
+
+  EXPECT_TRUE(WaitForFrame(&grabber, [](const Frame &f) { return Near(f.At(100, 100), 0, 255, 0); }))
+      << "the page got both answers";
+
+  obs_sceneitem_set_visible(item, false);
+  ASSERT_TRUE(WaitForFrame(&grabber, [](const Frame &f) { return Near(f.At(100, 100), 0, 0, 0); }))
+      << "the hidden item leaves the output";
+  obs_sceneitem_set_visible(item, true);
+  EXPECT_TRUE(WaitForFrame(&grabber, [](const Frame &f) { return Near(f.At(100, 100), 0, 0, 255); }))
+      << "the page heard it was hidden, then shown";
+}
+
 // The stream's QP meter runs beside the stream alone: a page never takes
 // it for a recording.
 TEST_F(BrowserSourceEngineTest, TheQpMeterIsNoRecordingToAPage) {
@@ -146,22 +162,6 @@ TEST_F(BrowserSourceEngineTest, TheQpMeterIsNoRecordingToAPage) {
   obs_output_stop(meter);
   obs_output_release(meter);
   obs_encoder_release(encoder);
-}
-
-TEST_F(BrowserSourceEngineTest, APageAsksObsStudioAndHearsWhenItIsHiddenAndShown) {
-  obs_sceneitem_t *item = ShowPage(kObsStudioPage);
-  ASSERT_TRUE(item);
-  FrameGrabber grabber;
-
-  EXPECT_TRUE(WaitForFrame(&grabber, [](const Frame &f) { return Near(f.At(100, 100), 0, 255, 0); }))
-      << "the page got both answers";
-
-  obs_sceneitem_set_visible(item, false);
-  ASSERT_TRUE(WaitForFrame(&grabber, [](const Frame &f) { return Near(f.At(100, 100), 0, 0, 0); }))
-      << "the hidden item leaves the output";
-  obs_sceneitem_set_visible(item, true);
-  EXPECT_TRUE(WaitForFrame(&grabber, [](const Frame &f) { return Near(f.At(100, 100), 0, 0, 255); }))
-      << "the page heard it was hidden, then shown";
 }
 
 }  // namespace
