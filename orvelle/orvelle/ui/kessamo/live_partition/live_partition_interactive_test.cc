@@ -28,7 +28,6 @@
 #include "secret/public/room_info_store.h"
 #include "secret/secret_core_impl.h"
 #include "tests/support/site_process.h"
-#include "ui/base/events/event.h"
 #include "ui/views/widget/widget.h"
 
 namespace {
@@ -198,9 +197,15 @@ TEST_F(LivePartitionTest, AWindowTooShortForTheContentsScrollsIt) {
   EXPECT_EQ(view->width(), scroll->GetContentsBounds().width() - scroll->GetScrollBarWidth());
   SaveScreenshot(widget->GetNativeWindow(), "live_partition_short_window");
 
-  for (int turn = 0; turn < 10; ++turn)
-    scroll->OnMouseWheel(ui::MouseWheelEvent(gfx::Vector2d(0, -120), gfx::Point(), gfx::Point(), 0));
-  EXPECT_EQ(scroll->GetVisibleRect().bottom(), view->height()) << scroll->GetVisibleRect().ToString();
+  // Over the first row of area buttons, below the search box's native edit.
+  const gfx::Rect pane = view->panes()[0].second->GetBoundsInScreen();
+  const gfx::Point over(pane.CenterPoint().x(), pane.y() + 15);
+  ASSERT_TRUE(XdoTool("mousemove --sync 1000 700 mousemove --sync " + std::to_string(over.x()) + " " +
+                      std::to_string(over.y())));
+  RunFor(100);
+  ASSERT_TRUE(XdoTool("click --repeat 10 --delay 30 5"));
+  EXPECT_TRUE(RunUntil([&] { return scroll->GetVisibleRect().bottom() == view->height(); }))
+      << scroll->GetVisibleRect().ToString();
 }
 
 TEST_F(LivePartitionTest, SearchSelectsTheCategoryAndPageOfTheResult) {
