@@ -976,7 +976,8 @@ TEST_F(PropertyWindowProgramTest, CameraDeviceControlsActLiveCancelGivesThemBack
   EXPECT_EQ(settings.value("video_device_id", ""), "orvelle-test-camera-1");
   EXPECT_FALSE(settings.contains("device_control_defaults")) << settings.dump(1);
   // Controls the window moved are written back with the values they had.
-  for (const auto& [name, value] : settings.value("device_controls", nlohmann::json::object()).items())
+  const nlohmann::json written = settings.value("device_controls", nlohmann::json::object());
+  for (const auto& [name, value] : written.items())
     EXPECT_EQ(value, name == "Brightness" ? 128 : 0) << settings.dump(1);
 
   // OK keeps both, the property window's Cancel does not undo them, and
