@@ -971,6 +971,10 @@ gboolean NativeWidgetGtk::OnMapEvent(GtkWidget* widget, GdkEventAny*, NativeWidg
   // sends the window no event of its own.
   GdkWindow* window = gtk_widget_get_window(widget);
   self->TakeBoundsOfWindow(gfx::Size(gdk_window_get_width(window), gdk_window_get_height(window)));
+  // A window manager copies the window's input shape to its frame when it
+  // hears the shape change; one set before it took the window over would
+  // leave the frame taking the clicks meant for the windows below.
+  self->ApplyInputShape();
   return FALSE;
 }
 
