@@ -61,11 +61,12 @@ class LongCommentTest : public orvelle_test::ProgramTest {
   }
 
   // The pixel rows of the newest comment's text: the lowest run of rows
-  // holding comment ink in the tab's column, with gaps of at most 6 rows.
-  std::optional<std::pair<int, int>> NewestTextRows(const ScreenImage& screen, int left, int right) {
+  // holding comment ink in the tab's column below |list_top|, with gaps of
+  // at most 6 rows.
+  std::optional<std::pair<int, int>> NewestTextRows(const ScreenImage& screen, int left, int right, int list_top) {
     int bottom = -1;
     int top = -1;
-    for (int y = kListBottom - 1; y > kListBottom - 300; --y) {
+    for (int y = kListBottom - 1; y > list_top; --y) {
       bool ink = false;
       for (int x = left; x < right && !ink; ++x)
         ink = IsCommentInk(screen.At(x, y));
@@ -122,11 +123,11 @@ TEST_F(LongCommentTest, ALongCommentWrapsInTheCommentTab) {
         ScreenImage screen;
         if (!screen.Capture())
           return false;
-        rows = NewestTextRows(screen, tab_left + 1, tab_left + tab_width - 1);
+        rows = NewestTextRows(screen, tab_left + 1, tab_left + tab_width - 1, underline->y + 2);
         return rows && rows->second - rows->first > 28;
       },
       seconds(20)))
-      << "the newest comment shows on one line only"
+      << (ScreenImage::Keep("long_comment_tab_failure"), "the newest comment shows on one line only")
       << (rows ? " (" + std::to_string(rows->second - rows->first + 1) + " px)" : std::string(" (no text)"));
   ScreenImage::Keep("long_comment_tab");
   // A short comment is one line: the wrapped text spans at least three.

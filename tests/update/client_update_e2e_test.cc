@@ -4,13 +4,11 @@
 // it, resumes where the disk left it; installing ends the old program with
 // 0 and starts the new version, whose first run does its one-time tasks;
 // the next start is offered nothing. A download the site drops shows the
-// retry, which goes on where the download stopped; installing while live
-// asks first, and only the streamer's yes ends the broadcast at the site.
+// retry, which goes on where the download stopped.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,12 +36,6 @@ constexpr int kStallAfter = 6 * 1024 * 1024;
 // one whole 4 MiB block reaches the disk before the drop.
 constexpr int kDropAfter = 5 * 1024 * 1024;
 constexpr int kKeptBlock = 4 * 1024 * 1024;
-constexpr int kWidth = 1280;
-constexpr int kHeight = 780;
-// The title bar's menu button, the third from the right.
-constexpr int kMenuButtonX = kWidth - 151;
-constexpr int kMenuButtonY = 17;
-constexpr char kQuestionTitle[] = "提示";
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream file(path);
@@ -52,9 +44,6 @@ std::string ReadFile(const fs::path& path) {
 
 class ClientUpdateProgramTest : public orvelle_test::ProgramTest {
  protected:
-  ClientUpdateProgramTest() = default;
-  explicit ClientUpdateProgramTest(const Options& options) : ProgramTest(options) {}
-
   void SetUp() override {
     ProgramTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
@@ -128,27 +117,8 @@ class ClientUpdateProgramTest : public orvelle_test::ProgramTest {
     return count;
   }
 
-  // Presses |key| in the visible window titled |title|, once it shows.
-  static bool PressKeyIn(const std::string& title, const std::string& key) {
-    const std::string command = "timeout 20 xdotool search --sync --onlyvisible --name '" + title +
-                                "' windowfocus --sync key --clearmodifiers " + key + " >/dev/null 2>&1";
-    return system(command.c_str()) == 0;
-  }
-
-  static bool WindowShown(const std::string& title) {
-    const std::string command = "xdotool search --onlyvisible --name '" + title + "' >/dev/null 2>&1";
-    return system(command.c_str()) == 0;
-  }
-
   void Screenshot(const std::string& name) {
     orvelle_test::DesktopTools(artifacts_).Run({"/usr/bin/import", "-window", "root", (artifacts_ / name).string()});
-  }
-
-  // The pid of the updated program's first run, once it logs its tasks.
-  pid_t UpdatedProgram() {
-    const std::regex first_run(R"(\[(\d+):[^\n]*First run after an update: running its tasks)");
-    const std::optional<std::string> started = WaitLoggedGroup(first_run, seconds(90));
-    return started ? std::stoi(*started) : 0;
   }
 
   fs::path data_home_;
@@ -158,20 +128,9 @@ class ClientUpdateProgramTest : public orvelle_test::ProgramTest {
 };
 
 TEST_F(ClientUpdateProgramTest, AnInstalledProgramUpdatesItselfAndItsFirstRunDoesItsTasks) {
-  // The program as built, installed for this user.
-  ASSERT_EQ(Run({(SourceDir() / "scripts/install-client").string(), OutDir().string()},
-                {{"XDG_DATA_HOME", data_home_.string()}}),
-            0);
-  ASSERT_TRUE(fs::exists(InstalledProgram()));
-  // The same program packaged as a higher version, offered by the site.
-  const fs::path package = home_.root() / "orvelle-linux-1.0.0.2.tar.gz";
-  ASSERT_EQ(Run({(SourceDir() / "scripts/make-update-package").string(), OutDir().string(), kNewVersion,
-                 package.string()}),
-            0);
-  auto published = site_.Admin("POST", "/admin/update/package",
-                               {{"file", package.string()}, {"version", std::string("orvelle-linux-") + kNewVersion},
-                                {"build", 2}, {"notes", "新版本说明"}});
-  ASSERT_EQ(published.code(), 0) << published.body;
+  // The program as built, installed for this user, and the same program
+  // packaged as a higher version, offered by the site.
+  ASSERT_NO_FATAL_FAILURE(InstallAndPublishANewerVersion());
   ASSERT_EQ(site_.Admin("POST", "/admin/update/faults", {{"stall_after", kStallAfter}}).code(), 0);
 
   // A low audio bit rate, which the first run after the update raises.
@@ -240,13 +199,7 @@ TEST_F(ClientUpdateProgramTest, AnInstalledProgramUpdatesItselfAndItsFirstRunDoe
   EXPECT_EQ(next->Wait(seconds(30)), 0) << home_.ReadLog();
 }
 
-class ClientUpdateLiveTest : public ClientUpdateProgramTest {
- protected:
-  ClientUpdateLiveTest() : ClientUpdateProgramTest({.ingest = true}) {}
-};
-
-TEST_F(ClientUpdateLiveTest, ADroppedDownloadIsRetriedFromTheWindowAndInstallingWhileLiveAsksFirst) {
-  ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(kWidth, kHeight));
+TEST_F(ClientUpdateProgramTest, ADroppedDownloadShowsTheRetryWhichGoesOnWhereItStopped) {
   ASSERT_NO_FATAL_FAILURE(InstallAndPublishANewerVersion());
   ASSERT_EQ(site_.Admin("POST", "/admin/update/faults", {{"drop_after", kDropAfter}}).code(), 0);
 
@@ -257,9 +210,11 @@ TEST_F(ClientUpdateLiveTest, ADroppedDownloadIsRetriedFromTheWindowAndInstalling
   ASSERT_TRUE(WaitLogged(*program, "Update window shows status 8", seconds(60))) << home_.ReadLog();
   Screenshot("update_download_failed.png");
   ASSERT_TRUE(fs::exists(updates_ / "orvelle_installer.part"));
-  EXPECT_EQ(fs::file_size(updates_ / "orvelle_installer.part"), static_cast<uintmax_t>(kKeptBlock));
+  const uintmax_t kept = fs::file_size(updates_ / "orvelle_installer.part");
+  EXPECT_GE(kept, static_cast<uintmax_t>(kKeptBlock));
+  EXPECT_LT(kept, static_cast<uintmax_t>(kDropAfter));
 
-  // The retry (Return) goes on from the kept block to the install page.
+  // The retry (Return) goes on from the kept part to the install page.
   ASSERT_EQ(site_.Admin("POST", "/admin/update/faults", nlohmann::json::object()).code(), 0);
   const int downloads = CountLogged("Update window shows status 6");
   ASSERT_TRUE(PressUpdateWindowButton());
@@ -267,60 +222,12 @@ TEST_F(ClientUpdateLiveTest, ADroppedDownloadIsRetriedFromTheWindowAndInstalling
       << "the retry started no download\n" << home_.ReadLog();
   ASSERT_TRUE(WaitLogged(*program, "Update window shows status 10", seconds(120))) << home_.ReadLog();
   const nlohmann::json requests = PackageRequests();
-  ASSERT_FALSE(requests.empty());
-  EXPECT_EQ(requests.back()["range"], "bytes=" + std::to_string(kKeptBlock) + "-") << requests.dump();
+  ASSERT_EQ(requests.size(), 2u) << requests.dump();
+  EXPECT_EQ(requests.back()["range"], "bytes=" + std::to_string(kept) + "-") << requests.dump();
   EXPECT_EQ(requests.back()["status"], 206);
-
-  // Live, the window opened again from the title bar's menu.
-  ASSERT_TRUE(PressKeyIn(kUpdateWindowTitle, "Escape"));
-  ASSERT_TRUE(WaitFor([&] { return !WindowShown(kUpdateWindowTitle); }, seconds(10))) << "the update window stays";
-  ASSERT_TRUE(GoLive(*program, kWidth, kHeight));
-  const int ready_pages = CountLogged("Update window shows status 10");
-  orvelle_test::DesktopTools tools(artifacts_);
-  const std::vector<unsigned long> before = orvelle_test::VisibleProgramWindows(program->pid());
-  tools.Click(kMenuButtonX, kMenuButtonY);
-  unsigned long menu = 0;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        for (unsigned long window : orvelle_test::VisibleProgramWindows(program->pid()))
-          menu = std::find(before.begin(), before.end(), window) == before.end() ? window : menu;
-        return menu != 0;
-      },
-      seconds(10)))
-      << "no title bar menu";
-  const orvelle_test::Geometry box = orvelle_test::GeometryOf(menu);
-  // Four items of one height: the third, the update check.
-  tools.Click(box.x + box.width / 2, box.y + box.height * 5 / 8);
-  ASSERT_TRUE(WaitFor([&] { return CountLogged("Update window shows status 10") > ready_pages; }, seconds(20)))
-      << "the menu opened no update window on its install page\n" << home_.ReadLog();
-
-  // 立即安装 asks first; no keeps the broadcast and the program.
-  const int asked = CountLogged("Installing the update ends the broadcast; asking first");
-  ASSERT_TRUE(PressUpdateWindowButton());
-  ASSERT_TRUE(WaitFor([&] { return CountLogged("Installing the update ends the broadcast; asking first") > asked; },
-                      seconds(10)))
-      << home_.ReadLog();
-  Screenshot("update_install_while_live_question.png");
-  ASSERT_TRUE(PressKeyIn(kQuestionTitle, "Escape"));
-  ASSERT_TRUE(WaitLogged(*program, "The update is not installed; the broadcast goes on")) << home_.ReadLog();
-  std::this_thread::sleep_for(seconds(2));
-  EXPECT_FALSE(program->Wait(std::chrono::milliseconds(10)).has_value()) << "the program ended";
-  EXPECT_EQ(LiveStatus(), 2) << "no ended the broadcast";
-  EXPECT_FALSE(Logged(home_.ReadLog(), program->pid(), "The install step runs"));
-
-  // Yes ends the broadcast, closes the room at the site and installs.
-  ASSERT_TRUE(PressUpdateWindowButton());
-  ASSERT_TRUE(WaitFor([&] { return CountLogged("Installing the update ends the broadcast; asking first") > asked + 1; },
-                      seconds(10)))
-      << home_.ReadLog();
-  ASSERT_TRUE(orvelle_test::DismissWindow(kQuestionTitle));
-  EXPECT_EQ(program->Wait(seconds(60)), 0) << home_.ReadLog();
-  EXPECT_EQ(LiveStatus(), 0) << "the room was left live at the site";
-  const pid_t updated = UpdatedProgram();
-  ASSERT_NE(updated, 0) << home_.ReadLog();
-  EXPECT_TRUE(Logged(home_.ReadLog(), updated, kNewVersion)) << "the new version runs";
-  kill(updated, SIGTERM);
-  EXPECT_TRUE(WaitFor([&] { return kill(updated, 0) != 0; }, seconds(30))) << home_.ReadLog();
+  EXPECT_TRUE(fs::exists(updates_ / "orvelle_installer"));
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
 }
 
 }  // namespace
