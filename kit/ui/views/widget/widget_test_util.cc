@@ -126,7 +126,13 @@ void WidgetTest::SaveScreenshot(void* gtk_window, const std::string& name) {
 
 bool WidgetTest::OnScreen(void* gtk_window) {
   GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(gtk_window));
-  return window && !(gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN);
+  if (!window || (gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN))
+    return false;
+  // GDK counts the window as shown as soon as it asked; under a window
+  // manager the server maps it only once the manager has framed it.
+  XWindowAttributes attributes = {};
+  return XGetWindowAttributes(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), &attributes) &&
+         attributes.map_state == IsViewable;
 }
 
 std::string WidgetTest::WindowXid(void* gtk_window) {
