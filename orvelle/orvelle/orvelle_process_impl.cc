@@ -36,6 +36,7 @@
 #include "secret/public/app_service.h"
 #include "secret/public/event_tracking_service.h"
 #include "secret/public/start_secret_request.h"
+#include "ui/views/widget/widget.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ OrvelleProcessImpl::OrvelleProcessImpl(const base::FilePath& user_data_dir,
 }
 
 OrvelleProcessImpl::~OrvelleProcessImpl() {
+  views::Widget::SetDefaultThemeProvider(nullptr);
   SetProcessKessamoThemeService(nullptr);
   kessamo_theme_service_.reset();
   // The user profile goes first; the global one outlives it as at start-up.
@@ -98,6 +100,8 @@ void OrvelleProcessImpl::CreateGlobalProfile() {
   global_profile_ = Profile::CreateGlobalProfile(folder, nullptr, PreferencesTaskRunner());
   kessamo_theme_service_ = std::make_unique<KessamoThemeService>();
   SetProcessKessamoThemeService(kessamo_theme_service_.get());
+  // The program's windows answer the kit's theme questions from it.
+  views::Widget::SetDefaultThemeProvider(kessamo_theme_service_.get());
 }
 
 bool OrvelleProcessImpl::CreateInstanceMutex() {

@@ -86,7 +86,7 @@ if(ORVELLE_SHELL_READY)
   )
   target_link_libraries(orvelle_shell PUBLIC
     orvelle_shell_loop orvelle_hotkeys orvelle_common orvelle_threads orvelle_secret_public crash_handler
-    orvelle_database orvelle_crash_report orvelle_kessamo_theme orvelle_client_update orvelle_ugc
+    orvelle_database orvelle_crash_report orvelle_kessamo_theme orvelle_client_update orvelle_ugc kit_views
     PkgConfig::ORVELLE_SHELL_GTK)
 
   orvelle_test(orvelle_shell_unittests

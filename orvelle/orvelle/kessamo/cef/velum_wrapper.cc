@@ -19,6 +19,7 @@ constexpr char kPluginsFolder[] = "plugins";
 constexpr char kVelumLibrary[] = "libvelum.so";
 constexpr char kSetCookieTaskCompleted[] = "kessamo_cef_set_cookie_task_completed";
 constexpr char kJsMessageForTest[] = "kessamo_cef_js_msg_for_test";
+constexpr char kJsFuncForNativeInvoke[] = "JsFuncForNativeInvoke";
 
 std::optional<secret::AccountInfo> SignedInAccount() {
   OrvelleProcess* process = GetOrvelleProcess();
@@ -167,7 +168,8 @@ void VelumWrapper::VelumCommonEvent(const std::string& name, const VelumValueMap
     return;
   }
   if (name == kJsMessageForTest) {
-    // The test event names no browser: the page call goes to no one.
+    // Without a browser's key there is no page to answer; the bridge sends
+    // the event as a message of the page's own browser.
     LOG(INFO) << "Test message from a page; no browser is addressed for JsFuncForNativeInvoke";
   }
 }
@@ -188,6 +190,9 @@ void VelumWrapper::OnSetCookieTaskCompleted(const VelumValueMap* args) {
 
 void VelumWrapper::VelumBrowserMessage(const VelumBrowserKey& key, const std::string& name,
                                        const VelumValueMap* args) {
+  // A page's test call is answered by calling its own page back.
+  if (name == kJsMessageForTest)
+    ExecuteJsFunction(key, kJsFuncForNativeInvoke, nullptr);
   FOR_EACH_OBSERVER(VelumWrapperObserver, observers_, OnVelumBrowserMessage(key, name, args));
 }
 

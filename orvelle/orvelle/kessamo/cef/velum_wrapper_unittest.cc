@@ -28,6 +28,8 @@ struct Bridge {
   std::vector<int32_t> cookie_tasks;
   std::vector<std::pair<std::string, std::string>> cookie_texts;
   std::vector<std::string> loaded_urls;
+  // The page functions called: the browser's id and the function's name.
+  std::vector<std::pair<int64_t, std::string>> page_calls;
   bool refuse_cookies = false;
 };
 Bridge g_bridge;
@@ -46,6 +48,12 @@ bool FakeSetCookie(int32_t task_id, const std::string* cookies, const std::strin
 }
 bool FakeLoadUrl(const VelumBrowserKey*, const std::string* url) {
   g_bridge.loaded_urls.push_back(*url);
+  return true;
+}
+bool FakeExecuteJsFunction(const VelumBrowserKey* key, const std::string* name, const VelumValueList* args) {
+  if (args)
+    return false;
+  g_bridge.page_calls.emplace_back(key->id, *name);
   return true;
 }
 
@@ -94,6 +102,7 @@ class VelumWrapperTestAccess {
     exports.register_callback = &FakeRegister;
     exports.set_cookie = &FakeSetCookie;
     exports.load_url = &FakeLoadUrl;
+    exports.execute_js_function = &FakeExecuteJsFunction;
     *wrapper->exports_ = exports;
     wrapper->library_ = &g_bridge;
     wrapper->loading_ = true;
@@ -231,6 +240,22 @@ TEST_F(VelumWrapperTest, BrowserMessagesReachTheObserversAfterTheBridgeTookItsAr
   EXPECT_EQ(VelumMapString(&error.map, "url"), "http://127.0.0.1/x");
   EXPECT_EQ(recorder_.messages[1].name, "LuckyGiftAwardClosed");
   EXPECT_FALSE(recorder_.messages[1].has_map) << "an event without arguments stays without a map";
+}
+
+// A page's test call comes back to the page that made it, without
+// arguments; the same call as a common event names no page and calls none.
+TEST_F(VelumWrapperTest, APagesTestCallIsAnsweredInThatPage) {
+  ASSERT_NO_FATAL_FAILURE(BridgeStarts(true));
+  FromBridgeThread([] {
+    const std::string name = "kessamo_cef_js_msg_for_test";
+    VelumBrowserKey key{BROWSER_KIND_DEFAULT, 0, 7};
+    g_bridge.callbacks.browser_message(&key, &name, nullptr);
+    g_bridge.callbacks.common_event(&name, nullptr);
+  });
+  ASSERT_TRUE(orvelle_test::RunMessageLoopUntil([&] { return !recorder_.messages.empty(); }, kWaitMs));
+  orvelle_test::RunMessageLoopUntil([] { return false; }, 100);
+  EXPECT_EQ(g_bridge.page_calls, (std::vector<std::pair<int64_t, std::string>>{{7, "JsFuncForNativeInvoke"}}));
+  EXPECT_EQ(recorder_.messages[0].name, "kessamo_cef_js_msg_for_test") << "the views still hear it";
 }
 
 }  // namespace

@@ -78,6 +78,21 @@ void KessamoWebBrowserView::OnBoundsChanged(const gfx::Rect& previous_bounds) {
     VelumWrapper::GetInstance()->ResizeBrowser(*key_);
 }
 
+// The window painted the view's area: the page over it is painted again
+// with it, so it never shows what was there before. On GTK the page's
+// repaint paints the window under it once more; that paint asks nothing.
+void KessamoWebBrowserView::OnPaint(gfx::Canvas* canvas) {
+  views::NativeControl::OnPaint(canvas);
+  if (repaint_asked_) {
+    repaint_asked_ = false;
+    return;
+  }
+  if (!key_)
+    return;
+  repaint_asked_ = true;
+  VelumWrapper::GetInstance()->RepaintBrowser(*key_);
+}
+
 void KessamoWebBrowserView::DestroyBrowser() {
   weak_factory_.InvalidateWeakPtrs();
   if (key_) {

@@ -1,8 +1,9 @@
 // One embedded page of the bridge library inside a view of the program's
 // windows. The view hosts a GTK container; once the bridge is ready the
-// page is created in it and follows the view's bounds and visibility. The
-// bridge's events for this page become calls on the delegate, and Esc that
-// the page left alone outside an editable field closes the window.
+// page is created in it and follows the view's bounds, paints and
+// visibility. The bridge's events for this page become calls on the
+// delegate, and Esc that the page left alone outside an editable field
+// closes the window.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,7 @@ class KessamoWebBrowserView : public views::NativeControl, public VelumWrapperOb
   void OnDestroy() override;
   void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
   void OnBoundsChanged(const gfx::Rect& previous_bounds) override;
+  void OnPaint(gfx::Canvas* canvas) override;
 
  private:
   void DestroyBrowser();
@@ -64,5 +66,7 @@ class KessamoWebBrowserView : public views::NativeControl, public VelumWrapperOb
   std::unique_ptr<VelumBrowserKey> key_;
   bool hidden_ = false;
   bool observing_ = false;
+  // The page was asked to repaint and the window's next paint follows it.
+  bool repaint_asked_ = false;
   base::WeakPtrFactory<KessamoWebBrowserView> weak_factory_{this};
 };

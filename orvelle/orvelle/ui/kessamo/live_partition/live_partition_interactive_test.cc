@@ -180,6 +180,34 @@ TEST_F(LivePartitionTest, EveryCategorysTabFitsTheStripAndTakesAClick) {
   }
 }
 
+// The contents scrolls in the window's flat scroll view: a window shorter
+// than the contents shows the vertical bar beside it, and wheel turns bring
+// the hint at the bottom into view.
+TEST_F(LivePartitionTest, AWindowTooShortForTheContentsScrollsIt) {
+  LivePartitionView* view = Open();
+  SendAreas(MakeAreas({20, 3}));
+  OrvelleScrollView* scroll = view->GetScrollView();
+  ASSERT_EQ(scroll->contents(), view);
+  EXPECT_STREQ(scroll->GetClassName(), "OrvelleScrollView");
+  views::Widget* widget = view->GetWidget();
+  const gfx::Rect bounds = widget->GetWindowBoundsInScreen();
+  widget->SetBounds(gfx::Rect(bounds.x(), bounds.y(), bounds.width(), 360));
+  ASSERT_TRUE(RunUntil([&] { return scroll->GetContentsBounds().height() < view->height(); }));
+  EXPECT_TRUE(scroll->vertical_scroll_bar()->visible());
+  EXPECT_EQ(view->width(), scroll->GetContentsBounds().width() - scroll->GetScrollBarWidth());
+  SaveScreenshot(widget->GetNativeWindow(), "live_partition_short_window");
+
+  // Over the first row of area buttons, below the search box's native edit.
+  const gfx::Rect pane = view->panes()[0].second->GetBoundsInScreen();
+  const gfx::Point over(pane.CenterPoint().x(), pane.y() + 15);
+  ASSERT_TRUE(XdoTool("mousemove --sync 1000 700 mousemove --sync " + std::to_string(over.x()) + " " +
+                      std::to_string(over.y())));
+  RunFor(100);
+  ASSERT_TRUE(XdoTool("click --repeat 10 --delay 30 5"));
+  EXPECT_TRUE(RunUntil([&] { return scroll->GetVisibleRect().bottom() == view->height(); }))
+      << scroll->GetVisibleRect().ToString();
+}
+
 TEST_F(LivePartitionTest, SearchSelectsTheCategoryAndPageOfTheResult) {
   LivePartitionView* view = Open();
   SendAreas(MakeAreas({3, 3, 20}));

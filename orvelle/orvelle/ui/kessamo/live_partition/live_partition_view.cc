@@ -63,7 +63,8 @@ views::View* Centred(views::View* child) {
 
 }  // namespace
 
-LivePartitionView::LivePartitionView(Dependencies dependencies) : dependencies_(std::move(dependencies)) {
+LivePartitionView::LivePartitionView(Dependencies dependencies)
+    : OrvelleViewWithScrollbar(kVertical), dependencies_(std::move(dependencies)) {
   if (!dependencies_.secret_core)
     dependencies_.secret_core = orvelle::GetSecretCore();
   if (dependencies_.update_room_info.is_null())
@@ -80,7 +81,7 @@ LivePartitionView::LivePartitionView(Dependencies dependencies) : dependencies_(
 LivePartitionView::~LivePartitionView() = default;
 
 void LivePartitionView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) {
-  views::View::ViewHierarchyChanged(details);
+  OrvelleViewWithScrollbar::ViewHierarchyChanged(details);
   if (!details.is_add || details.child != this || current_area_label_)
     return;
   Build();

@@ -11,10 +11,10 @@
 
 #include "base/callback.h"
 #include "orvelle/orvelle/ui/controls/navigation_bar.h"
+#include "orvelle/orvelle/ui/controls/orvelle_scroll_view.h"
 #include "orvelle/orvelle/ui/controls/tarkami_search_list_view.h"
 #include "orvelle/orvelle/ui/kessamo/live_partition/live_partition_presenter.h"
 #include "ui/views/controls/button/button.h"
-#include "ui/views/view.h"
 
 class KessamoCapsuleButton;
 class KessamoLabel;
@@ -33,7 +33,8 @@ class ImageView;
 }
 
 
-class LivePartitionView : public views::View,
+// Scrolls vertically: the window places GetScrollView().
+class LivePartitionView : public OrvelleViewWithScrollbar,
                           public LivePartitionDelegate,
                           public views::ButtonListener,
                           public TarkamiSearchListViewDelegate,

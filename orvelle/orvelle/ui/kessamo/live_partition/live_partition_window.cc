@@ -32,8 +32,10 @@ LivePartitionWindow::LivePartitionWindow(LivePartitionView::Dependencies depende
 LivePartitionWindow::~LivePartitionWindow() {
   if (g_window == this)
     g_window = nullptr;
-  if (!built_)
+  if (!built_) {
+    delete contents_->GetScrollView();
     delete contents_;
+  }
 }
 
 // static
@@ -79,7 +81,7 @@ void LivePartitionWindow::Build() {
   buttons->AddPaddingColumn(1, 0);
   layout->AddPaddingRow(0, 24);
   layout->StartRow(1, 0);
-  layout->AddView(contents_);
+  layout->AddView(contents_->GetScrollView());
   layout->AddPaddingRow(0, 21);
   layout->StartRow(0, 1);
   layout->AddView(confirm_button_);

@@ -285,9 +285,9 @@ void DanmakuSettingsView::CreateControls() {
     volume_slider_->set_id(1019);
     volume_label_ = CreateValueLabel();
   }
-  restore_button_ = new KessamoLabelButton(this, Text(IDS_SETTINGS_DANMAKU_RESTORE), kStyleFunction);
+  restore_button_ = new KessamoFunctionLabelButton(this, Text(IDS_SETTINGS_DANMAKU_RESTORE), kStyleFunction);
   restore_button_->set_id(1024);
-  preview_button_ = new KessamoLabelButton(this, Text(IDS_SETTINGS_DANMAKU_PREVIEW), kStyleFunction);
+  preview_button_ = new KessamoFunctionLabelButton(this, Text(IDS_SETTINGS_DANMAKU_PREVIEW), kStyleFunction);
   preview_button_->set_id(1025);
 }
 

@@ -74,7 +74,7 @@ void HotkeySettingsView::InitViews() {
     edit->set_placeholder_text(GetLocalizedString(IDS_SETTINGS_HOTKEY_NONE));
     auto* frame = new KessamoTextfieldView(nullptr);
     frame->SetTextfield(edit);
-    auto* clear = new KessamoLabelButton(this, GetLocalizedString(IDS_SETTINGS_HOTKEY_CLEAR), kStyleFunction);
+    auto* clear = new KessamoFunctionLabelButton(this, GetLocalizedString(IDS_SETTINGS_HOTKEY_CLEAR), kStyleFunction);
     clear->set_id(kFirstClearButtonId + static_cast<int>(row));
     edits_.push_back(edit);
     clear_buttons_.push_back(clear);

@@ -135,7 +135,8 @@ void OutputSettingsView::InitViews() {
   folder_field_->textfield()->SetReadOnly(true);
   open_folder_button_ = new KessamoTextButton(this, GetLocalizedString(IDS_SETTINGS_FOLDER_OPEN));
   open_folder_button_->set_id(kOpenFolderButtonId);
-  choose_folder_button_ = new KessamoLabelButton(this, GetLocalizedString(IDS_SETTINGS_FOLDER_CHOOSE), kStyleFunction);
+  choose_folder_button_ =
+      new KessamoFunctionLabelButton(this, GetLocalizedString(IDS_SETTINGS_FOLDER_CHOOSE), kStyleFunction);
   choose_folder_button_->set_id(kChooseFolderButtonId);
   recording_sync_box_ = new KessamoCheckbox(GetLocalizedString(IDS_SETTINGS_RECORDING_SYNC));
 

@@ -431,6 +431,9 @@ TEST_F(SettingsOverlayTest, EditsShowOnTheOverlayAtOnceAndCancelTakesThemBack) {
   ASSERT_EQ(LookOf(overlay), stored);
   DanmakuSettingsView* page = OpenPage();
   ASSERT_NE(page, nullptr);
+  // The page's own buttons are the settings pages' function buttons.
+  EXPECT_STREQ(page->restore_button()->GetClassName(), "KessamoFunctionLabelButton");
+  EXPECT_STREQ(page->preview_button()->GetClassName(), "KessamoFunctionLabelButton");
 
   page->opacity_slider()->SetValue(0.3f);
   page->font_size_slider()->SetValue(18);

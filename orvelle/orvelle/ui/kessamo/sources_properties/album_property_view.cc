@@ -79,7 +79,7 @@ void AlbumPropertyView::InitViews() {
   using views::GridLayout;
   using property_form::CreateRowLabel;
   auto button = [this](int text_id) {
-    return new KessamoLabelButton(this, GetLocalizedString(text_id), kStyleFunction);
+    return new KessamoFunctionLabelButton(this, GetLocalizedString(text_id), kStyleFunction);
   };
   name_edit_ = new KessamoNativeEditView;
   add_images_button_ = button(IDS_ALBUM_PROPERTY_ADD_IMAGES);

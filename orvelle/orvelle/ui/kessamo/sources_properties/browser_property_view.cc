@@ -59,7 +59,8 @@ void BrowserPropertyView::InitViews() {
   css_edit_->SetMultiline(true, false, true);
   for (KessamoNativeEditView* edit : {url_edit_, width_edit_, height_edit_, css_edit_})
     edit->set_controller(this);
-  refresh_button_ = new KessamoLabelButton(this, GetLocalizedString(IDS_BROWSER_PROPERTY_REFRESH), kStyleFunction);
+  refresh_button_ =
+      new KessamoFunctionLabelButton(this, GetLocalizedString(IDS_BROWSER_PROPERTY_REFRESH), kStyleFunction);
 
   auto* layout = new GridLayout(this);
   SetLayoutManager(layout);

@@ -86,7 +86,7 @@ gfx::ImageSkia CapturePropertyView::GetCaptionImage() {
 GridLayout* CapturePropertyView::InitCommonViews(int refresh_text_id, int list_tip_id) {
   name_edit_ = new KessamoNativeEditView;
   list_ = new KessamoCombobox(false);
-  refresh_button_ = new KessamoLabelButton(this, GetLocalizedString(refresh_text_id), kStyleFunction);
+  refresh_button_ = new KessamoFunctionLabelButton(this, GetLocalizedString(refresh_text_id), kStyleFunction);
 
   auto* layout = new GridLayout(this);
   SetLayoutManager(layout);
@@ -129,7 +129,7 @@ void WindowPropertyView::InitViews() {
   cursor_box_ = new KessamoCheckbox(GetLocalizedString(IDS_WINDOW_PROPERTY_CURSOR));
   whole_screen_box_ = new KessamoCheckbox(GetLocalizedString(IDS_WINDOW_PROPERTY_WHOLE_SCREEN));
   compatibility_box_ = new KessamoCheckbox(GetLocalizedString(IDS_CAPTURE_PROPERTY_COMPAT));
-  composition_button_ = new KessamoLabelButton(this, GetLocalizedString(IDS_WINDOW_PROPERTY_COMPOSITION),
+  composition_button_ = new KessamoFunctionLabelButton(this, GetLocalizedString(IDS_WINDOW_PROPERTY_COMPOSITION),
                                                kStyleFunction);
 
   views::ColumnSet* flags = layout->AddColumnSet(kFlagColumns);

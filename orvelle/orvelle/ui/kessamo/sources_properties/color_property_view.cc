@@ -37,7 +37,7 @@ void ColorPropertyView::InitViews() {
   using views::GridLayout;
   using property_form::CreateRowLabel;
   name_edit_ = new KessamoNativeEditView;
-  color_button_ = new KessamoLabelButton(this, base::string16(), kStyleFunction);
+  color_button_ = new KessamoFunctionLabelButton(this, base::string16(), kStyleFunction);
   width_edit_ = new KessamoNativeEditView;
   height_edit_ = new KessamoNativeEditView;
   for (KessamoNativeEditView* edit : {width_edit_, height_edit_}) {

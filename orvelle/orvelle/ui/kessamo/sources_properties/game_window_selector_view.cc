@@ -173,7 +173,8 @@ void GameWindowSelectorView::InitViews() {
   window_combobox_ = new KessamoCombobox(false);
   window_combobox_->set_delegate(this);
   window_combobox_->SetFreeItem(GetLocalizedString(IDS_GAME_CHOOSE_WINDOW), std::string());
-  refresh_button_ = new KessamoLabelButton(listener_, GetLocalizedString(IDS_WINDOW_PROPERTY_REFRESH), kStyleFunction);
+  refresh_button_ =
+      new KessamoFunctionLabelButton(listener_, GetLocalizedString(IDS_WINDOW_PROPERTY_REFRESH), kStyleFunction);
   auto* window_tip = new KessamoLabel(GetLocalizedString(IDS_GAME_WINDOW_TIP));
   window_tip->SetMultiLine(true);
   window_tip->SetAllowCharacterBreak(true);

@@ -109,7 +109,7 @@ void ImagePropertyView::InitViews() {
   using views::GridLayout;
   using property_form::CreateRowLabel;
   auto button = [this](int text_id) {
-    return new KessamoLabelButton(this, GetLocalizedString(text_id), kStyleFunction);
+    return new KessamoFunctionLabelButton(this, GetLocalizedString(text_id), kStyleFunction);
   };
   name_edit_ = new KessamoNativeEditView;
   file_edit_ = new KessamoNativeEditView;

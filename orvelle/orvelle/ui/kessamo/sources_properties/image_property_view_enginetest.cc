@@ -76,6 +76,10 @@ TEST_F(ImagePropertyViewTest, FourRightTurnsAreTheIdentityAndAnUnselectedItemDoe
   item_->SetSelected(true);
   ImagePropertyView* view = OpenView();
   const SceneItemTransform start = item_->GetTransform();
+  // The page's buttons are the property pages' function buttons.
+  for (views::View* button : {view->browse_button(), view->rotate_right_button(), view->rotate_left_button(),
+                              view->flip_horizontal_button(), view->flip_vertical_button()})
+    EXPECT_STREQ(button->GetClassName(), "KessamoFunctionLabelButton");
   Click(view->rotate_right_button());
   EXPECT_NEAR(item_->GetTransform().rotation, 90.f, 0.01f);
   for (int i = 0; i < 3; ++i)

@@ -31,7 +31,7 @@ void MediaPropertyView::InitViews() {
   name_edit_ = new KessamoNativeEditView;
   volume_row_ = new SourceVolumeControlView(item_, SourceVolumeControlView::kMedia, false);
   address_edit_ = new KessamoNativeEditView;
-  browse_button_ = new KessamoLabelButton(this, GetLocalizedString(IDS_PROPERTY_BROWSE), kStyleFunction);
+  browse_button_ = new KessamoFunctionLabelButton(this, GetLocalizedString(IDS_PROPERTY_BROWSE), kStyleFunction);
   auto* tip = new KessamoHoverTipButton(GetLocalizedString(IDS_PROPERTY_TIP_TITLE),
                                         GetLocalizedString(IDS_MEDIA_PROPERTY_ADDRESS_TIP),
                                         views::BubbleBorder::BOTTOM_RIGHT);

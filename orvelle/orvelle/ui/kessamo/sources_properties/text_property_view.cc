@@ -65,7 +65,7 @@ void TextPropertyView::InitViews() {
   text_edit_->SetMultiline(true, false, true);
   text_edit_->SetKeyCapture(true);
   read_file_box_ = new KessamoCheckbox(GetLocalizedString(IDS_TEXT_PROPERTY_READ_FILE));
-  browse_button_ = new KessamoLabelButton(this, GetLocalizedString(IDS_TEXT_PROPERTY_BROWSE), kStyleFunction);
+  browse_button_ = new KessamoFunctionLabelButton(this, GetLocalizedString(IDS_TEXT_PROPERTY_BROWSE), kStyleFunction);
   path_field_ = new KessamoTextfieldView(nullptr);
   face_box_ = new KessamoCombobox(true);
   size_box_ = new KessamoCombobox(true);
@@ -73,9 +73,9 @@ void TextPropertyView::InitViews() {
   style_box_ = new KessamoCombobox(false);
   for (KessamoCombobox* box : {face_box_, size_box_, style_box_})
     box->set_delegate(this);
-  color_button_ = new KessamoLabelButton(this, base::string16(), kStyleFunction);
+  color_button_ = new KessamoFunctionLabelButton(this, base::string16(), kStyleFunction);
   outline_box_ = new KessamoCheckbox(GetLocalizedString(IDS_TEXT_PROPERTY_OUTLINE_ON));
-  outline_color_button_ = new KessamoLabelButton(this, base::string16(), kStyleFunction);
+  outline_color_button_ = new KessamoFunctionLabelButton(this, base::string16(), kStyleFunction);
   for (KessamoCheckbox* box : {read_file_box_, outline_box_})
     box->set_listener(this);
   const struct {
