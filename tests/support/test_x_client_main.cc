@@ -89,6 +89,7 @@ std::string WindowName(Display* display, Window window) {
 
 // A window manager announces itself by a check window named for it; the
 // check window of a test client that stands in for one has our name.
+// Window managers name theirs, as EWMH asks.
 bool RealWindowManagerRuns(Display* display) {
   Atom type = None;
   int format = 0;
@@ -101,7 +102,14 @@ bool RealWindowManagerRuns(Display* display) {
     check = *reinterpret_cast<Window*>(data);
   if (data)
     XFree(data);
-  return check != None && WindowName(display, check) != kStandInName;
+  if (check == None)
+    return false;
+  // The check window of a stand-in that has ended is gone: no window manager.
+  XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  const std::string name = WindowName(display, check);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return !name.empty() && name != kStandInName;
 }
 
 void AnnounceWindowManager(Display* display, Window check) {

@@ -126,7 +126,13 @@ void WidgetTest::SaveScreenshot(void* gtk_window, const std::string& name) {
 
 bool WidgetTest::OnScreen(void* gtk_window) {
   GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(gtk_window));
-  return window && !(gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN);
+  if (!window || (gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN))
+    return false;
+  // GDK counts a window shown as soon as it asked for the map; the server
+  // tells when the window manager has mapped it.
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), &attributes) &&
+         attributes.map_state == IsViewable;
 }
 
 std::string WidgetTest::WindowXid(void* gtk_window) {
