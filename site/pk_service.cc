@@ -28,6 +28,8 @@ constexpr int kNoResult = 60035;
 constexpr int kNoEscapesLeft = 60036;
 constexpr int kBlacklisted = 60037;
 constexpr int kEncoreAgain = 401;
+// The refusal type of an invitation the invited host left unanswered.
+constexpr int kRefuseUnanswered = 5;
 constexpr guint kTickMs = 200;
 constexpr const char* kAdminPrefix = "/admin/pk/";
 constexpr const char* kPkTopic = "才艺比拼";
@@ -701,7 +703,10 @@ void PkService::ReportPkEnded(const Pk& pk) {
 void PkService::ReportInvitationEnded(const Invite& invite, bool delivered) {
   if (!delivered || !context_->invitation_ended)
     return;
+  // A refusal because the invited host's toast ran out is no answer.
+  const bool unanswered = invite.status == kInviteRefused && invite.refuse_type == kRefuseUnanswered;
   const int status = invite.status == kInviteAccepted  ? PkLists::kAccepted
+                     : unanswered                      ? PkLists::kUnanswered
                      : invite.status == kInviteRefused ? PkLists::kRefused
                      : invite.status == kInviteFailed  ? PkLists::kUnanswered
                                                        : PkLists::kWithdrawn;

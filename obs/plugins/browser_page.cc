@@ -81,6 +81,10 @@ OutputStatus CurrentOutputStatus() {
         if (!obs_output_active(output))
           return true;
         const std::string id = obs_output_get_id(output);
+        // The QP meter only reads the stream's packets: neither a stream nor
+        // a recording of its own.
+        if (id == "h264_qp_meter")
+          return true;
         if (id == "replay_buffer")
           status->replay_buffer = true;
         else if (obs_output_get_flags(output) & OBS_OUTPUT_SERVICE)

@@ -143,5 +143,26 @@ TEST_F(BrowserSourceEngineTest, APageAsksObsStudioAndHearsWhenItIsHiddenAndShown
       << "the page heard it was hidden, then shown";
 }
 
+// The stream's QP meter runs beside the stream alone: a page never takes
+// it for a recording.
+TEST_F(BrowserSourceEngineTest, TheQpMeterIsNoRecordingToAPage) {
+  obs_encoder_t *encoder = obs_video_encoder_create("obs_x264", "meter_test_h264", nullptr, nullptr);
+  ASSERT_TRUE(encoder);
+  obs_encoder_set_video(encoder, obs_get_video());
+  obs_output_t *meter = obs_output_create("h264_qp_meter", "meter_test", nullptr, nullptr);
+  ASSERT_TRUE(meter);
+  obs_output_set_video_encoder(meter, encoder);
+  ASSERT_TRUE(obs_output_start(meter));
+
+  ASSERT_TRUE(ShowPage(kObsStudioPage));
+  FrameGrabber grabber;
+  EXPECT_TRUE(WaitForFrame(&grabber, [](const Frame &f) { return Near(f.At(100, 100), 0, 255, 0); }))
+      << "the page was told of a recording or a stream";
+
+  obs_output_stop(meter);
+  obs_output_release(meter);
+  obs_encoder_release(encoder);
+}
+
 }  // namespace
 }  // namespace orvelle_sources

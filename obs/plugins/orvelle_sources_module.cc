@@ -10,7 +10,7 @@ MODULE_EXPORT const char *obs_module_name(void) {
 }
 
 MODULE_EXPORT const char *obs_module_description(void) {
-  return "Capture sources, audio and video filters and the custom RTMP service of Orvelle";
+  return "Capture sources, audio and video filters, the custom RTMP service and the stream's QP meter of Orvelle";
 }
 
 bool obs_module_load(void) {
@@ -26,6 +26,7 @@ bool obs_module_load(void) {
   orvelle_sources::RegisterMeshModelFilter();
   orvelle_sources::RegisterBrowserSource();
   orvelle_sources::RegisterReceiverSource();
+  orvelle_sources::RegisterQpMeterOutput();
   return true;
 }
 

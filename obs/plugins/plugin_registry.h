@@ -18,6 +18,7 @@ void RegisterBeautyFilter();
 void RegisterMeshModelFilter();
 void RegisterBrowserSource();
 void RegisterReceiverSource();
+void RegisterQpMeterOutput();
 
 }  // namespace orvelle_sources
 

@@ -461,4 +461,25 @@ TEST_F(ColiveProgramsTest, APkShowsItsStartAndItsResultOverBothPicturesInBothPro
   }
 }
 
+// The co-streaming engine bans A's link in the middle of a session. A tells
+// its streamer that the link broke, counts down and closes the session, and
+// leaves the PK at the site, which ends it for B as well; both rooms go back
+// to their own picture.
+TEST_F(ColiveProgramsTest, ABannedLinkIsToldAndEndsTheSessionForBoth) {
+  std::unique_ptr<orvelle_test::ProgramProcess> a;
+  std::unique_ptr<orvelle_test::ProgramProcess> b;
+  ASSERT_NO_FATAL_FAILURE(StartBothHosts(&a, &b));
+  ASSERT_NO_FATAL_FAILURE(InviteFromFollows());
+  ASSERT_NO_FATAL_FAILURE(AcceptOnB(1));
+  const int pk = AdminOk(RoomPath(a_room_), {{"action", "state"}})["pk_id"].get<int>();
+  ASSERT_GT(pk, 0);
+  AdminOk("/admin/colive/channels/" + std::to_string(pk) + "/fault", {{"room_id", a_room_}, {"kind", "banned"}});
+  EXPECT_TRUE(WaitLogged(*a, "Co-streaming notice shown: 连线中断，3秒后关闭窗口")) << home_.ReadLog();
+  EXPECT_TRUE(WaitLogged(*a, "Co-streaming UI state 14")) << home_.ReadLog();
+  Screenshot("colive_banned_a.png");
+  EXPECT_TRUE(WaitB("Co-streaming UI state 17", 1)) << BLog();
+  ASSERT_NO_FATAL_FAILURE(ExpectBothPlain(true));
+  EXPECT_EQ(site_.Admin("GET", "/admin/pk/" + std::to_string(pk)).data()["pk_status"], 1200);
+}
+
 }  // namespace

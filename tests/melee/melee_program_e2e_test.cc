@@ -400,6 +400,13 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
   const std::array<int, 4> dialog = GeometryOf(settlement);
   EXPECT_GE(dialog[2], 613);
   EXPECT_EQ(dialog[3] - (dialog[2] - 613), 54 + 16 + 350);
+  // Above the body (beside the badge) and below it (beside the button) the
+  // window is see-through: no white bands over the main window.
+  for (const std::array<int, 4>& band : {std::array<int, 4>{dialog[0], dialog[1], 180, 50},
+                                         std::array<int, 4>{dialog[0], dialog[1] + dialog[3] - 20, 180, 20}}) {
+    const TextPixels pixels = CountTextPixels(band);
+    EXPECT_LT(pixels.white, pixels.all / 10) << "white band at " << band[0] << "," << band[1];
+  }
   Click(dialog[0] + dialog[2] / 2, dialog[1] + dialog[3] - 21);
   ASSERT_TRUE(WaitFor([&] { return orvelle_test::VisibleProgramWindows(program->pid()).size() < open_windows.size(); },
                       seconds(10)))

@@ -2,6 +2,7 @@
 
 #include <sys/time.h>
 
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
@@ -24,6 +25,7 @@ namespace {
 constexpr int kFeedbackPeriodSeconds = 2;
 constexpr int kKeyframeIntervalSeconds = 3;
 constexpr int kRecordingAudioBitrate = 192;
+constexpr char kQpMeterOutputId[] = "h264_qp_meter";
 
 // The text of a failed libobs check, raised as std::runtime_error.
 [[noreturn]] void ThrowCheckFailure(const char* expression, int line, const std::string& variables,
@@ -114,6 +116,11 @@ OBSOutputServiceImpl::OBSOutputServiceImpl(EnginePreferences* prefs)
   CreateOutputs(true);
   CreateStreamingEncoders();
   CreateRecordingEncoders();
+  // libobs makes an output of an unknown id too, one that never starts.
+  if (obs_get_output_flags(kQpMeterOutputId))
+    qp_meter_.reset(obs_output_create(kQpMeterOutputId, "qp_meter", nullptr, nullptr));
+  if (!qp_meter_)
+    LOG(WARNING) << "No QP meter output; the stream's picture quality is not rated";
 }
 
 OBSOutputServiceImpl::~OBSOutputServiceImpl() {
@@ -157,6 +164,9 @@ void OBSOutputServiceImpl::ConnectOutputSignals() {
   stream_reconnect_.Connect(stream, "reconnect", &OBSOutputServiceImpl::OnStreamReconnect, this);
   stream_reconnect_success_.Connect(stream, "reconnect_success", &OBSOutputServiceImpl::OnStreamReconnectSuccess,
                                     this);
+  if (qp_meter_)
+    encoded_qp_.Connect(obs_output_get_signal_handler(qp_meter_.get()), "encoded_qp",
+                        &OBSOutputServiceImpl::OnEncodedQP, this);
 
   feedbacker_->SetFeedbackCallback(base::Bind(
       [](base::WeakPtr<OBSOutputServiceImpl> service, const StreamingFeedbackMetrics& metrics) {
@@ -175,6 +185,23 @@ void OBSOutputServiceImpl::DisconnectAllSignals() {
   stream_start_.Disconnect();
   stream_stopping_.Disconnect();
   stream_stop_.Disconnect();
+  encoded_qp_.Disconnect();
+}
+
+void OBSOutputServiceImpl::StartQpMeter() {
+  if (!qp_meter_ || qp_meter_running_)
+    return;
+  if (obs_output_get_video_encoder(qp_meter_.get()) != streaming_video_encoder_.get())
+    obs_output_set_video_encoder(qp_meter_.get(), streaming_video_encoder_.get());
+  qp_meter_running_ = obs_output_start(qp_meter_.get());
+  if (!qp_meter_running_)
+    LOG(WARNING) << "The QP meter did not start; the stream's picture quality is not rated";
+}
+
+void OBSOutputServiceImpl::StopQpMeter() {
+  if (!std::exchange(qp_meter_running_, false))
+    return;
+  obs_output_stop(qp_meter_.get());
 }
 
 void OBSOutputServiceImpl::RecreateOutputs() {
@@ -367,11 +394,13 @@ bool OBSOutputServiceImpl::StartStreaming() {
 void OBSOutputServiceImpl::StopStreaming() {
   // A retry under way becomes this stop.
   retry_stopping_ = false;
+  StopQpMeter();
   obs_output_stop(stream_output_.get());
 }
 
 void OBSOutputServiceImpl::ForceStopStreaming() {
   retry_stopping_ = false;
+  StopQpMeter();
   obs_output_force_stop(stream_output_.get());
 }
 
@@ -529,6 +558,16 @@ void OBSOutputServiceImpl::OnStreamReconnectSuccess(void* data, calldata_t* para
   self->PostToUI(base::Bind(&OBSOutputServiceImpl::HandleStreamReconnected, self->weak_this_));
 }
 
+void OBSOutputServiceImpl::OnEncodedQP(void* data, calldata_t* params) {
+  const char* frame_type = calldata_string(params, "frame_type");
+  if (!frame_type || std::strcmp(frame_type, "P") != 0)
+    return;
+  double qp = 0;
+  calldata_get_float(params, "qp", &qp);
+  auto* self = static_cast<OBSOutputServiceImpl*>(data);
+  self->PostToUI(base::Bind(&OBSOutputServiceImpl::HandleEncodedQP, self->weak_this_, static_cast<int>(qp + 0.5)));
+}
+
 void OBSOutputServiceImpl::OnStreamStopping(void* data, calldata_t* params) {
   auto* self = static_cast<OBSOutputServiceImpl*>(data);
   self->PostToUI(base::Bind(&OBSOutputServiceImpl::HandleStreamStopping, self->weak_this_));
@@ -587,11 +626,13 @@ void OBSOutputServiceImpl::HandleStreamStarting() {
 }
 
 void OBSOutputServiceImpl::HandleStreamReconnecting(int attempt) {
+  StopQpMeter();
   if (!callbacks_.on_streaming_reconnecting.is_null())
     callbacks_.on_streaming_reconnecting.Run(attempt);
 }
 
 void OBSOutputServiceImpl::HandleStreamReconnected() {
+  StartQpMeter();
   if (!callbacks_.on_streaming_reconnected.is_null())
     callbacks_.on_streaming_reconnected.Run();
 }
@@ -608,6 +649,12 @@ void OBSOutputServiceImpl::HandleStreamStarted(bool retried) {
   if (!callbacks_.on_streaming_started.is_null())
     callbacks_.on_streaming_started.Run();
   feedbacker_->StartWatching(kFeedbackPeriodSeconds);
+  StartQpMeter();
+}
+
+void OBSOutputServiceImpl::HandleEncodedQP(int qp) {
+  if (!callbacks_.on_encoded_qp.is_null())
+    callbacks_.on_encoded_qp.Run(qp);
 }
 
 void OBSOutputServiceImpl::HandleStreamStopping() {
@@ -619,6 +666,7 @@ void OBSOutputServiceImpl::HandleStreamStopping() {
 
 void OBSOutputServiceImpl::HandleStreamStopped(int64_t code, const StopReport& report) {
   feedbacker_->StopWatching();
+  StopQpMeter();
   bool retry = std::exchange(retry_stopping_, false);
   if (retry && code == OBS_OUTPUT_SUCCESS) {
     if (StartRetriedStream())

@@ -34,8 +34,13 @@ namespace obs_proxy {
 // signal data and the output's counters and post to the UI thread, bound to
 // a weak pointer. The signals are disconnected before anything they reach is
 // destroyed, and libobs waits for a running handler while disconnecting.
-// Our libobs raises no per-frame QP signal for encoders, so on_encoded_qp is
-// never called.
+//
+// Our libobs encoders raise no QP signal, so the QP of the stream comes from
+// our module's meter output ("h264_qp_meter"), which shares the streaming
+// video encoder while the stream is connected (not while it reconnects, so
+// that a reconnected stream starts its encoder afresh as it would alone) and
+// reads each frame's QP from its slice headers; its P frames reach
+// on_encoded_qp. Without the module the stream goes on unrated.
 class OBSOutputServiceImpl : public OutputService {
  public:
   // Creates the outputs and the encoders; throws std::runtime_error with the
@@ -86,6 +91,8 @@ class OBSOutputServiceImpl : public OutputService {
   void PrepareStreamingEncoders();
   void PrepareRecordingEncoders();
   void DisconnectAllSignals();
+  void StartQpMeter();
+  void StopQpMeter();
 
   // Signal handlers (libobs threads).
   static void OnRecordStart(void* data, calldata_t* params);
@@ -96,6 +103,7 @@ class OBSOutputServiceImpl : public OutputService {
   static void OnStreamStop(void* data, calldata_t* params);
   static void OnStreamReconnect(void* data, calldata_t* params);
   static void OnStreamReconnectSuccess(void* data, calldata_t* params);
+  static void OnEncodedQP(void* data, calldata_t* params);
 
   // Their halves on the UI thread.
   void HandleRecordStarted();
@@ -112,6 +120,7 @@ class OBSOutputServiceImpl : public OutputService {
   bool StartRetriedStream();
   void HandleStreamReconnecting(int attempt);
   void HandleStreamReconnected();
+  void HandleEncodedQP(int qp);
 
   void PostToUI(base::Closure task);
 
@@ -129,6 +138,9 @@ class OBSOutputServiceImpl : public OutputService {
   bool recording_has_own_encoders_ = false;
   bool recording_low_cpu_ = false;
   ScopedService service_;
+  // Released before the encoders it shares.
+  ScopedOutput qp_meter_;
+  bool qp_meter_running_ = false;
 
   std::unique_ptr<StreamingFeedbacker> feedbacker_;
 
@@ -140,6 +152,7 @@ class OBSOutputServiceImpl : public OutputService {
   SignalConnection stream_stop_;
   SignalConnection stream_reconnect_;
   SignalConnection stream_reconnect_success_;
+  SignalConnection encoded_qp_;
 
   OutputServiceCallbacks callbacks_;
 

@@ -33,6 +33,7 @@ constexpr int kFps = 30;
 struct Recorder {
   std::vector<std::string> events;
   std::vector<StreamingFeedbackMetrics> samples;
+  std::vector<int> qps;
   StreamingStopDetails stop_details;
   StreamingErrorCode error_code = StreamingErrorCode::Unidentified;
   StreamingErrorDetails error_details;
@@ -66,6 +67,9 @@ struct Recorder {
     });
     callbacks.on_streaming_feedback =
         base::Bind([this](const StreamingFeedbackMetrics& metrics) { samples.push_back(metrics); });
+    callbacks.on_streaming_reconnecting = base::Bind([this](int) { events.push_back("reconnecting"); });
+    callbacks.on_streaming_reconnected = base::Bind([this] { events.push_back("reconnected"); });
+    callbacks.on_encoded_qp = base::Bind([this](int qp) { qps.push_back(qp); });
   }
 };
 
@@ -311,6 +315,59 @@ TEST_F(OBSOutputServiceTest, EncodersAreRecreatedFromThePreferences) {
   service_->StopRecording();
   ASSERT_TRUE(RunUntil([this] { return recorder_.Saw("recording_stopped"); }, 10));
   EXPECT_TRUE(Probe(recorder_.recording_path).contains("streams"));
+}
+
+// The streaming encoder set to a constant QP (the service's own settings
+// leave the encoder's options alone).
+void SetConstantQp(obs_encoder_t* encoder, int qp) {
+  ScopedData settings(obs_data_create());
+  obs_data_set_string(settings.get(), "x264opts", ("qp=" + std::to_string(qp)).c_str());
+  obs_encoder_update(encoder, settings.get());
+}
+
+TEST_F(OBSOutputServiceTest, WhileLiveEveryPFrameReportsTheQpTheEncoderIsSetTo) {
+  ASSERT_TRUE(ingest_->Start());
+  ASSERT_TRUE(service_->SetupStreamingService(ingest_->server_url(), kKey));
+  for (int qp : {21, 37}) {
+    SCOPED_TRACE("qp " + std::to_string(qp));
+    recorder_.events.clear();
+    recorder_.qps.clear();
+    SetConstantQp(service_->streaming_video_encoder(), qp);
+    ASSERT_TRUE(service_->StartStreaming());
+    ASSERT_TRUE(RunUntil([this] { return recorder_.Saw("started"); }, 10));
+    // A second of frames, less the I and B frames.
+    ASSERT_TRUE(RunUntil([this] { return recorder_.qps.size() >= 15; }, 10));
+    EXPECT_EQ(std::vector<int>(recorder_.qps.size(), qp), recorder_.qps);
+
+    // The meter stops with the stream and lets the encoder go.
+    service_->StopStreaming();
+    ASSERT_TRUE(RunUntil([this] { return recorder_.Saw("stopped"); }, 10));
+    EXPECT_TRUE(RunUntil([this] { return !obs_encoder_active(service_->streaming_video_encoder()); }, 5));
+    const size_t reported = recorder_.qps.size();
+    RunUntil([] { return false; }, 0.5);
+    EXPECT_EQ(reported, recorder_.qps.size());
+  }
+}
+
+TEST_F(OBSOutputServiceTest, AReconnectingStreamFreesItsEncoderAndIsMeasuredAgainOnceBack) {
+  ASSERT_TRUE(ingest_->Start());
+  ASSERT_TRUE(service_->SetupStreamingService(ingest_->server_url(), kKey));
+  SetConstantQp(service_->streaming_video_encoder(), 30);
+  ASSERT_TRUE(service_->StartStreaming());
+  ASSERT_TRUE(RunUntil([this] { return recorder_.qps.size() >= 5; }, 10));
+
+  ingest_->Kill();
+  ASSERT_TRUE(RunUntil([this] { return recorder_.Saw("reconnecting"); }, 10));
+  // As alone: the encoder stops while the output waits, and the stream
+  // that comes back starts it again from a key frame.
+  EXPECT_TRUE(RunUntil([this] { return !obs_encoder_active(service_->streaming_video_encoder()); }, 5));
+
+  ASSERT_TRUE(ingest_->Start());
+  ASSERT_TRUE(RunUntil([this] { return recorder_.Saw("reconnected"); }, 30));
+  recorder_.qps.clear();
+  ASSERT_TRUE(RunUntil([this] { return recorder_.qps.size() >= 5; }, 10));
+  EXPECT_EQ(std::vector<int>(recorder_.qps.size(), 30), recorder_.qps);
+  EXPECT_FALSE(recorder_.Saw("error"));
 }
 
 TEST_F(OBSOutputServiceTest, EventsPendingWhenTheServiceGoesAreDropped) {

@@ -438,7 +438,7 @@ void ColiveController::OnBCInvitingRemoteRefused(const PKDanmakuData& pk) {
   }
   if (invite_id_ == pk.invite_id)
     invite_status_ = 1100;
-  OnInvitingRemoteRefused();
+  OnInvitingRemoteRefused(pk.refuse_type);
 }
 
 void ColiveController::OnBCInvitingFailed(const PKDanmakuData& pk) {
@@ -495,15 +495,15 @@ void ColiveController::OnInvitingRemoteCancelled(bool major, const InviteInfo& i
   Fire(delegate_.on_inviting_remote_cancelled, info);
 }
 
-void ColiveController::OnInvitingRemoteRefused() {
+void ColiveController::OnInvitingRemoteRefused(int refuse_type) {
   if (local_status_ > LS_INVITED) {
     COLIVE_DROP("OnInvitingRemoteRefused");
     return;
   }
   SetStatus(LS_IDLE);
   ResetSession();
-  COLIVE_LOG("OnInvitingRemoteRefused");
-  Fire(delegate_.on_inviting_remote_refused);
+  COLIVE_LOG("OnInvitingRemoteRefused") << " refuse_type: " << refuse_type;
+  Fire(delegate_.on_inviting_remote_refused, refuse_type);
 }
 
 void ColiveController::OnInvitationFailed(bool major, bool side) {
@@ -534,7 +534,8 @@ void ColiveController::OnMatchingSucceeded(int self_id, int remote_id, int pk_id
   if (bindings_.output && bindings_.output->colive_status() != OutputController::ColiveState::Idle)
     return;
   ReportMilestone(kEventMatched);
-  if (!StartColiveStreaming(self_id, remote_id, pk_id))
+  // A join refused at once leaves before anything was announced.
+  if (!StartColiveStreaming(self_id, remote_id, pk_id) || link_failed_)
     return;
   Fire(delegate_.on_colive_started, remote_uname_, invite_id_ ? invite_id_ : accepted_invite_id_);
 }
@@ -696,10 +697,10 @@ ColiveController::BalanceInfo ColiveController::MakeBalance(int init_id, bool in
 bool ColiveController::StartColiveStreaming(int self_id, int remote_id, int pk_id) {
   COLIVE_LOG("StartColiveStreaming") << " self_id: " << self_id << " remote_id: " << remote_id
                                      << " pk_id: " << pk_id;
-  // Without the engine module nothing can be joined: leave as a quit does.
+  // Without the engine module nothing can be joined.
   if (!IsColiveAvailable()) {
     ReportColiveError(7, nullptr);
-    DoQuit();
+    FailLink();
     return false;
   }
   bindings_.output->InitializeColive();
@@ -708,6 +709,14 @@ bool ColiveController::StartColiveStreaming(int self_id, int remote_id, int pk_i
   colive_output_used_ = true;
   bindings_.output->StartColiveStreaming(self_id, remote_id, std::to_string(pk_id));
   return true;
+}
+
+void ColiveController::FailLink() {
+  if (local_status_ < LS_LINKED || local_status_ >= LS_QUITTING || is_quiting_ || link_failed_)
+    return;
+  COLIVE_LOG("FailLink");
+  link_failed_ = true;
+  DoQuit();
 }
 
 void ColiveController::StopColiveStreaming() {
@@ -806,6 +815,7 @@ void ColiveController::OnColiveUserJoined(int uid) {
 void ColiveController::OnColiveJoinFailed(int code) {
   COLIVE_LOG("OnColiveStartingError") << " error_code: " << code;
   ReportColiveError(code == 0 ? 8 : code == 1 ? 9 : code == 2 ? 10 : 7, nullptr);
+  FailLink();
 }
 
 void ColiveController::OnColiveConnectionLost() {
@@ -816,8 +826,10 @@ void ColiveController::OnColiveConnectionInterrupted() {
   ReportColiveError(2, nullptr);
 }
 
+// Lost and interrupted connections come back by themselves; a ban does not.
 void ColiveController::OnColiveConnectionBanned() {
   ReportColiveError(3, nullptr);
+  FailLink();
 }
 
 void ColiveController::OnColiveError(int code) {
@@ -840,10 +852,14 @@ void ColiveController::OnColiveStreamingStopped() {
 void ColiveController::OnLeaveChannel() {
   COLIVE_LOG("OnLeaveChannel") << " is_quiting_: " << is_quiting_ << " is_do_encoring_: " << is_do_encoring_;
   if (is_quiting_) {
+    const bool link_failed = link_failed_;
     SwitchBackToLiveStreaming();
     ResetSession();
     SetStatus(LS_IDLE);
-    Fire(delegate_.on_quit_finished);
+    if (link_failed)
+      Fire(delegate_.on_colive_left, EXIT_REASON_SELF_INTERRUPTED);
+    else
+      Fire(delegate_.on_quit_finished);
     return;
   }
   if (is_do_encoring_) {

@@ -118,7 +118,7 @@ class ColiveController : public BroadcastServiceObserver,
     base::Closure on_inviting_cancelled;                                    // 7
     base::Callback<void(bool invited, const InviteInfo&)> on_inviting;      // 8
     base::Callback<void(const InviteInfo&)> on_inviting_remote_cancelled;   // 9
-    base::Closure on_inviting_remote_refused;                               // 10
+    base::Callback<void(int refuse_type)> on_inviting_remote_refused;       // 10
     base::Callback<void(bool invitee_side)> on_invitation_failed;           // 11
     base::Closure on_invite_switch_opened;                                  // 12
     base::Closure on_invite_switch_closed;                                  // 13
@@ -261,7 +261,7 @@ class ColiveController : public BroadcastServiceObserver,
   // Phase handlers.
   void OnInviting(bool invited, const InviteInfo& info);
   void OnInvitingRemoteCancelled(bool major, const InviteInfo& info);
-  void OnInvitingRemoteRefused();
+  void OnInvitingRemoteRefused(int refuse_type);
   void OnInvitationFailed(bool major, bool side);
   void OnMatchingSucceeded(int self_id, int remote_id, int pk_id, const std::string& remote_uname);
   void OnCountdown(const std::string& topic, int pre, int start, int end, int end_time, int duration,
@@ -286,9 +286,13 @@ class ColiveController : public BroadcastServiceObserver,
                           const std::string& best_uname, const std::string& best_face);
 
   // The co-streaming output and the peer's picture.
-  // False when the engine has no co-streaming module (the session is then
-  // quit).
+  // False when the link could not be started (the session is then left,
+  // see FailLink).
   bool StartColiveStreaming(int self_id, int remote_id, int pk_id);
+  // The link cannot be made or kept (no engine module, a refused or failed
+  // join, a ban): the session is left as a quit does, so the site ends the
+  // PK for both rooms, and its end is told as an interruption on this side.
+  void FailLink();
   void StopColiveStreaming();
   void SwitchBackToLiveStreaming();
   void AddRemoteJoinMicItem(int remote_id);
@@ -352,6 +356,8 @@ class ColiveController : public BroadcastServiceObserver,
   bool last_seconds_notice_given_ = false;
   bool cancel_matching_requested_ = false;
   bool cancel_invitation_requested_ = false;
+  // FailLink ended this session.
+  bool link_failed_ = false;
   ExitReason exit_reason_ = EXIT_REASON_NONE;
 
   bool is_streaming_ = false;

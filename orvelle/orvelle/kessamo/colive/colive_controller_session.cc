@@ -148,6 +148,11 @@ void ColiveController::OnSREscape(bool success, int code, const std::string& msg
     Exit(EXIT_REASON_SELF_ESCAPED);
     return;
   }
+  // A failed link cannot stay even when the site keeps the PK.
+  if (link_failed_) {
+    Exit(EXIT_REASON_SELF_INTERRUPTED);
+    return;
+  }
   Fire(delegate_.on_escape_failed, success, code, msg);
   is_quiting_ = false;
 }
@@ -189,7 +194,7 @@ void ColiveController::OnSRGetPKInviteInfo(bool success, int code, const std::st
     case 1100:
       invite_status_ = 1100;
       if (!target)
-        OnInvitingRemoteRefused();
+        OnInvitingRemoteRefused(info.refuse_type);
       return;
     case 1200:
       invite_status_ = 1200;
@@ -518,6 +523,7 @@ void ColiveController::ResetSession() {
   pk_topic_.clear();
   punish_topic_.clear();
   is_quiting_ = false;
+  link_failed_ = false;
   exit_reason_ = EXIT_REASON_NONE;
   local_pk_status_ = 0;
   invite_id_ = 0;

@@ -166,7 +166,7 @@ class ColiveControllerSiteTest : public ::testing::Test {
     });
     d.on_inviting_remote_cancelled =
         base::Bind([record](const CC::InviteInfo& info) { record("9 " + std::to_string(info.invite_id)); });
-    d.on_inviting_remote_refused = closure(10);
+    d.on_inviting_remote_refused = base::Bind([record](int type) { record("10 " + std::to_string(type)); });
     d.on_invitation_failed = base::Bind([record](bool side) { record("11 " + std::to_string(side)); });
     d.on_invite_switch_opened = closure(12);
     d.on_invite_switch_closed = closure(13);
@@ -356,7 +356,7 @@ class ColiveControllerSiteTest : public ::testing::Test {
   }
 
   // The plain stream on the demo room, listening to its room messages.
-  void GoLive(bool invite_switch = false) {
+  void GoLive(bool invite_switch = false, bool wait_started = true) {
     if (invite_switch)
       Admin("/admin/pk/rooms/" + std::to_string(room_) + "/act", {{"action", "switch"}, {"on", 1}});
     broadcast_->StartListening(site_->demo_uid(), room_);
@@ -364,7 +364,20 @@ class ColiveControllerSiteTest : public ::testing::Test {
                                           .data()["connections"]
                                           .get<int>() > 0; }));
     output_.StartLiveStreaming();
-    ASSERT_TRUE(RunUntil([&] { return output_.IsStreaming(); }));
+    if (wait_started)
+      ASSERT_TRUE(RunUntil([&] { return output_.IsStreaming(); }));
+  }
+  // After FailLink: the session left as an interruption here, the PK ended
+  // at the site for both rooms, the engine's fault reported.
+  void ExpectLinkFailedEnd(int pk, int error_type) {
+    EXPECT_EQ(Count("30"), 0);
+    EXPECT_EQ(controller_->local_status(), CC::LS_IDLE);
+    EXPECT_EQ(Pk(pk)["pk_status"], 1200);
+    EXPECT_EQ(SitePk(peer_room_), 0);
+    EXPECT_EQ(CountEvents(60, "error_type:" + std::to_string(error_type) + ";pk_id:" + std::to_string(pk) +
+                                  ";up_id:" + std::to_string(site_->demo_uid()) + ";room_id:" +
+                                  std::to_string(room_) + ";url:127.0.0.1:1935"),
+              1);
   }
   // A random match, up to the co-streaming output running with the peer.
   int MatchAndLink() {
@@ -500,7 +513,7 @@ TEST_F(ColiveControllerSiteTest, InvitationRefusedCancelledAndTimedOut) {
   ASSERT_TRUE(WaitCall("4 0"));
   const int refused = controller_->invite_id();
   PeerAct("refuse", {{"invite_id", refused}, {"type", 3}});
-  ASSERT_TRUE(WaitCall("10"));
+  ASSERT_TRUE(WaitCall("10 3"));
   EXPECT_EQ(controller_->local_status(), CC::LS_IDLE);
   EXPECT_EQ(Invitation(refused)["status"], 1100);
   EXPECT_EQ(Invitation(refused)["refuse_type"], 3);
@@ -719,13 +732,14 @@ TEST_F(ColiveControllerSiteTest, CalibrationOnceWithTwentyFiveSecondsLeft) {
   EXPECT_TRUE(Called("22 1 25"));
 }
 
-TEST_F(ColiveControllerSiteTest, WithoutTheEngineModuleTheMatchEndsAsAQuit) {
+TEST_F(ColiveControllerSiteTest, WithoutTheEngineModuleTheMatchEndsAsAnInterruptionHere) {
   colive_service_.available = false;
   GoLive();
   controller_->Match();
   ASSERT_TRUE(WaitCall("0"));
   PeerAct("match");
-  ASSERT_TRUE(WaitCall("30"));
+  ASSERT_TRUE(WaitCall("29 5"));
+  EXPECT_EQ(Count("30"), 0);
   const int pk = LoggedPkId("OnBCMatchingSucceeded");
   EXPECT_EQ(Count("17 "), 0);
   EXPECT_EQ(std::count_if(colive_service_.calls.begin(), colive_service_.calls.end(),
@@ -737,6 +751,42 @@ TEST_F(ColiveControllerSiteTest, WithoutTheEngineModuleTheMatchEndsAsAQuit) {
                                 std::to_string(site_->demo_uid()) + ";room_id:" + std::to_string(room_) +
                                 ";url:127.0.0.1:1935"),
             1);
+}
+
+// A link that cannot be made or kept is left at the site as a quit is, so
+// the peer's PK ends too, and told as an interruption on this side; a match
+// whose co-streaming was refused at once is never announced.
+TEST_F(ColiveControllerSiteTest, AJoinRefusedByTheEngineEndsTheSessionOnBothSides) {
+  colive_service_.join_ok = false;
+  GoLive();
+  controller_->Match();
+  ASSERT_TRUE(WaitCall("0"));
+  PeerAct("match");
+  ASSERT_TRUE(WaitCall("29 5"));
+  ExpectLinkFailedEnd(LoggedPkId("OnBCMatchingSucceeded"), 8);
+  ExpectPlainStream();
+}
+
+TEST_F(ColiveControllerSiteTest, AMatchWhileTheStreamStillStartsEndsUnannouncedOnBothSides) {
+  output_service_.hold_start = true;
+  GoLive(/*invite_switch=*/false, /*wait_started=*/false);
+  controller_->Match();
+  ASSERT_TRUE(WaitCall("0"));
+  PeerAct("match");
+  ASSERT_TRUE(WaitCall("29 5"));
+  EXPECT_EQ(Count("17 "), 0);
+  EXPECT_TRUE(Logged("## COLIVE ## FailLink ls: 6"));
+  ExpectLinkFailedEnd(LoggedPkId("OnBCMatchingSucceeded"), 8);
+  EXPECT_EQ(output_.colive_status(), OutputController::ColiveState::Idle);
+}
+
+TEST_F(ColiveControllerSiteTest, ABanOfTheLinkEndsTheSessionOnBothSides) {
+  GoLive();
+  const int pk = MatchAndLink();
+  colive_service_.callbacks_.on_connection_banned.Run();
+  ASSERT_TRUE(WaitCall("29 5"));
+  ExpectLinkFailedEnd(pk, 3);
+  ExpectPlainStream();
 }
 
 }  // namespace

@@ -607,8 +607,15 @@ void ColiveUIPresenter::OnInvitingRemoteCancelled(const ColiveController::Invite
   FOR_EACH_OBSERVER(ColiveUIObserver, observers_, OnInvitationCancelledByRemote(info));
 }
 
-void ColiveUIPresenter::OnInvitingRemoteRefused() {
+void ColiveUIPresenter::OnInvitingRemoteRefused(int refuse_type) {
+  // A toast that ran out is no answer, which the site's own time-out tells
+  // as a failed invitation.
+  if (refuse_type == kRefuseUnanswered) {
+    OnInvitationFailed(false);
+    return;
+  }
   StopCountDown();
+  refuse_type_ = refuse_type;
   SetUIState(kInviteRefused);
   EndAttempt();
 }

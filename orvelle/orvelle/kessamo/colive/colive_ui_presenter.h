@@ -49,6 +49,18 @@ class ColiveMainView {
 
 class ColiveUIPresenter : public OrvelleAnimationServiceObserver, public obs_proxy_ui::UIProxyObserver {
  public:
+  // Why an invitation was refused, as the invited side sends it: the four
+  // reasons of the refusal dialog, the toast running out unanswered, and
+  // "not now" (the dialog's first choice, a stopping stream, another
+  // invitation taken).
+  enum RefuseReason {
+    kRefuseBusyWithAnotherHost = 1,
+    kRefusePreparingAShow = 2,
+    kRefuseBadNetwork = 3,
+    kRefuseOther = 4,
+    kRefuseUnanswered = 5,
+    kRefuseNotNow = 6,
+  };
   // Join-mic statuses (the UI state).
   enum State {
     kNotInitialized = 0,
@@ -155,6 +167,9 @@ class ColiveUIPresenter : public OrvelleAnimationServiceObserver, public obs_pro
   std::wstring GetPKTopic() const { return pk_topic_; }
   std::wstring GetPunishTopic() const { return punish_topic_; }
   std::string GetRemoteFace() const { return remote_face_; }
+  // The reason of the last refusal of the own invitation; 0 when none was
+  // given.
+  int GetRefuseType() const { return refuse_type_; }
   std::wstring GetRemoteName() const;
 
   bool IsColiveBusy() const;
@@ -218,7 +233,7 @@ class ColiveUIPresenter : public OrvelleAnimationServiceObserver, public obs_pro
   void OnInvitingCancelled();
   void OnInviting(bool invited, const ColiveController::InviteInfo& info);
   void OnInvitingRemoteCancelled(const ColiveController::InviteInfo& info);
-  void OnInvitingRemoteRefused();
+  void OnInvitingRemoteRefused(int refuse_type);
   void OnInvitationFailed(bool invitee_side);
   void OnAcceptInviteReply(bool success, int code, const std::string& msg);
   void OnRefuseInviteReply(bool success, int code, const std::string& msg);
@@ -252,6 +267,7 @@ class ColiveUIPresenter : public OrvelleAnimationServiceObserver, public obs_pro
   std::wstring pk_topic_;
   std::wstring punish_topic_;
   std::string remote_face_;
+  int refuse_type_ = 0;
   gfx::RectF crop_rect_{0.5f, 0.f, 0.5f, 1.f};
   bool matching_timed_out_ = false;
   bool punish_notice_given_ = false;

@@ -232,10 +232,19 @@ TEST_F(ColiveUIPresenterTest, InvitationPathsReturnToIdle) {
   table_.on_inviting_started.Run(false);
   EXPECT_EQ(recorder_.Take(), (std::vector<std::string>{"attempt", "state 4", "count 0:15"}));
   EXPECT_EQ(presenter_.GetRemoteFace(), "face");
-  table_.on_inviting_remote_refused.Run();
+  table_.on_inviting_remote_refused.Run(P::kRefuseBadNetwork);
   EXPECT_EQ(recorder_.Take(), (std::vector<std::string>{"state 5", "attempt end"}));
+  EXPECT_EQ(presenter_.GetRefuseType(), P::kRefuseBadNetwork);
   presenter_.CancelInvitation(true);
   EXPECT_EQ(recorder_.Take(), (std::vector<std::string>{"state 2", "panel closed"}));
+  // The peer's toast ran out: no answer, told as a failed invitation.
+  presenter_.Invite(42, "face");
+  table_.on_inviting_started.Run(false);
+  recorder_.Take();
+  table_.on_inviting_remote_refused.Run(P::kRefuseUnanswered);
+  EXPECT_EQ(recorder_.Take(), (std::vector<std::string>{"state 6", "attempt end"}));
+  presenter_.CancelInvitation(true);
+  recorder_.Take();
   // Outside idle an invitation is refused.
   presenter_.Match();
   recorder_.Take();

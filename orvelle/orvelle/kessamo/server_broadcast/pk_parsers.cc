@@ -157,6 +157,7 @@ void ParsePKInviteRefuse(const base::DictionaryValue& command, RoomCommandSink* 
   if (!command.GetInteger("pk_invite_status", &pk.pk_invite_status) ||
       !command.GetInteger("invite_id", &pk.invite_id))
     return;
+  command.GetInteger("type", &pk.refuse_type);
   sink->OnPKDanmaku(pk);
 }
 

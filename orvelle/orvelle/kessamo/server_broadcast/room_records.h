@@ -70,6 +70,8 @@ struct PKDanmakuData {
   int mic_end_type = 0;
   int pk_status = 0;
   int pk_invite_status = 0;
+  // Why an invitation was refused (PK_INVITE_REFUSE), 0 when not said.
+  int refuse_type = 0;
   int exception_id = 0;
   // The gift of a PK_PROCESS update; gift_id is -1 when it names none.
   int gift_id = 0;

@@ -30,7 +30,8 @@ class FakeOutputService : public obs_proxy::OutputService {
   }
   bool StartStreaming() override {
     streaming = true;
-    Post(callbacks_.on_streaming_started);
+    if (!hold_start)
+      Post(callbacks_.on_streaming_started);
     return true;
   }
   void StopStreaming() override {
@@ -66,6 +67,8 @@ class FakeOutputService : public obs_proxy::OutputService {
   int resets = 0;
   int recreates = 0;
   bool recreate_throws = false;
+  // The engine keeps connecting: the stream never reports started.
+  bool hold_start = false;
   std::vector<std::string> servers;
 };
 

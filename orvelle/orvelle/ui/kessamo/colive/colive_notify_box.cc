@@ -36,7 +36,7 @@ constexpr int kInviteSeconds = 15;
 constexpr int kRevokeSeconds = 3;
 constexpr int kTagAccept = 1;
 constexpr int kTagRefuse = 2;
-constexpr int kRefuseTimeout = 6;
+constexpr int kRefuseNotNow = orvelle::ColiveUIPresenter::kRefuseNotNow;
 
 ColiveToastContentView* g_invite_notify_box = nullptr;
 ColiveToastContentView* g_revoke_notify_box = nullptr;
@@ -128,15 +128,15 @@ class ColiveRefuseReasonBox : public OrvelleWidgetDelegate,
     ColiveUIPresenter::GetInstance()->AddObserver(this);
   }
 
-  // The reason of the checked choice: the first (or none) is 6, the others
-  // 1 to 4.
+  // The reason of the checked choice: the first (or none) is "not now", the
+  // others 1 to 4.
   int Reason() const {
-    static const int kReasons[] = {kRefuseTimeout, 1, 2, 3, 4};
+    static const int kReasons[] = {kRefuseNotNow, 1, 2, 3, 4};
     for (size_t i = 0; i < radios_.size(); ++i) {
       if (radios_[i]->checked())
         return kReasons[i];
     }
-    return kRefuseTimeout;
+    return kRefuseNotNow;
   }
 
   void ButtonPressed(views::Button* sender, const ui::Event& event) override {
@@ -354,16 +354,17 @@ void ColiveToastContentView::OnCloseTimer() {
     return;
   }
   if (type_ == 1) {
-    RefuseAndClose();
+    // Told apart from a refusal, so the inviter learns it had no answer.
+    RefuseAndClose(orvelle::ColiveUIPresenter::kRefuseUnanswered);
     return;
   }
   CloseToast();
 }
 
-void ColiveToastContentView::RefuseAndClose() {
+void ColiveToastContentView::RefuseAndClose(int reason) {
   CloseRefuseBox();
-  LOG(INFO) << "Co-streaming invitation " << info_.invite_id << " refused with reason " << kRefuseTimeout;
-  ColiveUIPresenter::GetInstance()->RefuseInvitation(info_.invite_id, kRefuseTimeout);
+  LOG(INFO) << "Co-streaming invitation " << info_.invite_id << " refused with reason " << reason;
+  ColiveUIPresenter::GetInstance()->RefuseInvitation(info_.invite_id, reason);
   CloseToast();
 }
 
@@ -437,7 +438,7 @@ void ColiveToastContentView::OnCancelInvitationFailed() {
 }
 
 void ColiveToastContentView::OnStreamingStopping() {
-  RefuseAndClose();
+  RefuseAndClose(kRefuseNotNow);
 }
 
 void ColiveToastContentView::OnMatched(int invite_id) {
@@ -446,5 +447,5 @@ void ColiveToastContentView::OnMatched(int invite_id) {
     return;
   }
   if (invite_id != info_.invite_id)
-    RefuseAndClose();
+    RefuseAndClose(kRefuseNotNow);
 }

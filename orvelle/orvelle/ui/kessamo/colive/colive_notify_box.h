@@ -56,7 +56,7 @@ class ColiveToastContentView : public views::View, public orvelle::ColiveUIObser
  private:
   void Build();
   void PostTick();
-  void RefuseAndClose();
+  void RefuseAndClose(int reason);
   void CloseToast();
   bool CheckAccept();
 

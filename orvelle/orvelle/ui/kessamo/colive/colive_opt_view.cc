@@ -180,6 +180,23 @@ std::string Clock(int seconds) {
   return base::StringPrintf("%02d : %02d", (seconds / 60) % 60, seconds % 60);
 }
 
+// The text of a refusal reason the refusal dialog offers; 0 for none.
+int RefuseReasonText(int refuse_type) {
+  switch (refuse_type) {
+    case P::kRefuseNotNow:
+      return IDS_COLIVE_REFUSE_REASON_BUSY;
+    case P::kRefuseBusyWithAnotherHost:
+      return IDS_COLIVE_REFUSE_REASON_1;
+    case P::kRefusePreparingAShow:
+      return IDS_COLIVE_REFUSE_REASON_2;
+    case P::kRefuseBadNetwork:
+      return IDS_COLIVE_REFUSE_REASON_3;
+    case P::kRefuseOther:
+      return IDS_COLIVE_REFUSE_REASON_4;
+  }
+  return 0;
+}
+
 }  // namespace
 
 // Score bar -----------------------------------------------------------------------
@@ -1135,6 +1152,8 @@ void ColiveOperateView::ShowNotice(int first_id, const base::string16& number, i
   notice_last_->SetText(last_id ? Text(last_id) : base::string16());
   notice_holder_->SetVisible(true);
   Layout();
+  LOG(INFO) << "Co-streaming notice shown: "
+            << base::UTF16ToUTF8(notice_first_->text() + notice_number_->text() + notice_last_->text());
 }
 
 void ColiveOperateView::ShowInviteFace(const std::string& face) {
@@ -1223,12 +1242,19 @@ void ColiveOperateView::OnJoinMicStatusChanged(int status) {
       ShowPage(kPageInvitation);
       break;
     case P::kInviteRefused:
-    case P::kInviteFailed:
+    case P::kInviteFailed: {
       invite_action_button_->SetText(Text(IDS_COLIVE_INVITE_BACK));
       invite_status_->SetText(Text(status == P::kInviteRefused ? IDS_COLIVE_INVITE_REFUSED : IDS_COLIVE_INVITE_FAILED));
-      invite_extra_->SetVisible(false);
+      // The inviter learns why it was refused, when the peer said so.
+      const int reason = status == P::kInviteRefused ? RefuseReasonText(presenter->GetRefuseType()) : 0;
+      if (reason)
+        invite_extra_->SetText(Text(IDS_COLIVE_REFUSE_REASON_PREFIX) + Text(reason));
+      invite_extra_->SetVisible(reason != 0);
       ShowPage(kPageInvitation);
+      LOG(INFO) << "Co-streaming invitation ended: " << base::UTF16ToUTF8(invite_status_->text())
+                << (reason ? " " + base::UTF16ToUTF8(invite_extra_->text()) : std::string());
       break;
+    }
     case P::kMatchRequested:
       ShowPage(kPageWaiting);
       break;
@@ -1277,6 +1303,11 @@ void ColiveOperateView::OnJoinMicStatusChanged(int status) {
   }
   if (status == P::kEncoreAgreed) {
     ShowNotice(IDS_COLIVE_ENCORE_NOTICE, base::string16(), 0);
+    return;
+  }
+  // Asked for another round: it starts only when the peer agrees too.
+  if (status == P::kEncoreRequested) {
+    ShowNotice(IDS_COLIVE_ENCORE_WAITING_NOTICE, base::string16(), 0);
     return;
   }
   if (status != 15)

@@ -179,7 +179,7 @@ TEST_F(ColiveViewsInteractiveTest, TheInvitationToastCountsDownAndRefusesWhenThe
 
   // Unanswered for 15 seconds: refused with the reason "no answer".
   ASSERT_TRUE(RunUntil([] { return GetColiveToast(1) == nullptr; }, 20000));
-  EXPECT_TRUE(Logged("Co-streaming invitation 8 refused with reason 6"));
+  EXPECT_TRUE(Logged("Co-streaming invitation 8 refused with reason 5"));
   EXPECT_FALSE(Logged("Co-streaming invitation 7 refused"));
 }
 

@@ -6,6 +6,7 @@
 #include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_panel_texts.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_text_image_button.h"
 #include "resources/orvelle_resource_ids.h"
 #include "secret/public/secret_core.h"
@@ -74,7 +75,7 @@ void MeleeAssistRankItemView::Fill(int index, const MeleeAssist& entry) {
     avatar_->SetImage(*fallback, 0);
   if (!entry.face_url.empty())
     avatar_->SetImageUrl(entry.face_url, 0);
-  name_->SetText(base::UTF8ToUTF16(entry.uname));
+  uname_ = base::UTF8ToUTF16(entry.uname);
   score_->SetText(base::UTF8ToUTF16(std::to_string(entry.score)));
   Layout();
 }
@@ -91,6 +92,7 @@ void MeleeAssistRankItemView::Layout() {
   const int value_x = width() - 20 - kValueWidth;
   const int name_h = name_->GetPreferredSize().height();
   name_->SetBounds(x, (height() - name_h) / 2, std::max(0, value_x - 10 - x), name_h);
+  melee_texts::SetElidedText(name_, uname_);
   const int score_h = score_->GetPreferredSize().height();
   score_->SetBounds(value_x, (height() - score_h) / 2, kValueWidth, score_h);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/memory/weak_ptr.h"
+#include "base/strings/string16.h"
 #include "orvelle/orvelle/ui/controls/grid_item_view.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_image_view.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_list_view.h"
@@ -55,6 +56,8 @@ class MeleeAssistRankItemView : public GridItemView {
   MeleeAvatarView* avatar_;
   views::Label* name_;
   views::Label* score_;
+  // The whole name; the label shows it elided to its room.
+  base::string16 uname_;
   int medal_image_ = 0;
 };
 

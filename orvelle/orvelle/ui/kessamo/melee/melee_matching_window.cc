@@ -93,6 +93,7 @@ void MeleeMatchingMainView::ShowMatchingPage() {
   time_label_->SetText(u"-- : --");
   text_label_->SetText(GetLocalizedString(IDS_MELEE_MATCHING_TEXT));
   button_a_->SetText(GetLocalizedString(IDS_MELEE_MATCHING_CANCEL));
+  animation_->ShowSequence();
   if (scoped_refptr<OrvelleSequenceImageWrapper> animation =
           Presenter::GetInstance()->GetAnimation(kMatchingAnimation)) {
     animation_->SetSequence(animation, false);
@@ -108,6 +109,9 @@ void MeleeMatchingMainView::ShowTimeoutPage() {
   text_label_->SetText(GetLocalizedString(IDS_MELEE_MATCHING_TIMEOUT_TEXT));
   button_a_->SetText(GetLocalizedString(IDS_MELEE_MATCHING_CLOSE));
   Presenter::GetInstance()->StopMotion(kMatchingAnimation);
+  // The still image alone: the shared motion may still turn for a start
+  // that was on its way to the file thread.
+  animation_->SetSequenceHidden(1);
   Layout();
   SchedulePaint();
 }

@@ -31,6 +31,7 @@ class MeleeMatchingMainView : public OrvelleWidgetDelegate,
   MeleeTextImageButton* button_a() { return button_a_; }
   MeleeTextImageButton* button_b() { return button_b_; }
   bool timed_out() const { return timed_out_; }
+  KessamoSequenceAnimationView* animation() { return animation_; }
 
   // kessamo::MeleeUIObserver:
   void OnMeleeStatusChanged(int status) override;

@@ -5,6 +5,7 @@
 #include "resources/orvelle_resource_ids.h"
 #include "ui/gfx/font_list.h"
 #include "ui/gfx/text_elider.h"
+#include "ui/views/controls/label.h"
 
 namespace melee_texts {
 
@@ -15,6 +16,15 @@ base::string16 RankText(const std::string& rank_name, int star, const gfx::FontL
   if (star <= 0)
     return name;
   return name + base::UTF8ToUTF16(base::StringPrintf(" x %d", star));
+}
+
+void SetElidedText(views::Label* label, const base::string16& text) {
+  const int width = label->GetContentsBounds().width();
+  // Not laid out yet: the next layout elides.
+  const base::string16 shown =
+      width > 0 ? gfx::ElideText(text, gfx::FontList(label->font()), width, gfx::ELIDE_AT_END) : text;
+  label->SetText(shown);
+  label->SetTooltipText(shown == text ? base::string16() : text);
 }
 
 base::string16 NextRankHint(const Entry& entry) {

@@ -9,6 +9,9 @@
 namespace gfx {
 class FontList;
 }
+namespace views {
+class Label;
+}
 
 // The battle panel's wording, from the records as the site sends them.
 namespace melee_texts {
@@ -18,6 +21,10 @@ using Entry = secret::LiveStreamingService::BattlePanelEntryInfo;
 // "尚无段位" without a rank; else the name elided to |width| pixels of
 // |font|, with " x <stars>" when there are stars.
 base::string16 RankText(const std::string& rank_name, int star, const gfx::FontList& font, float width);
+// Shows |text| on |label| as wide as the label is laid out, ending in "…"
+// when it is wider (single-line labels are clipped, not elided, when they
+// are drawn); the whole text is the tooltip then.
+void SetElidedText(views::Label* label, const base::string16& text);
 // What is missing to the next rank, "已满级" at the top, or empty.
 base::string16 NextRankHint(const Entry& entry);
 // The season name with a space after every character but the last.

@@ -166,7 +166,9 @@ void MeleePkAnchorView::Layout() {
   leading_badge_->SetBounds((width() - lead.width()) / 2, 0, lead.width(), lead.height());
   const gfx::Size win = winner_badge_->GetPreferredSize();
   winner_badge_->SetBounds(width() - win.width() + 6, -4, win.width(), win.height());
-  state_label_->SetBounds(-10, kAvatarSize, width() + 20, kStateHeight);
+  // On the avatar's lower edge: below it the label would cover the bar's
+  // scores, which run under the avatars' ends.
+  state_label_->SetBounds(-10, kAvatarSize - kStateHeight, width() + 20, kStateHeight);
 }
 
 void MeleePkAnchorView::ButtonPressed(views::Button* sender, const ui::Event& event) {

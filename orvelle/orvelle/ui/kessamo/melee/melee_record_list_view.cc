@@ -5,6 +5,7 @@
 #include "base/bind.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_panel_texts.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_text_image_button.h"
 #include "resources/orvelle_resource_ids.h"
 #include "secret/public/secret_core.h"
@@ -90,8 +91,8 @@ MeleeRecordItemView::~MeleeRecordItemView() = default;
 
 void MeleeRecordItemView::Fill(const MeleeRecord& record) {
   date_->SetText(base::UTF8ToUTF16(record.date));
-  opponent_->SetText(base::UTF8ToUTF16(record.opponent_name));
-  best_assist_->SetText(record.best_assist.empty() ? u"--" : base::UTF8ToUTF16(record.best_assist));
+  opponent_name_ = base::UTF8ToUTF16(record.opponent_name);
+  best_assist_name_ = record.best_assist.empty() ? u"--" : base::UTF8ToUTF16(record.best_assist);
   result_image_ = MeleeRecordResultImage(record.result);
   if (const gfx::ImageSkia* image = GetImageSkiaNamed(result_image_))
     result_->SetImage(*image);
@@ -101,6 +102,8 @@ void MeleeRecordItemView::Fill(const MeleeRecord& record) {
 void MeleeRecordItemView::Layout() {
   views::View* const cells[4] = {date_, opponent_, result_, best_assist_};
   LayoutColumns(this, cells);
+  melee_texts::SetElidedText(opponent_, opponent_name_);
+  melee_texts::SetElidedText(best_assist_, best_assist_name_);
 }
 
 // The list -------------------------------------------------------------------

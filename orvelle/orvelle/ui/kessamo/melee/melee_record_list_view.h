@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/memory/weak_ptr.h"
+#include "base/strings/string16.h"
 #include "orvelle/orvelle/ui/controls/grid_item_view.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_list_view.h"
 #include "secret/public/live_streaming_service.h"
@@ -45,6 +46,9 @@ class MeleeRecordItemView : public GridItemView {
   views::Label* opponent_;
   views::ImageView* result_;
   views::Label* best_assist_;
+  // The whole names; the labels show them elided to their columns.
+  base::string16 opponent_name_;
+  base::string16 best_assist_name_;
   int result_image_ = 0;
 };
 

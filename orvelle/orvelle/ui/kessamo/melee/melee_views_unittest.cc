@@ -11,7 +11,10 @@
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/test_resources.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_golden.h"
+#include "orvelle/orvelle/kessamo/melee/melee_ui_presenter.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_animation_views.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_info_view.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_matching_window.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_panel_texts.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_pk_progress_bar.h"
 #include "resources/orvelle_resource_ids.h"
@@ -117,6 +120,72 @@ TEST_F(MeleeViewsTest, ScoreBarTextsFollowTheSnapshot) {
   EXPECT_TRUE(bar.bonus_label()->visible());
   bar.SetAddition(false, 0, "");
   EXPECT_FALSE(bar.bonus_label()->visible());
+}
+
+// Long names in the battle tables end in "…" inside their column (a
+// single-line label is only clipped when drawn); the whole name is the
+// tooltip. A label not laid out yet keeps the whole name.
+TEST_F(MeleeViewsTest, NamesWiderThanTheirColumnEndInAnEllipsis) {
+  const base::string16 kLong = u"一个名字非常非常长的对手主播";
+  const struct {
+    int width;
+    base::string16 text;
+    bool elided;
+  } kCases[] = {{200, u"星河", false}, {80, kLong, true}, {0, kLong, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.width);
+    views::Label label;
+    label.SetFont(kFontPx12);
+    label.SetBounds(0, 0, c.width, 18);
+    melee_texts::SetElidedText(&label, c.text);
+    base::string16 tooltip;
+    if (!c.elided) {
+      EXPECT_EQ(label.text(), c.text);
+      continue;
+    }
+    ASSERT_FALSE(label.text().empty());
+    EXPECT_EQ(label.text().back(), u'…');
+    EXPECT_LE(gfx::Canvas::GetStringWidth(label.text(), gfx::FontList(label.font())), c.width);
+    EXPECT_TRUE(label.GetTooltipText(gfx::Point(), &tooltip));
+    EXPECT_EQ(tooltip, c.text);
+  }
+}
+
+// After "暂时没有找到对手" the matching image stands still; matching again
+// turns it once more.
+TEST_F(MeleeViewsTest, TheTimeOutPageLeavesTheMatchingImageStill) {
+  using Presenter = kessamo::MeleeUIPresenter;
+  views::View parent;
+  auto* view = new MeleeMatchingMainView;
+  parent.AddChildView(view);
+  view->OnMeleeStatusChanged(Presenter::kMatching);
+  EXPECT_FALSE(view->animation()->sequence_hidden());
+  view->OnMeleeMatchingTimeout();
+  view->OnMeleeStatusChanged(Presenter::kReady);
+  EXPECT_EQ(view->text_label()->text(), GetLocalizedString(IDS_MELEE_MATCHING_TIMEOUT_TEXT));
+  EXPECT_TRUE(view->animation()->sequence_hidden());
+  view->OnMeleeStatusChanged(Presenter::kMatching);
+  EXPECT_FALSE(view->animation()->sequence_hidden());
+}
+
+// "被绝杀中" and "免疫绝杀" stand on their avatars, clear of the bar whose
+// score texts run under the avatars' ends.
+TEST_F(MeleeViewsTest, KillStatesStandOnTheAvatarsClearOfTheScores) {
+  MeleePkScoreBar bar;
+  MeleeController::ProgressBarInfo info = Snapshot(30, 90000);
+  info.self_immune = true;
+  info.remote_being_killed = true;
+  bar.Refresh(info, 1);
+  bar.SetTime(83, false);
+  bar.SetSize(bar.GetPreferredSize());
+  bar.Layout();
+  for (const MeleePkAnchorView* anchor : {bar.self_anchor(), bar.remote_anchor()}) {
+    gfx::Rect label = anchor->state_label()->bounds();
+    label.Offset(anchor->bounds().OffsetFromOrigin());
+    EXPECT_FALSE(label.Intersects(bar.progress_bar()->bounds())) << label.ToString();
+    EXPECT_TRUE(label.Intersects(anchor->bounds()));
+  }
+  EXPECT_EQ(CompareWithGolden(PaintView(&bar), "score_kill_states"), "");
 }
 
 TEST_F(MeleeViewsTest, OverlappingToastsLiftTheOlderText) {

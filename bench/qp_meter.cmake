@@ -1,0 +1,2 @@
+add_executable(h264_slice_qp_bench ${CMAKE_CURRENT_LIST_DIR}/h264_slice_qp_bench.cc)
+target_link_libraries(h264_slice_qp_bench PRIVATE orvelle_sources_core orvelle_sources_test_clip)
