@@ -83,8 +83,12 @@ constexpr int kCameraKind = 5;
 constexpr int kPhoneKind = 7;
 constexpr char kPhoneCaption[] = "用手机扫码投屏";
 
+// The comment overlay stays closed: at its first place, above every window,
+// it covers the right part of the property windows centred on the main one.
 class TabAreaProgramTest : public orvelle_test::ProgramTest {
  protected:
+  TabAreaProgramTest() : ProgramTest({.comment_overlay = false}) {}
+
   void SetUp() override {
     ProgramTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
