@@ -83,21 +83,20 @@ constexpr int kCameraKind = 5;
 constexpr int kPhoneKind = 7;
 constexpr char kPhoneCaption[] = "用手机扫码投屏";
 
-// The comment overlay stays closed: at its first place, above every window,
-// it covers the right part of the property windows centred on the main one.
 class TabAreaProgramTest : public orvelle_test::ProgramTest {
  protected:
-  TabAreaProgramTest() : ProgramTest({.comment_overlay = false}) {}
-
   void SetUp() override {
     ProgramTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
       return;
     // The first scene's hotkey, Ctrl+F5, as the settings store it: the
-    // modifier flags above the virtual key.
+    // modifier flags above the virtual key. The comment overlay stays
+    // closed: at its first place, above every window, it covers the right
+    // part of the property windows centred on the main one.
     fs::create_directories(ProfileDir());
-    std::ofstream(ProfileDir() / "Preferences") << nlohmann::json{
-        {"hotkey", {{"scene_1", (kControl << 16) | kVkF5}}}, {"kessamo", {{"novice_guide_show", false}}}};
+    std::ofstream(ProfileDir() / "Preferences") << nlohmann::json{{"hotkey", {{"scene_1", (kControl << 16) | kVkF5}}},
+                                                                  {"kessamo", {{"novice_guide_show", false}}},
+                                                                  {"danmaku", {{"show", false}}}};
   }
 
   void TearDown() override {
