@@ -3,12 +3,13 @@
 // capture of one window's own picture, and Video4Linux.
 #include <obs-module.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "obs/plugins/client_windows.h"
 #include "obs/plugins/plugin_registry.h"
 #include "obs/plugins/settings_translation.h"
+#include "obs/plugins/test_cameras.h"
+#include "obs/plugins/v4l2_device_controls.h"
 #include "obs/plugins/wrapped_source.h"
 
 namespace orvelle_sources {
@@ -67,46 +68,6 @@ void AddResolutionList(obs_properties_t *props, obs_properties_t *child) {
   }
 }
 
-bool OnVideoConfigClicked(obs_properties_t *, obs_property_t *, void *) {
-  // Video4Linux devices have no configuration dialog of their own.
-  return false;
-}
-
-// Machines without a camera (the test machines) can be given two test
-// devices with a fixed list of sizes by setting ORVELLE_TEST_CAMERAS; they
-// open no device of their own and show a picture of two colours each.
-bool TestCamerasOffered() {
-  const char *offered = getenv("ORVELLE_TEST_CAMERAS");
-  return offered && *offered;
-}
-
-constexpr struct {
-  const char *name;
-  const char *device_id;
-  TestPicture picture;
-} kTestCameras[] = {
-    {"Test camera 1", "orvelle-test-camera-1", {640, 360, 0xFF00FF, 0x00FFFF}},
-    {"Test camera 2", "orvelle-test-camera-2", {640, 360, 0x800080, 0x008080}},
-};
-
-const TestPicture *TestCameraPicture(obs_data_t *settings) {
-  if (!TestCamerasOffered())
-    return nullptr;
-  const std::string device = obs_data_get_string(settings, "video_device_id");
-  for (const auto &camera : kTestCameras) {
-    if (device == camera.device_id)
-      return &camera.picture;
-  }
-  return nullptr;
-}
-
-void AddTestCameras(obs_property_t *devices, obs_property_t *resolutions) {
-  for (const auto &camera : kTestCameras)
-    obs_property_list_add_string(devices, camera.name, camera.device_id);
-  for (const char *size : {"3840x2160", "1920x1080", "1280x720", "1280x720p", "1280*720"})
-    obs_property_list_add_string(resolutions, size, size);
-}
-
 obs_properties_t *CameraProperties(obs_properties_t *child) {
   obs_properties_t *props = obs_properties_create();
   obs_property_t *devices = CopyListProperty(props, "video_device_id", "Device", child, "device_id");
@@ -116,8 +77,25 @@ obs_properties_t *CameraProperties(obs_properties_t *child) {
   obs_property_t *audio_mode = obs_properties_add_list(props, "audio_output_mode", "Audio output mode",
                                                        OBS_COMBO_TYPE_LIST, OBS_COMBO_FORMAT_INT);
   obs_property_list_add_int(audio_mode, "Capture audio only", 0);
-  obs_properties_add_button(props, "video_config", "Configure video", OnVideoConfigClicked);
   return props;
+}
+
+// The controls of the device the camera shows: a test camera's own, or
+// those Video4Linux lists for the device it opened.
+void CameraInstanceProperties(obs_properties_t *props, obs_properties_t *child_props, obs_source_t *child,
+                              obs_data_t *settings) {
+  obs_data_t *defaults = obs_data_create();
+  const char *device = obs_data_get_string(settings, "video_device_id");
+  obs_properties_t *controls = nullptr;
+  if (IsTestCamera(device)) {
+    controls = TestCameraControls(device, defaults);
+  } else if (child) {
+    obs_data_t *child_settings = obs_source_get_settings(child);
+    controls = CopyV4l2Controls(child_props, child_settings, defaults);
+    obs_data_release(child_settings);
+  }
+  AddDeviceControls(props, controls, defaults);
+  obs_data_release(defaults);
 }
 
 void CaptureCursorDefaults(obs_data_t *settings) {
@@ -136,11 +114,18 @@ const WrapSpec kWindowCapture{"window_capture", "Window Capture", kWindowPixmapC
                               TranslateWindowCapture, WindowDefaults, WindowProperties};
 const WrapSpec kGameCapture{"game_capture", "Game Capture", kWindowPixmapCaptureId, false,
                             TranslateWindowCapture, CaptureCursorDefaults, GameProperties};
-const WrapSpec kVideoCaptureDevice{"dshow_input",       "Video Capture Device",
-                                   "v4l2_input",        false,
-                                   TranslateVideoCaptureDevice, nullptr,
-                                   CameraProperties,    &g_camera_frames_hidden,
-                                   nullptr,             TestCameraPicture};
+const WrapSpec kVideoCaptureDevice{"dshow_input",
+                                   "Video Capture Device",
+                                   "v4l2_input",
+                                   false,
+                                   TranslateVideoCaptureDevice,
+                                   nullptr,
+                                   CameraProperties,
+                                   &g_camera_frames_hidden,
+                                   nullptr,
+                                   TestCameraPicture,
+                                   CameraInstanceProperties,
+                                   ApplyV4l2Controls};
 
 }  // namespace
 

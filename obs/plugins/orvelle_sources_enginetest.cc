@@ -98,7 +98,7 @@ TEST_F(OrvelleSourcesEngineTest, CaptureWrappersFollowTheirLinuxSources) {
   EXPECT_EQ(obs_source_get_width(camera.get()), 0u);
 
   obs_properties_t *props = obs_source_properties(camera.get());
-  for (const char *name : {"video_device_id", "resolution", "audio_output_mode", "video_config"})
+  for (const char *name : {"video_device_id", "resolution", "audio_output_mode"})
     EXPECT_NE(obs_properties_get(props, name), nullptr) << name;
   obs_properties_destroy(props);
   props = obs_source_properties(monitor.get());
@@ -131,6 +131,16 @@ TEST_F(OrvelleSourcesEngineTest, TestCamerasShowTheirPicture) {
     };
   };
   EXPECT_FALSE(grabber.WaitFor(halves(0xFF00FF, 0x00FFFF)).rgba.empty()) << "not the first camera's picture";
+  // Its device's controls, listed as Video4Linux lists them, change it.
+  obs_properties_t *props = obs_source_properties(camera.get());
+  obs_property_t *controls = obs_properties_get(props, "device_controls");
+  ASSERT_NE(controls, nullptr);
+  EXPECT_NE(obs_properties_get(obs_property_group_content(controls), "Brightness"), nullptr);
+  EXPECT_NE(obs_properties_get(props, "device_control_defaults"), nullptr);
+  obs_properties_destroy(props);
+  obs_source_update(camera.get(), Json(R"({"device_controls": {"Horizontal Flip": 1, "Brightness": 192}})").get());
+  EXPECT_FALSE(grabber.WaitFor(halves(0x40FFFF, 0xFF40FF)).rgba.empty()) << "the controls did not reach the picture";
+  obs_source_update(camera.get(), Json(R"({"device_controls": {}})").get());
   obs_source_update(camera.get(), Json(R"({"video_device_id": "orvelle-test-camera-2"})").get());
   EXPECT_FALSE(grabber.WaitFor(halves(0x800080, 0x008080)).rgba.empty()) << "not the second camera's picture";
   unsetenv("ORVELLE_TEST_CAMERAS");

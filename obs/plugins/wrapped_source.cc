@@ -84,6 +84,8 @@ void *Create(obs_data_t *settings, obs_source_t *source) {
   }
   if (spec->audio)
     obs_source_add_audio_capture_callback(wrapped->child, OnChildAudio, wrapped);
+  if (spec->after_update)
+    spec->after_update(settings);
   return wrapped;
 }
 
@@ -107,6 +109,8 @@ void Update(void *data, obs_data_t *settings) {
   obs_data_t *child_settings = ChildSettings(wrapped->spec, settings);
   obs_source_update(wrapped->child, child_settings);
   obs_data_release(child_settings);
+  if (wrapped->spec->after_update)
+    wrapped->spec->after_update(settings);
 }
 
 void GetDefaults(void *type_data, obs_data_t *settings) {
@@ -121,6 +125,11 @@ obs_properties_t *GetProperties(void *data, void *type_data) {
   obs_properties_t *child_props = wrapped && wrapped->child ? obs_source_properties(wrapped->child)
                                                             : obs_get_source_properties(spec->child_id);
   obs_properties_t *props = spec->properties(child_props);
+  if (wrapped && spec->instance_properties) {
+    obs_data_t *settings = obs_source_get_settings(wrapped->self);
+    spec->instance_properties(props, child_props, wrapped->child, settings);
+    obs_data_release(settings);
+  }
   obs_properties_destroy(child_props);
   return props;
 }

@@ -40,6 +40,15 @@ struct WrapSpec {
   // The picture |settings| ask for in place of the child's, or null; null
   // for sources that never show one.
   const TestPicture *(*test_picture)(obs_data_t *settings) = nullptr;
+  // Adds to an instance's property list what only the instance knows (its
+  // device's own controls); |child| and |child_props| may be null, and
+  // |settings| are the wrapper's, only to be read. Null for sources that
+  // add nothing.
+  void (*instance_properties)(obs_properties_t *props, obs_properties_t *child_props, obs_source_t *child,
+                              obs_data_t *settings) = nullptr;
+  // Run with the wrapper's settings once it was created and after each of
+  // its updates, on the thread that applies them; null when nothing is due.
+  void (*after_update)(obs_data_t *settings) = nullptr;
 };
 
 // |spec| must outlive the module.

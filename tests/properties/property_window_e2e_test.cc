@@ -251,6 +251,15 @@ class PropertyWindowProgramTest : public orvelle_test::ProgramTest {
     static constexpr Point kBeautyTab = {315, 50};
     static constexpr Point kBrightnessRightEnd = {569, 228};
     static constexpr Point kCancel = {366, 463};
+    static constexpr Point kConfig = {568, 152};
+  };
+  // The device's settings window of test camera 1: brightness, the
+  // horizontal flip and the colour effects.
+  struct CameraControls {
+    static constexpr Point kBrightnessRightEnd = {398, 62};
+    static constexpr Point kFlip = {137, 106};
+    static constexpr Point kOk = {180, 226};
+    static constexpr Point kCancel = {282, 226};
   };
   // The materials' picture button (its menu: slide show, image, colour)
   // and video button in the main window at (0, 0) 1280 x 780.
@@ -533,11 +542,15 @@ constexpr char kMediaCaption[] = "媒体源";
 constexpr char kAlbumCaption[] = "幻灯片";
 constexpr char kTextCaption[] = "文本";
 constexpr char kCameraCaption[] = "摄像头";
+constexpr char kCameraControlsCaption[] = "设备设置";
 // The test cameras' two colours, left and right.
 constexpr uint32_t kCamera1Left = 0xFF00FF;
 constexpr uint32_t kCamera1Right = 0x00FFFF;
 constexpr uint32_t kCamera2Left = 0x800080;
 constexpr uint32_t kCamera2Right = 0x008080;
+// Test camera 1 mirrored by its device's flip, brightness at the top.
+constexpr uint32_t kCamera1BrightLeft = 0x7FFFFF;
+constexpr uint32_t kCamera1BrightRight = 0xFF7FFF;
 // The rows of the prepared scene, top first.
 constexpr int kBoxRow = 0;
 constexpr int kPhotoRow = 1;
@@ -907,6 +920,86 @@ TEST_F(PropertyWindowProgramTest, CameraDeviceAndTabsActLiveAndCancelGivesThemBa
   const nlohmann::json after = ReadJson(CollectionPath());
   EXPECT_EQ(SavedSources(after, "dshow_input"), saved) << after.dump(1);
   EXPECT_EQ(SavedItem(after, name), saved_item) << after.dump(1);
+}
+
+// A test camera in the scene, its device's settings window opened from
+// the configure button of its tabs: the flip and the brightness show in
+// the preview at once; Cancel gives the picture and the saved settings
+// back, OK keeps them, also across the property window's Cancel and a
+// restart of the program.
+TEST_F(PropertyWindowProgramTest, CameraDeviceControlsActLiveCancelGivesThemBackOkKeepsThem) {
+  ASSERT_NO_FATAL_FAILURE(PrepareWindow());
+  nlohmann::json collection = ReadJson(CollectionPath());
+  ASSERT_TRUE(collection.is_object());
+  for (auto& source : collection["sources"]) {
+    if (source.value("id", "") == "scene" && source.value("name", "") == collection.value("current_scene", ""))
+      source["settings"]["items"].push_back({{"name", "Camera"}, {"visible", true}});
+  }
+  collection["sources"].push_back(
+      {{"id", "dshow_input"}, {"name", "Camera"}, {"settings", {{"video_device_id", "orvelle-test-camera-1"}}}});
+  std::ofstream(CollectionPath()) << collection.dump();
+  const std::vector<std::string> cameras = {"ORVELLE_TEST_CAMERAS=1"};
+
+  // Cancel: the picture and the source's settings as before.
+  ASSERT_NO_FATAL_FAILURE(Start(cameras));
+  ASSERT_TRUE(ShowsSideBySide(kCamera1Left, kCamera1Right, "camera_controls_start"));
+  ASSERT_NO_FATAL_FAILURE(OpenFromRow(0, kCameraCaption));
+  const Geometry property_window = window_box_;
+  auto open_controls = [&] {
+    window_box_ = property_window;
+    Click(InWindow(CameraTabs::kConfig));
+    ASSERT_TRUE(WaitForWindow(kCameraControlsCaption)) << "no device settings window";
+  };
+  auto change_controls = [&](const std::string& shot) {
+    Click(InWindow(CameraControls::kFlip));
+    EXPECT_TRUE(ShowsSideBySide(kCamera1Right, kCamera1Left, shot + "_flipped"))
+        << "the preview did not follow the device's flip";
+    Click(InWindow(CameraControls::kBrightnessRightEnd));
+    EXPECT_TRUE(ShowsSideBySide(kCamera1BrightLeft, kCamera1BrightRight, shot + "_brighter"))
+        << "the preview did not follow the device's brightness";
+  };
+  ASSERT_NO_FATAL_FAILURE(open_controls());
+  ScreenImage::Keep("camera_controls_window");
+  change_controls("camera_controls_cancelled");
+  ASSERT_NO_FATAL_FAILURE(ClickAndClose(CameraControls::kCancel, kCameraControlsCaption));
+  EXPECT_TRUE(ShowsSideBySide(kCamera1Left, kCamera1Right, "camera_controls_cancelled"))
+      << "Cancel did not give the picture back";
+  EXPECT_NE(WindowNamed(kCameraCaption), 0u) << "the property window closed with it";
+  window_box_ = property_window;
+  window_ = WindowNamed(kCameraCaption);
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(kCameraCaption, "Escape"));
+  ASSERT_NO_FATAL_FAILURE(Stop());
+  const nlohmann::json before = ReadJson(CollectionPath());
+  const auto cancelled = SavedSources(before, "dshow_input");
+  ASSERT_EQ(cancelled.count("Camera"), 1u) << before.dump(1);
+  const nlohmann::json& settings = cancelled.at("Camera")["settings"];
+  EXPECT_EQ(settings.value("video_device_id", ""), "orvelle-test-camera-1");
+  EXPECT_FALSE(settings.contains("device_control_defaults")) << settings.dump(1);
+  // Controls the window moved are written back with the values they had.
+  const nlohmann::json written = settings.value("device_controls", nlohmann::json::object());
+  for (const auto& [name, value] : written.items())
+    EXPECT_EQ(value, name == "Brightness" ? 128 : 0) << settings.dump(1);
+
+  // OK keeps both, the property window's Cancel does not undo them, and
+  // they come back with the program.
+  ASSERT_NO_FATAL_FAILURE(Start(cameras));
+  ASSERT_NO_FATAL_FAILURE(OpenFromRow(0, kCameraCaption));
+  ASSERT_NO_FATAL_FAILURE(open_controls());
+  change_controls("camera_controls_confirmed");
+  ASSERT_NO_FATAL_FAILURE(ClickAndClose(CameraControls::kOk, kCameraControlsCaption));
+  window_box_ = property_window;
+  window_ = WindowNamed(kCameraCaption);
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(kCameraCaption, "Escape"));
+  EXPECT_TRUE(ShowsSideBySide(kCamera1BrightLeft, kCamera1BrightRight, "camera_controls_kept"));
+  ASSERT_NO_FATAL_FAILURE(Stop());
+  const nlohmann::json after = ReadJson(CollectionPath());
+  const nlohmann::json kept = SavedSources(after, "dshow_input").at("Camera")["settings"]["device_controls"];
+  EXPECT_GE(kept.value("Brightness", 0), 248) << "the slider's right end: " << kept.dump(1);
+  EXPECT_EQ(kept.value("Horizontal Flip", 0), 1) << kept.dump(1);
+  ASSERT_NO_FATAL_FAILURE(Start(cameras));
+  EXPECT_TRUE(ShowsSideBySide(kCamera1BrightLeft, kCamera1BrightRight, "camera_controls_restarted"))
+      << "the device's settings did not come back with the program";
+  ASSERT_NO_FATAL_FAILURE(Stop());
 }
 
 }  // namespace

@@ -18,13 +18,32 @@ std::string SourcePropertyImpl::GetName() const {
 
 PropertyType SourcePropertyImpl::GetType() const {
   const int type_value = obs_property_get_type(property_);
-  DCHECK(0 <= type_value && type_value <= 11);
+  DCHECK(0 <= type_value && type_value <= 13);
   return static_cast<PropertyType>(type_value);
 }
 
 std::string SourcePropertyImpl::GetDescription() const {
   return OrEmpty(obs_property_description(property_));
 }
+
+bool SourcePropertyImpl::IsEnabled() const {
+  return obs_property_enabled(property_);
+}
+
+int IntPropertyImpl::GetMin() const {
+  return obs_property_int_min(GetHandle());
+}
+
+int IntPropertyImpl::GetMax() const {
+  return obs_property_int_max(GetHandle());
+}
+
+int IntPropertyImpl::GetStep() const {
+  return obs_property_int_step(GetHandle());
+}
+
+GroupPropertyImpl::GroupPropertyImpl(obs_property_t *property)
+    : SourcePropertyImpl(property), content_(obs_property_group_content(property)) {}
 
 void ListPropertyImpl::CheckIndex(size_t index) const {
   DCHECK(index < GetItemCount());
@@ -78,22 +97,22 @@ void ButtonPropertyImpl::Click(SceneItem *item) {
 }
 
 SourcePropertiesImpl::SourcePropertiesImpl(obs_source_t *source)
-    : source_(source), properties_(obs_source_properties(source)) {}
+    : PropertySetView(obs_source_properties(source)), source_(source) {}
 
 SourcePropertiesImpl::~SourcePropertiesImpl() {
   obs_properties_destroy(properties_);
 }
 
-SourceProperties::Iterator SourcePropertiesImpl::begin() const {
+SourceProperties::Iterator PropertySetView::begin() const {
   obs_property_t *first = properties_ ? obs_properties_first(properties_) : nullptr;
   return Iterator(std::make_shared<SourcePropertyImpl>(first));
 }
 
-SourceProperties::Iterator SourcePropertiesImpl::end() const {
+SourceProperties::Iterator PropertySetView::end() const {
   return Iterator();
 }
 
-SourceProperties::Iterator SourcePropertiesImpl::find(const std::string &name) const {
+SourceProperties::Iterator PropertySetView::find(const std::string &name) const {
   for (Iterator it = begin(); it != end(); ++it)
     if (it->GetName() == name)
       return it;
@@ -146,6 +165,14 @@ std::unique_ptr<ButtonProperty> MakeButtonProperty(const SourceProperty &propert
 
 std::unique_ptr<ListProperty> MakeListProperty(const SourceProperty &property) {
   return std::make_unique<ListPropertyImpl>(property.GetHandle());
+}
+
+std::unique_ptr<IntProperty> MakeIntProperty(const SourceProperty &property) {
+  return std::make_unique<IntPropertyImpl>(property.GetHandle());
+}
+
+std::unique_ptr<GroupProperty> MakeGroupProperty(const SourceProperty &property) {
+  return std::make_unique<GroupPropertyImpl>(property.GetHandle());
 }
 
 }  // namespace obs_proxy

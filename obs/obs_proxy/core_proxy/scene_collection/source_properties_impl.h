@@ -15,6 +15,7 @@ class SourcePropertyImpl : public virtual SourceProperty {
   std::string GetName() const override;
   PropertyType GetType() const override;
   std::string GetDescription() const override;
+  bool IsEnabled() const override;
   obs_property_t *GetHandle() const override { return property_; }
 
   void set_handle(obs_property_t *property) { property_ = property; }
@@ -49,23 +50,52 @@ class ButtonPropertyImpl : public SourcePropertyImpl, public ButtonProperty {
   void Click(SceneItem *item) override;
 };
 
-// The property set of one source; the source is not referenced.
-class SourcePropertiesImpl : public SourceProperties {
+class IntPropertyImpl : public SourcePropertyImpl, public IntProperty {
  public:
-  explicit SourcePropertiesImpl(obs_source_t *source);
-  ~SourcePropertiesImpl() override;
+  using SourcePropertyImpl::SourcePropertyImpl;
+
+  // IntProperty:
+  int GetMin() const override;
+  int GetMax() const override;
+  int GetStep() const override;
+};
+
+// A set of properties it does not own.
+class PropertySetView : public SourceProperties {
+ public:
+  explicit PropertySetView(obs_properties_t *properties) : properties_(properties) {}
 
   // SourceProperties:
   Iterator begin() const override;
   Iterator end() const override;
   Iterator find(const std::string &name) const override;
 
+ protected:
+  obs_properties_t *properties_;
+};
+
+class GroupPropertyImpl : public SourcePropertyImpl, public GroupProperty {
+ public:
+  explicit GroupPropertyImpl(obs_property_t *property);
+
+  // GroupProperty:
+  const SourceProperties &GetContent() const override { return content_; }
+
+ private:
+  PropertySetView content_;
+};
+
+// The property set of one source; the source is not referenced.
+class SourcePropertiesImpl : public PropertySetView {
+ public:
+  explicit SourcePropertiesImpl(obs_source_t *source);
+  ~SourcePropertiesImpl() override;
+
   // Reads the set again from the source.
   void Refresh();
 
  private:
   obs_source_t *source_;
-  obs_properties_t *properties_;
 };
 
 }  // namespace obs_proxy

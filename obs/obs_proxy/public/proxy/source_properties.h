@@ -30,6 +30,8 @@ enum class PropertyType : int {
   Font,
   EditableList,
   FrameRate,
+  Group,
+  ColorAlpha,
 };
 
 enum class ListFormat : int { Invalid = 0, Int, Float, String };
@@ -41,7 +43,15 @@ class SourceProperty {
   virtual std::string GetName() const = 0;
   virtual PropertyType GetType() const = 0;
   virtual std::string GetDescription() const = 0;
+  virtual bool IsEnabled() const = 0;
   virtual obs_property *GetHandle() const = 0;
+};
+
+class IntProperty : public virtual SourceProperty {
+ public:
+  virtual int GetMin() const = 0;
+  virtual int GetMax() const = 0;
+  virtual int GetStep() const = 0;
 };
 
 class ListProperty : public virtual SourceProperty {
@@ -63,6 +73,13 @@ class ButtonProperty : public virtual SourceProperty {
 };
 
 class SourcePropertyImpl;
+class SourceProperties;
+
+class GroupProperty : public virtual SourceProperty {
+ public:
+  // The properties inside the group; they live as long as the group.
+  virtual const SourceProperties &GetContent() const = 0;
+};
 
 class SourceProperties {
  public:
@@ -91,6 +108,8 @@ class SourceProperties {
 // New, caller-owned views of a property known to be a button or a list.
 std::unique_ptr<ButtonProperty> MakeButtonProperty(const SourceProperty &property);
 std::unique_ptr<ListProperty> MakeListProperty(const SourceProperty &property);
+std::unique_ptr<IntProperty> MakeIntProperty(const SourceProperty &property);
+std::unique_ptr<GroupProperty> MakeGroupProperty(const SourceProperty &property);
 
 }  // namespace obs_proxy
 

@@ -1,9 +1,11 @@
 #include "orvelle/orvelle/kessamo/obs/sources/camera_scene_item_helper.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "base/strings/utf_string_conversions.h"
 #include "obs/obs_proxy/public/proxy/source_properties.h"
-#include "orvelle/orvelle/kessamo/obs/sources/button_property_click.h"
 
 namespace {
 
@@ -11,9 +13,43 @@ const char kChromaKey[] = "chroma_key";
 const char kBeauty[] = "beauty";
 const char kColorFilter[] = "color_filter";
 const char* const kBeautyKeys[] = {"blur_level", "lighten_level", "color_filter"};
+const char kDeviceControls[] = "device_controls";
+const char kDeviceControlDefaults[] = "device_control_defaults";
 
 int PercentOf(double fraction) {
   return static_cast<int>(std::round(fraction * 100.0));
+}
+
+// A control as the source describes it; false for kinds a device does not
+// offer (menus of texts, numbers with fractions).
+bool ReadDeviceControl(const obs_proxy::SourceProperty& property, CameraDeviceControl* control) {
+  control->name = property.GetName();
+  control->enabled = property.IsEnabled();
+  switch (property.GetType()) {
+    case obs_proxy::PropertyType::Int: {
+      std::unique_ptr<obs_proxy::IntProperty> slider = obs_proxy::MakeIntProperty(property);
+      control->kind = CameraDeviceControl::Kind::kSlider;
+      control->min = slider->GetMin();
+      control->max = slider->GetMax();
+      control->step = std::max(1, slider->GetStep());
+      return control->min < control->max;
+    }
+    case obs_proxy::PropertyType::Bool:
+      control->kind = CameraDeviceControl::Kind::kSwitch;
+      return true;
+    case obs_proxy::PropertyType::List: {
+      std::unique_ptr<obs_proxy::ListProperty> menu = obs_proxy::MakeListProperty(property);
+      if (menu->GetFormat() != obs_proxy::ListFormat::Int)
+        return false;
+      control->kind = CameraDeviceControl::Kind::kMenu;
+      for (size_t i = 0; i < menu->GetItemCount(); ++i)
+        control->choices.push_back(
+            {menu->IsItemEnabled(i), menu->GetItemInt(i), base::UTF8ToUTF16(menu->GetItemName(i))});
+      return !control->choices.empty();
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -51,8 +87,35 @@ std::vector<IntListItem> CameraSceneItemHelper::GetAudioOutputModes() const {
   return GetIntList("audio_output_mode");
 }
 
-void CameraSceneItemHelper::ShowVideoConfig() {
-  ClickButtonProperty(item(), "video_config");
+std::vector<CameraDeviceControl> CameraSceneItemHelper::GetDeviceControls() const {
+  std::vector<CameraDeviceControl> controls;
+  obs_proxy::SourceProperties* properties = GetProperties(true);
+  if (!properties)
+    return controls;
+  auto group = properties->find(kDeviceControls);
+  if (group == properties->end() || group->GetType() != obs_proxy::PropertyType::Group)
+    return controls;
+  const std::unique_ptr<obs_proxy::GroupProperty> content = obs_proxy::MakeGroupProperty(*group);
+  for (const obs_proxy::SourceProperty& property : content->GetContent()) {
+    CameraDeviceControl control;
+    if (ReadDeviceControl(property, &control))
+      controls.push_back(std::move(control));
+  }
+  for (const IntListItem& item : GetIntListItems(*properties, kDeviceControlDefaults)) {
+    for (CameraDeviceControl& control : controls) {
+      if (base::UTF8ToUTF16(control.name) == item.name)
+        control.default_value = static_cast<int>(item.value);
+    }
+  }
+  return controls;
+}
+
+int CameraSceneItemHelper::GetDeviceControlValue(const CameraDeviceControl& control) const {
+  return GetObjectIntValue(kDeviceControls, control.name, control.default_value);
+}
+
+void CameraSceneItemHelper::SetDeviceControlValue(const std::string& name, int value) {
+  SetObjectIntValue(kDeviceControls, name, value);
 }
 
 void CameraSceneItemHelper::SetFaceStickerIndex(int index) {

@@ -5,6 +5,24 @@
 
 #include "orvelle/orvelle/kessamo/obs/sources/scene_item_helper.h"
 
+// One of the controls the capture device itself offers, as the source
+// lists it.
+struct CameraDeviceControl {
+  enum class Kind { kSlider, kSwitch, kMenu };
+
+  std::string name;
+  Kind kind = Kind::kSlider;
+  bool enabled = true;
+  // The value the device starts with.
+  int default_value = 0;
+  // A slider's range and step.
+  int min = 0;
+  int max = 0;
+  int step = 1;
+  // A menu's entries.
+  std::vector<IntListItem> choices;
+};
+
 class CameraSceneItemHelper : public SceneItemHelper {
  public:
   using SceneItemHelper::SceneItemHelper;
@@ -23,7 +41,13 @@ class CameraSceneItemHelper : public SceneItemHelper {
   std::vector<IntListItem> GetAudioOutputModes() const;
   int64_t GetAudioOutputMode() const { return GetInt64Value("audio_output_mode", 0); }
   void SetAudioOutputMode(int64_t mode) { SetInt64Value("audio_output_mode", mode); }
-  void ShowVideoConfig();
+
+  // The device's own controls, properties refreshed; empty for a device
+  // without any. A value is an integer (a switch's 0 or 1): the one set
+  // here, else the one the device starts with. Setters apply on Update.
+  std::vector<CameraDeviceControl> GetDeviceControls() const;
+  int GetDeviceControlValue(const CameraDeviceControl& control) const;
+  void SetDeviceControlValue(const std::string& name, int value);
 
   // Face sticker ------------------------------------------------------------
   int GetFaceStickerIndex() const { return GetIntValue("face_sticker_index", 0); }

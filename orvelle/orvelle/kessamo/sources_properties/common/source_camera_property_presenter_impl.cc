@@ -77,10 +77,6 @@ void SourceCameraPropertyPresenterImpl::SetVideoDeviceId(const std::string& id) 
   camera_helper_->SetVideoDeviceId(id);
 }
 
-void SourceCameraPropertyPresenterImpl::ShowVideoConfig() {
-  camera_helper_->ShowVideoConfig();
-}
-
 void SourceCameraPropertyPresenterImpl::FlipVertical() {
   camera_helper_->FlipVertical();
 }

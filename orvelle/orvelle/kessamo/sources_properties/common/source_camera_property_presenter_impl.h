@@ -45,7 +45,6 @@ class SourceCameraPropertyPresenterImpl : public SourcePropertyPresenter {
   std::vector<StringListItem> GetVideoDevices(const base::string16& default_text) const;
   std::string GetVideoDeviceId() const;
   void SetVideoDeviceId(const std::string& id);
-  void ShowVideoConfig();
   void FlipVertical();
   void FlipHorizontal();
 

@@ -13,6 +13,7 @@
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_native_edit_view.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_slider.h"
+#include "orvelle/orvelle/ui/kessamo/sources_properties/camera_device_controls_window.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/property_form.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_volume_control_view.h"
 #include "resources/orvelle_resource_ids.h"
@@ -218,7 +219,7 @@ void CameraSettingsPage::OnDeviceUpdated() {
 
 void CameraSettingsPage::ButtonPressed(views::Button* sender, const ui::Event& event) {
   if (sender == config_button_)
-    presenter()->ShowVideoConfig();
+    ShowCameraDeviceControlsWindow(GetWidget(), item_);
   else if (sender == flip_h_button_)
     presenter()->FlipHorizontal();
   else if (sender == flip_v_button_)
