@@ -3,7 +3,8 @@
 // shows its progress and, after the program was killed in the middle of
 // it, resumes where the disk left it; installing ends the old program with
 // 0 and starts the new version, whose first run does its one-time tasks;
-// the next start is offered nothing.
+// the next start is offered nothing. A download the site drops shows the
+// retry, which goes on where the download stopped.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/desktop_tools.h"
 #include "tests/support/program_test.h"
 
 namespace {
@@ -30,6 +32,10 @@ using std::chrono::seconds;
 constexpr char kUpdateWindowTitle[] = "检查更新";
 constexpr char kNewVersion[] = "1.0.0.2";
 constexpr int kStallAfter = 6 * 1024 * 1024;
+// The site drops the package's connection after this much of its body:
+// one whole 4 MiB block reaches the disk before the drop.
+constexpr int kDropAfter = 5 * 1024 * 1024;
+constexpr int kKeptBlock = 4 * 1024 * 1024;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream file(path);
@@ -85,6 +91,36 @@ class ClientUpdateProgramTest : public orvelle_test::ProgramTest {
 
   nlohmann::json PackageRequests() { return site_.Admin("GET", "/admin/update/requests").data()["requests"]; }
 
+  // Installs the program as built and publishes it again as a higher
+  // version at the site.
+  void InstallAndPublishANewerVersion() {
+    ASSERT_EQ(Run({(SourceDir() / "scripts/install-client").string(), OutDir().string()},
+                  {{"XDG_DATA_HOME", data_home_.string()}}),
+              0);
+    ASSERT_TRUE(fs::exists(InstalledProgram()));
+    const fs::path package = home_.root() / "orvelle-linux-1.0.0.2.tar.gz";
+    ASSERT_EQ(Run({(SourceDir() / "scripts/make-update-package").string(), OutDir().string(), kNewVersion,
+                   package.string()}),
+              0);
+    auto published = site_.Admin("POST", "/admin/update/package",
+                                 {{"file", package.string()}, {"version", std::string("orvelle-linux-") + kNewVersion},
+                                  {"build", 2}, {"notes", "新版本说明"}});
+    ASSERT_EQ(published.code(), 0) << published.body;
+  }
+
+  // How often the log holds |text|.
+  int CountLogged(const std::string& text) {
+    const std::string log = home_.ReadLog();
+    int count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+      ++count;
+    return count;
+  }
+
+  void Screenshot(const std::string& name) {
+    orvelle_test::DesktopTools(artifacts_).Run({"/usr/bin/import", "-window", "root", (artifacts_ / name).string()});
+  }
+
   fs::path data_home_;
   fs::path install_root_;
   fs::path updates_;
@@ -92,20 +128,9 @@ class ClientUpdateProgramTest : public orvelle_test::ProgramTest {
 };
 
 TEST_F(ClientUpdateProgramTest, AnInstalledProgramUpdatesItselfAndItsFirstRunDoesItsTasks) {
-  // The program as built, installed for this user.
-  ASSERT_EQ(Run({(SourceDir() / "scripts/install-client").string(), OutDir().string()},
-                {{"XDG_DATA_HOME", data_home_.string()}}),
-            0);
-  ASSERT_TRUE(fs::exists(InstalledProgram()));
-  // The same program packaged as a higher version, offered by the site.
-  const fs::path package = home_.root() / "orvelle-linux-1.0.0.2.tar.gz";
-  ASSERT_EQ(Run({(SourceDir() / "scripts/make-update-package").string(), OutDir().string(), kNewVersion,
-                 package.string()}),
-            0);
-  auto published = site_.Admin("POST", "/admin/update/package",
-                               {{"file", package.string()}, {"version", std::string("orvelle-linux-") + kNewVersion},
-                                {"build", 2}, {"notes", "新版本说明"}});
-  ASSERT_EQ(published.code(), 0) << published.body;
+  // The program as built, installed for this user, and the same program
+  // packaged as a higher version, offered by the site.
+  ASSERT_NO_FATAL_FAILURE(InstallAndPublishANewerVersion());
   ASSERT_EQ(site_.Admin("POST", "/admin/update/faults", {{"stall_after", kStallAfter}}).code(), 0);
 
   // A low audio bit rate, which the first run after the update raises.
@@ -172,6 +197,37 @@ TEST_F(ClientUpdateProgramTest, AnInstalledProgramUpdatesItselfAndItsFirstRunDoe
   EXPECT_FALSE(Logged(home_.ReadLog(), next->pid(), "First run after an update"));
   next->Signal(SIGTERM);
   EXPECT_EQ(next->Wait(seconds(30)), 0) << home_.ReadLog();
+}
+
+TEST_F(ClientUpdateProgramTest, ADroppedDownloadShowsTheRetryWhichGoesOnWhereItStopped) {
+  ASSERT_NO_FATAL_FAILURE(InstallAndPublishANewerVersion());
+  ASSERT_EQ(site_.Admin("POST", "/admin/update/faults", {{"drop_after", kDropAfter}}).code(), 0);
+
+  // The site drops the download: the window tells it and offers the retry.
+  auto program = StartProgram(home_, InstalledProgram());
+  ASSERT_TRUE(WaitLogged(*program, "Update window shows status 4", seconds(90))) << home_.ReadLog();
+  ASSERT_TRUE(PressUpdateWindowButton());
+  ASSERT_TRUE(WaitLogged(*program, "Update window shows status 8", seconds(60))) << home_.ReadLog();
+  Screenshot("update_download_failed.png");
+  ASSERT_TRUE(fs::exists(updates_ / "orvelle_installer.part"));
+  const uintmax_t kept = fs::file_size(updates_ / "orvelle_installer.part");
+  EXPECT_GE(kept, static_cast<uintmax_t>(kKeptBlock));
+  EXPECT_LT(kept, static_cast<uintmax_t>(kDropAfter));
+
+  // The retry (Return) goes on from the kept part to the install page.
+  ASSERT_EQ(site_.Admin("POST", "/admin/update/faults", nlohmann::json::object()).code(), 0);
+  const int downloads = CountLogged("Update window shows status 6");
+  ASSERT_TRUE(PressUpdateWindowButton());
+  ASSERT_TRUE(WaitFor([&] { return CountLogged("Update window shows status 6") > downloads; }, seconds(20)))
+      << "the retry started no download\n" << home_.ReadLog();
+  ASSERT_TRUE(WaitLogged(*program, "Update window shows status 10", seconds(120))) << home_.ReadLog();
+  const nlohmann::json requests = PackageRequests();
+  ASSERT_EQ(requests.size(), 2u) << requests.dump();
+  EXPECT_EQ(requests.back()["range"], "bytes=" + std::to_string(kept) + "-") << requests.dump();
+  EXPECT_EQ(requests.back()["status"], 206);
+  EXPECT_TRUE(fs::exists(updates_ / "orvelle_installer"));
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
 }
 
 }  // namespace

@@ -198,6 +198,9 @@ void CheckForUpdatesPresenterImpl::RemindLater() {
 void CheckForUpdatesPresenterImpl::DownloadUpdates() {
   DCHECK(!ClientUpdater::GetInstance().IsDownloading());
   DCHECK(update_info_.size >= 0);
+  // A download keeps the check in progress until it ends, a retry after a
+  // failed one included.
+  ready_to_start_new_check_logic_ = false;
   ClientUpdater::GetInstance().DownloadInstaller(GURL(update_info_.url), update_info_.size, update_info_.md5);
   const bool auto_check = update_info_.auto_check;
   FOR_EACH_OBSERVER(UpdateDownloadObserver, update_download_observers_, OnDownloadStarted(auto_check));
@@ -226,6 +229,10 @@ void CheckForUpdatesPresenterImpl::RemoveUpdateDownloadObserver(UpdateDownloadOb
   if (update_download_observers_.HasObserver(observer))
     --observer_count_;
   update_download_observers_.RemoveObserver(observer);
+}
+
+bool CheckForUpdatesPresenterImpl::IsBroadcasting() {
+  return broadcast_check_ && broadcast_check_();
 }
 
 void CheckForUpdatesPresenterImpl::OnInstallerDownloaded() {

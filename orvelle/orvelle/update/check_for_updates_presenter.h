@@ -7,6 +7,7 @@
 // thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "base/memory/weak_ptr.h"
@@ -76,6 +77,9 @@ class CheckForUpdatesPresenter {
   virtual void CancelCheck() = 0;
   virtual void AddUpdateDownloadObserver(UpdateDownloadObserver* observer) = 0;
   virtual void RemoveUpdateDownloadObserver(UpdateDownloadObserver* observer) = 0;
+  // Whether a broadcast runs (or starts or stops), which the program's exit
+  // for the install step would end.
+  virtual bool IsBroadcasting() = 0;
 };
 
 class CheckForUpdatesPresenterImpl : public CheckForUpdatesPresenter, public ClientUpdater::Observer {
@@ -85,6 +89,9 @@ class CheckForUpdatesPresenterImpl : public CheckForUpdatesPresenter, public Cli
   ~CheckForUpdatesPresenterImpl() override;
   CheckForUpdatesPresenterImpl(const CheckForUpdatesPresenterImpl&) = delete;
   CheckForUpdatesPresenterImpl& operator=(const CheckForUpdatesPresenterImpl&) = delete;
+
+  // Tells whether a broadcast runs; without one, none ever does.
+  void set_broadcast_check(std::function<bool()> check) { broadcast_check_ = std::move(check); }
 
   // CheckForUpdatesPresenter:
   string16 GetCurrentVersion() override;
@@ -101,6 +108,7 @@ class CheckForUpdatesPresenterImpl : public CheckForUpdatesPresenter, public Cli
   void CancelCheck() override;
   void AddUpdateDownloadObserver(UpdateDownloadObserver* observer) override;
   void RemoveUpdateDownloadObserver(UpdateDownloadObserver* observer) override;
+  bool IsBroadcasting() override;
 
   // ClientUpdater::Observer:
   void OnInstallerDownloaded() override;
@@ -119,6 +127,7 @@ class CheckForUpdatesPresenterImpl : public CheckForUpdatesPresenter, public Cli
 
   secret::AppService* app_service_;
   PrefService* prefs_;
+  std::function<bool()> broadcast_check_;
   bool ready_to_start_new_check_logic_ = true;
   UpdateCheckResult update_info_;
   base::ObserverList<UpdateDownloadObserver> update_download_observers_;

@@ -95,13 +95,14 @@ std::string ClientUpdater::GetInstalledVersion() {
   const base::FilePath root = GetInstallRoot();
   if (root.empty() || !base::DirectoryExists(root)) {
     DCHECK(false);
-    LOG(WARNING) << "Failed open installation registry key!";
+    LOG(WARNING) << "No installation record: the install folder " << (root.empty() ? "(unknown)" : root.value())
+                 << " does not exist";
     return std::string();
   }
   std::string version = ReadInstalledVersion(root);
   if (version.empty()) {
     DCHECK(false);
-    LOG(WARNING) << "Failed to read installed version (Result code: 2)";
+    LOG(WARNING) << "No installed version in the installation record under " << root.value();
   }
   return version;
 }

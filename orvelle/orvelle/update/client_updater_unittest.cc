@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/file_util.h"
+#include "base/logging.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/message_loop/message_loop.h"
 #include "base/path_service.h"
@@ -288,6 +289,42 @@ TEST_F(ClientUpdaterTest, OnlyAPackageNewerThanTheRunningAndTheInstalledVersionI
     EXPECT_EQ(base::PathExists(package), c.newer) << c.name;
   }
   EXPECT_FALSE(updater().HasNewerInstaller()) << "no package at all";
+}
+
+std::vector<std::string>& WarningLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+TEST_F(ClientUpdaterTest, AnUnreadableInstallIsToldInTheWordsOfItsFolderAndRecord) {
+  const base::FilePath root = GetInstallRoot();
+  logging::SetLogMessageHandler([](int severity, const char*, int, size_t start, const std::string& line) {
+    if (severity == logging::LOG_WARNING)
+      WarningLines().push_back(line.substr(start));
+    return false;
+  });
+  struct Case {
+    const char* name;
+    bool folder;
+    const char* expected;
+  } cases[] = {
+      {"no install folder", false, "No installation record: the install folder "},
+      {"a folder without a record", true, "No installed version in the installation record under "},
+  };
+  for (const Case& c : cases) {
+    WarningLines().clear();
+    base::DeleteFile(root, true);
+    if (c.folder)
+      ASSERT_TRUE(base::CreateDirectory(root));
+    MakePackage(ClientUpdater::GetInstallerPath(), "1.0.0.2", 64);
+    EXPECT_TRUE(updater().HasNewerInstaller()) << c.name << ": an unknown install is older than any package";
+    std::string said;
+    for (const std::string& line : WarningLines())
+      said += line;
+    EXPECT_NE(said.find(c.expected + root.value()), std::string::npos) << c.name << ": " << said;
+    EXPECT_EQ(said.find("registry"), std::string::npos) << c.name << ": " << said;
+  }
+  logging::SetLogMessageHandler(nullptr);
 }
 
 }  // namespace

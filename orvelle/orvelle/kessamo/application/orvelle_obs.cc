@@ -164,6 +164,10 @@ void OrvelleOBS::CreateUpdatesPresenter() {
   OrvelleProcess* process = GetOrvelleProcess();
   updates_presenter_ = std::make_unique<orvelle::CheckForUpdatesPresenterImpl>(process->secret_core()->app_service(),
                                                                                process->profile()->GetPrefs());
+  updates_presenter_->set_broadcast_check([] {
+    const orvelle::OutputController* outputs = orvelle::OutputController::GetInstance();
+    return outputs && !outputs->IsStreamingReady();
+  });
   MainWindowUpdateObserver::Actions actions;
   actions.open_update_window = [this](const bool* ask) {
     CommandParams params;

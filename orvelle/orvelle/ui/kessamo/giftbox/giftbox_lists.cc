@@ -27,24 +27,31 @@ constexpr int kMargin = 21;
 constexpr SkColor kCaptionColor = 0xFF8D9AA4;
 constexpr SkColor kEmptyColor = 0xFFA1B2BF;
 
-OrvelleLabel* Caption(const base::string16& text) {
+OrvelleLabel* CaptionLabel(const base::string16& text) {
   auto* label = new OrvelleLabel(text, kFontPx12);
   label->SetTextColor(kCaptionColor);
   label->SetHorizontalAlignment(views::Label::ALIGN_LEFT);
   return label;
 }
 
-// A row of captions spread evenly between the margins.
+// A row of captions, each over the cell of the rows that it heads.
 class CaptionRow : public views::View {
  public:
+  CaptionRow(GiftboxListView::CellsOfRow cells, std::vector<int> cell_of_caption)
+      : cells_(cells), cell_of_caption_(std::move(cell_of_caption)) {}
+
   void Layout() override {
-    const int count = child_count();
-    if (!count)
-      return;
-    const int width = std::max(0, this->width() - 2 * kMargin) / count;
-    for (int i = 0; i < count; ++i)
-      child_at(i)->SetBounds(kMargin + i * width, 0, width, height());
+    const std::vector<gfx::Rect> cells = cells_(gfx::Rect(size()));
+    for (int i = 0; i < child_count() && i < static_cast<int>(cell_of_caption_.size()); ++i) {
+      const size_t cell = static_cast<size_t>(cell_of_caption_[i]);
+      if (cell < cells.size())
+        child_at(i)->SetBoundsRect(cells[cell]);
+    }
   }
+
+ private:
+  const GiftboxListView::CellsOfRow cells_;
+  const std::vector<int> cell_of_caption_;
 };
 
 views::View* NewBottomRow() {
@@ -62,10 +69,13 @@ GiftboxListView::GiftboxListView() = default;
 
 GiftboxListView::~GiftboxListView() = default;
 
-void GiftboxListView::Build(std::initializer_list<int> captions, views::View* bottom_row) {
-  header_ = new CaptionRow;
-  for (int id : captions)
-    header_->AddChildView(Caption(GetLocalizedString(id)));
+void GiftboxListView::Build(std::initializer_list<Caption> captions, CellsOfRow cells, views::View* bottom_row) {
+  std::vector<int> cell_of_caption;
+  for (const Caption& caption : captions)
+    cell_of_caption.push_back(caption.cell);
+  header_ = new CaptionRow(cells, std::move(cell_of_caption));
+  for (const Caption& caption : captions)
+    header_->AddChildView(CaptionLabel(GetLocalizedString(caption.text)));
   header_->set_background(views::Background::CreateSolidBackground(0xFFEDF1F5));
   AddChildView(header_);
   grid_ = new GridView(this);
@@ -116,13 +126,14 @@ void GiftboxRankingView::ViewHierarchyChanged(const ViewHierarchyChangedDetails&
   GiftboxListView::ViewHierarchyChanged(details);
   if (!details.is_add || details.child != this || grid())
     return;
-  total_label_ = Caption(base::string16());
+  total_label_ = CaptionLabel(base::string16());
   total_label_->SetImage(GetImageSkiaNamed(IDR_GIFTBOX_VALUE_ICON));
   views::View* bottom = NewBottomRow();
-  bottom->AddChildView(Caption(GetLocalizedString(IDS_GIFTBOX_SCOPE)));
-  bottom->AddChildView(Caption(GetLocalizedString(IDS_GIFTBOX_TOTAL)));
+  bottom->AddChildView(CaptionLabel(GetLocalizedString(IDS_GIFTBOX_SCOPE)));
+  bottom->AddChildView(CaptionLabel(GetLocalizedString(IDS_GIFTBOX_TOTAL)));
   bottom->AddChildView(total_label_);
-  Build({IDS_GIFTBOX_HEADER_RANK, IDS_GIFTBOX_HEADER_USER, IDS_GIFTBOX_HEADER_VALUE}, bottom);
+  Build({{IDS_GIFTBOX_HEADER_RANK, 0}, {IDS_GIFTBOX_HEADER_USER, 2}, {IDS_GIFTBOX_HEADER_VALUE, 3}},
+        &GiftboxRankingCells, bottom);
   grid()->RegisterItemConstructor(kGiftboxRankRow, base::Bind([](GridView* grid) -> GridItemView* {
                                     return new GiftboxRankItemView(grid);
                                   }, grid()));
@@ -176,10 +187,11 @@ void GiftboxRecordsView::ViewHierarchyChanged(const ViewHierarchyChangedDetails&
   refresh_button_->SetTooltipText(GetLocalizedString(IDS_GIFTBOX_REFRESH));
   refresh_button_->set_tag(kRefreshTag);
   views::View* bottom = NewBottomRow();
-  bottom->AddChildView(Caption(GetLocalizedString(IDS_GIFTBOX_SCOPE)));
+  bottom->AddChildView(CaptionLabel(GetLocalizedString(IDS_GIFTBOX_SCOPE)));
   bottom->AddChildView(refresh_button_);
-  Build({IDS_GIFTBOX_HEADER_USER, IDS_GIFTBOX_HEADER_GIFT, IDS_GIFTBOX_HEADER_VALUE, IDS_GIFTBOX_HEADER_TIME},
-        bottom);
+  Build({{IDS_GIFTBOX_HEADER_USER, 0}, {IDS_GIFTBOX_HEADER_GIFT, 1}, {IDS_GIFTBOX_HEADER_VALUE, 2},
+         {IDS_GIFTBOX_HEADER_TIME, 3}},
+        &GiftboxRecordCells, bottom);
   grid()->RegisterItemConstructor(kGiftboxRecordRow, base::Bind([](GridView* grid) -> GridItemView* {
                                     return new CurrentCountGiftView(grid);
                                   }, grid()));

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/gfx/rect.h"
+
 #include "base/notification/notification_observer.h"
 #include "base/notification/notification_registrar.h"
 #include "orvelle/orvelle/kessamo/giftbox/giftbox_presenter.h"
@@ -34,6 +36,16 @@ class GiftboxListView : public views::View, public GridViewModel {
   gfx::Size GetItemSize(int section) override;
   int GetHeaderTypeId(int section) override { return 0; }
 
+  // A header caption: its text's resource id and the row cell it heads.
+  struct Caption {
+    int text;
+    int cell;
+  };
+  using CellsOfRow = std::vector<gfx::Rect> (*)(const gfx::Rect& bounds);
+
+  // The captions over the list's columns.
+  views::View* header() { return header_; }
+
   // views::View:
   void Layout() override;
   gfx::Size GetPreferredSize() override;
@@ -42,8 +54,9 @@ class GiftboxListView : public views::View, public GridViewModel {
   GiftboxListView();
   ~GiftboxListView() override;
 
-  // Builds the children once: captions (resource ids) and the bottom row.
-  void Build(std::initializer_list<int> captions, views::View* bottom_row);
+  // Builds the children once: the captions over the cells that |cells|
+  // gives a row of the list, and the bottom row.
+  void Build(std::initializer_list<Caption> captions, CellsOfRow cells, views::View* bottom_row);
   // Shows the grid or the empty text and reloads.
   void ShowRows(bool any);
 

@@ -1,5 +1,7 @@
 #include "orvelle/orvelle/ui/kessamo/giftbox/giftbox_rows.h"
 
+#include <algorithm>
+
 #include "base/bind.h"
 #include "base/strings/stringprintf.h"
 #include "base/strings/utf_string_conversions.h"
@@ -50,6 +52,14 @@ std::vector<gfx::Rect> Columns(const gfx::Rect& bounds, int fixed, std::initiali
   return cells;
 }
 
+// A name elides this far before the next column, so that its "..." never
+// touches what that column shows.
+constexpr int kCellGap = 8;
+
+gfx::Rect TextCell(const gfx::Rect& cell) {
+  return gfx::Rect(cell.x(), cell.y(), std::max(0, cell.width() - kCellGap), cell.height());
+}
+
 base::string16 Decimal(int64_t value) {
   return base::UTF8ToUTF16(std::to_string(value));
 }
@@ -58,6 +68,17 @@ base::string16 Decimal(int64_t value) {
 
 SkColor GiftboxRowColor(int index) {
   return index % 2 ? 0xFFF5F5F5 : 0xFFFFFFFF;
+}
+
+std::vector<gfx::Rect> GiftboxRankingCells(const gfx::Rect& bounds) {
+  const int rank_width = gfx::FontList(kFontPx12).GetStringWidth(u"999") + kRankGap;
+  // The rank, then 0.2 of the rest as a gap, 0.4 for the giver, 0.4 for the value.
+  return Columns(bounds, rank_width, {0.2, 0.4, 0.4});
+}
+
+std::vector<gfx::Rect> GiftboxRecordCells(const gfx::Rect& bounds) {
+  // Giver 0.3, gift 0.3, value 0.2, time 0.2.
+  return Columns(bounds, 0, {0.3, 0.3, 0.2, 0.2});
 }
 
 // GiftboxRankItemView ------------------------------------------------------------
@@ -83,11 +104,9 @@ void GiftboxRankItemView::SetEntry(int index, const GiftboxRankingEntry& entry) 
 }
 
 void GiftboxRankItemView::Layout() {
-  const int rank_width = gfx::FontList(kFontPx12).GetStringWidth(u"999") + kRankGap;
-  // The rank, then 0.2 of the rest as a gap, 0.4 for the giver, 0.4 for the value.
-  std::vector<gfx::Rect> cells = Columns(GetLocalBounds(), rank_width, {0.2, 0.4, 0.4});
+  std::vector<gfx::Rect> cells = GiftboxRankingCells(GetLocalBounds());
   rank_label_->SetBoundsRect(cells[0]);
-  user_label_->SetBoundsRect(cells[2]);
+  user_label_->SetBoundsRect(TextCell(cells[2]));
   value_label_->SetBoundsRect(cells[3]);
 }
 
@@ -179,12 +198,12 @@ void CurrentCountGiftView::OnIconFetched(const std::string* bytes) {
 }
 
 void CurrentCountGiftView::Layout() {
-  // Giver 0.3, gift 0.3, value 0.2, time 0.2.
-  std::vector<gfx::Rect> cells = Columns(GetLocalBounds(), 0, {0.3, 0.3, 0.2, 0.2});
-  user_label_->SetBoundsRect(cells[0]);
+  std::vector<gfx::Rect> cells = GiftboxRecordCells(GetLocalBounds());
+  user_label_->SetBoundsRect(TextCell(cells[0]));
   const int icon_size = GetLengthByDPIScale(kIconSize);
   icon_->SetBounds(cells[1].x(), (height() - icon_size) / 2, icon_size, icon_size);
-  gift_label_->SetBounds(cells[1].x() + icon_size + 4, 0, std::max(0, cells[1].width() - icon_size - 4), height());
+  gift_label_->SetBoundsRect(
+      TextCell(gfx::Rect(cells[1].x() + icon_size + 4, 0, std::max(0, cells[1].width() - icon_size - 4), height())));
   value_label_->SetBoundsRect(cells[2]);
   time_label_->SetBoundsRect(cells[3]);
 }

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/memory/weak_ptr.h"
 #include "orvelle/orvelle/kessamo/giftbox/giftbox_presenter.h"
 #include "orvelle/orvelle/ui/controls/grid_item_view.h"
+#include "ui/gfx/rect.h"
 #include "ui/gfx/skia/SkColor.h"
 
 class OrvelleLabel;
@@ -26,6 +28,13 @@ enum GiftboxRowType {
 
 // A row's background by its index: odd rows grey, even rows white.
 SkColor GiftboxRowColor(int index);
+
+// The cells of a row within |bounds|, between the margins: of a ranking row
+// the rank, the gap, the giver and the value; of a record row the giver,
+// the gift, the value and the time. The caption row above each list puts
+// its captions in the same cells.
+std::vector<gfx::Rect> GiftboxRankingCells(const gfx::Rect& bounds);
+std::vector<gfx::Rect> GiftboxRecordCells(const gfx::Rect& bounds);
 
 class GiftboxRankItemView : public GridItemView {
  public:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -19,6 +20,7 @@
 #include "orvelle/orvelle/ui/controls/grid_view.h"
 #include "orvelle/orvelle/ui/controls/orvelle_image_button.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
+#include "orvelle/orvelle/ui/controls/paint_test_util.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/controls/window_test_util.h"
 #include "orvelle/orvelle/ui/kessamo/giftbox/giftbox_lists.h"
@@ -154,6 +156,76 @@ TEST_F(GiftboxViewTest, OneWindowAtATimeAndTheToolbarNotifications) {
   EXPECT_EQ(GiftboxView::GetShown(), nullptr);
   EXPECT_EQ(notifications_.types,
             (std::vector<int>{orvelle::NOTIFICATION_GIFTBOX_SHOWN, orvelle::NOTIFICATION_GIFTBOX_CLOSED}));
+}
+
+// Whether |bitmap| holds text ink (a pixel darker than the row's light
+// grounds) in the columns [left, right).
+bool InkIn(const SkBitmap& bitmap, int left, int right) {
+  for (int y = 0; y < bitmap.height(); ++y) {
+    for (int x = std::max(0, left); x < std::min(right, bitmap.width()); ++x) {
+      const SkColor color = bitmap.getColor(x, y);
+      if (SkColorGetA(color) == 0xFF && SkColorGetR(color) < 0xC0)
+        return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(GiftboxViewTest, LongNamesEndWithAnEllipsisBeforeTheNextColumn) {
+  const std::string long_name = "一位名字特别特别特别长的观众朋友送来的礼物";
+  DanmakuData gift = Combo(long_name, 1, 100);
+  gift.gift_name = "一个名字也非常非常长的礼物";
+  GiftboxPresenter::GetInstance()->NewDanmaku(gift);
+  GiftboxView* view = Open();
+  GiftboxRecordsView* records = view->records_view();
+  GiftboxRankingView* ranking = view->ranking_view();
+  RunFor(50);
+  view->tabs()->SelectTabById(view->records_tab_id());
+  RunFor(50);
+  ASSERT_EQ(records->GetItemCount(0), 1);
+  ASSERT_GT(records->header()->width(), 0);
+  ASSERT_GT(ranking->header()->width(), 0);
+
+  CurrentCountGiftView record(records->grid());
+  record.SetBounds(0, 0, records->header()->width(), 30);
+  record.SetGiftInfo(1, records->records()[0]);
+  GiftboxRankItemView rank(ranking->grid());
+  rank.SetBounds(0, 0, ranking->header()->width(), 30);
+  rank.SetEntry(0, ranking->ranking()[0]);
+  rank.Layout();
+
+  // Each caption stands over the column it names.
+  views::View* record_captions = records->header();
+  ASSERT_EQ(record_captions->child_count(), 4);
+  EXPECT_EQ(record_captions->child_at(0)->x(), record.user_label()->x());
+  EXPECT_EQ(record_captions->child_at(1)->x(), record.icon()->x()) << "礼物 over the gift's icon";
+  EXPECT_EQ(record_captions->child_at(2)->x(), record.value_label()->x());
+  EXPECT_EQ(record_captions->child_at(3)->x(), record.time_label()->x());
+  views::View* rank_captions = ranking->header();
+  ASSERT_EQ(rank_captions->child_count(), 3);
+  EXPECT_EQ(rank_captions->child_at(1)->x(), rank.user_label()->x());
+  EXPECT_EQ(rank_captions->child_at(2)->x(), rank.value_label()->x());
+  const struct {
+    const char* name;
+    views::View* row;
+    OrvelleLabel* label;
+    views::View* next;  // what the next column starts with
+  } cells[] = {
+      {"giver of a record", &record, record.user_label(), record.icon()},
+      {"gift of a record", &record, record.gift_label(), record.value_label()},
+      {"giver in the ranking", &rank, rank.user_label(), rank.value_label()},
+  };
+  for (const auto& c : cells) {
+    EXPECT_LE(c.label->bounds().right() + 8, c.next->x()) << c.name << ": the cell keeps a gap to the next column";
+    const SkBitmap bitmap = orvelle_test::PaintOffscreen(c.row);
+    EXPECT_TRUE(InkIn(bitmap, c.label->x(), c.label->bounds().right())) << c.name << ": the name shows";
+    EXPECT_FALSE(InkIn(bitmap, c.label->bounds().right(), c.next->x())) << c.name << ": the name runs into the next column";
+  }
+  RunFor(100);
+  SaveScreenshot(view->GetWidget()->GetNativeWindow(), "giftbox_long_names_records");
+  view->tabs()->SelectTabById(view->ranking_tab_id());
+  RunFor(100);
+  SaveScreenshot(view->GetWidget()->GetNativeWindow(), "giftbox_long_names_ranking");
 }
 
 }  // namespace

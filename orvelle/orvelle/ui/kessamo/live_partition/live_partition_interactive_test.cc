@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <tuple>
@@ -28,6 +29,7 @@
 #include "secret/public/room_info_store.h"
 #include "secret/secret_core_impl.h"
 #include "tests/support/site_process.h"
+#include "ui/gfx/font_list.h"
 #include "ui/views/widget/widget.h"
 
 namespace {
@@ -309,6 +311,34 @@ TEST_F(LivePartitionTest, ConfirmWithoutAnAreaOrWithoutItsName) {
   orvelle::Notify<orvelle::NOTIFICATION_LIVE_AREA_INFO_UNAVAILABLE>(&empty);
   EXPECT_TRUE(view->loading_view()->visible());
   EXPECT_EQ(view->loading_label()->text(), GetLocalizedString(IDS_LIVE_PARTITION_LOAD_FAILED));
+}
+
+TEST_F(LivePartitionTest, ARecentAreaChipIsAsWideAsItsNameOnEveryOpening) {
+  const int area_button_width = GetAreaButtonSize().width();
+  for (int opening = 1; opening <= 2; ++opening) {
+    LivePartitionView* view = Open();
+    // The site's own answer first, then one with a long name.
+    RunFor(300);
+    view->OnMyChooseAreaReady({{301, u"单机游戏", 0}, {302, u"这是一个名字特别长的分区", 0}});
+    view->GetWidget()->GetRootView()->Layout();
+    RunFor(50);
+    EXPECT_EQ(view->recent_buttons()[1]->text(), u"这是一个名字特别长的分区");
+    int shown = 0;
+    for (KessamoCapsuleButton* chip : view->recent_buttons()) {
+      if (!chip->visible())
+        continue;
+      ++shown;
+      const int needed = gfx::FontList(kFontPx12).GetStringWidth(chip->text()) + chip->height();
+      EXPECT_EQ(chip->width(), std::max(area_button_width, needed))
+          << "opening " << opening << ": \"" << base::UTF16ToUTF8(chip->text())
+          << "\" is as wide as an area button, or as its name needs";
+      EXPECT_LE(chip->parent()->bounds().right(), view->width()) << "opening " << opening << ": the row fits";
+    }
+    EXPECT_GE(shown, 2);
+    SaveScreenshot(view->GetWidget()->GetNativeWindow(), "live_partition_recent_" + std::to_string(opening));
+    LivePartitionWindow::GetShown()->GetWidget()->Close();
+    RunUntil([] { return !LivePartitionWindow::GetShown(); });
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_search_list_view.h"
 #include "orvelle/orvelle/ui/kessamo/live_partition/live_partition_presenter_impl.h"
+#include "orvelle/orvelle/ui/kessamo/live_partition/recent_area_button.h"
 #include "orvelle/orvelle/ui/kessamo/live_partition/tab_pane_partition_view.h"
 #include "resources/orvelle_resource_ids.h"
 #include "secret/public/room_info_store.h"
@@ -127,7 +128,7 @@ void LivePartitionView::Build() {
   ApplyLabelStyleNormal(recent_caption);
   auto* recent_row = row({recent_caption});
   for (int i = 0; i < kRecentAreaCount; ++i) {
-    auto* button = new KessamoCapsuleButton(this, base::string16());
+    auto* button = new RecentAreaButton(this);
     button->SetVisible(false);
     recent_buttons_.push_back(button);
     recent_row->AddChildView(button);

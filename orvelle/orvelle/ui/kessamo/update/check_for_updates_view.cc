@@ -16,6 +16,7 @@
 #include "orvelle/orvelle/ui/controls/orvelle_progress_bar.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
+#include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/views/layout/box_layout.h"
 #include "ui/views/widget/widget.h"
@@ -87,6 +88,7 @@ CheckUpdatesOperateView::CheckUpdatesOperateView(orvelle::CheckForUpdatesPresent
       {kTagIgnore, IDS_UPDATE_IGNORE, kStyleOutlined},
       {kTagLater, IDS_UPDATE_LATER, kStyleOutlined},
       {kTagInstall, IDS_UPDATE_INSTALL, kStyleDefault},
+      {kTagRetry, IDS_UPDATE_RETRY, kStyleDefault},
   };
   for (const auto& spec : buttons) {
     auto* button = new KessamoLabelButton(this, GetLocalizedString(spec.text), spec.style);
@@ -109,6 +111,8 @@ CheckUpdatesOperateView::CheckUpdatesOperateView(orvelle::CheckForUpdatesPresent
   progress_bar_->SetCustomPaint(GetLengthByDPIScale(kProgressBarHeight), GetThemeColor(kProgressColor),
                                 GetThemeColor(kProgressTrackColor));
   progress_view_->AddChildView(progress_bar_);
+  buttons_[kTagRetry]->SetVisible(false);
+  progress_view_->AddChildView(buttons_[kTagRetry]);
   AddChildView(progress_view_);
 
   install_view_ = NewPage(views::BoxLayout::kVertical);
@@ -134,6 +138,7 @@ void CheckUpdatesOperateView::ShowPage(views::View* page) {
   // Return answers the page's main button.
   buttons_[kTagUpdateNow]->SetIsDefault(page == ask_view_);
   buttons_[kTagInstall]->SetIsDefault(page == install_view_);
+  buttons_[kTagRetry]->SetIsDefault(page == progress_view_ && buttons_[kTagRetry]->visible());
   InvalidateLayout();
 }
 
@@ -149,20 +154,71 @@ void CheckUpdatesOperateView::ShowAsk(bool auto_check, const orvelle::UpdateChec
 }
 
 void CheckUpdatesOperateView::SetProgress(unsigned percent) {
+  percent_ = percent;
   progress_label_->SetText(GetLocalizedString(IDS_UPDATE_DOWNLOADING) +
                            base::UTF8ToUTF16("  " + std::to_string(percent) + "%"));
   progress_bar_->SetValue(percent / 100.0);
+}
+
+void CheckUpdatesOperateView::ShowDownloading() {
+  if (!buttons_[kTagRetry]->visible())
+    return;
+  buttons_[kTagRetry]->SetVisible(false);
+  buttons_[kTagRetry]->SetIsDefault(false);
+  ApplyLabelStyleNormalDark(progress_label_);
+  SetProgress(percent_);
+  InvalidateLayout();
 }
 
 void CheckUpdatesOperateView::ShowDownloadFailed(const string16& text) {
   DCHECK(progress_view_->visible());
   progress_label_->SetText(text);
   progress_label_->SetEnabledColor(GetThemeColor(kFailureColor));
+  // The part kept on disk lets the retry go on where the download stopped.
+  buttons_[kTagRetry]->SetVisible(true);
+  buttons_[kTagRetry]->SetIsDefault(true);
+  InvalidateLayout();
+}
+
+void CheckUpdatesOperateView::RequestInstall() {
+  if (!presenter_->IsBroadcasting()) {
+    Install();
+    return;
+  }
+  LOG(INFO) << "Installing the update ends the broadcast; asking first";
+  KessamoMessageBox::ResultClosure closure;
+  closure.callback = base::Bind(&CheckUpdatesOperateView::OnEndBroadcastAnswered, weak_factory_.GetWeakPtr());
+  const std::wstring buttons =
+      base::UTF16ToWide(GetLocalizedString(IDS_MESSAGEBOX_OK) + u"," + GetLocalizedString(IDS_MESSAGEBOX_CANCEL));
+  views::Widget* widget = GetWidget();
+  KessamoMessageBox::ShowWithIconType(widget ? widget->GetNativeView() : nullptr,
+                                      base::UTF16ToWide(GetLocalizedString(IDS_MESSAGEBOX_TITLE_NOTICE)),
+                                      base::UTF16ToWide(GetLocalizedString(IDS_UPDATE_INSTALL_ENDS_LIVE)), buttons,
+                                      &closure, 0);
+}
+
+void CheckUpdatesOperateView::OnEndBroadcastAnswered(const std::wstring& caption, void* data) {
+  if (caption != base::UTF16ToWide(GetLocalizedString(IDS_MESSAGEBOX_OK))) {
+    LOG(INFO) << "The update is not installed; the broadcast goes on";
+    return;
+  }
+  Install();
+}
+
+void CheckUpdatesOperateView::Install() {
+  if (!presenter_->InstallUpdates())
+    return;
+  LOG(INFO) << "The install step runs; the program exits";
+  if (views::Widget* widget = GetWidget())
+    widget->Close();
+  base::MessageLoop::current()->PostTask(FROM_HERE_WITH_EXPLICIT_FUNCTION("CheckUpdatesOperateView::Install"),
+                                         base::Bind(&ExitForInstaller));
 }
 
 void CheckUpdatesOperateView::ButtonPressed(views::Button* sender, const ui::Event& event) {
   switch (sender->tag()) {
     case kTagUpdateNow:
+    case kTagRetry:
       presenter_->DownloadUpdates();
       break;
     case kTagIgnore:
@@ -172,13 +228,7 @@ void CheckUpdatesOperateView::ButtonPressed(views::Button* sender, const ui::Eve
       presenter_->RemindLater();
       break;
     case kTagInstall:
-      if (!presenter_->InstallUpdates())
-        break;
-      LOG(INFO) << "The install step runs; the program exits";
-      if (views::Widget* widget = GetWidget())
-        widget->Close();
-      base::MessageLoop::current()->PostTask(FROM_HERE_WITH_EXPLICIT_FUNCTION("CheckUpdatesOperateView::Install"),
-                                             base::Bind(&ExitForInstaller));
+      RequestInstall();
       break;
   }
 }
@@ -320,6 +370,7 @@ void CheckForUpdatesView::ApplyStatus(UpdateStatus status) {
     case UpdateStatus::DOWNLOADING:
     case UpdateStatus::DOWNLOADING_MANUAL:
       operate_view_->ShowPage(operate_view_->progress_view());
+      operate_view_->ShowDownloading();
       break;
     case UpdateStatus::DOWNLOAD_FAILED:
     case UpdateStatus::DOWNLOAD_FAILED_MANUAL:
@@ -336,8 +387,10 @@ void CheckForUpdatesView::ApplyStatus(UpdateStatus status) {
       break;
   }
   InvalidateLayout();
+  // The window follows its page: a switch between message and operate
+  // view, or the retry that comes and goes on the progress page.
   views::Widget* widget = GetWidget();
-  if (switched && widget) {
+  if (widget && (switched || size() != GetPreferredSize())) {
     const gfx::Rect window =
         widget->non_client_view()->frame_view()->GetWindowBoundsForClientBounds(gfx::Rect(GetPreferredSize()));
     widget->SetSize(window.size());

@@ -5,6 +5,9 @@
 // presenter, which it observes while it is open. UI thread only.
 #pragma once
 
+#include <string>
+
+#include "base/memory/weak_ptr.h"
 #include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
 #include "orvelle/orvelle/update/check_for_updates_presenter.h"
 #include "ui/views/controls/button/button.h"
@@ -31,13 +34,16 @@ enum class UpdateStatus {
 // The offered update's pages: ask, progress and install.
 class CheckUpdatesOperateView : public views::View, public views::ButtonListener {
  public:
-  enum ButtonTag { kTagUpdateNow = 0, kTagIgnore = 1, kTagLater = 2, kTagInstall = 3 };
+  enum ButtonTag { kTagUpdateNow = 0, kTagIgnore = 1, kTagLater = 2, kTagInstall = 3, kTagRetry = 4 };
 
   explicit CheckUpdatesOperateView(orvelle::CheckForUpdatesPresenter* presenter);
   ~CheckUpdatesOperateView() override;
 
   void ShowAsk(bool auto_check, const orvelle::UpdateCheckResult& result);
   void SetProgress(unsigned percent);
+  // The progress page as a download (again) runs: no failure, no retry.
+  void ShowDownloading();
+  // The failure text, and the retry that resumes the download.
   void ShowDownloadFailed(const string16& text);
   // Shows one page of the three (the others hidden).
   void ShowPage(views::View* page);
@@ -55,17 +61,24 @@ class CheckUpdatesOperateView : public views::View, public views::ButtonListener
   void ButtonPressed(views::Button* sender, const ui::Event& event) override;
 
  private:
+  // Installs at once, or first asks whether the broadcast may end.
+  void RequestInstall();
+  void OnEndBroadcastAnswered(const std::wstring& caption, void* data);
+  void Install();
+
   orvelle::CheckForUpdatesPresenter* presenter_;
   orvelle::UpdateCheckResult result_;
+  unsigned percent_ = 0;
   OrvelleLabel* title_label_ = nullptr;
   OrvelleLabel* notes_label_ = nullptr;
   views::View* ask_view_ = nullptr;
-  KessamoLabelButton* buttons_[4] = {};
+  KessamoLabelButton* buttons_[5] = {};
   views::View* progress_view_ = nullptr;
   OrvelleLabel* progress_label_ = nullptr;
   OrvelleProgressBar* progress_bar_ = nullptr;
   views::View* install_view_ = nullptr;
   OrvelleLabel* install_note_ = nullptr;
+  base::WeakPtrFactory<CheckUpdatesOperateView> weak_factory_{this};
 };
 
 class CheckForUpdatesView : public OrvelleWidgetDelegate,

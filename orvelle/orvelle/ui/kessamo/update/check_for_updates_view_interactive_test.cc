@@ -4,6 +4,7 @@
 #include "orvelle/orvelle/ui/kessamo/update/check_for_updates_view.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/controls/window_test_util.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
+#include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/views/widget/widget.h"
 
@@ -42,10 +44,12 @@ class RecordingPresenter : public orvelle::CheckForUpdatesPresenter {
     if (observer == o)
       observer = nullptr;
   }
+  bool IsBroadcasting() override { return broadcasting; }
 
   bool installer_ready = false;
   bool downloading = false;
   bool checking = false;
+  bool broadcasting = false;
   UpdateCheckResult result;
   std::vector<std::string> calls;
   orvelle::UpdateDownloadObserver* observer = nullptr;
@@ -84,6 +88,28 @@ class UpdateWindowTest : public ProgramWindowTest {
   }
 
   static string16 Text(int id) { return GetLocalizedString(id); }
+
+  static void Press(CheckUpdatesOperateView* operate, CheckUpdatesOperateView::ButtonTag tag) {
+    operate->ButtonPressed(operate->button(tag), ui::MouseEvent(ui::ET_MOUSE_RELEASED, gfx::Point(), gfx::Point(), 0));
+  }
+
+  static bool EndBroadcastBoxShowing() {
+    const std::wstring buttons = base::UTF16ToWide(Text(IDS_MESSAGEBOX_OK) + u"," + Text(IDS_MESSAGEBOX_CANCEL));
+    return KessamoMessageBox::IsShowing(KessamoMessageBox::MakeKey(base::UTF16ToWide(Text(IDS_MESSAGEBOX_TITLE_NOTICE)),
+                                                                   base::UTF16ToWide(Text(IDS_UPDATE_INSTALL_ENDS_LIVE)),
+                                                                   buttons));
+  }
+
+  void CloseMessageBoxes() {
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* l = toplevels; l; l = l->next) {
+      views::Widget* widget = views::Widget::GetWidgetForNativeWindow(GTK_WINDOW(l->data));
+      if (widget && dynamic_cast<KessamoMessageBox*>(widget->widget_delegate()))
+        widget->Close();
+    }
+    g_list_free(toplevels);
+    RunFor(50);
+  }
 
   RecordingPresenter presenter_;
 };
@@ -192,6 +218,56 @@ TEST_F(UpdateWindowTest, AWindowOpenedDuringADownloadShowsItsProgress) {
   EXPECT_EQ(window->operate_view()->title_label()->text(), Text(IDS_UPDATE_NEW_VERSION_MANUAL) + u" 1.0.0.2");
   EXPECT_FALSE(window->operate_view()->button(CheckUpdatesOperateView::kTagIgnore)->visible());
   EXPECT_TRUE(presenter_.calls.empty());
+}
+
+TEST_F(UpdateWindowTest, AFailedDownloadOffersARetryThatGoesOnWithTheDownload) {
+  presenter_.result = Offered(true, false);
+  CheckForUpdatesView* window = Open(true);
+  CheckUpdatesOperateView* operate = window->operate_view();
+  KessamoLabelButton* retry = operate->button(CheckUpdatesOperateView::kTagRetry);
+  presenter_.observer->OnDownloadStarted(true);
+  presenter_.observer->OnDownloadProgress(true, 40);
+  EXPECT_FALSE(retry->visible()) << "no retry while the download runs";
+  const int downloading_height = window->GetWidget()->GetWindowBoundsInScreen().height();
+
+  presenter_.observer->OnDownloadFailed(true, false);
+  EXPECT_EQ(window->status(), UpdateStatus::DOWNLOAD_FAILED);
+  EXPECT_EQ(operate->progress_label()->text(), Text(IDS_UPDATE_DOWNLOAD_FAILED));
+  ASSERT_TRUE(retry->visible());
+  EXPECT_EQ(retry->GetText(), Text(IDS_UPDATE_RETRY));
+  EXPECT_TRUE(retry->is_default()) << "Return retries";
+  EXPECT_GT(window->GetWidget()->GetWindowBoundsInScreen().height(), downloading_height)
+      << "the window grows to hold the retry";
+  EXPECT_TRUE(window->GetBoundsInScreen().Contains(retry->GetBoundsInScreen())) << "the retry shows whole";
+
+  Press(operate, CheckUpdatesOperateView::kTagRetry);
+  EXPECT_EQ(presenter_.calls.back(), "DownloadUpdates");
+  presenter_.observer->OnDownloadStarted(true);
+  EXPECT_EQ(window->status(), UpdateStatus::DOWNLOADING);
+  EXPECT_FALSE(retry->visible());
+  EXPECT_EQ(operate->progress_label()->text(), Text(IDS_UPDATE_DOWNLOADING) + u"  40%")
+      << "the progress reads again where it stood";
+  EXPECT_EQ(window->GetWidget()->GetWindowBoundsInScreen().height(), downloading_height);
+}
+
+TEST_F(UpdateWindowTest, InstallingWhileLiveAsksFirstAndCancelKeepsEverything) {
+  presenter_.installer_ready = true;
+  presenter_.result = Offered(false, false);
+  CheckForUpdatesView* window = Open(false);
+  ASSERT_EQ(window->status(), UpdateStatus::INSTALLER_READY_MANUAL);
+  presenter_.broadcasting = true;
+  Press(window->operate_view(), CheckUpdatesOperateView::kTagInstall);
+  EXPECT_TRUE(presenter_.calls.empty()) << "nothing is installed before the streamer agrees";
+  EXPECT_TRUE(EndBroadcastBoxShowing());
+
+  CloseMessageBoxes();
+  EXPECT_TRUE(presenter_.calls.empty()) << "a box closed without an answer installs nothing";
+  EXPECT_TRUE(CheckForUpdatesView::IsShowing());
+
+  presenter_.broadcasting = false;
+  Press(window->operate_view(), CheckUpdatesOperateView::kTagInstall);
+  EXPECT_EQ(presenter_.calls, std::vector<std::string>{"InstallUpdates"}) << "off air nothing is asked";
+  EXPECT_FALSE(EndBroadcastBoxShowing());
 }
 
 }  // namespace

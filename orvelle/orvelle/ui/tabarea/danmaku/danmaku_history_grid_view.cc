@@ -21,12 +21,27 @@ constexpr SkColor kRowBackground = 0xFFFFFFFF;
 constexpr int kHoverColorId = 39;
 constexpr int kHoverRadius = 4;
 
-OrvelleLabel* MakeLabel(const gfx::Font& font, views::Label::Alignment alignment) {
-  auto* label = new OrvelleLabel;
+// The row's insets: 5 around its two lines and between them.
+constexpr int kRowPadding = 5;
+
+void StyleLabel(OrvelleLabel* label, const gfx::Font& font, views::Label::Alignment alignment) {
   ApplyLabelStyleNormal(label);
   label->SetFont(font);
   label->SetHorizontalAlignment(alignment);
+}
+
+OrvelleLabel* MakeLabel(const gfx::Font& font, views::Label::Alignment alignment) {
+  auto* label = new OrvelleLabel;
+  StyleLabel(label, font, alignment);
   return label;
+}
+
+// A long comment wraps within the row (at any character: comments need no
+// blanks) instead of running past its right edge.
+void StyleTextLabel(OrvelleLabel* label) {
+  StyleLabel(label, kFontPx12, views::Label::ALIGN_LEFT);
+  label->SetMultiLine(true);
+  label->SetAllowCharacterBreak(true);
 }
 
 }  // namespace
@@ -55,29 +70,30 @@ DanmakuHistoryItemView::DanmakuHistoryItemView(DanmakuHistoryGridView* grid)
       history_grid_(grid),
       title_label_(MakeLabel(kFontPx12, views::Label::ALIGN_LEFT)),
       time_label_(MakeLabel(kFontPx11, views::Label::ALIGN_RIGHT)),
-      text_label_(MakeLabel(kFontPx12, views::Label::ALIGN_LEFT)) {
+      text_label_(new OrvelleLabel) {
+  StyleTextLabel(text_label_);
   set_background(views::Background::CreateSolidBackground(kRowBackground));
   using views::GridLayout;
   auto* layout = new GridLayout(this);
   SetLayoutManager(layout);
   views::ColumnSet* header = layout->AddColumnSet(0);
-  header->AddPaddingColumn(0, 5);
+  header->AddPaddingColumn(0, kRowPadding);
   header->AddColumn(GridLayout::FILL, GridLayout::CENTER, 1.0f, GridLayout::USE_PREF, 0, 0);
   header->AddPaddingColumn(0, 10);
   header->AddColumn(GridLayout::FILL, GridLayout::CENTER, 0, GridLayout::USE_PREF, 0, 0);
-  header->AddPaddingColumn(0, 5);
+  header->AddPaddingColumn(0, kRowPadding);
   views::ColumnSet* body = layout->AddColumnSet(1);
-  body->AddPaddingColumn(0, 5);
+  body->AddPaddingColumn(0, kRowPadding);
   body->AddColumn(GridLayout::FILL, GridLayout::LEADING, 1.0f, GridLayout::FIXED, 0, 0);
-  body->AddPaddingColumn(0, 5);
-  layout->AddPaddingRow(0, 5);
+  body->AddPaddingColumn(0, kRowPadding);
+  layout->AddPaddingRow(0, kRowPadding);
   layout->StartRow(0, 0);
   layout->AddView(title_label_);
   layout->AddView(time_label_);
-  layout->AddPaddingRow(0, 5);
+  layout->AddPaddingRow(0, kRowPadding);
   layout->StartRow(1.0f, 1);
   layout->AddView(text_label_);
-  layout->AddPaddingRow(0, 5);
+  layout->AddPaddingRow(0, kRowPadding);
 }
 
 DanmakuHistoryItemView::~DanmakuHistoryItemView() = default;
@@ -95,6 +111,16 @@ void DanmakuHistoryItemView::Fill(const DanmakuHistoryItem& item) {
   message_text_ = item.message_text;
   InvalidateLayout();
   Layout();
+}
+
+// static
+int DanmakuHistoryItemView::GetHeightForItem(const DanmakuHistoryItem& item) {
+  const int row_height = std::max(0, 3 * kFontPx12.GetHeight());
+  OrvelleLabel text(item.text);
+  StyleTextLabel(&text);
+  const int text_height = text.GetHeightForWidth(std::max(0, kTabAreaWidth - 2 * kRowPadding));
+  const int wrapped_height = 3 * kRowPadding + kFontPx12.GetHeight() + text_height;
+  return std::max(row_height, wrapped_height);
 }
 
 gfx::Size DanmakuHistoryItemView::GetPreferredSize() {

@@ -42,6 +42,10 @@ class DanmakuHistoryItemView : public GridItemView {
 
   void Fill(const DanmakuHistoryItem& item);
 
+  // The height of the row that shows |item|: the list's row height, or
+  // more when its text wraps to further lines at the row's width.
+  static int GetHeightForItem(const DanmakuHistoryItem& item);
+
   OrvelleLabel* title_label() const { return title_label_; }
   OrvelleLabel* time_label() const { return time_label_; }
   OrvelleLabel* text_label() const { return text_label_; }

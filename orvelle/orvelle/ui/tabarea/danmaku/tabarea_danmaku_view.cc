@@ -123,6 +123,18 @@ gfx::Size TabAreaDanmakuView::GetItemSize(int section) {
   return gfx::Size(std::max(0, kTabAreaWidth), std::max(0, 3 * kFontPx12.GetHeight()));
 }
 
+// A row grows with a comment that wraps.
+bool TabAreaDanmakuView::HasItemsOfOwnHeight(int section) {
+  return true;
+}
+
+gfx::Size TabAreaDanmakuView::GetItemSizeAt(int section, int index) {
+  const gfx::Size size = GetItemSize(section);
+  if (index < 0 || index >= static_cast<int>(shown_items_.size()))
+    return size;
+  return gfx::Size(size.width(), DanmakuHistoryItemView::GetHeightForItem(shown_items_[index]));
+}
+
 int TabAreaDanmakuView::GetHeaderTypeId(int section) {
   return 0;
 }

@@ -78,6 +78,8 @@ class TabAreaDanmakuView : public views::View,
   int GetSectionHeaderHeight(int section) override;
   int GetItemCount(int section) override;
   gfx::Size GetItemSize(int section) override;
+  bool HasItemsOfOwnHeight(int section) override;
+  gfx::Size GetItemSizeAt(int section, int index) override;
   int GetHeaderTypeId(int section) override;
   int GetItemTypeId(int section, int index) override;
   void UpdateItemView(GridItemView* view) override;
