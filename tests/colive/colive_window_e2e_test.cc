@@ -24,21 +24,21 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-using ColiveWindowProgramTest = orvelle_test::ColivePeerTest;
+class ColiveWindowProgramTest : public orvelle_test::ColivePeerTest {
+ protected:
+  ColiveWindowProgramTest() : ColivePeerTest({.ingest = true}) {}
+};
 
 TEST_F(ColiveWindowProgramTest, ToolbarOpensTheWindowAToastAcceptLinksAndThePeersEscapeClosesIt) {
   const int64_t room = site_.demo_room_id();
   const int64_t peer_room = SetUpPeer("colive-window", "邀请主播");
   ASSERT_NE(peer_room, 0);
 
-  auto program = StartProgram();
-  ASSERT_TRUE(WaitLogged(*program, "Main message loop running", seconds(60))) << home_.ReadLog();
-  ASSERT_TRUE(WaitLogged(*program, "Co-streaming entrance shown at ")) << home_.ReadLog();
-  ASSERT_TRUE(WaitLogged(*program, "Co-streaming UI state 2")) << home_.ReadLog();
-
-  // The toolbar's button executes the command that opens the window.
-  ASSERT_TRUE(OpenColiveWindow()) << home_.ReadLog();
-  std::this_thread::sleep_for(milliseconds(800));
+  // Live, as co-streaming needs: the toolbar's button executes the command
+  // that opens the window.
+  std::unique_ptr<orvelle_test::ProgramProcess> program;
+  ASSERT_NO_FATAL_FAILURE(StartLiveWithColiveWindow(kWindowWidth, kWindowHeight, &program));
+  std::this_thread::sleep_for(milliseconds(300));
   Screenshot("colive_window_opened.png");
 
   auto invited = site_.Admin("POST", RoomPath(peer_room), {{"action", "invite"}, {"target_room_id", room}});
@@ -60,7 +60,7 @@ TEST_F(ColiveWindowProgramTest, ToolbarOpensTheWindowAToastAcceptLinksAndThePeer
   Screenshot("colive_linked.png");
 
   // The peer leaves the PK early: 3-2-1, then the window closes.
-  ASSERT_EQ(site_.Admin("POST", RoomPath(peer_room), {{"action", "escape"}}).code(), 0);
+  ASSERT_EQ(site_.Admin("POST", RoomPath(peer_room), {{"action", "escape"}}).code(), 0) << home_.ReadLog();
   ASSERT_TRUE(WaitLogged(*program, "Co-streaming UI state 17")) << home_.ReadLog();
   EXPECT_TRUE(WaitLogged(*program, "Co-streaming window closed", seconds(15))) << home_.ReadLog();
 }

@@ -397,6 +397,7 @@ void NativeWidgetGtk::InitNativeWidget(const Widget::InitParams& params) {
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(OnWindowState), this);
   g_signal_connect(window_, "map", G_CALLBACK(OnMap), this);
+  g_signal_connect(window_, "map-event", G_CALLBACK(OnMapEvent), this);
   g_signal_connect(window_, "unmap", G_CALLBACK(OnUnmap), this);
   g_signal_connect(window_, "notify::is-active", G_CALLBACK(OnActiveChanged), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
@@ -959,19 +960,37 @@ gboolean NativeWidgetGtk::OnKey(GtkWidget*, GdkEventKey* event, NativeWidgetGtk*
 
 gboolean NativeWidgetGtk::OnConfigure(GtkWidget*, GdkEventConfigure* event,
                                       NativeWidgetGtk* self) {
+  self->TakeBoundsOfWindow(gfx::Size(event->width, event->height));
+  return FALSE;
+}
+
+gboolean NativeWidgetGtk::OnMapEvent(GtkWidget* widget, GdkEventAny*, NativeWidgetGtk* self) {
+  // A window manager maps the window once its frame stands where it placed
+  // it. A configure event read while the frame was still on its way can
+  // have left an origin the window never shows at, and moving the frame
+  // sends the window no event of its own.
+  GdkWindow* window = gtk_widget_get_window(widget);
+  self->TakeBoundsOfWindow(gfx::Size(gdk_window_get_width(window), gdk_window_get_height(window)));
+  // A window manager copies the window's input shape to its frame when it
+  // hears the shape change; one set before it took the window over would
+  // leave the frame taking the clicks meant for the windows below.
+  self->ApplyInputShape();
+  return FALSE;
+}
+
+void NativeWidgetGtk::TakeBoundsOfWindow(const gfx::Size& size) {
   int x = 0, y = 0;
-  gtk_window_get_position(self->window_, &x, &y);
-  gfx::Rect bounds(x, y, event->width, event->height);
-  gfx::Rect old = self->bounds_;
-  self->bounds_ = bounds;
+  gtk_window_get_position(window_, &x, &y);
+  gfx::Rect bounds(gfx::Point(x, y), size);
+  gfx::Rect old = bounds_;
+  bounds_ = bounds;
   if (old.size() != bounds.size())
-    self->delegate_->OnNativeWidgetSizeChanged(bounds.size());
+    delegate_->OnNativeWidgetSizeChanged(bounds.size());
   if (old.origin() != bounds.origin()) {
     NativeEvent moved(NativeEvent::kMove);
     moved.location = bounds.origin();
-    self->WithHooks(moved, [self] { self->delegate_->OnNativeWidgetMove(); });
+    WithHooks(moved, [this] { delegate_->OnNativeWidgetMove(); });
   }
-  return FALSE;
 }
 
 gboolean NativeWidgetGtk::OnDelete(GtkWidget*, GdkEventAny* event, NativeWidgetGtk* self) {

@@ -209,6 +209,9 @@ class NativeWidgetGtk : public FocusChangeListener {
   static gboolean OnQueryTooltip(GtkWidget* widget, int x, int y, gboolean keyboard,
                                  GtkTooltip* tooltip, NativeWidgetGtk* self);
   static void OnMap(GtkWidget* widget, NativeWidgetGtk* self);
+  static gboolean OnMapEvent(GtkWidget* widget, GdkEventAny* event, NativeWidgetGtk* self);
+  // Reads the window's origin from the window system; |size| is its size.
+  void TakeBoundsOfWindow(const gfx::Size& size);
   static void OnUnmap(GtkWidget* widget, NativeWidgetGtk* self);
   static void OnActiveChanged(GtkWindow* window, GParamSpec* pspec, NativeWidgetGtk* self);
   static void OnDestroy(GtkWidget* widget, NativeWidgetGtk* self);

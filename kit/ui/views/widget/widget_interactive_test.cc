@@ -562,10 +562,16 @@ TEST_F(WidgetInteractiveTest, HostedEntryTakesTypedChineseText) {
   })) << x << "," << y;
 
   std::string xid = WindowXid(window);
-  ASSERT_TRUE(XdoTool("mousemove --sync 100 55 click 1"));
+  // A window manager puts the window inside its frame, below the title bar.
+  int origin_x = 0, origin_y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window)), &origin_x, &origin_y);
+  ASSERT_TRUE(XdoTool("mousemove --sync " + std::to_string(origin_x + 100) + " " +
+                      std::to_string(origin_y + 55) + " click 1"));
   XdoTool("windowfocus --sync " + xid);
   ASSERT_TRUE(RunUntil([&] { return gtk_widget_is_focus(entry); }));
-  EXPECT_EQ(host, widget_->GetFocusManager()->GetFocusedView());
+  // The views hear of it once the window is active, which a window manager
+  // may make it a moment after the click.
+  EXPECT_TRUE(RunUntil([&] { return widget_->GetFocusManager()->GetFocusedView() == host; }));
   // Real key presses from the X server reach the entry through the window.
   ASSERT_TRUE(XdoTool("type --delay 40 'ab'"));
   EXPECT_TRUE(RunUntil([&] { return std::string(gtk_entry_get_text(GTK_ENTRY(entry))) == "ab"; }))
@@ -813,19 +819,36 @@ TEST_F(WidgetInteractiveTest, TranslucentWindowTakingEventsKeepsItsNearlyTranspa
   EXPECT_TRUE(RunUntil([&] { return std::find(log.begin(), log.end(), "frame press1") != log.end(); }));
 }
 
-// Where |widget|'s window lies among the root window's children, from the
-// bottom, once the X server has done what was asked; -1 when it is none of
-// them.
+// The root window's child that holds |xid|: a window manager's frame around
+// it, or the window itself when nobody frames it.
+::Window TopLevelOf(Display* display, ::Window xid) {
+  for (;;) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, xid, &root, &parent, &children, &count))
+      return 0;
+    if (children)
+      XFree(children);
+    if (!parent || parent == root)
+      return xid;
+    xid = parent;
+  }
+}
+
+// Where |widget|'s window (its frame, under a window manager) lies among the
+// root window's children, from the bottom, once the X server has done what
+// was asked; -1 when it is none of them.
 int StackingIndex(Widget* widget) {
   GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(widget->GetNativeWindow()));
   Display* display = GDK_WINDOW_XDISPLAY(gdk);
   ::Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   XSync(display, False);
+  const ::Window top = TopLevelOf(display, GDK_WINDOW_XID(gdk));
   XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
   int index = -1;
   for (unsigned i = 0; i < count; ++i)
-    if (children[i] == GDK_WINDOW_XID(gdk))
+    if (children[i] == top)
       index = static_cast<int>(i);
   if (children)
     XFree(children);
@@ -846,6 +869,7 @@ class StackingHook : public NativeEventHook {
 TEST_F(WidgetInteractiveTest, APopupStackedBelowAWindowStaysJustBelowItAfterTheWindowRises) {
   MakeWindow(gfx::Rect(100, 100, 200, 150));
   widget_->ShowInactive();
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(widget_->GetNativeWindow())); }));
   Widget* below = new Widget;
   Widget::InitParams params(Widget::InitParams::TYPE_POPUP);
   params.bounds = gfx::Rect(90, 90, 220, 170);

@@ -128,9 +128,9 @@ bool WidgetTest::OnScreen(void* gtk_window) {
   GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(gtk_window));
   if (!window || (gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN))
     return false;
-  // GDK counts a window shown as soon as it asked for the map; the server
-  // tells when the window manager has mapped it.
-  XWindowAttributes attributes{};
+  // GDK counts the window as shown as soon as it asked; under a window
+  // manager the server maps it only once the manager has framed it.
+  XWindowAttributes attributes = {};
   return XGetWindowAttributes(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), &attributes) &&
          attributes.map_state == IsViewable;
 }

@@ -22,6 +22,10 @@
 #include "ui/views/widget/widget.h"
 #include "ui/views/window/non_client_view.h"
 
+// Last: X11 macros (None, Bool) clash with other headers.
+#include <X11/extensions/shape.h>
+#include <gdk/gdkx.h>
+
 namespace {
 
 // A program window that counts the presses its contents get and says when
@@ -321,6 +325,31 @@ TEST_F(WindowBaseTest, TitleBarButtonsAndTheirDelegate) {
   ASSERT_TRUE(RunUntil([&gone] { return gone; }));
 }
 
+// Whether the window, and the frame a window manager put around it, let
+// every click through.
+bool FrameTakesNoInput(GtkWindow* window) {
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+  Display* display = GDK_WINDOW_XDISPLAY(gdk);
+  XSync(display, False);
+  for (::Window xid = GDK_WINDOW_XID(gdk);;) {
+    int count = -1, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(display, xid, ShapeInput, &count, &ordering);
+    if (rects)
+      XFree(rects);
+    if (count != 0)
+      return false;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(display, xid, &root, &parent, &children, &n))
+      return false;
+    if (children)
+      XFree(children);
+    if (!parent || parent == root)
+      return true;
+    xid = parent;
+  }
+}
+
 TEST_F(WindowBaseTest, FloatingViewFollowsItsHost) {
   TestWindow* main = ShowMain();
   auto* floating = new OrvelleFloatingView(nullptr, nullptr, false, false);
@@ -344,7 +373,15 @@ TEST_F(WindowBaseTest, FloatingViewFollowsItsHost) {
   floating->SetVisible(true);
   ASSERT_TRUE(RunUntil(over_the_view));
 
-  // Without accept events a click goes through to the host.
+  // Without accept events a click goes through to the host, once a window
+  // manager has moved the host's frame where it was asked to and given the
+  // floating window's frame its empty input shape.
+  ASSERT_TRUE(RunUntil([main] {
+    int x = -1, y = -1;
+    gtk_window_get_position(main->GetWidget()->GetNativeWindow(), &x, &y);
+    return gfx::Point(x, y) == gfx::Point(140, 60);
+  }));
+  ASSERT_TRUE(RunUntil([window] { return FrameTakesNoInput(window->GetNativeWindow()); }));
   RunFor(150);
   gfx::Point centre = floating->GetBoundsInScreen().CenterPoint();
   ClickAt(centre.x(), centre.y());
