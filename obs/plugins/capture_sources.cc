@@ -1,6 +1,6 @@
 // Screen, window, game and camera capture under the ids and keys of our
-// scene collections, over X11 shared-memory capture (of the whole screen,
-// or cut to one window) and Video4Linux.
+// scene collections, over X11 shared-memory capture of the screen, our
+// capture of one window's own picture, and Video4Linux.
 #include <obs-module.h>
 
 #include <string>
@@ -110,10 +110,10 @@ std::atomic<bool> g_camera_frames_hidden{false};
 
 const WrapSpec kMonitorCapture{"monitor_capture", "Display Capture", "xshm_input", false,
                                TranslateMonitorCapture, CaptureCursorDefaults, MonitorProperties};
-const WrapSpec kWindowCapture{"window_capture", "Window Capture", "xshm_input", false,
+const WrapSpec kWindowCapture{"window_capture", "Window Capture", kWindowPixmapCaptureId, false,
                               TranslateWindowCapture, WindowDefaults, WindowProperties};
-const WrapSpec kGameCapture{"game_capture", "Game Capture", "xshm_input", false,
-                            TranslateGameCapture, CaptureCursorDefaults, GameProperties};
+const WrapSpec kGameCapture{"game_capture", "Game Capture", kWindowPixmapCaptureId, false,
+                            TranslateWindowCapture, CaptureCursorDefaults, GameProperties};
 const WrapSpec kVideoCaptureDevice{"dshow_input",
                                    "Video Capture Device",
                                    "v4l2_input",

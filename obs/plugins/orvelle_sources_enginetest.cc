@@ -151,7 +151,8 @@ TEST_F(OrvelleSourcesEngineTest, TestCamerasShowTheirPicture) {
 
 // Program windows are listed as "[exe]: title" with the value
 // "title:class:exe", and a capture of that value shows the window, also when
-// its title has changed since it was stored.
+// its title has changed since it was stored, when another window covers it
+// and after it moved.
 TEST_F(OrvelleSourcesEngineTest, WindowCapturesListAndFollowProgramWindows) {
   orvelle_test::TestXClient client({"Arena: round 1", "ArenaGame", "00ff00", "", "320x240", "arena.bin"});
   ASSERT_TRUE(client.Start());
@@ -177,10 +178,18 @@ TEST_F(OrvelleSourcesEngineTest, WindowCapturesListAndFollowProgramWindows) {
   obs_data_release(settings);
   Source scene = Show({window.get()});
   FrameGrabber grabber;
-  const Frame frame = grabber.WaitFor([](const Frame &frame) {
+  const auto green = [](const Frame &frame) {
     return frame.width > 160 && frame.height > 120 && frame.At(160, 120)[1] > 240 && frame.At(160, 120)[0] < 20;
-  });
-  EXPECT_FALSE(frame.rgba.empty()) << "the window's green is not captured";
+  };
+  EXPECT_FALSE(grabber.WaitFor(green).rgba.empty()) << "the window's green is not captured";
+  EXPECT_EQ(obs_source_get_width(window.get()), 320u);
+
+  orvelle_test::TestXClient cover({"Cover", "Cover", "ff0000", "", "400x300+0+0", "cover.bin"});
+  ASSERT_TRUE(cover.Start());
+  ASSERT_EQ(std::system(("xdotool windowmove " + std::to_string(client.window()) + " 500 300").c_str()), 0);
+  ASSERT_EQ(std::system(("xdotool windowmove " + std::to_string(cover.window()) + " 500 300").c_str()), 0);
+  grabber.Next(10);
+  EXPECT_FALSE(grabber.WaitFor(green).rgba.empty()) << "the window is not captured once covered and moved";
   EXPECT_EQ(obs_source_get_width(window.get()), 320u);
 }
 

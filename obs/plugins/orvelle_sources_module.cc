@@ -16,6 +16,7 @@ MODULE_EXPORT const char *obs_module_description(void) {
 bool obs_module_load(void) {
   orvelle_sources::SetEngineUnloading(false);
   orvelle_sources::RegisterRtmpCustomService();
+  orvelle_sources::RegisterWindowPixmapCapture();
   orvelle_sources::RegisterCaptureSources();
   orvelle_sources::RegisterAudioCaptureSources();
   orvelle_sources::RegisterTextGdiplusSource();

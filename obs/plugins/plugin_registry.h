@@ -7,6 +7,9 @@ namespace orvelle_sources {
 
 void RegisterRtmpCustomService();
 void RegisterCaptureSources();       // monitor, window, game, camera
+// The picture of one window, the window and game captures' private child.
+void RegisterWindowPixmapCapture();
+inline constexpr char kWindowPixmapCaptureId[] = "orvelle_window_pixmap";
 void RegisterAudioCaptureSources();  // the two device captures
 void RegisterTextGdiplusSource();
 void RegisterForceMonoFilter();

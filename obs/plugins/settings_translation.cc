@@ -1,10 +1,7 @@
 #include "obs/plugins/settings_translation.h"
 
-#include <algorithm>
 #include <charconv>
 #include <string>
-
-#include "obs/plugins/client_windows.h"
 
 namespace orvelle_sources {
 namespace {
@@ -15,12 +12,6 @@ std::optional<int> ParsePositive(std::string_view text) {
   if (error != std::errc() || end != text.data() + text.size() || value <= 0)
     return std::nullopt;
   return value;
-}
-
-void TranslateWindowOnScreen(obs_data_t *from, obs_data_t *to, const char *cursor_key) {
-  const std::string stored = obs_data_get_string(from, "window");
-  SetWindowCrop(stored.empty() ? ClientWindows() : ListClientWindows(), stored, to);
-  obs_data_set_bool(to, "show_cursor", obs_data_get_bool(from, cursor_key));
 }
 
 }  // namespace
@@ -45,33 +36,8 @@ void TranslateMonitorCapture(obs_data_t *from, obs_data_t *to) {
   obs_data_set_bool(to, "show_cursor", obs_data_get_bool(from, "capture_cursor"));
 }
 
-void SetWindowCrop(const ClientWindows &windows, const std::string &stored, obs_data_t *to) {
-  obs_data_set_int(to, "screen", 0);
-  const ClientWindow *window = FindStoredWindow(windows, stored);
-  if (!window) {
-    // Nothing of the screen is left to show.
-    obs_data_set_int(to, "cut_left", windows.screen_width);
-    obs_data_set_int(to, "cut_top", windows.screen_height);
-    obs_data_set_int(to, "cut_right", 0);
-    obs_data_set_int(to, "cut_bot", 0);
-    return;
-  }
-  const int left = std::clamp(window->x, 0, windows.screen_width);
-  const int top = std::clamp(window->y, 0, windows.screen_height);
-  const int right = std::clamp(window->x + window->width, left, windows.screen_width);
-  const int bottom = std::clamp(window->y + window->height, top, windows.screen_height);
-  obs_data_set_int(to, "cut_left", left);
-  obs_data_set_int(to, "cut_top", top);
-  obs_data_set_int(to, "cut_right", windows.screen_width - right);
-  obs_data_set_int(to, "cut_bot", windows.screen_height - bottom);
-}
-
 void TranslateWindowCapture(obs_data_t *from, obs_data_t *to) {
-  TranslateWindowOnScreen(from, to, "cursor");
-}
-
-void TranslateGameCapture(obs_data_t *from, obs_data_t *to) {
-  TranslateWindowOnScreen(from, to, "capture_cursor");
+  obs_data_set_string(to, "window", obs_data_get_string(from, "window"));
 }
 
 void TranslateVideoCaptureDevice(obs_data_t *from, obs_data_t *to) {

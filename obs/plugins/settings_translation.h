@@ -6,8 +6,6 @@
 
 #include <obs-data.h>
 
-#include "obs/plugins/client_windows.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,16 +25,10 @@ std::optional<Resolution> ParseResolution(std::string_view text);
 int64_t PackV4l2Resolution(const Resolution &resolution);
 
 // Each writes the child's settings into |to| from our settings in |from|.
-// The window and game captures show the screen cut down to the stored
-// window (client_windows.h), so they read the display's window list: the
-// composited window capture of X needs a GPU the test displays lack.
+// The window and game captures hand the stored window on to the capture of
+// that window's own picture (window_pixmap_capture.cc); it draws no cursor.
 void TranslateMonitorCapture(obs_data_t *from, obs_data_t *to);   // → xshm_input
-void TranslateWindowCapture(obs_data_t *from, obs_data_t *to);    // → xshm_input
-void TranslateGameCapture(obs_data_t *from, obs_data_t *to);      // → xshm_input
-
-// The screen capture's cut to the rectangle of the window |stored| means,
-// clipped to the screen; all of the screen cut away when it is not there.
-void SetWindowCrop(const ClientWindows &windows, const std::string &stored, obs_data_t *to);
+void TranslateWindowCapture(obs_data_t *from, obs_data_t *to);    // → orvelle_window_pixmap
 void TranslateVideoCaptureDevice(obs_data_t *from, obs_data_t *to);  // → v4l2_input
 void TranslateAudioCapture(obs_data_t *from, obs_data_t *to);     // → pulse_*_capture
 

@@ -45,41 +45,8 @@ TEST(SettingsTranslationTest, CaptureKeysMapToLinuxSources) {
   EXPECT_TRUE(obs_data_get_bool(child.get(), "show_cursor"));
 
   child.reset(obs_data_create());
-  TranslateWindowCapture(FromJson(R"({"window": "", "cursor": false})").get(), child.get());
-  EXPECT_FALSE(obs_data_get_bool(child.get(), "show_cursor"));
-
-  child.reset(obs_data_create());
-  TranslateGameCapture(FromJson(R"({"window": "", "capture_cursor": true})").get(), child.get());
-  EXPECT_TRUE(obs_data_get_bool(child.get(), "show_cursor"));
-}
-
-// The window captures cut the screen down to their window, found by our
-// spec or by the id of the older form, clipped to the screen.
-TEST(SettingsTranslationTest, WindowCapturesCutTheScreenToTheirWindow) {
-  ClientWindows windows{1280, 800, {}};
-  windows.windows.push_back({7, "Editor", "Edit", "edit.bin", 100, 50, 640, 480});
-  windows.windows.push_back({8, "Big", "Big", "big.bin", -20, 700, 400, 300});
-  struct Case {
-    const char *stored;
-    int left, top, right, bottom;
-  };
-  const Case cases[] = {
-      {"Editor:Edit:edit.bin", 100, 50, 1280 - 740, 800 - 530},
-      {"7\r\nEditor\r\nEdit", 100, 50, 1280 - 740, 800 - 530},
-      {"Big:Big:big.bin", 0, 700, 1280 - 380, 0},
-      {"Gone:Edit:gone.bin", 1280, 800, 0, 0},
-      {"", 1280, 800, 0, 0},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.stored);
-    Data child(obs_data_create());
-    SetWindowCrop(windows, c.stored, child.get());
-    EXPECT_EQ(obs_data_get_int(child.get(), "screen"), 0);
-    EXPECT_EQ(obs_data_get_int(child.get(), "cut_left"), c.left);
-    EXPECT_EQ(obs_data_get_int(child.get(), "cut_top"), c.top);
-    EXPECT_EQ(obs_data_get_int(child.get(), "cut_right"), c.right);
-    EXPECT_EQ(obs_data_get_int(child.get(), "cut_bot"), c.bottom);
-  }
+  TranslateWindowCapture(FromJson(R"({"window": "Editor:Edit:edit.bin", "cursor": false})").get(), child.get());
+  EXPECT_STREQ(obs_data_get_string(child.get(), "window"), "Editor:Edit:edit.bin");
 }
 
 TEST(SettingsTranslationTest, CameraResolutionOnlyWhenCustom) {

@@ -87,8 +87,12 @@ void Pause(int ms) {
   std::this_thread::sleep_for(milliseconds(ms));
 }
 
+// The comment overlay stays closed: at its first place, above every window,
+// it covers the right part of the property windows centred on the main one.
 class CaptureSourcesTest : public orvelle_test::ProgramTest {
  protected:
+  CaptureSourcesTest() : ProgramTest({.comment_overlay = false}) {}
+
   void TearDown() override {
     if (!HasFailure())
       return;

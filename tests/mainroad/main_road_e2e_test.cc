@@ -3,7 +3,8 @@
 // a colour from the materials view's picture menu joins the scene once its
 // property window is confirmed; the live
 // button streams to the ingest, the record button records while live and
-// stops, the live button stops; closing the window asks, and choosing
+// stops, the live button stops; the comment overlay closes with its ×;
+// closing the window asks, and choosing
 // "quit" ends the program in order. The stream read back from the ingest
 // and the recording both open, and the whole session's log shows no failed
 // check or download, nor the site's log a missing resource.
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -44,6 +46,9 @@ constexpr int kLiveButtonFromBottom = 62;
 constexpr int kRecordButtonFromLiveButton = -(50 + 12 + 40);
 constexpr int kCloseButtonFromRight = 17;
 constexpr int kCloseButtonY = 17;
+// The comment overlay's ×, from its top right corner.
+constexpr int kOverlayCloseFromRight = 21;
+constexpr int kOverlayCloseY = 19;
 // Inside the close prompt: the "quit" choice and OK.
 constexpr int kQuitChoiceX = 208;
 constexpr int kQuitChoiceY = 100;
@@ -66,6 +71,15 @@ class MainRoadTest : public orvelle_test::ProgramTest {
   }
 
   std::vector<unsigned long> VisibleWindows() { return orvelle_test::VisibleProgramWindows(program_->pid()); }
+
+  // The comment overlay while it shows, else 0.
+  unsigned long Overlay() {
+    std::string out;
+    Shell("xdotool search --all --onlyvisible --pid " + std::to_string(program_->pid()) + " --name '^" +
+              orvelle_test::kOverlayWindowTitle + "$'",
+          &out);
+    return std::strtoul(out.c_str(), nullptr, 10);
+  }
 
   void Click(int x, int y) {
     EXPECT_EQ(Shell("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1"), 0);
@@ -181,6 +195,17 @@ TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
   EXPECT_TRUE(WaitFor([&] { return Room()["live_status"] == 0; }, seconds(30))) << home_.ReadLog();
   Screenshot("mainroad_7_stopped.png");
 
+  // The comment overlay opened at the work area's top right, above every
+  // window: on this 1280x800 screen it lies over the main window's close
+  // button, so it is closed with its own × first.
+  const unsigned long overlay = Overlay();
+  ASSERT_NE(overlay, 0u) << "no comment overlay at the first start";
+  const Geometry overlay_box = GeometryOf(overlay);
+  Click(overlay_box.x + overlay_box.width - kOverlayCloseFromRight, overlay_box.y + kOverlayCloseY);
+  Screenshot("mainroad_7_overlay_closed.png");
+  ASSERT_TRUE(WaitFor([&] { return Overlay() == 0; }, seconds(10)))
+      << "the overlay stayed at " << overlay_box.x << "," << overlay_box.y << " " << overlay_box.width << "x"
+      << overlay_box.height;
   Click(main.x + main.width - kCloseButtonFromRight, main.y + kCloseButtonY);
   ASSERT_TRUE(WaitFor([&] { return (windows = VisibleWindows()).size() == 2; }, seconds(10))) << home_.ReadLog();
   const unsigned long prompt = windows.front() == main_window ? windows.back() : windows.front();

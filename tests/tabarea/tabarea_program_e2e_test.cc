@@ -90,10 +90,13 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
     if (IsSkipped() || HasFatalFailure())
       return;
     // The first scene's hotkey, Ctrl+F5, as the settings store it: the
-    // modifier flags above the virtual key.
+    // modifier flags above the virtual key. The comment overlay stays
+    // closed: at its first place, above every window, it covers the right
+    // part of the property windows centred on the main one.
     fs::create_directories(ProfileDir());
-    std::ofstream(ProfileDir() / "Preferences") << nlohmann::json{
-        {"hotkey", {{"scene_1", (kControl << 16) | kVkF5}}}, {"kessamo", {{"novice_guide_show", false}}}};
+    std::ofstream(ProfileDir() / "Preferences") << nlohmann::json{{"hotkey", {{"scene_1", (kControl << 16) | kVkF5}}},
+                                                                  {"kessamo", {{"novice_guide_show", false}}},
+                                                                  {"danmaku", {{"show", false}}}};
   }
 
   void TearDown() override {
