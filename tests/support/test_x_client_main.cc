@@ -147,16 +147,6 @@ int main(int argc, char** argv) {
 
   const Window root = DefaultRootWindow(display);
   Window window = XCreateSimpleWindow(display, root, x, y, width, height, 0, 0, colours[0]);
-  // A window manager places a window where it likes unless its place was
-  // asked for; tests lay their windows out.
-  XSizeHints* place = XAllocSizeHints();
-  place->flags = USPosition | USSize;
-  place->x = x;
-  place->y = y;
-  place->width = static_cast<int>(width);
-  place->height = static_cast<int>(height);
-  XSetWMNormalHints(display, window, place);
-  XFree(place);
   XStoreName(display, window, title.c_str());
   XChangeProperty(display, window, A(display, "_NET_WM_NAME"), A(display, "UTF8_STRING"), 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
