@@ -314,6 +314,15 @@ class MeleeProgramTest : public orvelle_test::ProgramTest {
 };
 
 TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd) {
+  // The walk checks the windows cut to what they paint, which only a
+  // desktop without a compositor shows: under a compositing desktop it runs
+  // on a display with the window manager alone.
+  std::unique_ptr<orvelle_test::PrivateDisplay> display;
+  if (orvelle_test::TestDesktop() == orvelle_test::Desktop::kCompositing) {
+    display = std::make_unique<orvelle_test::PrivateDisplay>(
+        home_.root() / "display", orvelle_test::PrivateDisplay::Options{.desktop = orvelle_test::Desktop::kWindowManager});
+    ASSERT_TRUE(display->ok()) << "no display with a window manager";
+  }
   std::unique_ptr<orvelle_test::ProgramProcess> program;
   unsigned long chooser = 0;
   ASSERT_NO_FATAL_FAILURE(GoLiveIntoMatching(&program, &chooser));
