@@ -423,6 +423,9 @@ TEST_F(NoviceGuideProgramTest, SkippedOnTheCameraPageThenFinishedOnAWindowTheScr
       << home_.ReadLog();
   ASSERT_TRUE(FinishOnShownPage(*program, "novice_guide_screen_page", 3));
   EXPECT_TRUE(EventCounted(57, "screen_status:2"));
+  // A window manager raises the main window the guide gave the focus back
+  // to, over the test window the screen should show.
+  EXPECT_EQ(Shell("xdotool windowraise " + std::to_string(notes.window())), 0);
   EXPECT_TRUE(orvelle_test::WaitFor(
       [&] { return CentreOf(0xFF8800, kPreviewArea[0], kPreviewArea[1] + kPreviewArea[3] / 2, kPreviewArea[2] / 3,
                             kPreviewArea[3] / 2)
