@@ -292,7 +292,8 @@ class ColiveEngineTest : public testing::Test {
   }
 
   void Record(int type, const void* details) {
-    if (type == orvelle::NOTIFICATION_STREAMING_FEEDBACK)
+    // Samples that come while live, not steps of the session.
+    if (type == orvelle::NOTIFICATION_STREAMING_FEEDBACK || type == orvelle::NOTIFICATION_OUTPUT_STATUS_35)
       return;
     std::string entry = std::to_string(type);
     if (type == orvelle::NOTIFICATION_COLIVE_JOIN_FAILED)

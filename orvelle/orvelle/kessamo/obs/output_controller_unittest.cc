@@ -179,7 +179,9 @@ class OutputControllerTest : public testing::Test {
         sent.report = *static_cast<const StreamingStopReport*>(details);
         break;
     }
-    if (type != NOTIFICATION_STREAMING_FEEDBACK)
+    // The feedback and the picture's QP come as streams of samples while
+    // live, not as steps of the sequence.
+    if (type != NOTIFICATION_STREAMING_FEEDBACK && type != NOTIFICATION_OUTPUT_STATUS_35)
       sent_.push_back(sent);
   }
 
