@@ -434,6 +434,9 @@ void OBSOutputServiceImpl::StopForRetry(obs_output_t* output,
 
 void OBSOutputServiceImpl::HandleRetryNotNeeded() {
   retry_stopping_ = false;
+  obs_output_t* output = stream_output_.get();
+  if (obs_output_active(output) && !obs_output_reconnecting(output))
+    StartQpMeter();
 }
 
 bool OBSOutputServiceImpl::StartRetriedStream() {
@@ -632,7 +635,7 @@ void OBSOutputServiceImpl::HandleStreamReconnecting(int attempt) {
 }
 
 void OBSOutputServiceImpl::HandleStreamReconnected() {
-  StartQpMeter();
+  StartMeterUnlessARetryStops();
   if (!callbacks_.on_streaming_reconnected.is_null())
     callbacks_.on_streaming_reconnected.Run();
 }
@@ -649,7 +652,16 @@ void OBSOutputServiceImpl::HandleStreamStarted(bool retried) {
   if (!callbacks_.on_streaming_started.is_null())
     callbacks_.on_streaming_started.Run();
   feedbacker_->StartWatching(kFeedbackPeriodSeconds);
-  StartQpMeter();
+  StartMeterUnlessARetryStops();
+}
+
+void OBSOutputServiceImpl::StartMeterUnlessARetryStops() {
+  // A stop for a retry already on its way ends this connection. The meter
+  // then starts with the retried stream: stopped and started around the
+  // output's own stop and start, the encoder they share can be left
+  // stopped under a stream that is started again.
+  if (!retry_stopping_)
+    StartQpMeter();
 }
 
 void OBSOutputServiceImpl::HandleEncodedQP(int qp) {

@@ -93,6 +93,7 @@ class OBSOutputServiceImpl : public OutputService {
   void DisconnectAllSignals();
   void StartQpMeter();
   void StopQpMeter();
+  void StartMeterUnlessARetryStops();
 
   // Signal handlers (libobs threads).
   static void OnRecordStart(void* data, calldata_t* params);
