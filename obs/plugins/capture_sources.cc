@@ -113,7 +113,7 @@ const WrapSpec kMonitorCapture{"monitor_capture", "Display Capture", "xshm_input
 const WrapSpec kWindowCapture{"window_capture", "Window Capture", kWindowPixmapCaptureId, false,
                               TranslateWindowCapture, WindowDefaults, WindowProperties};
 const WrapSpec kGameCapture{"game_capture", "Game Capture", kWindowPixmapCaptureId, false,
-                            TranslateWindowCapture, CaptureCursorDefaults, GameProperties};
+                            TranslateGameCapture, CaptureCursorDefaults, GameProperties};
 const WrapSpec kVideoCaptureDevice{"dshow_input",
                                    "Video Capture Device",
                                    "v4l2_input",

@@ -2,7 +2,9 @@
 // sounds come out as the settings say.
 #include <gtest/gtest.h>
 #include <obs.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -174,6 +176,9 @@ TEST_F(OrvelleSourcesEngineTest, WindowCapturesListAndFollowProgramWindows) {
 
   obs_data_t *settings = obs_data_create();
   obs_data_set_string(settings, "window", "Arena: lobby:ArenaGame:arena.bin");
+  // A window placed under the pointer would show its cursor where the
+  // picture is checked.
+  obs_data_set_bool(settings, "cursor", false);
   obs_source_update(window.get(), settings);
   obs_data_release(settings);
   Source scene = Show({window.get()});
@@ -191,6 +196,136 @@ TEST_F(OrvelleSourcesEngineTest, WindowCapturesListAndFollowProgramWindows) {
   grabber.Next(10);
   EXPECT_FALSE(grabber.WaitFor(green).rgba.empty()) << "the window is not captured once covered and moved";
   EXPECT_EQ(obs_source_get_width(window.get()), 320u);
+}
+
+// A large cursor of two colours side by side, its point at (8, 8), defined
+// on a window through a display connection of its own, which also moves the
+// pointer.
+class TwoColourCursor {
+ public:
+  static constexpr uint16_t kSize = 64;
+  static constexpr uint16_t kHot = 8;
+
+  TwoColourCursor() : connection_(xcb_connect(nullptr, nullptr)) {}
+  ~TwoColourCursor() { xcb_disconnect(connection_); }
+  bool open() const { return !xcb_connection_has_error(connection_); }
+
+  // |left| on the cursor's left half, |right| on its right one (0xRRGGBB).
+  void Define(xcb_window_t window, uint32_t left, uint32_t right) {
+    const xcb_pixmap_t shape = xcb_generate_id(connection_), mask = xcb_generate_id(connection_);
+    xcb_create_pixmap(connection_, 1, shape, window, kSize, kSize);
+    xcb_create_pixmap(connection_, 1, mask, window, kSize, kSize);
+    const xcb_gcontext_t gc = xcb_generate_id(connection_);
+    const uint32_t zero = 0, one = 1;
+    xcb_create_gc(connection_, gc, shape, XCB_GC_FOREGROUND, &zero);
+    const xcb_rectangle_t whole{0, 0, kSize, kSize}, left_half{0, 0, kSize / 2, kSize};
+    xcb_poly_fill_rectangle(connection_, shape, gc, 1, &whole);
+    xcb_change_gc(connection_, gc, XCB_GC_FOREGROUND, &one);
+    xcb_poly_fill_rectangle(connection_, shape, gc, 1, &left_half);
+    xcb_poly_fill_rectangle(connection_, mask, gc, 1, &whole);
+    const xcb_cursor_t cursor = xcb_generate_id(connection_);
+    xcb_create_cursor(connection_, cursor, shape, mask, Channel(left, 16), Channel(left, 8), Channel(left, 0),
+                      Channel(right, 16), Channel(right, 8), Channel(right, 0), kHot, kHot);
+    xcb_change_window_attributes(connection_, window, XCB_CW_CURSOR, &cursor);
+    xcb_free_cursor(connection_, cursor);
+    xcb_free_gc(connection_, gc);
+    xcb_free_pixmap(connection_, shape);
+    xcb_free_pixmap(connection_, mask);
+    Sync();
+  }
+  // Puts the pointer at (|x|, |y|) of |window|.
+  void MovePointer(xcb_window_t window, int16_t x, int16_t y) {
+    xcb_warp_pointer(connection_, XCB_NONE, window, 0, 0, 0, 0, x, y);
+    Sync();
+  }
+
+ private:
+  static uint16_t Channel(uint32_t rgb, int shift) { return static_cast<uint16_t>(((rgb >> shift) & 0xff) * 0x101); }
+  void Sync() { std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
+
+  xcb_connection_t *connection_;
+};
+
+bool IsColour(const Frame &frame, uint32_t x, uint32_t y, uint32_t rgb) {
+  if (x >= frame.width || y >= frame.height)
+    return false;
+  const uint8_t *pixel = frame.At(x, y);
+  for (int channel = 0; channel < 3; ++channel) {
+    if (std::abs(pixel[channel] - static_cast<int>((rgb >> (16 - 8 * channel)) & 0xff)) > 24)
+      return false;
+  }
+  return true;
+}
+
+// With the choice on, both captures draw the cursor the window shows where
+// the pointer is over it, cut to the window's picture, and follow the
+// pointer and the cursor's changes; off, and while the pointer is elsewhere,
+// the window's picture alone.
+TEST_F(OrvelleSourcesEngineTest, WindowCapturesDrawTheCursorOverTheWindow) {
+  constexpr int kWait = 10000;
+  constexpr uint32_t kGreen = 0x00ff00, kMagenta = 0xff00ff, kCyan = 0x00ffff, kBlack = 0x000000;
+  orvelle_test::TestXClient client({"Pointer board", "PointerBoard", "00ff00", "", "320x240+200+100", "board.bin"});
+  ASSERT_TRUE(client.Start());
+  TwoColourCursor cursor;
+  ASSERT_TRUE(cursor.open());
+  const int hot = TwoColourCursor::kHot, half = TwoColourCursor::kSize / 2;
+
+  // The colours seen left of the point, on the cursor's two halves, and
+  // below its point, when the pointer is at (x, y) of the window.
+  struct Expected {
+    uint32_t left, first_half, second_half;
+  };
+  auto shows = [&](int x, int y, Expected want) {
+    return [=](const Frame &frame) {
+      return IsColour(frame, x - hot - 4, y + 10, want.left) &&
+             IsColour(frame, x - hot + half / 2, y + 10, want.first_half) &&
+             IsColour(frame, x - hot + half + half / 2, y + 10, want.second_half);
+    };
+  };
+  const Expected drawn{kGreen, kMagenta, kCyan}, plain{kGreen, kGreen, kGreen};
+
+  struct Kind {
+    const char *id;
+    const char *cursor_key;
+  } kinds[] = {{"window_capture", "cursor"}, {"game_capture", "capture_cursor"}};
+  for (const Kind &kind : kinds) {
+    SCOPED_TRACE(kind.id);
+    cursor.Define(client.window(), kMagenta, kCyan);
+    cursor.MovePointer(client.window(), 100, 80);
+    Source capture = Create(kind.id, "capture", R"({"window": ")" + client.Spec() + R"("})");
+    Source scene = Show({capture.get()});
+    FrameGrabber grabber;
+    EXPECT_FALSE(grabber.WaitFor(shows(100, 80, drawn), kWait).rgba.empty()) << "on by default";
+
+    cursor.MovePointer(client.window(), 200, 150);
+    EXPECT_FALSE(grabber.WaitFor(shows(200, 150, drawn), kWait).rgba.empty()) << "the cursor does not follow the pointer";
+    EXPECT_TRUE(shows(100, 80, plain)(grabber.Next())) << "the cursor stays behind";
+
+    cursor.Define(client.window(), kCyan, kMagenta);
+    EXPECT_FALSE(grabber.WaitFor(shows(200, 150, {kGreen, kCyan, kMagenta}), kWait).rgba.empty())
+        << "a changed cursor is not followed";
+    cursor.Define(client.window(), kMagenta, kCyan);
+
+    // At the window's corner the cursor is cut to the picture; the canvas
+    // beside the window stays black.
+    cursor.MovePointer(client.window(), 300, 100);
+    Frame corner = grabber.WaitFor([](const Frame &frame) { return IsColour(frame, 300, 110, kMagenta); }, kWait);
+    ASSERT_FALSE(corner.rgba.empty());
+    EXPECT_TRUE(IsColour(corner, 330, 110, kBlack)) << "drawn beyond the window";
+
+    // A point outside the window shows no cursor, even where the cursor's
+    // picture would reach into it.
+    cursor.MovePointer(client.window(), -4, 100);
+    EXPECT_FALSE(grabber.WaitFor([](const Frame &frame) { return IsColour(frame, 20, 110, kGreen); }, kWait).rgba.empty())
+        << "a cursor beside the window is drawn into it";
+
+    cursor.MovePointer(client.window(), 100, 80);
+    ASSERT_FALSE(grabber.WaitFor(shows(100, 80, drawn), kWait).rgba.empty());
+    obs_source_update(capture.get(), Json(std::string(R"({")") + kind.cursor_key + R"(": false})").get());
+    EXPECT_FALSE(grabber.WaitFor(shows(100, 80, plain), kWait).rgba.empty()) << "turned off, the cursor is still drawn";
+    obs_source_update(capture.get(), Json(std::string(R"({")") + kind.cursor_key + R"(": true})").get());
+    EXPECT_FALSE(grabber.WaitFor(shows(100, 80, drawn), kWait).rgba.empty()) << "turned on again, no cursor";
+  }
 }
 
 TEST_F(OrvelleSourcesEngineTest, TextIsDrawnInItsColour) {

@@ -14,6 +14,11 @@ std::optional<int> ParsePositive(std::string_view text) {
   return value;
 }
 
+void TranslateWindowPicture(obs_data_t *from, obs_data_t *to, const char *cursor_key) {
+  obs_data_set_string(to, "window", obs_data_get_string(from, "window"));
+  obs_data_set_bool(to, "show_cursor", obs_data_get_bool(from, cursor_key));
+}
+
 }  // namespace
 
 std::optional<Resolution> ParseResolution(std::string_view text) {
@@ -37,7 +42,11 @@ void TranslateMonitorCapture(obs_data_t *from, obs_data_t *to) {
 }
 
 void TranslateWindowCapture(obs_data_t *from, obs_data_t *to) {
-  obs_data_set_string(to, "window", obs_data_get_string(from, "window"));
+  TranslateWindowPicture(from, to, "cursor");
+}
+
+void TranslateGameCapture(obs_data_t *from, obs_data_t *to) {
+  TranslateWindowPicture(from, to, "capture_cursor");
 }
 
 void TranslateVideoCaptureDevice(obs_data_t *from, obs_data_t *to) {

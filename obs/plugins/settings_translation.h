@@ -25,10 +25,12 @@ std::optional<Resolution> ParseResolution(std::string_view text);
 int64_t PackV4l2Resolution(const Resolution &resolution);
 
 // Each writes the child's settings into |to| from our settings in |from|.
-// The window and game captures hand the stored window on to the capture of
-// that window's own picture (window_pixmap_capture.cc); it draws no cursor.
+// The window and game captures hand the stored window and their cursor
+// choice on to the capture of that window's own picture
+// (window_pixmap_capture.cc); each kind stores the choice under its own key.
 void TranslateMonitorCapture(obs_data_t *from, obs_data_t *to);   // → xshm_input
 void TranslateWindowCapture(obs_data_t *from, obs_data_t *to);    // → orvelle_window_pixmap
+void TranslateGameCapture(obs_data_t *from, obs_data_t *to);      // → orvelle_window_pixmap
 void TranslateVideoCaptureDevice(obs_data_t *from, obs_data_t *to);  // → v4l2_input
 void TranslateAudioCapture(obs_data_t *from, obs_data_t *to);     // → pulse_*_capture
 

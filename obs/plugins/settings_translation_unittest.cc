@@ -47,6 +47,14 @@ TEST(SettingsTranslationTest, CaptureKeysMapToLinuxSources) {
   child.reset(obs_data_create());
   TranslateWindowCapture(FromJson(R"({"window": "Editor:Edit:edit.bin", "cursor": false})").get(), child.get());
   EXPECT_STREQ(obs_data_get_string(child.get(), "window"), "Editor:Edit:edit.bin");
+  EXPECT_FALSE(obs_data_get_bool(child.get(), "show_cursor"));
+
+  // The game capture keeps its choice under another key.
+  child.reset(obs_data_create());
+  TranslateGameCapture(FromJson(R"({"window": "Arena::arena.bin", "cursor": false, "capture_cursor": true})").get(),
+                       child.get());
+  EXPECT_STREQ(obs_data_get_string(child.get(), "window"), "Arena::arena.bin");
+  EXPECT_TRUE(obs_data_get_bool(child.get(), "show_cursor"));
 }
 
 TEST(SettingsTranslationTest, CameraResolutionOnlyWhenCustom) {

@@ -9,6 +9,8 @@
 // Settings: "window", the stored window value (client_windows.h). A window
 // that is not there is looked for again each second, so a capture finds its
 // window when the program starts after it or opens the window again.
+// "show_cursor": the pointer's cursor is drawn into the picture while the
+// pointer is over the window (window_cursor.h).
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/composite.h>
@@ -23,6 +25,7 @@
 
 #include "obs/plugins/client_windows.h"
 #include "obs/plugins/plugin_registry.h"
+#include "obs/plugins/window_cursor.h"
 #include "obs/plugins/wrapped_source.h"
 
 namespace orvelle_sources {
@@ -94,6 +97,7 @@ struct WindowPixmapCapture {
   std::mutex settings_lock;
   std::string stored;
   bool stored_changed = true;
+  std::atomic<bool> show_cursor{true};
 
   std::atomic<uint32_t> width{0};
   std::atomic<uint32_t> height{0};
@@ -109,6 +113,11 @@ struct WindowPixmapCapture {
   ShmImage image;
   gs_texture_t *texture = nullptr;  // drawn on the same thread
   gs_color_format texture_format = GS_UNKNOWN;
+  CursorFollower cursor;
+  CursorSprite cursor_sprite;  // drawn on the same thread
+  bool cursor_over = false;    // the pointer was over the window this frame
+  int32_t cursor_x = 0;
+  int32_t cursor_y = 0;
 };
 
 void ReleasePixmap(WindowPixmapCapture *capture) {
@@ -136,17 +145,21 @@ void ClearTexture(WindowPixmapCapture *capture) {
   capture->texture = nullptr;
 }
 
-// Errors of requests sent unchecked (the window went meanwhile) arrive as
-// events; nothing else is asked for.
-void DropEvents(xcb_connection_t *connection) {
-  while (xcb_generic_event_t *event = xcb_poll_for_event(connection))
+// The cursor's changes, and errors of requests sent unchecked (the window
+// went meanwhile), which need nothing. Read also while the source is hidden,
+// so that they do not pile up.
+void HandleEvents(WindowPixmapCapture *capture) {
+  while (xcb_generic_event_t *event = xcb_poll_for_event(capture->connection)) {
+    capture->cursor.HandleEvent(event);
     std::free(event);
+  }
 }
 
 bool Connect(WindowPixmapCapture *capture) {
   if (capture->connection)
     return true;
-  xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+  int screen = 0;
+  xcb_connection_t *connection = xcb_connect(nullptr, &screen);
   if (xcb_connection_has_error(connection)) {
     xcb_disconnect(connection);
     return false;
@@ -164,6 +177,11 @@ bool Connect(WindowPixmapCapture *capture) {
     return false;
   }
   capture->connection = connection;
+  xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = 0; i < screen && roots.rem; ++i)
+    xcb_screen_next(&roots);
+  if (!roots.rem || !capture->cursor.Start(connection, roots.data->root))
+    blog(LOG_WARNING, "'%s': the display lacks XFixes; the cursor is not captured", obs_source_get_name(capture->self));
   return true;
 }
 
@@ -268,22 +286,52 @@ void TakeSettings(WindowPixmapCapture *capture) {
   capture->until_lookup = 0.f;
 }
 
+// Where the pointer is over the window, asked for before the frame was
+// grabbed; the cursor's image is fetched again only when it changed while
+// over the window.
+void FollowCursor(WindowPixmapCapture *capture, bool asked) {
+  int32_t x = 0, y = 0;
+  if (!asked || !capture->cursor.TakePointer(&x, &y) || capture->pixmap == XCB_NONE)
+    return;
+  if (x < 0 || y < 0 || x >= capture->pixmap_width || y >= capture->pixmap_height)
+    return;
+  if (const CursorImage *image = capture->cursor.TakeChangedImage())
+    capture->cursor_sprite.Upload(*image);
+  capture->cursor_over = true;
+  capture->cursor_x = x;
+  capture->cursor_y = y;
+}
+
 void Tick(void *data, float seconds) {
   auto *capture = static_cast<WindowPixmapCapture *>(data);
   TakeSettings(capture);
-  if (!obs_source_showing(capture->self) || !Connect(capture))
+  const bool showing = obs_source_showing(capture->self);
+  if (!capture->connection && (!showing || !Connect(capture)))
+    return;
+  HandleEvents(capture);
+  capture->cursor_over = false;
+  if (!showing)
     return;
   if (capture->window == XCB_NONE)
     LookUpWindow(capture, seconds);
-  if (capture->window != XCB_NONE)
-    Grab(capture);
-  DropEvents(capture->connection);
+  if (capture->window == XCB_NONE)
+    return;
+  const bool with_cursor = capture->show_cursor && capture->cursor.started();
+  if (with_cursor)
+    capture->cursor.AskPointer(capture->window);
+  Grab(capture);
+  FollowCursor(capture, with_cursor);
 }
 
 void Render(void *data, gs_effect_t *) {
   auto *capture = static_cast<WindowPixmapCapture *>(data);
-  if (capture->texture && capture->width.load())
-    obs_source_draw(capture->texture, 0, 0, 0, 0, false);
+  const uint32_t width = capture->width, height = capture->height;
+  if (!capture->texture || !width)
+    return;
+  obs_source_draw(capture->texture, 0, 0, 0, 0, false);
+  // Checked again here: a setting turned off takes the cursor away at once.
+  if (capture->cursor_over && capture->show_cursor)
+    capture->cursor_sprite.Draw(capture->cursor_x, capture->cursor_y, width, height);
 }
 
 void Update(void *data, obs_data_t *settings) {
@@ -291,6 +339,7 @@ void Update(void *data, obs_data_t *settings) {
   std::lock_guard<std::mutex> hold(capture->settings_lock);
   capture->stored = obs_data_get_string(settings, "window");
   capture->stored_changed = true;
+  capture->show_cursor = obs_data_get_bool(settings, "show_cursor");
 }
 
 void *Create(obs_data_t *settings, obs_source_t *source) {
@@ -323,6 +372,7 @@ void RegisterWindowPixmapCapture() {
   info.create = Create;
   info.destroy = Destroy;
   info.update = Update;
+  info.get_defaults = [](obs_data_t *settings) { obs_data_set_default_bool(settings, "show_cursor", true); };
   info.video_tick = Tick;
   info.video_render = Render;
   info.get_width = [](void *data) { return static_cast<WindowPixmapCapture *>(data)->width.load(); };
