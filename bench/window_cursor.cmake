@@ -1,0 +1,2 @@
+add_executable(window_cursor_bench ${CMAKE_CURRENT_LIST_DIR}/window_cursor_bench.cc)
+target_link_libraries(window_cursor_bench PRIVATE orvelle_window_cursor)
