@@ -198,7 +198,8 @@ TEST_F(OrvelleSourcesEngineTest, WindowCapturesListAndFollowProgramWindows) {
   EXPECT_EQ(obs_source_get_width(window.get()), 320u);
 }
 
-// A large cursor of two colours side by side, its point at (8, 8), defined
+// A large cursor of two colours side by side over its upper half, its lower
+// half clear, its point at (8, 8), defined
 // on a window through a display connection of its own, which also moves the
 // pointer.
 class TwoColourCursor {
@@ -218,11 +219,13 @@ class TwoColourCursor {
     const xcb_gcontext_t gc = xcb_generate_id(connection_);
     const uint32_t zero = 0, one = 1;
     xcb_create_gc(connection_, gc, shape, XCB_GC_FOREGROUND, &zero);
-    const xcb_rectangle_t whole{0, 0, kSize, kSize}, left_half{0, 0, kSize / 2, kSize};
+    const xcb_rectangle_t whole{0, 0, kSize, kSize}, left_half{0, 0, kSize / 2, kSize},
+        upper_half{0, 0, kSize, kSize / 2};
     xcb_poly_fill_rectangle(connection_, shape, gc, 1, &whole);
+    xcb_poly_fill_rectangle(connection_, mask, gc, 1, &whole);
     xcb_change_gc(connection_, gc, XCB_GC_FOREGROUND, &one);
     xcb_poly_fill_rectangle(connection_, shape, gc, 1, &left_half);
-    xcb_poly_fill_rectangle(connection_, mask, gc, 1, &whole);
+    xcb_poly_fill_rectangle(connection_, mask, gc, 1, &upper_half);
     const xcb_cursor_t cursor = xcb_generate_id(connection_);
     xcb_create_cursor(connection_, cursor, shape, mask, Channel(left, 16), Channel(left, 8), Channel(left, 0),
                       Channel(right, 16), Channel(right, 8), Channel(right, 0), kHot, kHot);
@@ -270,8 +273,9 @@ TEST_F(OrvelleSourcesEngineTest, WindowCapturesDrawTheCursorOverTheWindow) {
   ASSERT_TRUE(cursor.open());
   const int hot = TwoColourCursor::kHot, half = TwoColourCursor::kSize / 2;
 
-  // The colours seen left of the point, on the cursor's two halves, and
-  // below its point, when the pointer is at (x, y) of the window.
+  // The colours seen left of the cursor, on its two halves, and through its
+  // clear lower half (the window's own, as left of it), when the pointer is
+  // at (x, y) of the window.
   struct Expected {
     uint32_t left, first_half, second_half;
   };
@@ -279,7 +283,8 @@ TEST_F(OrvelleSourcesEngineTest, WindowCapturesDrawTheCursorOverTheWindow) {
     return [=](const Frame &frame) {
       return IsColour(frame, x - hot - 4, y + 10, want.left) &&
              IsColour(frame, x - hot + half / 2, y + 10, want.first_half) &&
-             IsColour(frame, x - hot + half + half / 2, y + 10, want.second_half);
+             IsColour(frame, x - hot + half + half / 2, y + 10, want.second_half) &&
+             IsColour(frame, x - hot + half / 2, y - hot + half + half / 2, want.left);
     };
   };
   const Expected drawn{kGreen, kMagenta, kCyan}, plain{kGreen, kGreen, kGreen};
