@@ -4,7 +4,7 @@
 # without X; "engine" and "e2e" tests each run on an Xvfb display of their
 # own (scripts/own-display), with the desktop ORVELLE_TEST_DESKTOP names.
 # "bare" ones run once more on a bare display when that is another desktop
-# (scripts/test); "wm_pending" ones run on the bare display only.
+# (scripts/test).
 # MAIN names the library that provides main(); gtest_main by default.
 function(orvelle_test name)
   cmake_parse_arguments(T "" "TIMEOUT;MAIN" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
