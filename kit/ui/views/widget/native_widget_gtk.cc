@@ -1013,6 +1013,8 @@ void NativeWidgetGtk::UpdateStateEvent(unsigned changed, unsigned new_state) {
                                                                     : NativeEvent::kRestore),
               [] {});
   }
+  if (changed & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN))
+    delegate_->OnNativeWidgetWindowStateChanged();
 }
 
 gboolean NativeWidgetGtk::OnWindowState(GtkWidget*, GdkEventWindowState* event,

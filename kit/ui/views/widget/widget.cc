@@ -564,6 +564,14 @@ void Widget::OnNativeWidgetSizeChanged(const gfx::Size& new_size) {
                     OnWidgetBoundsChanged(this, GetWindowBoundsInScreen()));
 }
 
+// A window manager may resize a window it maximises before it says so:
+// observers that read IsMaximized() when the bounds changed hear again once
+// the state is known.
+void Widget::OnNativeWidgetWindowStateChanged() {
+  FOR_EACH_OBSERVER(WidgetObserver, observers_,
+                    OnWidgetBoundsChanged(this, GetWindowBoundsInScreen()));
+}
+
 void Widget::OnNativeWidgetPaint(gfx::Canvas* canvas) {
   if (root_view_)
     root_view_->Paint(canvas);

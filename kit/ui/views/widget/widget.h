@@ -228,6 +228,8 @@ class Widget {
   void OnNativeWidgetActivationChanged(bool active);
   void OnNativeWidgetMove();
   void OnNativeWidgetSizeChanged(const gfx::Size& new_size);
+  // The window was maximised, restored or made fullscreen.
+  void OnNativeWidgetWindowStateChanged();
   void OnNativeWidgetPaint(gfx::Canvas* canvas);
   // True when the key was used.
   bool OnKeyEvent(ui::KeyEvent* event);

@@ -895,5 +895,34 @@ TEST_F(WidgetInteractiveTest, APopupStackedBelowAWindowStaysJustBelowItAfterTheW
   below->CloseNow();
 }
 
+// Records whether the widget said it was maximised each time its bounds
+// changed.
+class MaximizedAtBoundsChange : public WidgetObserver {
+ public:
+  void OnWidgetBoundsChanged(Widget* widget, const gfx::Rect&) override { seen.push_back(widget->IsMaximized()); }
+  std::vector<bool> seen;
+};
+
+TEST_F(WidgetInteractiveTest, ObserversOfTheBoundsLearnTheMaximisedStateOnceTheWindowManagerSetIt) {
+  if (!gdk_x11_screen_supports_net_wm_hint(gdk_screen_get_default(),
+                                           gdk_atom_intern_static_string("_NET_WM_STATE_MAXIMIZED_VERT")))
+    GTEST_SKIP() << "no window manager maximises windows on the test display";
+  MakeWindow(gfx::Rect(100, 100, 300, 200));
+  widget_->Show();
+  ASSERT_TRUE(RunUntil([&] { return OnScreen(widget_->GetNativeWindow()); }));
+  MaximizedAtBoundsChange observer;
+  widget_->AddObserver(&observer);
+  for (bool maximize : {true, false}) {
+    SCOPED_TRACE(maximize ? "maximised" : "restored");
+    observer.seen.clear();
+    maximize ? widget_->Maximize() : widget_->Restore();
+    ASSERT_TRUE(RunUntil([&] { return widget_->IsMaximized() == maximize; }));
+    RunFor(300);
+    ASSERT_FALSE(observer.seen.empty());
+    EXPECT_EQ(observer.seen.back(), maximize) << "a title bar would show the button of the state before";
+  }
+  widget_->RemoveObserver(&observer);
+}
+
 }  // namespace
 }  // namespace views
