@@ -450,7 +450,8 @@ TEST_F(CaptureSourcesTest, WebPageIsSetUpThroughItsWindowAndAnswersClicksFromThe
       << "the interaction window did not come to the front";
   Screenshot("web_page_interaction_raised");
   EXPECT_EQ(VisibleWindows().size(), windows) << "the blocked click opened a window";
-  Xdo("windowfocus --sync " + std::to_string(interaction) + " key Escape");
+  ASSERT_TRUE(orvelle_test::GiveKeyboard(interaction)) << "the interaction window never took the keyboard";
+  Xdo("key Escape");
   WaitClosed(interaction);
   EXPECT_GT(PixelsIn(main, kYellow), 5000) << "the preview does not show the clicked page";
 

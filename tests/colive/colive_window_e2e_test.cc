@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "tests/colive/colive_peer_fixture.h"
+#include "tests/support/desktop_tools.h"
 #include "tests/support/log_reading.h"
 #include "tests/support/private_display.h"
 #include "tests/support/screen_image.h"
@@ -213,7 +214,7 @@ TEST_F(ColiveCropProgramTest, TheFrameDragsAcrossHalfTheCanvasPictureAndTheWindo
   for (auto it = std::sregex_iterator(location.begin(), location.end(), window_line); it != std::sregex_iterator(); ++it)
     under = (*it)[1].str();
   ASSERT_FALSE(under.empty()) << location;
-  EXPECT_EQ(Run({"/usr/bin/xdotool", "windowfocus", under}), 0);
+  EXPECT_TRUE(orvelle_test::GiveKeyboard(std::stoul(under)));
   EXPECT_TRUE(WaitLogged(*program, "Co-streaming crop window closed on deactivation")) << home_.ReadLog();
 }
 

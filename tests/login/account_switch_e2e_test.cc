@@ -109,7 +109,8 @@ TEST_F(AccountSwitchTest, SwitchingTheAccountWhileLiveEndsTheBroadcastFirst) {
       << "no question box\n" << home_.ReadLog();
   std::this_thread::sleep_for(milliseconds(500));
   tools.Run({"/usr/bin/import", "-window", "root", (ArtifactsDir() / "account_switch_question.png").string()});
-  tools.Run({"/usr/bin/xdotool", "windowfocus", "--sync", std::to_string(box), "key", "Return"});
+  ASSERT_TRUE(orvelle_test::GiveKeyboard(box)) << "the question box never took the keyboard";
+  tools.Run({"/usr/bin/xdotool", "key", "Return"});
 
   // A restart for the new login.
   EXPECT_EQ(program->Wait(seconds(60)), 1) << home_.ReadLog();

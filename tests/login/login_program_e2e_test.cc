@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/desktop_tools.h"
 #include "tests/support/program_test.h"
 #include "tests/support/saved_login.h"
 
@@ -98,7 +99,8 @@ class LoginProgramTest : public orvelle_test::ProgramTest {
     const WindowGeometry& window = *std::min_element(windows.begin(), windows.end(), [](const auto& a, const auto& b) {
       return a.width * a.height < b.width * b.height;
     });
-    ASSERT_TRUE(XdoTool("mousemove --window " + window.id + " 20 60 windowfocus --sync " + window.id));
+    ASSERT_TRUE(XdoTool("mousemove --window " + window.id + " 20 60"));
+    ASSERT_TRUE(orvelle_test::GiveKeyboard(std::stoul(window.id))) << "the login window never took the keyboard";
   }
 
   struct PageSize {

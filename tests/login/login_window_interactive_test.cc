@@ -4,9 +4,11 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,7 @@
 #include "orvelle/orvelle/ui/login/orvelle_login_main_view.h"
 #include "resources/orvelle_resource_ids.h"
 #include "secret/secret_core_impl.h"
+#include "tests/support/desktop_tools.h"
 #include "tests/support/site_process.h"
 #include "ui/views/controls/button/checkbox.h"
 #include "ui/views/controls/button/image_button.h"
@@ -88,7 +91,11 @@ class LoginWindowTest : public ProgramWindowTest {
     const gfx::Rect bounds = widget()->GetWindowBoundsInScreen();
     const std::string xid = WindowXid(widget()->GetNativeWindow());
     ASSERT_TRUE(XdoTool("mousemove " + std::to_string(bounds.x() + 20) + " " + std::to_string(bounds.y() + 60)));
-    ASSERT_TRUE(XdoTool("windowfocus --sync " + xid));
+    // The UI loop runs meanwhile, for the window's answers to the window
+    // manager.
+    auto given = std::async(std::launch::async, [&] { return orvelle_test::GiveKeyboard(std::stoul(xid)); });
+    ASSERT_TRUE(RunUntil([&] { return given.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000));
+    ASSERT_TRUE(given.get()) << "the login window never took the keyboard";
     RunFor(100);
   }
 

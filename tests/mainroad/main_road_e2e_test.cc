@@ -134,8 +134,8 @@ TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
   ASSERT_TRUE(WaitLogged("Login window shown", seconds(60))) << home_.ReadLog();
   std::vector<unsigned long> windows;
   ASSERT_TRUE(WaitFor([&] { return !(windows = VisibleWindows()).empty(); }, seconds(10)));
-  const std::string login = std::to_string(windows.front());
-  ASSERT_EQ(Shell("xdotool windowfocus --sync " + login + " type --delay 20 " + SiteProcess::kDemoUser), 0);
+  ASSERT_TRUE(orvelle_test::GiveKeyboard(windows.front())) << "the login window never took the keyboard";
+  ASSERT_EQ(Shell("xdotool type --delay 20 " + std::string(SiteProcess::kDemoUser)), 0);
   ASSERT_EQ(Shell("xdotool key --clearmodifiers Tab type --delay 20 " + std::string(SiteProcess::kDemoPassword)), 0);
   Screenshot("mainroad_1_login.png");
   ASSERT_EQ(Shell("xdotool key --clearmodifiers Return"), 0);
@@ -157,7 +157,8 @@ TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
       << "no property window";
   const unsigned long properties = windows.front() == main_window ? windows.back() : windows.front();
   Screenshot("mainroad_4_colour_properties.png");
-  ASSERT_EQ(Shell("xdotool windowfocus --sync " + std::to_string(properties) + " key --clearmodifiers Return"), 0);
+  ASSERT_TRUE(orvelle_test::GiveKeyboard(properties)) << "the property window never took the keyboard";
+  ASSERT_EQ(Shell("xdotool key --clearmodifiers Return"), 0);
   ASSERT_TRUE(WaitFor([&] { return VisibleWindows().size() == 1; }, seconds(10))) << "the property window stayed";
   Screenshot("mainroad_4_colour_added.png");
 

@@ -316,7 +316,8 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsAndRecordsTwiceAndQuittingWhileLiveF
       << home_.ReadLog();
   Screenshot("mainwin_exit_dialog.png");
   const unsigned long dialog = with_dialog.back() == main_window ? with_dialog.front() : with_dialog.back();
-  EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "windowfocus", "--sync", std::to_string(dialog), "key", "Return"}, artifacts_), 0);
+  ASSERT_TRUE(orvelle_test::GiveKeyboard(dialog)) << "the exit dialog never took the keyboard";
+  EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "key", "Return"}, artifacts_), 0);
   ASSERT_EQ(program->Wait(seconds(40)), 0) << home_.ReadLog();
   const std::string log = home_.ReadLog();
   EXPECT_TRUE(Logged(log, program->pid(), "Main window closed; shutting the application object down"));
@@ -393,9 +394,8 @@ TEST_F(MainWindowLiveTest, WithoutAFolderHandlerTheMenuGivesTheLogPathToCopy) {
   Screenshot("mainwin_log_path_notice.png");
   const std::string log_file = (home_.user_data_dir() / "orvelle_debug.log").string();
   EXPECT_TRUE(Logged(home_.ReadLog(), program->pid(), "Cannot show " + log_file));
-  ASSERT_EQ(orvelle_test::Shell("xdotool windowfocus --sync " + std::to_string(notice) +
-                                " key --clearmodifiers Return"),
-            0);
+  ASSERT_TRUE(orvelle_test::GiveKeyboard(notice)) << "the notice never took the keyboard";
+  ASSERT_EQ(orvelle_test::Shell("xdotool key --clearmodifiers Return"), 0);
   std::string copied;
   EXPECT_TRUE(WaitFor(
       [&] {

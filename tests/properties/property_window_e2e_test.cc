@@ -284,7 +284,8 @@ class PropertyWindowProgramTest : public orvelle_test::ProgramTest {
   }
   // The property window's OK by its default key, Cancel by Escape.
   void CloseWindow(const std::string& caption, const std::string& key) {
-    Xdo("windowfocus --sync " + std::to_string(window_) + " key --clearmodifiers " + key, 300);
+    ASSERT_TRUE(orvelle_test::GiveKeyboard(window_)) << caption << " never took the keyboard";
+    Xdo("key --clearmodifiers " + key, 300);
     ASSERT_TRUE(WaitWindowGone(caption)) << key << " left the window " << caption << " open";
     Pause(500);
   }

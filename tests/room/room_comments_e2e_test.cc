@@ -27,6 +27,7 @@
 #include "tests/shell/log_reading.h"
 #include "tests/shell/program_process.h"
 #include "tests/support/child_process.h"
+#include "tests/support/desktop_tools.h"
 #include "tests/support/ingest_process.h"
 #include "tests/support/saved_login.h"
 #include "tests/support/screen_image.h"
@@ -305,7 +306,8 @@ TEST_F(RoomCommentsTest, CommentsReachTheTabAndTheHistoryAndALockStopsTheStream)
   ASSERT_NE(OpenedWindow([&] { Xdo("mousemove " + LastRow().Xy() + " click 3", 300); }), 0u) << "no author menu";
   const unsigned long dialog = OpenedWindow([&] { Xdo("key --delay 80 Down Down Down Return", 300); });
   ASSERT_NE(dialog, 0u) << "no block dialog";
-  Xdo("windowfocus --sync " + std::to_string(dialog) + " type --delay 60 24", 300);
+  ASSERT_TRUE(orvelle_test::GiveKeyboard(dialog)) << "the block dialog never took the keyboard";
+  Xdo("type --delay 60 24", 300);
   ScreenImage::Keep("room_comments_block");
   Xdo("key Return");
   token_ = site_.Login();
@@ -352,7 +354,8 @@ TEST_F(RoomCommentsTest, CommentsReachTheTabAndTheHistoryAndALockStopsTheStream)
   ASSERT_TRUE(WaitFor([&] { return FindMuteSwitch(&mute_switch); }, seconds(10))) << "no mute switch";
   Click(mute_switch);
   EXPECT_TRUE(WaitLogged("Room mute popup shows \"3:00")) << home_.ReadLog();
-  Xdo("windowfocus --sync " + std::to_string(mute_popup) + " key Escape", 1500);
+  ASSERT_TRUE(orvelle_test::GiveKeyboard(mute_popup)) << "the mute popup never took the keyboard";
+  Xdo("key Escape", 1500);
   Click(BarButton(0));
   EXPECT_TRUE(WaitLogged("Room mute popup shows \"2:5")) << home_.ReadLog();
   ScreenImage::Keep("room_comments_mute");

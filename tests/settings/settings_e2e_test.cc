@@ -145,7 +145,8 @@ class SettingsProgramTest : public orvelle_test::ProgramTest {
       if (window != main_window_ && window != settings_window_)
         question = window;
     }
-    EXPECT_EQ(Shell("xdotool windowfocus --sync " + std::to_string(question) + " key Return"), 0);
+    ASSERT_TRUE(orvelle_test::GiveKeyboard(question)) << "the restart question never took the keyboard";
+    EXPECT_EQ(Shell("xdotool key Return"), 0);
   }
 
   int SettingsReports() { return std::atoi(Query("SELECT COUNT(*) FROM events WHERE event_id=3").c_str()); }

@@ -14,6 +14,7 @@
 #include "tests/support/screen_image.h"
 
 // Last: X11's macros (None, Status) would clash with the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace orvelle_test {
@@ -57,6 +58,117 @@ bool RequestClose(unsigned long window) {
   XFlush(display);
   XCloseDisplay(display);
   return true;
+}
+
+namespace {
+
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// A property of |window| that names one window; 0 when it has none.
+Window WindowProperty(Display* display, Window window, Atom property) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  Window value = 0;
+  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &left, &data) ==
+          Success &&
+      data) {
+    if (type == XA_WINDOW && format == 32 && count == 1)
+      value = *reinterpret_cast<Window*>(data);
+    XFree(data);
+  }
+  return value;
+}
+
+// A window manager names its check window on the root, and the check window
+// names itself: the root's property alone may outlive a window manager that
+// left.
+bool WindowManagerRuns(Display* display) {
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const Window named = WindowProperty(display, DefaultRootWindow(display), check);
+  return named != 0 && WindowProperty(display, named, check) == named;
+}
+
+// Whether the keyboard focus is in |window| or one of its children.
+bool FocusInside(Display* display, Window window) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  while (focus != None && focus != PointerRoot) {
+    if (focus == window)
+      return true;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, focus, &root, &parent, &children, &count))
+      return false;
+    if (children)
+      XFree(children);
+    if (parent == root)
+      return false;
+    focus = parent;
+  }
+  return false;
+}
+
+// The request a pager sends (source 2): window managers grant it whatever
+// window has the focus now.
+void AskToActivate(Display* display, Window window) {
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2;
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+}  // namespace
+
+bool GiveKeyboard(unsigned long window) {
+  using std::chrono::milliseconds;
+  using Clock = std::chrono::steady_clock;
+  // Long enough to see a window manager hand the focus back to the window
+  // it thinks active, which it does a few milliseconds after a direct set.
+  constexpr milliseconds kHeld(250);
+  constexpr milliseconds kAskAgain(500);
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return false;
+  // The window may be gone or not mapped yet; its errors are not fatal here.
+  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  XWindowAttributes attributes = {};
+  const bool set_directly = !WindowManagerRuns(display) ||
+                            (XGetWindowAttributes(display, window, &attributes) && attributes.override_redirect);
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+  std::optional<Clock::time_point> held_since;
+  std::optional<Clock::time_point> asked;
+  bool settled = false;
+  while (!settled && Clock::now() < deadline) {
+    const Clock::time_point now = Clock::now();
+    if (FocusInside(display, window)) {
+      held_since = held_since.value_or(now);
+      settled = now - *held_since >= kHeld;
+    } else {
+      held_since.reset();
+      if (!asked || now - *asked >= kAskAgain) {
+        if (set_directly)
+          XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        else
+          AskToActivate(display, window);
+        asked = now;
+      }
+    }
+    XSync(display, False);
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  XCloseDisplay(display);
+  return settled;
 }
 
 std::optional<std::array<int, 2>> TrayIconCentre(unsigned long tray) {

@@ -26,6 +26,15 @@ Geometry GeometryOf(unsigned long window);
 // a title bar's close button does; false without a display.
 bool RequestClose(unsigned long window);
 
+// Gives |window| the keyboard focus the way a pager or a user does, on any
+// desktop: where a window manager runs it is asked to activate the window
+// (a window manager hands the focus back to the window it thinks active
+// when another program sets it directly); on a bare display, or for an
+// override-redirect window no window manager handles, the focus is set
+// directly. Returns once the focus is in |window| or a child of it and has
+// stayed there for a moment; false when it never settled there (10 s).
+bool GiveKeyboard(unsigned long window);
+
 // The centre of the first icon a tray host shows below its top-level
 // window |tray|: the smallest mapped window under it of at least 8 x 8.
 std::optional<std::array<int, 2>> TrayIconCentre(unsigned long tray);

@@ -124,12 +124,6 @@ void ProgramProcess::Signal(int signal_number) {
     kill(pid_, signal_number);
 }
 
-bool DismissWindow(const std::string& title) {
-  const std::string command = "timeout 20 xdotool search --sync --onlyvisible --name '" + title +
-                              "' windowfocus --sync key --clearmodifiers Return >/dev/null 2>&1";
-  return system(command.c_str()) == 0;
-}
-
 namespace {
 
 std::string ReadCommand(const std::string& command) {
@@ -144,16 +138,28 @@ std::string ReadCommand(const std::string& command) {
   return out;
 }
 
+// Gives |window| the keyboard and presses |key| there.
+bool PressKeyIn(unsigned long window, const std::string& key) {
+  return GiveKeyboard(window) &&
+         system(("timeout 20 xdotool key --clearmodifiers " + key + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 }  // namespace
+
+bool DismissWindow(const std::string& title) {
+  std::istringstream found(
+      ReadCommand("timeout 20 xdotool search --sync --onlyvisible --name '" + title + "' 2>/dev/null"));
+  unsigned long window = 0;
+  return found >> window && PressKeyIn(window, "Return");
+}
 
 bool CloseProgramWindow(pid_t pid) {
   std::vector<unsigned long> windows;
   if (!WaitFor([&] { return !(windows = VisibleProgramWindows(pid)).empty(); }, std::chrono::seconds(20)))
     return false;
-  const std::string window = std::to_string(windows.front());
-  const std::string command = "timeout 20 xdotool mousemove --window " + window + " 20 20 windowfocus --sync " +
-                              window + " key --clearmodifiers Escape >/dev/null 2>&1";
-  return system(command.c_str()) == 0;
+  const std::string pointer = "timeout 20 xdotool mousemove --window " + std::to_string(windows.front()) +
+                              " 20 20 >/dev/null 2>&1";
+  return system(pointer.c_str()) == 0 && PressKeyIn(windows.front(), "Escape");
 }
 
 namespace {
