@@ -70,7 +70,7 @@ class LoginProgramTest : public orvelle_test::ProgramTest {
   // The program's visible windows with where they are.
   std::vector<WindowGeometry> VisibleWindows(const ProgramProcess& program) {
     std::vector<WindowGeometry> windows;
-    std::istringstream ids(XdoToolOutput("search --onlyvisible --pid " + std::to_string(program.pid()) + " ."));
+    std::istringstream ids(XdoToolOutput("search --onlyvisible --pid " + std::to_string(program.pid())));
     for (std::string id; ids >> id;) {
       WindowGeometry g{id};
       std::istringstream shell(XdoToolOutput("getwindowgeometry --shell " + id));

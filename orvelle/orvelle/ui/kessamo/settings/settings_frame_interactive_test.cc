@@ -294,6 +294,9 @@ class SettingsHotkeyTest : public SettingsFrameTest {
   }
 
   static constexpr int kCtrlAlt = orvelle::kHotkeyModControl | orvelle::kHotkeyModAlt;
+  // Free on every desktop: window managers hold Ctrl+F1 to Ctrl+F12 for
+  // their workspaces.
+  static constexpr int kCtrlShift = orvelle::kHotkeyModControl | orvelle::kHotkeyModShift;
   Display* other_client_ = nullptr;
   orvelle::GlobalHotkeyRegistrar hotkey_registrar_{[](int) {}};
 };
@@ -303,16 +306,16 @@ TEST_F(SettingsHotkeyTest, ARowTakesItsCombinationFromTheOthers) {
   ASSERT_NE(frame, nullptr);
   auto* hotkeys = PageOf<HotkeySettingsView>(frame, 2);
   EXPECT_EQ(hotkeys->row_count(), 7);
-  hotkeys->edit(0)->SetHotkey(orvelle::kHotkeyModControl, kVkF1);
-  hotkeys->edit(3)->SetHotkey(orvelle::kHotkeyModControl, kVkF1);
-  hotkeys->OnHotkeyChanged(hotkeys->edit(3), orvelle::kHotkeyModControl, kVkF1);
+  hotkeys->edit(0)->SetHotkey(kCtrlShift, kVkF1);
+  hotkeys->edit(3)->SetHotkey(kCtrlShift, kVkF1);
+  hotkeys->OnHotkeyChanged(hotkeys->edit(3), kCtrlShift, kVkF1);
   int modifiers = -1, key = -1;
   EXPECT_FALSE(hotkeys->edit(0)->GetHotkey(&modifiers, &key));
   EXPECT_TRUE(hotkeys->edit(3)->GetHotkey(&modifiers, &key));
   Press(frame->ok_button());
   ASSERT_TRUE(WaitUntilClosed());
   EXPECT_EQ(prefs()->GetInteger("hotkey.mic_switch"), 0);
-  EXPECT_EQ(prefs()->GetInteger("hotkey.scene_2"), orvelle::kHotkeyModControl << 16 | kVkF1);
+  EXPECT_EQ(prefs()->GetInteger("hotkey.scene_2"), kCtrlShift << 16 | kVkF1);
   EXPECT_TRUE(hotkey_registrar_.IsRegistered(10059));
   EXPECT_TRUE(questions_.empty());
 }
@@ -325,7 +328,7 @@ TEST_F(SettingsHotkeyTest, KeysHeldElsewhereAreListedAndRefusingSavesNothing) {
   auto* hotkeys = PageOf<HotkeySettingsView>(frame, 2);
   hotkeys->edit(1)->SetHotkey(kCtrlAlt, kVkF5);
   hotkeys->edit(6)->SetHotkey(kCtrlAlt, kVkF6);
-  hotkeys->edit(5)->SetHotkey(orvelle::kHotkeyModControl, kVkF1);
+  hotkeys->edit(5)->SetHotkey(kCtrlShift, kVkF1);
   PageOf<GeneralSettingsView>(frame, 4)->optimize_box()->SetChecked(false);
 
   answer_ = base::UTF16ToWide(GetLocalizedString(IDS_MESSAGEBOX_CANCEL));
@@ -347,7 +350,7 @@ TEST_F(SettingsHotkeyTest, KeysHeldElsewhereAreListedAndRefusingSavesNothing) {
   Press(frame->ok_button());
   ASSERT_TRUE(WaitUntilClosed());
   EXPECT_EQ(prefs()->GetInteger("hotkey.sysvol_switch"), kCtrlAlt << 16 | kVkF5);
-  EXPECT_EQ(prefs()->GetInteger("hotkey.live_switch"), orvelle::kHotkeyModControl << 16 | kVkF1);
+  EXPECT_EQ(prefs()->GetInteger("hotkey.live_switch"), kCtrlShift << 16 | kVkF1);
   EXPECT_TRUE(hotkey_registrar_.IsRegistered(10061));
   EXPECT_FALSE(hotkey_registrar_.IsRegistered(10057));
   EXPECT_FALSE(system_->global_prefs()->GetBoolean("obs.window_capture.optimize_for_performance"));
