@@ -175,7 +175,9 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
     if (!screenshot.empty())
       ScreenImage::Keep(screenshot);
     // Menus take the keyboard themselves; a box needs the focus.
-    Xdo((focus ? "windowfocus --sync " + opened + " " : std::string()) + keys);
+    if (focus)
+      ASSERT_TRUE(orvelle_test::GiveKeyboard(std::stoul(opened))) << "the new window never took the keyboard";
+    Xdo(keys);
     ASSERT_TRUE(WaitFor([&] { return !Contains(VisibleWindows(), opened); }, seconds(5))) << "the window stayed";
     Pause(300);
   }
@@ -187,7 +189,8 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
     ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(caption)).empty(); }, seconds(5)))
         << "no property window " << caption;
     Pause(300);
-    Xdo("windowfocus --sync " + window + " key " + key);
+    ASSERT_TRUE(orvelle_test::GiveKeyboard(std::stoul(window))) << caption << " never took the keyboard";
+    Xdo("key " + key);
     ASSERT_TRUE(WaitFor([&] { return !Contains(VisibleWindows(), window); }, seconds(5))) << "the window stayed";
     Pause(300);
   }
