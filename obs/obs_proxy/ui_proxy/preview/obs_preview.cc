@@ -43,17 +43,21 @@ void ReplaceWeak(obs_weak_source_t **slot, obs_source_t *source) {
   *slot = source ? obs_source_get_weak_source(source) : nullptr;
 }
 
-void SetSolidColor(gs_effect_t *effect, float r, float g, float b) {
+float Channel(uint32_t argb, int shift) {
+  return static_cast<float>((argb >> shift) & 0xFF) / 255.f;
+}
+
+void SetSolidColor(gs_effect_t *effect, float r, float g, float b, float a = 1.f) {
   vec4 color;
-  vec4_set(&color, r, g, b, 1.f);
+  vec4_set(&color, r, g, b, a);
   gs_effect_set_vec4(gs_effect_get_param_by_name(effect, "color"), &color);
 }
 
 // Starts drawing in one solid colour; end with EndSolid.
-gs_technique_t *BeginSolid(float r, float g, float b) {
+gs_technique_t *BeginSolid(float r, float g, float b, float a = 1.f) {
   gs_effect_t *solid = obs_get_base_effect(OBS_EFFECT_SOLID);
   gs_technique_t *tech = gs_effect_get_technique(solid, "Solid");
-  SetSolidColor(solid, r, g, b);
+  SetSolidColor(solid, r, g, b, a);
   gs_technique_begin(tech);
   gs_technique_begin_pass(tech, 0);
   return tech;
@@ -184,6 +188,12 @@ void OBSPreview::SetShown(bool shown) {
 void OBSPreview::SetOverlayScene(obs_source_t *scene) {
   std::lock_guard<std::mutex> lock(sources_lock_);
   ReplaceWeak(&overlay_scene_, scene);
+}
+
+void OBSPreview::SetShade(std::vector<gfx::Rect> rects, uint32_t argb) {
+  std::lock_guard<std::mutex> lock(shade_lock_);
+  shade_rects_ = std::move(rects);
+  shade_argb_ = argb;
 }
 
 obs_source_t *OBSPreview::ShownSource() const {
@@ -318,6 +328,7 @@ FitLayout OBSPreview::layout() const {
 void OBSPreview::InitGeometry() {
   obs_enter_graphics();
   box_vb_ = SaveLine({{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}});
+  fill_vb_ = SaveLine({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
   left_vb_ = SaveLine({{0, 0}, {0, 1}});
   top_vb_ = SaveLine({{0, 0}, {1, 0}});
   right_vb_ = SaveLine({{1, 0}, {1, 1}});
@@ -339,7 +350,7 @@ void OBSPreview::DestroyGeometry() {
   if (!box_vb_)
     return;
   obs_enter_graphics();
-  for (gs_vertbuffer_t **vb : {&box_vb_, &left_vb_, &top_vb_, &right_vb_, &bottom_vb_, &circle_vb_}) {
+  for (gs_vertbuffer_t **vb : {&box_vb_, &fill_vb_, &left_vb_, &top_vb_, &right_vb_, &bottom_vb_, &circle_vb_}) {
     gs_vertexbuffer_destroy(*vb);
     *vb = nullptr;
   }
@@ -388,6 +399,8 @@ void OBSPreview::Render(void *param, uint32_t, uint32_t) {
   gs_reset_viewport();
   if (self->preview_type_ == PreviewType::PREVIEW_MAIN)
     self->DrawSelectionOverlay();
+  gs_ortho(0.f, static_cast<float>(self->host_cx_), 0.f, static_cast<float>(self->host_cy_), -100.f, 100.f);
+  self->DrawShade();
   gs_projection_pop();
   gs_viewport_pop();
   if (self->preview_type_ == PreviewType::PREVIEW_MAIN && g_first_main_frame_hook.load(std::memory_order_relaxed)) {
@@ -488,6 +501,38 @@ void OBSPreview::DrawSelectionOverlay() {
   obs_scene_enum_items(scene, &OBSPreview::DrawItemSelection, this);
   EndSolid(tech);
   obs_source_release(scene_source);
+}
+
+// Blended with the stored colours, unconverted, as a compositor blends a
+// translucent window with what lies beneath it.
+void OBSPreview::DrawShade() {
+  std::vector<gfx::Rect> rects;
+  uint32_t argb;
+  {
+    std::lock_guard<std::mutex> lock(shade_lock_);
+    rects = shade_rects_;
+    argb = shade_argb_;
+  }
+  if (rects.empty() || !fill_vb_)
+    return;
+  const bool srgb = gs_framebuffer_srgb_enabled();
+  gs_enable_framebuffer_srgb(false);
+  gs_blend_state_push();
+  gs_enable_blending(true);
+  gs_blend_function(GS_BLEND_SRCALPHA, GS_BLEND_INVSRCALPHA);
+  gs_technique_t *tech = BeginSolid(Channel(argb, 16), Channel(argb, 8), Channel(argb, 0), Channel(argb, 24));
+  gs_load_vertexbuffer(fill_vb_);
+  for (const gfx::Rect &rect : rects) {
+    gs_matrix_push();
+    gs_matrix_identity();
+    gs_matrix_translate3f(static_cast<float>(rect.x()), static_cast<float>(rect.y()), 0.f);
+    gs_matrix_scale3f(static_cast<float>(rect.width()), static_cast<float>(rect.height()), 1.f);
+    gs_draw(GS_TRISTRIP, 0, 0);
+    gs_matrix_pop();
+  }
+  EndSolid(tech);
+  gs_blend_state_pop();
+  gs_enable_framebuffer_srgb(srgb);
 }
 
 bool OBSPreview::DrawItemSelection(obs_scene_t *, obs_sceneitem_t *item, void *param) {

@@ -8,10 +8,12 @@
 
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 #include "obs/obs_proxy/ui_proxy/preview/fit_layout.h"
 #include "obs/obs_proxy/ui_proxy/preview/obs_preview_mouse_handle.h"
 #include "obs/obs_proxy/ui_proxy/preview/preview_control_delegate.h"
+#include "ui/gfx/rect.h"
 
 namespace obs_proxy_ui {
 
@@ -40,6 +42,10 @@ class OBSPreview : public OBSPreviewMouseHandle {
   bool is_shown() const { return shown_; }
   // The scene whose selection the main preview outlines (null for none).
   void SetOverlayScene(obs_source_t *scene);
+  // Darkens |rects| (host pixels) of the drawn picture with |argb| blended
+  // over it, as a translucent window laid over the host would; none when
+  // empty. For hosts whose windows cannot blend (no compositor runs).
+  void SetShade(std::vector<gfx::Rect> rects, uint32_t argb);
 
   // Input from the host, in host pixels: the main preview edits the current
   // scene, a source preview hands it to its source, the others ignore it.
@@ -75,6 +81,7 @@ class OBSPreview : public OBSPreviewMouseHandle {
   void DrawContent(bool one_to_one);
   void RenderCanvas(bool one_to_one);
   void DrawSelectionOverlay();
+  void DrawShade();
   static bool DrawItemSelection(obs_scene_t *scene, obs_sceneitem_t *item, void *param);
   void DrawItemSelection(obs_sceneitem_t *item);
 
@@ -92,6 +99,9 @@ class OBSPreview : public OBSPreviewMouseHandle {
   obs_display_t *display_ = nullptr;
 
   gs_vertbuffer_t *box_vb_ = nullptr;
+  // The unit square filled by two triangles that do not overlap, for fills
+  // that blend.
+  gs_vertbuffer_t *fill_vb_ = nullptr;
   gs_vertbuffer_t *left_vb_ = nullptr;
   gs_vertbuffer_t *top_vb_ = nullptr;
   gs_vertbuffer_t *right_vb_ = nullptr;
@@ -106,6 +116,10 @@ class OBSPreview : public OBSPreviewMouseHandle {
   mutable std::mutex sources_lock_;
   obs_weak_source_t *shown_source_ = nullptr;
   obs_weak_source_t *overlay_scene_ = nullptr;
+
+  mutable std::mutex shade_lock_;
+  std::vector<gfx::Rect> shade_rects_;
+  uint32_t shade_argb_ = 0;
 };
 
 }  // namespace obs_proxy_ui

@@ -312,6 +312,37 @@ TEST_F(UIProxyTest, TheCanvasKeepsItsColoursScaledAndShownOneToOne) {
   host_.SaveCapture(shot, "mid-tone-one-to-one");
 }
 
+TEST_F(UIProxyTest, AShadedPartShowsThePictureDimmedInItsOwnColours) {
+  // The mid tone over the whole canvas; half-black blended over it keeps
+  // its hue at about half its brightness.
+  constexpr uint32_t kMidTone = 0x40805A;
+  constexpr uint32_t kShade = 0x800B0B0B;
+  constexpr uint32_t kShadedMidTone = 0x254532;
+  ASSERT_NE(AddColourAt(collection()->current_scene(), "mid", 0xFF5A8040, 0, 0, 640, 360), nullptr);
+  CreateMainPreview();
+  proxy_->OnSceneCollectionLoaded();
+
+  test::HostWindow host(160, 90);
+  OBSPreview *preview = proxy_->CreateOBSPreview(&host, PreviewType::PREVIEW_COLIVE_CROP);
+  ASSERT_NE(preview, nullptr);
+  host.set_preview(preview);
+  std::vector<uint32_t> shot;
+  ASSERT_TRUE(WaitForPixel(host, 20, 45, kMidTone, &shot)) << "unshaded";
+
+  // Darkened once all over the shaded left half, on either side of its
+  // diagonals, and not beside it.
+  preview->SetShade({gfx::Rect(0, 0, 80, 90)}, kShade);
+  const std::pair<int, int> shaded[] = {{20, 45}, {20, 70}, {60, 20}, {60, 70}};
+  for (const auto &[x, y] : shaded)
+    EXPECT_TRUE(WaitForPixel(host, x, y, kShadedMidTone, &shot)) << "shaded at " << x << "," << y;
+  EXPECT_TRUE(WaitForPixel(host, 120, 45, kMidTone, &shot)) << "beside the shade";
+  host.SaveCapture(shot, "shaded-half");
+
+  preview->SetShade({}, kShade);
+  EXPECT_TRUE(WaitForPixel(host, 20, 45, kMidTone, &shot)) << "the shade taken off";
+  proxy_->DestroyOBSPreview(&host);
+}
+
 TEST_F(UIProxyTest, TheSelectionShowsCroppedSidesInGreen) {
   // A blue 200x200 item at (100, 100), drawn at .625 from (62, 100) in the
   // 400x300 host; its left side is cropped by 10 source pixels.
