@@ -4,12 +4,14 @@
 // corner; accepting it there links the two rooms and brings the window up
 // for the accepted invitation; the peer escaping counts 3-2-1 down and
 // closes the window; quitting while live with the window open ends cleanly.
-// The crop window's frame drags across half the own picture, and the window
-// closes on Escape and when it loses activation.
+// The crop window's frame drags across half the own picture, which shows
+// through it while the half it cuts away is darkened, and the window closes
+// on Escape and when it loses activation.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -20,6 +22,7 @@
 #include "tests/support/log_reading.h"
 #include "tests/support/private_display.h"
 #include "tests/support/screen_image.h"
+#include "tests/support/switched_compositor.h"
 
 namespace {
 
@@ -104,6 +107,14 @@ CropPlace LastCropPlace(const std::string& log) {
   return place;
 }
 
+bool NearColour(uint32_t rgb, uint32_t expected) {
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(static_cast<int>((rgb >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 12)
+      return false;
+  }
+  return true;
+}
+
 class ColiveCropProgramTest : public ColiveWindowProgramTest {
  protected:
   // Presses at |from|, drags by |dx| in two moves and lets go.
@@ -157,22 +168,36 @@ class ColiveCropProgramTest : public ColiveWindowProgramTest {
     ASSERT_TRUE(WaitLogCount(cut + "480", right_cuts + 1)) << home_.ReadLog();
     EXPECT_EQ(LastCropPlace(home_.ReadLog()).frame_x, start.picture_w / 2);
   }
+  // Waits until the frame's centre shows the picture as it is and the
+  // picture's left half, cut away while the frame stands right, the
+  // picture darkened; the screen is kept as |shot|.
+  void ExpectPictureCutAway(const CropPlace& start, const std::string& shot) {
+    const Point frame = LoggedPoint("Co-streaming crop frame at ");
+    const Point cut_away{start.picture_x + start.picture_w / 4, frame.y};
+    orvelle_test::ScreenImage screen;
+    // The engine draws its first frames of the picture a little later.
+    const bool shown = orvelle_test::WaitFor(
+        [&] {
+          return screen.Capture() && NearColour(screen.At(frame.x, frame.y), kBackdropRgb) &&
+                 NearColour(screen.At(cut_away.x, cut_away.y), kCutAwayRgb);
+        },
+        seconds(10));
+    Screenshot(shot);
+    EXPECT_TRUE(shown) << std::hex << "0x" << screen.At(frame.x, frame.y) << " at the frame's centre, 0x"
+                       << screen.At(cut_away.x, cut_away.y) << " where the picture is cut away";
+  }
   // The own picture is one plain colour, the backdrop's, seen as 0xRRGGBB
   // on the screen.
   static constexpr uint32_t kBackdropAbgr = 0xFF604020;
   static constexpr uint32_t kBackdropRgb = 0x204060;
+  // The backdrop where the frame cuts it away: half of it over a
+  // near-black, as a compositor blends the frame window's darkening. Not
+  // near-black itself, and not the picture as it is.
+  static constexpr uint32_t kCutAwayRgb = 0x152535;
 
  private:
   bool prepared_ = false;
 };
-
-bool NearColour(uint32_t rgb, uint32_t expected) {
-  for (int shift : {0, 8, 16}) {
-    if (std::abs(static_cast<int>((rgb >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 12)
-      return false;
-  }
-  return true;
-}
 
 TEST_F(ColiveCropProgramTest, TheFrameDragsAcrossHalfTheCanvasPictureAndTheWindowClosesOnEscapeAndDeactivation) {
   std::unique_ptr<orvelle_test::ProgramProcess> program;
@@ -187,6 +212,7 @@ TEST_F(ColiveCropProgramTest, TheFrameDragsAcrossHalfTheCanvasPictureAndTheWindo
   EXPECT_EQ(start.frame_h, start.picture_h);
   EXPECT_EQ(start.frame_x, start.picture_w / 2);
   EXPECT_EQ(start.frame_y, 0);
+  ExpectPictureCutAway(start, "colive_crop_cut_away.png");
 
   // Past the left edge the frame stops at the picture's left edge; past
   // the right, at its middle.
@@ -234,8 +260,9 @@ TEST_F(ColiveCropProgramTest, UnderAWindowManagerTheFrameDragsWithoutClosingTheW
 
 // Without a compositor nothing blends the frame's window with the picture
 // beneath it: the picture has to show inside the frame as it is, on a bare
-// display and under a window manager alike, and the part cut away stays
-// darkened. The frame still drags from one end to the other.
+// display and under a window manager alike, and the part cut away the
+// picture darkened, as with a compositor, not a near-black box. The frame
+// still drags from one end to the other.
 TEST_F(ColiveCropProgramTest, WithoutACompositorThePictureShowsInsideTheFrame) {
   for (const auto desktop : {orvelle_test::Desktop::kBare, orvelle_test::Desktop::kWindowManager}) {
     const std::string name = desktop == orvelle_test::Desktop::kBare ? "bare" : "wm";
@@ -246,21 +273,37 @@ TEST_F(ColiveCropProgramTest, WithoutACompositorThePictureShowsInsideTheFrame) {
     ASSERT_NO_FATAL_FAILURE(StartToCropWindow(&program, "colive_crop_picture_" + name + ".png"));
     const CropPlace start = LastCropPlace(home_.ReadLog());
     ASSERT_GT(start.picture_w, 0) << home_.ReadLog();
-    const Point frame = LoggedPoint("Co-streaming crop frame at ");
-    // The picture's left half, cut away while the frame stands right.
-    const Point cut_away{start.picture_x + start.picture_w / 4, frame.y};
-    orvelle_test::ScreenImage screen;
-    // The engine draws its first frames of the picture a little later.
-    ASSERT_TRUE(orvelle_test::WaitFor([&] { return screen.Capture() && NearColour(screen.At(frame.x, frame.y), kBackdropRgb); },
-                        seconds(10)))
-        << std::hex << "0x" << screen.At(frame.x, frame.y) << " at the frame's centre";
-    EXPECT_FALSE(NearColour(screen.At(cut_away.x, cut_away.y), kBackdropRgb))
-        << std::hex << "0x" << screen.At(cut_away.x, cut_away.y) << " where the picture is cut away";
+    ExpectPictureCutAway(start, "colive_crop_cut_away_" + name + ".png");
     ASSERT_NO_FATAL_FAILURE(DragToBothEnds(start));
+    ExpectPictureCutAway(start, "colive_crop_cut_away_" + name + "_dragged.png");
     EXPECT_EQ(LogCount("Co-streaming crop window closed"), 0) << home_.ReadLog();
     program->Signal(SIGTERM);
     program->Wait(seconds(30));
   }
+}
+
+// A compositor starting or stopping while the window is open: the half cut
+// away stays darkened once, by the frame's window while the screen is
+// composited and by the picture itself while it is not, and the frame
+// still drags.
+TEST_F(ColiveCropProgramTest, TheCutAwayHalfStaysDarkenedAsTheCompositorStartsAndStops) {
+  const std::filesystem::path dir = home_.root() / "desktop-switched";
+  orvelle_test::PrivateDisplay display(dir, {.desktop = orvelle_test::Desktop::kWindowManager});
+  ASSERT_TRUE(display.ok()) << "no window manager";
+  orvelle_test::SwitchedCompositor compositor(dir);
+  std::unique_ptr<orvelle_test::ProgramProcess> program;
+  ASSERT_NO_FATAL_FAILURE(StartToCropWindow(&program, "colive_crop_switched.png"));
+  const CropPlace start = LastCropPlace(home_.ReadLog());
+  ASSERT_GT(start.picture_w, 0) << home_.ReadLog();
+  ExpectPictureCutAway(start, "colive_crop_switched_bare.png");
+  ASSERT_TRUE(compositor.Start());
+  ExpectPictureCutAway(start, "colive_crop_switched_composited.png");
+  ASSERT_TRUE(compositor.Stop());
+  ExpectPictureCutAway(start, "colive_crop_switched_stopped.png");
+  ASSERT_NO_FATAL_FAILURE(DragToBothEnds(start));
+  EXPECT_EQ(LogCount("Co-streaming crop window closed"), 0) << home_.ReadLog();
+  program->Signal(SIGTERM);
+  program->Wait(seconds(30));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "ui/views/background.h"
 #include "ui/views/layout/grid_layout.h"
 #include "ui/views/widget/native_event.h"
+#include "ui/views/widget/native_widget_gtk.h"
 #include "ui/views/widget/widget.h"
 
 namespace {
@@ -37,8 +38,8 @@ ColiveCropArea* g_crop_area = nullptr;
 
 // The movable frame: the picture shows through it unchanged. With a
 // compositor its window takes the pointer over the whole picture; without
-// one the window is cut to the darkened parts, and the picture beneath
-// hands the frame its presses (ColivePreviewControl).
+// one the window is cut to what it paints, and the picture beneath hands
+// the frame its presses (ColivePreviewControl).
 class ColiveCropFrame : public views::View {
  public:
   explicit ColiveCropFrame(ColiveCropArea* area) : area_(area) {}
@@ -94,10 +95,12 @@ class PreviewCropView : public OrvelleWidgetDelegate, public FloatingViewObserve
     using views::GridLayout;
     set_background(views::Background::CreateSolidBackground(0xFF3A3F41));
     auto* area = new ColiveCropArea;
-    auto* floating = new OrvelleFloatingView(
-        new ColivePreviewControl(obs_proxy_ui::PreviewType::PREVIEW_COLIVE_CROP), area, true, true);
+    auto* preview = new ColivePreviewControl(obs_proxy_ui::PreviewType::PREVIEW_COLIVE_CROP);
+    area->set_preview(preview);
+    auto* floating = new OrvelleFloatingView(preview, area, true, true);
     floating->SetEventObserver(this);
     floating_ = floating;
+    area_ = area;
     auto* layout = new GridLayout(this);
     SetLayoutManager(layout);
     views::ColumnSet* column = layout->AddColumnSet(0);
@@ -131,6 +134,9 @@ class PreviewCropView : public OrvelleWidgetDelegate, public FloatingViewObserve
     }
     if (event.type == views::NativeEvent::kDeactivate && armed_)
       Close("on deactivation");
+    // The area goes with the floating window.
+    if (event.type == views::NativeEvent::kCompositingChanged && floating_ && floating_->floating_widget())
+      area_->OnCompositingChanged();
     return OrvelleWidgetDelegate::PreHandleNativeEvent(event);
   }
 
@@ -153,6 +159,7 @@ class PreviewCropView : public OrvelleWidgetDelegate, public FloatingViewObserve
 
   OrvelleLabel* hint_ = nullptr;
   OrvelleFloatingView* floating_ = nullptr;
+  ColiveCropArea* area_ = nullptr;
   bool built_ = false;
   bool armed_ = false;
   base::WeakPtrFactory<PreviewCropView> weak_factory_{this};
@@ -188,6 +195,7 @@ void ColiveCropArea::Layout() {
   const float crop_x = std::clamp(orvelle::ColiveUIPresenter::GetInstance()->crop_rect().x(), 0.f, 0.5f);
   frame_->SetBounds(fit_rect_.x() + static_cast<int>(fit_rect_.width() * crop_x), fit_rect_.y(),
                     fit_rect_.width() / 2, fit_rect_.height());
+  UpdatePreviewShade();
 }
 
 void ColiveCropArea::DragFrameTo(int x) {
@@ -195,6 +203,7 @@ void ColiveCropArea::DragFrameTo(int x) {
   x = std::max(fit_rect_.x(), std::min(x, max_x));
   frame_->SetBounds(x, frame_->y(), frame_->width(), frame_->height());
   SchedulePaint();
+  UpdatePreviewShade();
   LogFrame();
   if (fit_rect_.width() <= 0)
     return;
@@ -202,12 +211,39 @@ void ColiveCropArea::DragFrameTo(int x) {
   orvelle::ColiveUIPresenter::GetInstance()->SetCropRect(gfx::RectF(crop_x, 0.f, 0.5f, 1.f));
 }
 
-void ColiveCropArea::OnPaint(gfx::Canvas* canvas) {
+std::vector<gfx::Rect> ColiveCropArea::CutAwayRects() const {
   const gfx::Rect f = frame_->bounds();
-  canvas->FillRect(gfx::Rect(0, 0, f.x(), height()), kCutAway);
-  canvas->FillRect(gfx::Rect(f.right(), 0, std::max(0, width() - f.right()), height()), kCutAway);
-  canvas->FillRect(gfx::Rect(f.x(), 0, f.width(), f.y()), kCutAway);
-  canvas->FillRect(gfx::Rect(f.x(), f.bottom(), f.width(), std::max(0, height() - f.bottom())), kCutAway);
+  const gfx::Rect sides[] = {gfx::Rect(0, 0, f.x(), height()),
+                             gfx::Rect(f.right(), 0, std::max(0, width() - f.right()), height()),
+                             gfx::Rect(f.x(), 0, f.width(), f.y()),
+                             gfx::Rect(f.x(), f.bottom(), f.width(), std::max(0, height() - f.bottom()))};
+  std::vector<gfx::Rect> rects;
+  for (const gfx::Rect& side : sides) {
+    if (!side.IsEmpty())
+      rects.push_back(side);
+  }
+  return rects;
+}
+
+void ColiveCropArea::UpdatePreviewShade() {
+  if (!preview_)
+    return;
+  std::vector<gfx::Rect> rects;
+  if (!views::NativeWidgetGtk::IsCompositingActive())
+    rects = CutAwayRects();
+  preview_->SetShade(std::move(rects), kCutAway);
+}
+
+void ColiveCropArea::OnCompositingChanged() {
+  UpdatePreviewShade();
+  SchedulePaint();
+}
+
+void ColiveCropArea::OnPaint(gfx::Canvas* canvas) {
+  if (!views::NativeWidgetGtk::IsCompositingActive())
+    return;
+  for (const gfx::Rect& rect : CutAwayRects())
+    canvas->FillRect(rect, kCutAway);
 }
 
 void ColiveCropArea::LogFrame() {

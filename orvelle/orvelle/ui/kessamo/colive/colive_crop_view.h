@@ -4,15 +4,29 @@
 // Escape or when it loses activation. UI thread only.
 #pragma once
 
+#include <vector>
+
 #include "ui/gfx/rect.h"
 #include "ui/views/view.h"
 
+class ColivePreviewControl;
+
 // The darkened area with the movable frame. The frame is half of the
 // fitted picture wide and its left edge stays between the picture's left
-// edge and its middle.
+// edge and its middle. It lies over the picture in a translucent window of
+// its own: with a compositor that window darkens what the frame cuts away;
+// without one it paints nothing (what it painted would show as it is,
+// near-black, instead of the darkened picture) and the picture's engine
+// preview darkens those parts itself.
 class ColiveCropArea : public views::View {
  public:
   ColiveCropArea();
+
+  // The preview beneath the area, of the same size; it outlives the area.
+  void set_preview(ColivePreviewControl* preview) { preview_ = preview; }
+  // A compositor started or stopped: the darkening moves between the
+  // area's window and the preview.
+  void OnCompositingChanged();
 
   // The canvas aspect (width / height) the area fits the picture to; the
   // engine's canvas once one runs.
@@ -32,7 +46,13 @@ class ColiveCropArea : public views::View {
 
  private:
   float Aspect();
+  // The area outside the frame.
+  std::vector<gfx::Rect> CutAwayRects() const;
+  // Hands the preview the parts to darken: the cut-away parts when no
+  // compositor blends the area's window, none when one does.
+  void UpdatePreviewShade();
 
+  ColivePreviewControl* preview_ = nullptr;
   float aspect_ = 0.f;
   gfx::Rect fit_rect_;
   views::View* frame_ = nullptr;

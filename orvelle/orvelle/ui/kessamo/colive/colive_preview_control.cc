@@ -2,12 +2,20 @@
 
 #include <cstring>
 
+#include "obs/obs_proxy/ui_proxy/preview/obs_preview.h"
 #include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
 #include "orvelle/orvelle/ui/controls/orvelle_floating_view.h"
 #include "ui/base/events/event.h"
 
 ColivePreviewControl::ColivePreviewControl(obs_proxy_ui::PreviewType kind)
     : KessamoOBSPreviewControl(kind), kind_(kind) {}
+
+void ColivePreviewControl::SetShade(std::vector<gfx::Rect> rects, SkColor color) {
+  shade_rects_ = std::move(rects);
+  shade_color_ = color;
+  if (obs_preview())
+    obs_preview()->SetShade(shade_rects_, shade_color_);
+}
 
 // The co-streaming scene is made before the preview that shows it and
 // removed after it.
@@ -18,6 +26,8 @@ void ColivePreviewControl::ViewHierarchyChanged(const ViewHierarchyChangedDetail
     orvelle::ColiveUIPresenter::GetInstance()->CreateJoinMicScene();
   }
   KessamoOBSPreviewControl::ViewHierarchyChanged(details);
+  if (details.is_add && obs_preview())
+    obs_preview()->SetShade(shade_rects_, shade_color_);
   if (mine && !details.is_add && scene_made_) {
     scene_made_ = false;
     orvelle::ColiveUIPresenter::GetInstance()->RemoveJoinMicScene();
