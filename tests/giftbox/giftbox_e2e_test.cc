@@ -142,6 +142,13 @@ TEST_F(GiftboxProgramTest, PushedGiftsReachTheRankingAndTheRecords) {
     }
   }
   ASSERT_GT(width, 0) << geometries;
+  // Over the middle of the screen, not in its top left corner over the
+  // main window's title bar.
+  int screen_width = 0, screen_height = 0;
+  std::sscanf(tools().Run({"/usr/bin/xdotool", "getdisplaygeometry"}).c_str(), "%d %d", &screen_width,
+              &screen_height);
+  EXPECT_NEAR(x + width / 2, screen_width / 2, 40) << geometries;
+  EXPECT_NEAR(y + height / 2, screen_height / 2, 40) << geometries;
   tools().Click(x + width * 3 / 4, y + 50);
   EXPECT_TRUE(WaitLogged(*program, "Gift box records show 4 gifts", seconds(20))) << geometries;
   tools().Screenshot("giftbox_program_records.png");

@@ -87,4 +87,7 @@ void ShowGiftboxWindow() {
   views::Widget::InitParams params;
   params.native_widget = new OrvelleNativeWidget(widget);
   OrvelleWidgetDelegate::ShowWindow(new GiftboxView, widget, params, true, true);
+  // It has no owner to open over: the middle of the work area, not the
+  // screen's corner over the main window's title bar.
+  widget->CenterWindow(widget->GetWindowBoundsInScreen().size());
 }
