@@ -3,8 +3,8 @@
 # One gtest executable registered as one ctest test. Label "unit" runs
 # without X; "engine" and "e2e" tests each run on an Xvfb display of their
 # own (scripts/own-display), with the desktop ORVELLE_TEST_DESKTOP names.
-# "bare" ones run once more on a bare display when that is another desktop
-# (scripts/test).
+# "bare" ones run once more on a bare display when that is another desktop,
+# and under xfwm4 with its compositor (scripts/test).
 # MAIN names the library that provides main(); gtest_main by default.
 function(orvelle_test name)
   cmake_parse_arguments(T "" "TIMEOUT;MAIN" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
