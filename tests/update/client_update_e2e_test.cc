@@ -4,13 +4,17 @@
 // it, resumes where the disk left it; installing ends the old program with
 // 0 and starts the new version, whose first run does its one-time tasks;
 // the next start is offered nothing. A download the site drops shows the
-// retry, which goes on where the download stopped.
+// retry, which goes on where the download stopped. Installing while live
+// asks first: cancelled, the broadcast goes on and nothing is installed;
+// confirmed, the broadcast ends and the new version starts.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -44,6 +48,8 @@ std::string ReadFile(const fs::path& path) {
 
 class ClientUpdateProgramTest : public orvelle_test::ProgramTest {
  protected:
+  explicit ClientUpdateProgramTest(const Options& options = Options()) : ProgramTest(options) {}
+
   void SetUp() override {
     ProgramTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
@@ -94,10 +100,19 @@ class ClientUpdateProgramTest : public orvelle_test::ProgramTest {
   // Installs the program as built and publishes it again as a higher
   // version at the site.
   void InstallAndPublishANewerVersion() {
+    ASSERT_NO_FATAL_FAILURE(InstallTheProgram());
+    ASSERT_NO_FATAL_FAILURE(PublishANewerVersion());
+  }
+
+  void InstallTheProgram() {
     ASSERT_EQ(Run({(SourceDir() / "scripts/install-client").string(), OutDir().string()},
                   {{"XDG_DATA_HOME", data_home_.string()}}),
               0);
     ASSERT_TRUE(fs::exists(InstalledProgram()));
+  }
+
+  // The program as built, packaged as a higher version, offered by the site.
+  void PublishANewerVersion() {
     const fs::path package = home_.root() / "orvelle-linux-1.0.0.2.tar.gz";
     ASSERT_EQ(Run({(SourceDir() / "scripts/make-update-package").string(), OutDir().string(), kNewVersion,
                    package.string()}),
@@ -106,6 +121,25 @@ class ClientUpdateProgramTest : public orvelle_test::ProgramTest {
                                  {{"file", package.string()}, {"version", std::string("orvelle-linux-") + kNewVersion},
                                   {"build", 2}, {"notes", "新版本说明"}});
     ASSERT_EQ(published.code(), 0) << published.body;
+  }
+
+  // After the old program ended for the install step: the step starts the
+  // new version, whose first run does its tasks, deletes the package and
+  // points the installation at the new version. The new process is ended.
+  void ExpectTheNewVersionRunsAndEndIt() {
+    const std::regex first_run(R"(\[(\d+):[^\n]*First run after an update: running its tasks)");
+    const std::optional<std::string> started = WaitLoggedGroup(first_run, seconds(90));
+    ASSERT_TRUE(started.has_value()) << home_.ReadLog();
+    const pid_t updated = std::stoi(*started);
+    EXPECT_TRUE(Logged(home_.ReadLog(), updated, kNewVersion)) << "the new process runs the new version";
+    EXPECT_TRUE(WaitFor([&] { return Logged(home_.ReadLog(), updated, "Main message loop running"); }, seconds(60)));
+    EXPECT_TRUE(WaitFor([&] { return !fs::exists(updates_ / "orvelle_installer"); }, seconds(20)))
+        << "the package is deleted";
+    EXPECT_FALSE(fs::exists(home_.user_data_dir() / "Global" / "Updated Run"));
+    EXPECT_EQ(fs::read_symlink(install_root_ / "current"), fs::path("versions") / kNewVersion);
+    EXPECT_NE(ReadFile(install_root_ / "installation.json").find(kNewVersion), std::string::npos);
+    kill(updated, SIGTERM);
+    ASSERT_TRUE(WaitFor([&] { return kill(updated, 0) != 0; }, seconds(30))) << home_.ReadLog();
   }
 
   // How often the log holds |text|.
@@ -173,20 +207,7 @@ TEST_F(ClientUpdateProgramTest, AnInstalledProgramUpdatesItselfAndItsFirstRunDoe
   ASSERT_TRUE(PressUpdateWindowButton());
   EXPECT_EQ(program->Wait(seconds(60)), 0) << home_.ReadLog();
 
-  // The install step starts the new version, whose first run does its tasks.
-  const std::regex first_run(R"(\[(\d+):[^\n]*First run after an update: running its tasks)");
-  const std::optional<std::string> started = WaitLoggedGroup(first_run, seconds(90));
-  ASSERT_TRUE(started.has_value()) << home_.ReadLog();
-  const pid_t updated = std::stoi(*started);
-  EXPECT_TRUE(Logged(home_.ReadLog(), updated, kNewVersion)) << "the new process runs the new version";
-  EXPECT_TRUE(WaitFor([&] { return Logged(home_.ReadLog(), updated, "Main message loop running"); }, seconds(60)));
-  EXPECT_TRUE(WaitFor([&] { return !fs::exists(updates_ / "orvelle_installer"); }, seconds(20)))
-      << "the package is deleted";
-  EXPECT_FALSE(fs::exists(home_.user_data_dir() / "Global" / "Updated Run"));
-  EXPECT_EQ(fs::read_symlink(install_root_ / "current"), fs::path("versions") / kNewVersion);
-  EXPECT_NE(ReadFile(install_root_ / "installation.json").find(kNewVersion), std::string::npos);
-  kill(updated, SIGTERM);
-  ASSERT_TRUE(WaitFor([&] { return kill(updated, 0) != 0; }, seconds(30))) << home_.ReadLog();
+  ASSERT_NO_FATAL_FAILURE(ExpectTheNewVersionRunsAndEndIt());
   const nlohmann::json prefs = nlohmann::json::parse(ReadFile(profile_dir() / "Preferences"), nullptr, false);
   // 128 is the default, which the file does not keep.
   EXPECT_EQ(prefs["core"]["audio"].value("bit_rate", 128), 128) << prefs.dump();
@@ -228,6 +249,115 @@ TEST_F(ClientUpdateProgramTest, ADroppedDownloadShowsTheRetryWhichGoesOnWhereItS
   EXPECT_TRUE(fs::exists(updates_ / "orvelle_installer"));
   program->Signal(SIGTERM);
   EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
+}
+
+// The room publishes to the ingest itself; the main window stands at (0, 0).
+class ClientUpdateWhileLiveTest : public ClientUpdateProgramTest {
+ protected:
+  static constexpr int kWidth = 1280;
+  static constexpr int kHeight = 780;
+  // The title bar's menu button, the third from the right.
+  static constexpr int kMenuButtonX = kWidth - 151;
+  static constexpr int kMenuButtonY = 17;
+
+  ClientUpdateWhileLiveTest() : ClientUpdateProgramTest({.ingest = true}) {}
+
+  // The codecs of the room's stream as the ingest plays it back, one a
+  // line ("h264", "aac"); empty when nothing reaches it.
+  std::string IngestCodecs() {
+    const std::string key = site_.Admin("GET", "/admin/rooms/" + std::to_string(site_.demo_room_id()))
+                                .data()
+                                .value("stream_key", "");
+    std::string codecs;
+    orvelle_test::Shell("ffprobe -v error -rw_timeout 10000000 -show_entries stream=codec_name -of csv=p=0 " +
+                            ingest_->rtmp_url() + key,
+                        &codecs);
+    return codecs;
+  }
+
+  // The window of |program| that opens while |open| runs, once it shows.
+  unsigned long OpenedWindow(const ProgramProcess& program, const std::function<void()>& open) {
+    const std::vector<unsigned long> before = orvelle_test::VisibleProgramWindows(program.pid());
+    open();
+    unsigned long opened = 0;
+    WaitFor(
+        [&] {
+          for (unsigned long window : orvelle_test::VisibleProgramWindows(program.pid())) {
+            if (std::find(before.begin(), before.end(), window) == before.end())
+              opened = window;
+          }
+          return opened != 0;
+        },
+        seconds(20));
+    return opened;
+  }
+
+  // Picks 检查更新, the third of the title bar menu's four items.
+  void CheckForUpdatesFromTheMenu(const ProgramProcess& program) {
+    const orvelle_test::DesktopTools tools(artifacts_);
+    const unsigned long menu = OpenedWindow(program, [&] { tools.Click(kMenuButtonX, kMenuButtonY); });
+    ASSERT_NE(menu, 0u) << "no title bar menu";
+    const orvelle_test::Geometry box = orvelle_test::GeometryOf(menu);
+    tools.Click(box.x + box.width / 2, box.y + box.height * 5 / 8);
+  }
+
+  // Presses the install page's button, which asks first while live; the
+  // question's window.
+  unsigned long RequestInstall(const ProgramProcess& program) {
+    const int asked = CountLogged("Installing the update ends the broadcast; asking first");
+    const unsigned long question = OpenedWindow(program, [&] { PressUpdateWindowButton(); });
+    EXPECT_EQ(CountLogged("Installing the update ends the broadcast; asking first"), asked + 1) << home_.ReadLog();
+    return question;
+  }
+
+  // Clicks the question's button left (确定) or right (取消) of its centre:
+  // two buttons side by side, 24 apart, above a bottom margin of 24.
+  void Answer(unsigned long question, bool ok) {
+    const orvelle_test::Geometry box = orvelle_test::GeometryOf(question);
+    const int offset = 12 + 30;
+    orvelle_test::DesktopTools(artifacts_).Click(box.x + box.width / 2 + (ok ? -offset : offset),
+                                                 box.y + box.height - 24 - 15);
+  }
+};
+
+TEST_F(ClientUpdateWhileLiveTest, InstallingWhileLiveAsksAndEndsTheBroadcastOnlyWhenConfirmed) {
+  ASSERT_NO_FATAL_FAILURE(InstallTheProgram());
+  ASSERT_NO_FATAL_FAILURE(PrepareLiveProfile(kWidth, kHeight));
+  auto program = StartProgram(home_, InstalledProgram());
+  ASSERT_TRUE(WaitLogged(*program, "Update check: no newer version", seconds(90))) << home_.ReadLog();
+  ASSERT_TRUE(GoLive(*program, kWidth, kHeight));
+  ASSERT_NE(IngestCodecs().find("h264"), std::string::npos) << "the broadcast does not reach the ingest";
+
+  // A newer version, found by the check the streamer asks for while live
+  // and downloaded to the install page.
+  ASSERT_NO_FATAL_FAILURE(PublishANewerVersion());
+  ASSERT_NO_FATAL_FAILURE(CheckForUpdatesFromTheMenu(*program));
+  ASSERT_TRUE(WaitLogged(*program, "Update window shows status 5")) << home_.ReadLog();
+  ASSERT_TRUE(PressUpdateWindowButton());
+  ASSERT_TRUE(WaitLogged(*program, "Update window shows status 11", seconds(120))) << home_.ReadLog();
+  const fs::path installed_version = fs::read_symlink(install_root_ / "current");
+
+  // Install asks first; cancelled, the broadcast goes on and nothing is
+  // installed.
+  unsigned long question = RequestInstall(*program);
+  ASSERT_NE(question, 0u) << "no question before the install\n" << home_.ReadLog();
+  Screenshot("update_while_live_question.png");
+  Answer(question, false);
+  ASSERT_TRUE(WaitLogged(*program, "The update is not installed; the broadcast goes on")) << home_.ReadLog();
+  EXPECT_EQ(LiveStatus(), 2);
+  EXPECT_NE(IngestCodecs().find("h264"), std::string::npos) << "the broadcast ended without the streamer's word";
+  EXPECT_FALSE(program->Wait(std::chrono::milliseconds(0)).has_value()) << "the program ended\n" << home_.ReadLog();
+  EXPECT_EQ(fs::read_symlink(install_root_ / "current"), installed_version);
+  EXPECT_TRUE(fs::exists(updates_ / "orvelle_installer")) << "the package is kept for the next try";
+
+  // Asked again and confirmed: the broadcast ends, the room closes at the
+  // site, and the new version is installed and started.
+  question = RequestInstall(*program);
+  ASSERT_NE(question, 0u) << "no question on the second try\n" << home_.ReadLog();
+  Answer(question, true);
+  EXPECT_EQ(program->Wait(seconds(60)), 0) << home_.ReadLog();
+  EXPECT_TRUE(WaitFor([&] { return LiveStatus() == 0; }, seconds(20))) << "the room stayed live at the site";
+  ASSERT_NO_FATAL_FAILURE(ExpectTheNewVersionRunsAndEndIt());
 }
 
 }  // namespace
