@@ -149,6 +149,8 @@ NativeWidgetGtk::NativeWidgetGtk(Widget* delegate)
       click_counter_(ui::GetDoubleClickTimeMs(), ui::GetDoubleClickDistance()) {}
 
 NativeWidgetGtk::~NativeWidgetGtk() {
+  if (destroyed_while_handling_)
+    *destroyed_while_handling_ = true;
   if (alpha_shape_)
     cairo_region_destroy(alpha_shape_);
   if (composited_handler_)
@@ -217,8 +219,19 @@ bool NativeWidgetGtk::OfferMouseEvent(NativeEvent::Type type, const ui::MouseEve
 template <typename Handler>
 void NativeWidgetGtk::WithHooks(const NativeEvent& event, Handler handle) {
   std::vector<NativeEventHook*> hooks(hooks_.rbegin(), hooks_.rend());
-  if (!OfferToHooks(event))
+  // A key that closes the window (Return on a box's button, Escape) may
+  // delete it before the post-handling step runs.
+  bool destroyed = false;
+  bool* const outer = destroyed_while_handling_;
+  destroyed_while_handling_ = &destroyed;
+  if (!OfferToHooks(event) && !destroyed)
     handle();
+  if (destroyed) {
+    if (outer)
+      *outer = true;
+    return;
+  }
+  destroyed_while_handling_ = outer;
   PostHandleEvent(event);
   for (NativeEventHook* hook : hooks)
     if (IsHooked(hook))

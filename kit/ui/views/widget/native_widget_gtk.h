@@ -239,6 +239,9 @@ class NativeWidgetGtk : public FocusChangeListener {
   // The bounding shape while UsesAlphaShape(); null when unshaped.
   cairo_region_t* alpha_shape_ = nullptr;
   std::vector<NativeEventHook*> hooks_;
+  // Set while an event is handled: the destructor marks it, so that the
+  // handling frames leave the deleted window alone.
+  bool* destroyed_while_handling_ = nullptr;
 };
 
 }  // namespace views
