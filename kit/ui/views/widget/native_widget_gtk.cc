@@ -717,16 +717,19 @@ void NativeWidgetGtk::StackBelow(GtkWindow* other) {
     return;
   }
   // No window manager stacks a popup: it goes straight below the other
-  // window's frame, its sibling among the root's children.
+  // window's frame, its sibling among the root's children. The window
+  // manager may take that frame down at any moment (the other window
+  // closing, or being unframed), so the walk up to it is trapped as well
+  // as the restack: a window gone on the way only leaves the popup where
+  // it is.
   Display* display = GDK_WINDOW_XDISPLAY(gdk);
+  GdkDisplay* gdk_display = gdk_window_get_display(gdk);
+  gdk_x11_display_error_trap_push(gdk_display);
   XWindowChanges changes = {};
   changes.sibling = RootChildOf(display, GDK_WINDOW_XID(sibling));
   changes.stack_mode = Below;
-  if (!changes.sibling)
-    return;
-  GdkDisplay* gdk_display = gdk_window_get_display(gdk);
-  gdk_x11_display_error_trap_push(gdk_display);
-  XConfigureWindow(display, GDK_WINDOW_XID(gdk), CWSibling | CWStackMode, &changes);
+  if (changes.sibling)
+    XConfigureWindow(display, GDK_WINDOW_XID(gdk), CWSibling | CWStackMode, &changes);
   gdk_x11_display_error_trap_pop_ignored(gdk_display);
 }
 

@@ -866,18 +866,24 @@ class StackingHook : public NativeEventHook {
   int restacked = 0;
 };
 
-TEST_F(WidgetInteractiveTest, APopupStackedBelowAWindowStaysJustBelowItAfterTheWindowRises) {
-  MakeWindow(gfx::Rect(100, 100, 200, 150));
-  widget_->ShowInactive();
-  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(widget_->GetNativeWindow())); }));
-  Widget* below = new Widget;
+// A popup that takes no input and never activates, as a shadow is, shown.
+Widget* NewShadowLikePopup() {
+  Widget* popup = new Widget;
   Widget::InitParams params(Widget::InitParams::TYPE_POPUP);
   params.bounds = gfx::Rect(90, 90, 220, 170);
   params.accept_events = false;
   params.can_activate = false;
-  below->Init(params);
-  below->SetContentsView(new View);
-  below->ShowInactive();
+  popup->Init(params);
+  popup->SetContentsView(new View);
+  popup->ShowInactive();
+  return popup;
+}
+
+TEST_F(WidgetInteractiveTest, APopupStackedBelowAWindowStaysJustBelowItAfterTheWindowRises) {
+  MakeWindow(gfx::Rect(100, 100, 200, 150));
+  widget_->ShowInactive();
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(widget_->GetNativeWindow())); }));
+  Widget* below = NewShadowLikePopup();
   ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(below->GetNativeWindow())); }));
   ASSERT_GT(StackingIndex(below), StackingIndex(widget_)) << "a popup maps on top";
 
@@ -893,6 +899,34 @@ TEST_F(WidgetInteractiveTest, APopupStackedBelowAWindowStaysJustBelowItAfterTheW
   EXPECT_EQ(StackingIndex(below), StackingIndex(widget_) - 1);
   widget_->native_widget()->RemoveEventHook(&hook);
   below->CloseNow();
+}
+
+// A window manager takes a frame down whenever it likes; a popup asked to
+// go below a window whose X window another client just destroyed stays
+// where it is, and the X error that brings is no end of the program.
+TEST_F(WidgetInteractiveTest, APopupStackedBelowAWindowGoneElsewhereStaysWhereItIs) {
+  GtkWidget* other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_widget_realize(other);
+  const ::Window gone = GDK_WINDOW_XID(gtk_widget_get_window(other));
+  Widget* below = NewShadowLikePopup();
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(below->GetNativeWindow())); }));
+
+  Display* elsewhere = XOpenDisplay(nullptr);
+  ASSERT_NE(elsewhere, nullptr);
+  XDestroyWindow(elsewhere, gone);
+  XSync(elsewhere, False);
+  XCloseDisplay(elsewhere);
+  const int index = StackingIndex(below);
+  below->native_widget()->StackBelow(GTK_WINDOW(other));
+  EXPECT_EQ(StackingIndex(below), index);
+
+  GdkDisplay* display = gdk_display_get_default();
+  gdk_x11_display_error_trap_push(display);
+  gtk_widget_destroy(other);
+  below->CloseNow();
+  RunUntil([] { return false; }, 200);
+  gdk_display_sync(display);
+  gdk_x11_display_error_trap_pop_ignored(display);
 }
 
 // Records whether the widget said it was maximised each time its bounds
