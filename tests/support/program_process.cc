@@ -164,6 +164,27 @@ bool CloseProgramWindow(pid_t pid) {
 
 namespace {
 
+// The windows xdotool's search |criteria| find among the visible ones.
+// xdotool gives up at the first X error, printing no window at all, when a
+// window goes while it looks at it (a tooltip, a menu, a dialog closing),
+// so a list is taken only from a search that ran through.
+std::vector<unsigned long> SearchVisibleWindows(const std::string& criteria) {
+  std::string out;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    out = ReadCommand("xdotool search --onlyvisible " + criteria + " 2>&1");
+    if (out.find("X Error") == std::string::npos)
+      break;
+    out.clear();
+  }
+  std::vector<unsigned long> windows;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+      windows.push_back(std::stoul(line));
+  }
+  return windows;
+}
+
 // Whether |outer| lies around |inner| by the same few pixels on every side,
 // as a frame's shadow lies around its window.
 bool LiesAround(const Geometry& outer, const Geometry& inner) {
@@ -176,8 +197,7 @@ bool LiesAround(const Geometry& outer, const Geometry& inner) {
 
 std::vector<unsigned long> VisibleProgramWindows(pid_t pid) {
   std::vector<std::pair<unsigned long, Geometry>> found;
-  std::istringstream lines(ReadCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
-  for (unsigned long id; lines >> id;) {
+  for (unsigned long id : SearchVisibleWindows("--pid " + std::to_string(pid))) {
     std::string name = ReadCommand("xdotool getwindowname " + std::to_string(id) + " 2>/dev/null");
     while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
       name.pop_back();
@@ -195,11 +215,7 @@ std::vector<unsigned long> VisibleProgramWindows(pid_t pid) {
 }
 
 std::vector<unsigned long> AllVisibleWindows() {
-  std::vector<unsigned long> windows;
-  std::istringstream lines(ReadCommand("xdotool search --onlyvisible --name '' 2>/dev/null"));
-  for (unsigned long id; lines >> id;)
-    windows.push_back(id);
-  return windows;
+  return SearchVisibleWindows("--name ''");
 }
 
 bool ConfirmLiveAreaChooser(const std::vector<unsigned long>& before) {
