@@ -223,8 +223,11 @@ fs::path ProgramTest::InstallWithFeatures(const ProgramHome& home, const std::st
 }
 
 fs::path ProgramTest::ArtifactsDir() {
+  // Where ScreenImage::Keep puts the screenshots, so a test reads back the
+  // very picture it kept.
+  const char* artifacts = getenv("ORVELLE_TEST_ARTIFACTS");
   const char* build = getenv("ORVELLE_BUILD_DIR");
-  const fs::path dir = fs::path(build ? build : ".") / "test-artifacts";
+  const fs::path dir = artifacts ? fs::path(artifacts) : fs::path(build ? build : ".") / "test-artifacts";
   fs::create_directories(dir);
   return dir;
 }

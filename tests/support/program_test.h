@@ -131,7 +131,8 @@ class ProgramTest : public testing::Test {
   static int EndOnceRunning(const ProgramHome& home, ProgramProcess& program);
 
   std::filesystem::path profile_dir() const { return home_.user_data_dir() / std::to_string(uid_); }
-  // build/test-artifacts, where screenshots are kept.
+  // Where screenshots are kept: ORVELLE_TEST_ARTIFACTS, else
+  // build/test-artifacts.
   static std::filesystem::path ArtifactsDir();
 
   const Options options_;

@@ -178,7 +178,7 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
     if (focus)
       ASSERT_TRUE(orvelle_test::GiveKeyboard(std::stoul(opened))) << "the new window never took the keyboard";
     Xdo(keys);
-    ASSERT_TRUE(WaitFor([&] { return !Contains(VisibleWindows(), opened); }, seconds(5))) << "the window stayed";
+    ASSERT_TRUE(WaitFor([&] { return !Shown(opened); }, seconds(5))) << "the window stayed";
     Pause(300);
   }
 
@@ -191,7 +191,7 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
     Pause(300);
     ASSERT_TRUE(orvelle_test::GiveKeyboard(std::stoul(window))) << caption << " never took the keyboard";
     Xdo("key " + key);
-    ASSERT_TRUE(WaitFor([&] { return !Contains(VisibleWindows(), window); }, seconds(5))) << "the window stayed";
+    ASSERT_TRUE(WaitFor([&] { return !Shown(window); }, seconds(5))) << "the window stayed";
     Pause(300);
   }
 
@@ -215,7 +215,7 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
     ASSERT_TRUE(WaitFor([&] { return (ok = FindDefaultButton(window)).has_value(); }, seconds(5)))
         << "no OK button in the text window";
     Click(*ok);
-    ASSERT_TRUE(WaitFor([&] { return !Contains(VisibleWindows(), window); }, seconds(5)))
+    ASSERT_TRUE(WaitFor([&] { return !Shown(window); }, seconds(5)))
         << "the window stayed; OK clicked at " << ok->Xy();
     Pause(300);
   }
@@ -227,22 +227,51 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
     return orvelle_test::ReadQRCode(ArtifactsDir() / (name + ".png"));
   }
 
+  // One of the six pure hues a colour bar has (0 red, 1 yellow, 2 green,
+  // 3 cyan, 4 blue, 5 magenta), known by which channels are bright and
+  // which dark; none for black, white, grey and mixed shades.
+  static std::optional<int> PureHue(uint32_t colour) {
+    int bright = 0;
+    for (int shift : {16, 8, 0}) {
+      const int channel = colour >> shift & 0xFF;
+      if (channel > 60 && channel < 190)
+        return std::nullopt;
+      bright = bright << 1 | (channel >= 190);
+    }
+    // Red, green, blue as bits 4, 2, 1.
+    static const std::map<int, int> kHues = {{4, 0}, {6, 1}, {2, 2}, {3, 3}, {1, 4}, {5, 5}};
+    const auto hue = kHues.find(bright);
+    if (hue == kHues.end())
+      return std::nullopt;
+    return hue->second;
+  }
+
   // The test picture's colour bars in the preview's top-left corner, right
-  // of the tab area, where a new item lands: an empty preview is black.
+  // of the tab area, where a new item lands: an empty preview is black. The
+  // bars are told by their hues, four of the six at least: a property
+  // window still over the corner brings only the blue of its title bar.
   bool PreviewShowsColourBars() {
     ScreenImage screen;
     if (!screen.Capture())
       return false;
-    int coloured = 0;
+    std::map<int, int> pixels_of_hue;
     const int left = layout_.left + layout_.width + 8;
     for (int y = layout_.pane_top + 20; y < layout_.pane_top + 100; y += 2) {
       for (int x = left; x < left + 140; x += 2) {
-        const uint32_t c = screen.At(x, y);
-        const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
-        coloured += std::max({r, g, b}) - std::min({r, g, b}) > 120;
+        if (const std::optional<int> hue = PureHue(screen.At(x, y)))
+          ++pixels_of_hue[*hue];
       }
     }
-    return coloured > 200;
+    return std::count_if(pixels_of_hue.begin(), pixels_of_hue.end(),
+                         [](const auto& hue) { return hue.second >= 20; }) >= 4;
+  }
+
+  // Whether the X window |window| is shown: asked of the window itself, as
+  // a closed one is unmapped at once and destroyed soon after.
+  static bool Shown(const std::string& window) {
+    std::string info;
+    return orvelle_test::Shell("xwininfo -id " + window, &info) == 0 &&
+           info.find("Map State: IsViewable") != std::string::npos;
   }
 
   // Whether the site has |times| events |event_id| with |text|, or more.
@@ -272,10 +301,11 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
     const std::string phone_log = (ArtifactsDir() / (shot + ".log")).string();
     orvelle_test::PhoneSender stranger(refused, 2, phone_log);
     EXPECT_NE(stranger.WaitForExit(20000), 0) << "a phone with another key got in";
-    EXPECT_TRUE(Contains(VisibleWindows(), window)) << "the window waits for the right phone";
+    EXPECT_TRUE(Shown(window)) << "the window waits for the right phone";
+    EXPECT_FALSE(PreviewShowsColourBars()) << "a picture before the right phone pushed";
     orvelle_test::PhoneSender phone(*url, 60, phone_log);
     ASSERT_TRUE(phone.started());
-    ASSERT_TRUE(WaitFor([&] { return !Contains(VisibleWindows(), window); }, seconds(30)))
+    ASSERT_TRUE(WaitFor([&] { return !Shown(window); }, seconds(30)))
         << "the pairing did not end the window";
     EXPECT_TRUE(WaitFor([&] { return PreviewShowsColourBars(); }, seconds(10))) << "the phone's picture is not shown";
     ScreenImage::Keep(shot + "_paired");
