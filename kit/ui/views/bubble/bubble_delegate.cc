@@ -33,6 +33,42 @@ struct BubbleGtkHooks {
     return TRUE;
   }
 
+  // GDK reports a pointer event to the grab window whenever it does not know
+  // the pointer to be in another of the program's windows, as when the grab
+  // began with the pointer resting in one, or a window opened under it: no
+  // crossing tells it. The grab leaves the program's own windows their
+  // events, so one over another of them goes on to that window: the press
+  // there lands (and closes the bubble through the press hook) instead of
+  // reaching the bubble's views at that window's coordinates.
+  static gboolean OnGrabbedEvent(GtkWidget*, GdkEvent* event, gpointer data) {
+    if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE &&
+        event->type != GDK_MOTION_NOTIFY)
+      return FALSE;
+    double root_x = 0, root_y = 0;
+    gdk_event_get_root_coords(event, &root_x, &root_y);
+    Widget* widget = static_cast<BubbleDelegateView*>(data)->GetWidget();
+    if (!widget || widget->GetWindowBoundsInScreen().Contains(static_cast<int>(root_x), static_cast<int>(root_y)))
+      return FALSE;
+    GdkWindow* target = gdk_device_get_window_at_position(gdk_event_get_device(event), nullptr, nullptr);
+    if (!target || gdk_window_get_toplevel(target) == gdk_window_get_toplevel(event->any.window))
+      return FALSE;
+    int origin_x = 0, origin_y = 0;
+    gdk_window_get_origin(target, &origin_x, &origin_y);
+    GdkEvent* forwarded = gdk_event_copy(event);
+    g_object_unref(forwarded->any.window);
+    forwarded->any.window = GDK_WINDOW(g_object_ref(target));
+    if (event->type == GDK_MOTION_NOTIFY) {
+      forwarded->motion.x = root_x - origin_x;
+      forwarded->motion.y = root_y - origin_y;
+    } else {
+      forwarded->button.x = root_x - origin_x;
+      forwarded->button.y = root_y - origin_y;
+    }
+    gtk_main_do_event(forwarded);
+    gdk_event_free(forwarded);
+    return TRUE;
+  }
+
   static gboolean OnGrabBroken(GtkWidget*, GdkEventGrabBroken* event, gpointer data) {
     auto* bubble = static_cast<BubbleDelegateView*>(data);
     if (event->keyboard && bubble->keyboard_grabbed_) {
@@ -219,6 +255,7 @@ void BubbleDelegateView::TakeKeyboard() {
   widget->native_widget()->FocusViews();
   grab_broken_handler_ = g_signal_connect(area, "grab-broken-event",
                                           G_CALLBACK(BubbleGtkHooks::OnGrabBroken), this);
+  grabbed_event_handler_ = g_signal_connect(area, "event", G_CALLBACK(BubbleGtkHooks::OnGrabbedEvent), this);
   press_hook_id_ = g_signal_add_emission_hook(
       g_signal_lookup("button-press-event", GTK_TYPE_WIDGET), 0, BubbleGtkHooks::OnButtonPress,
       this, nullptr);
@@ -233,9 +270,11 @@ void BubbleDelegateView::ReleaseKeyboard() {
   Widget* widget = GetWidget();
   GtkWidget* area = widget && widget->native_widget() ? widget->native_widget()->drawing_area()
                                                       : nullptr;
-  if (grab_broken_handler_ && area)
-    g_signal_handler_disconnect(area, grab_broken_handler_);
-  grab_broken_handler_ = 0;
+  for (unsigned long* handler : {&grab_broken_handler_, &grabbed_event_handler_}) {
+    if (*handler && area)
+      g_signal_handler_disconnect(area, *handler);
+    *handler = 0;
+  }
   if (!keyboard_grabbed_)
     return;
   keyboard_grabbed_ = false;

@@ -164,6 +164,7 @@ class BubbleDelegateView : public WidgetDelegateView,
   bool keyboard_grabbed_ = false;
   unsigned long press_hook_id_ = 0;
   unsigned long grab_broken_handler_ = 0;
+  unsigned long grabbed_event_handler_ = 0;
 
   base::WeakPtrFactory<BubbleDelegateView> weak_factory_{this};
 };

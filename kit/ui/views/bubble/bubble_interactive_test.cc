@@ -27,6 +27,19 @@ class TestBubble : public BubbleDelegateView {
   bool* destroyed_;
 };
 
+// A view that counts the presses it gets.
+class PressCounter : public View {
+ public:
+  bool OnMousePressed(const ui::MouseEvent& event) override {
+    ++presses_;
+    return true;
+  }
+  int presses() const { return presses_; }
+
+ private:
+  int presses_ = 0;
+};
+
 class BubbleInteractiveTest : public test::WidgetTest {
  protected:
   void SetUp() override {
@@ -95,6 +108,36 @@ TEST_F(BubbleInteractiveTest, ClosesWhenTheOwnerWindowIsClicked) {
 
   ASSERT_TRUE(XdoTool("mousemove 120 280 click 1"));
   EXPECT_TRUE(RunUntil([&] { return destroyed; }));
+}
+
+// The press that closes a bubble still reaches the window under the
+// pointer, also when the pointer has rested in that window since before
+// the bubble took the keyboard, or the window opened under it.
+TEST_F(BubbleInteractiveTest, ThePressThatClosesTheBubbleReachesTheWindowUnderThePointer) {
+  const struct {
+    const char* name;
+    bool window_opens_under_pointer;
+  } cases[] = {{"pointer resting in the window", false}, {"window opened under the pointer", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.window_opens_under_pointer)
+      ASSERT_TRUE(XdoTool("mousemove --sync 600 250"));
+    View* contents = nullptr;
+    Widget* window = ShowHostWindow(gfx::Rect(420, 100, 300, 200), &contents);
+    auto* counter = new PressCounter;
+    counter->SetBounds(0, 0, 300, 200);
+    contents->AddChildView(counter);
+    if (!c.window_opens_under_pointer)
+      ASSERT_TRUE(XdoTool("mousemove --sync 600 250"));
+    RunFor(100);
+    bool destroyed = false;
+    ShowBubble(new TestBubble(anchor_, BubbleBorder::TOP_LEFT, &destroyed));
+    ASSERT_TRUE(XdoTool("mousemove --sync 580 240 click 1"));
+    EXPECT_TRUE(RunUntil([&] { return destroyed; }));
+    EXPECT_TRUE(RunUntil([&] { return counter->presses() == 1; })) << counter->presses();
+    window->CloseNow();
+    RunFor(50);
+  }
 }
 
 TEST_F(BubbleInteractiveTest, InactiveAndSturdyBubblesStayOpen) {
