@@ -55,6 +55,7 @@ TEST_F(ColiveInviteProgramTest, TheStreamerFindsAHostBySearchAndInvitesIt) {
   // Invitations go out only while the program streams.
   std::unique_ptr<orvelle_test::ProgramProcess> program;
   ASSERT_NO_FATAL_FAILURE(StartLiveWithColiveWindow(kWindowWidth, kWindowHeight, &program));
+  ExpectColiveWindowCentred();
 
   // The popup opens on the mutual follows.
   Click(LoggedPoint("Co-streaming invite button at "));
@@ -102,6 +103,7 @@ TEST_F(ColiveInviteProgramTest, TheStreamerFindsAHostBySearchAndInvitesIt) {
   std::this_thread::sleep_for(milliseconds(500));
   ASSERT_TRUE(OpenColiveWindow()) << home_.ReadLog();
   std::this_thread::sleep_for(milliseconds(500));
+  ExpectColiveWindowCentred();
   Click(LoggedPoint("Co-streaming records button at "));
   ASSERT_TRUE(WaitLogged(*program, "Co-streaming popup 0 shown")) << home_.ReadLog();
   // The seeded win and the peer's escape, both won.

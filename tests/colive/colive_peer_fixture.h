@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/desktop_tools.h"
 #include "tests/support/program_test.h"
 
 namespace orvelle_test {
@@ -98,6 +100,25 @@ class ColivePeerTest : public ProgramTest {
         return true;
     }
     return false;
+  }
+
+  // The co-streaming window stands over the middle of the screen, not in
+  // its top left corner over the main window's title bar.
+  void ExpectColiveWindowCentred() {
+    const DesktopTools tools(artifacts_);
+    std::vector<ScreenWindow> windows;
+    // xdotool lists nothing when a window goes while it searches (a tooltip,
+    // the guide bubble): ask again.
+    ASSERT_TRUE(WaitFor(
+        [&] { return (windows = tools.VisibleWindows({"--name", "^主播连线$"}, 400, 300)).size() == 1; },
+        std::chrono::seconds(10)))
+        << windows.size() << " co-streaming windows";
+    const ScreenWindow& window = windows[0];
+    int screen_width = 0, screen_height = 0;
+    std::sscanf(tools.Run({"/usr/bin/xdotool", "getdisplaygeometry"}).c_str(), "%d %d", &screen_width,
+                &screen_height);
+    EXPECT_NEAR(window.x + window.width / 2, screen_width / 2, 40) << window.x << "," << window.y;
+    EXPECT_NEAR(window.y + window.height / 2, screen_height / 2, 40) << window.x << "," << window.y;
   }
 
   // The program on a |width| x |height| main window, live, with the

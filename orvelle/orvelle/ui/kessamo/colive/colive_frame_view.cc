@@ -90,6 +90,9 @@ void ColiveFrameView::ShowWindow(const OpenFlags& flags) {
   views::Widget::InitParams params;
   params.native_widget = new OrvelleNativeWidget(widget);
   OrvelleWidgetDelegate::ShowWindow(view, widget, params, true, true);
+  // It has no owner to open over: the middle of the work area, not the
+  // screen's corner over the main window's title bar.
+  widget->CenterWindow(widget->GetWindowBoundsInScreen().size());
   view->operate_view_->AttachFloatingParts();
   const gfx::Rect bounds = widget->GetWindowBoundsInScreen();
   LOG(INFO) << "Co-streaming window shown at " << bounds.x() << "," << bounds.y() << " " << bounds.width() << "x"
