@@ -887,16 +887,21 @@ TEST_F(WidgetInteractiveTest, APopupStackedBelowAWindowStaysJustBelowItAfterTheW
   ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(below->GetNativeWindow())); }));
   ASSERT_GT(StackingIndex(below), StackingIndex(widget_)) << "a popup maps on top";
 
-  below->StackBelowWidget(widget_);
-  EXPECT_EQ(StackingIndex(below), StackingIndex(widget_) - 1);
+  // A window manager frames the window and carries out its raise in its own
+  // time, each time moving the frame the popup has to go below; the popup
+  // follows as the shadow does, on every restack.
+  const auto just_below = [&] {
+    below->StackBelowWidget(widget_);
+    return StackingIndex(below) == StackingIndex(widget_) - 1;
+  };
+  EXPECT_TRUE(RunUntil(just_below));
 
   // The window's own raise tells its hooks, which put the popup back under it.
   StackingHook hook;
   widget_->native_widget()->AddEventHook(&hook);
   widget_->StackAtTop();
   EXPECT_EQ(hook.restacked, 1);
-  below->StackBelowWidget(widget_);
-  EXPECT_EQ(StackingIndex(below), StackingIndex(widget_) - 1);
+  EXPECT_TRUE(RunUntil(just_below));
   widget_->native_widget()->RemoveEventHook(&hook);
   below->CloseNow();
 }
