@@ -976,7 +976,11 @@ gboolean NativeWidgetGtk::OnKey(GtkWidget*, GdkEventKey* event, NativeWidgetGtk*
 
 gboolean NativeWidgetGtk::OnConfigure(GtkWidget*, GdkEventConfigure* event,
                                       NativeWidgetGtk* self) {
-  self->TakeBoundsOfWindow(gfx::Size(event->width, event->height));
+  // Until the window system has mapped the window, the place GTK reads is
+  // wherever a window manager's frame stands on its way to the place asked
+  // for (often the screen's corner): the widget keeps the place it asked
+  // for, and the map takes the one the window reached.
+  self->TakeBoundsOfWindow(gfx::Size(event->width, event->height), self->placed_);
   return FALSE;
 }
 
@@ -986,7 +990,8 @@ gboolean NativeWidgetGtk::OnMapEvent(GtkWidget* widget, GdkEventAny*, NativeWidg
   // have left an origin the window never shows at, and moving the frame
   // sends the window no event of its own.
   GdkWindow* window = gtk_widget_get_window(widget);
-  self->TakeBoundsOfWindow(gfx::Size(gdk_window_get_width(window), gdk_window_get_height(window)));
+  self->placed_ = true;
+  self->TakeBoundsOfWindow(gfx::Size(gdk_window_get_width(window), gdk_window_get_height(window)), true);
   // A window manager copies the window's input shape to its frame when it
   // hears the shape change; one set before it took the window over would
   // leave the frame taking the clicks meant for the windows below.
@@ -994,10 +999,14 @@ gboolean NativeWidgetGtk::OnMapEvent(GtkWidget* widget, GdkEventAny*, NativeWidg
   return FALSE;
 }
 
-void NativeWidgetGtk::TakeBoundsOfWindow(const gfx::Size& size) {
-  int x = 0, y = 0;
-  gtk_window_get_position(window_, &x, &y);
-  gfx::Rect bounds(gfx::Point(x, y), size);
+void NativeWidgetGtk::TakeBoundsOfWindow(const gfx::Size& size, bool take_origin) {
+  gfx::Point origin = bounds_.origin();
+  if (take_origin) {
+    int x = 0, y = 0;
+    gtk_window_get_position(window_, &x, &y);
+    origin.SetPoint(x, y);
+  }
+  gfx::Rect bounds(origin, size);
   gfx::Rect old = bounds_;
   bounds_ = bounds;
   if (old.size() != bounds.size())
@@ -1065,6 +1074,7 @@ gboolean NativeWidgetGtk::OnChildPosition(GtkWidget*, GtkWidget* child, void* al
 }
 
 void NativeWidgetGtk::OnMap(GtkWidget*, NativeWidgetGtk* self) {
+  self->placed_ = false;
   self->ApplyInputShape();
   self->WithHooks(NativeEvent(NativeEvent::kShown),
                   [self] { self->delegate_->OnNativeWidgetVisibilityChanged(true); });

@@ -210,8 +210,8 @@ class NativeWidgetGtk : public FocusChangeListener {
                                  GtkTooltip* tooltip, NativeWidgetGtk* self);
   static void OnMap(GtkWidget* widget, NativeWidgetGtk* self);
   static gboolean OnMapEvent(GtkWidget* widget, GdkEventAny* event, NativeWidgetGtk* self);
-  // Reads the window's origin from the window system; |size| is its size.
-  void TakeBoundsOfWindow(const gfx::Size& size);
+  // Takes |size| and, when |take_origin|, the origin the window system reads.
+  void TakeBoundsOfWindow(const gfx::Size& size, bool take_origin);
   static void OnUnmap(GtkWidget* widget, NativeWidgetGtk* self);
   static void OnActiveChanged(GtkWindow* window, GParamSpec* pspec, NativeWidgetGtk* self);
   static void OnDestroy(GtkWidget* widget, NativeWidgetGtk* self);
@@ -231,6 +231,9 @@ class NativeWidgetGtk : public FocusChangeListener {
   bool has_capture_ = false;
   bool closing_ = false;
   bool mouse_pressed_in_views_ = false;
+  // Whether the window system has mapped the window since it was last
+  // shown: only then is the place it reports the window's own.
+  bool placed_ = false;
   gfx::Rect bounds_;
   unsigned window_state_ = 0;
   gfx::NativeCursor cursor_ = gfx::kNullCursor;

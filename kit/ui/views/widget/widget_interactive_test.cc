@@ -934,6 +934,48 @@ TEST_F(WidgetInteractiveTest, APopupStackedBelowAWindowGoneElsewhereStaysWhereIt
   gdk_x11_display_error_trap_pop_ignored(display);
 }
 
+// Records the places a widget is told it stands at.
+class OriginsSeen : public WidgetObserver {
+ public:
+  void OnWidgetBoundsChanged(Widget*, const gfx::Rect& bounds) override { origins.push_back(bounds.origin()); }
+  std::vector<gfx::Point> origins;
+};
+
+// A window manager frames a window wherever it likes before it moves the
+// frame to the place asked for. A window shown at a place is never told,
+// on its way there, that it stands elsewhere: a shadow or a popup that
+// follows it would jump to the corner and back. It happens now and then,
+// so a few windows are shown.
+TEST_F(WidgetInteractiveTest, AWindowShownAtAPlaceIsNeverToldItStandsElsewhere) {
+  MakeWindow(gfx::Rect(0, 0, 960, 610));
+  widget_->Show();
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(widget_->GetNativeWindow())); }));
+  const gfx::Point place(570, 40);
+  for (int i = 0; i < 16; ++i) {
+    Widget* popup = new Widget;
+    Widget::InitParams params(Widget::InitParams::TYPE_WINDOW_FRAMELESS);
+    params.parent = GTK_WIDGET(widget_->GetNativeWindow());
+    popup->Init(params);
+    popup->SetContentsView(new View);
+    popup->SetBounds(gfx::Rect(place, gfx::Size(390, 500)));
+    OriginsSeen seen;
+    popup->AddObserver(&seen);
+    popup->Show();
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(popup->GetNativeWindow()));
+    EXPECT_TRUE(RunUntil([&] {
+      XWindowAttributes attributes;
+      return XGetWindowAttributes(GDK_WINDOW_XDISPLAY(gdk), GDK_WINDOW_XID(gdk), &attributes) &&
+             attributes.map_state == IsViewable;
+    }));
+    RunFor(100);
+    for (const gfx::Point& origin : seen.origins)
+      EXPECT_EQ(origin, place) << "window " << i;
+    EXPECT_EQ(popup->GetWindowBoundsInScreen().origin(), place) << "window " << i;
+    popup->RemoveObserver(&seen);
+    popup->CloseNow();
+  }
+}
+
 // Records whether the widget said it was maximised each time its bounds
 // changed.
 class MaximizedAtBoundsChange : public WidgetObserver {
