@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -37,10 +38,14 @@ class ColiveHostsProgramTest : public orvelle_test::ColivePeerTest {
     EXPECT_EQ(made.code(), 0) << made.body;
     const int64_t room = made.data()["room_id"];
     const std::string binary = std::string(std::getenv("ORVELLE_BUILD_DIR")) + "/tests/colive_hosts_engine_tests";
+    // B's lines are counted from the start of its output: an earlier run's
+    // (a retry, or the same test on another desktop) must not count.
+    const std::filesystem::path out = artifacts_ / "colive_host_b.out", log = artifacts_ / "colive_host_b.log";
+    std::filesystem::remove(out);
+    std::filesystem::remove(log);
     EXPECT_TRUE(host_b_.Start({binary, "--colive-host", site_.base_url(), std::to_string(made.data()["uid"].get<int64_t>()),
                                "blue-host", site_.Login("blue-host", "blue-pass-1"), std::to_string(room)},
-                              {{"ORVELLE_SITE_URL", site_.base_url()}}, (artifacts_ / "colive_host_b.out").string(),
-                              (artifacts_ / "colive_host_b.log").string()));
+                              {{"ORVELLE_SITE_URL", site_.base_url()}}, out.string(), log.string()));
     return room;
   }
   std::vector<std::string> BLines(const std::string& prefix) {
@@ -65,7 +70,7 @@ class ColiveHostsProgramTest : public orvelle_test::ColivePeerTest {
     Click(LoggedPoint("Co-streaming match button at "));
     EXPECT_TRUE(WaitLogCount("Co-streaming UI state 11", session + 1, seconds(40))) << home_.ReadLog() << BOut();
     EXPECT_TRUE(WaitB("item ", session + 1)) << BOut();
-    EXPECT_EQ(BLines("item ").back(), "480,0");
+    EXPECT_EQ(BLines("item ").back(), "480,0") << "session " << session << home_.ReadLog() << BOut();
     return AdminOk(RoomPath(site_.demo_room_id()), {{"action", "state"}})["pk_id"].get<int>();
   }
 
