@@ -102,7 +102,10 @@ TEST_F(LoginOnDesktopTest, TheRememberBoxTakesAClickUnderACompositor) {
   ASSERT_TRUE(WaitLogged(*program, "Login window shown", seconds(60))) << home_.ReadLog();
   std::optional<ScreenWindow> window;
   ASSERT_TRUE(WaitFor([&] { return (window = SmallestWindowOf(program->pid(), 300)).has_value(); }, seconds(20)));
+  // The window manager may still be placing the window when it is first
+  // listed: its place is read once it has settled.
   std::this_thread::sleep_for(seconds(1));
+  ASSERT_TRUE(WaitFor([&] { return (window = SmallestWindowOf(program->pid(), 300)).has_value(); }, seconds(20)));
   Tools().Screenshot("wm_desktop_login.png");
 
   const Point box{window->x + kRememberBox.x, window->y + kRememberBox.y};
