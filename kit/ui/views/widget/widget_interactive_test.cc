@@ -929,7 +929,7 @@ TEST_F(WidgetInteractiveTest, APopupStackedBelowAWindowGoneElsewhereStaysWhereIt
   gdk_x11_display_error_trap_push(display);
   gtk_widget_destroy(other);
   below->CloseNow();
-  RunUntil([] { return false; }, 200);
+  RunFor(200);
   gdk_display_sync(display);
   gdk_x11_display_error_trap_pop_ignored(display);
 }
