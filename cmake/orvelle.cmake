@@ -3,8 +3,15 @@
 # One gtest executable registered as one ctest test. Label "unit" runs
 # without X; "engine" and "e2e" tests each run on an Xvfb display of their
 # own (scripts/own-display), with the desktop ORVELLE_TEST_DESKTOP names.
-# "bare" ones run once more on a bare display when that is another desktop,
-# and under xfwm4 with its compositor (scripts/test).
+# A "bare" one is registered twice more, to run in the same ctest run on the
+# desktops a streamer's may differ by: <name>.on_bare_display (no window
+# manager, no compositor; label "copy-bare") and <name>.on_xfwm4 (xfwm4 with
+# its compositor; label "copy-xfwm4"). scripts/test leaves out a copy whose
+# desktop its first one already is.
+# Every test that runs the whole program asks ctest for two processors
+# (PROCESSORS), so `ctest -j<cores>` runs as many of them at once as the
+# machine carries: the engine draws on the processor (no GPU), about one
+# core a program.
 # MAIN names the library that provides main(); gtest_main by default.
 function(orvelle_test name)
   cmake_parse_arguments(T "" "TIMEOUT;MAIN" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
@@ -22,13 +29,32 @@ function(orvelle_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # Tests that need X get a display of their own (scripts/own-display), so
   # the pointer, the keyboard focus and the screen are theirs alone.
-  if("engine" IN_LIST T_LABELS OR "e2e" IN_LIST T_LABELS)
-    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/own-display $<TARGET_FILE:${name}>)
-  else()
+  set(environment "ORVELLE_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORVELLE_BUILD_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
+  if(NOT "engine" IN_LIST T_LABELS AND NOT "e2e" IN_LIST T_LABELS)
     add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
+    return()
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "ORVELLE_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORVELLE_BUILD_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
+  set(processors 1)
+  if("e2e" IN_LIST T_LABELS)
+    set(processors 2)
+  endif()
+  _orvelle_display_test(${name} ${name} "${T_LABELS}" ${T_TIMEOUT} ${processors} "${environment}")
+  if("bare" IN_LIST T_LABELS)
+    _orvelle_display_test(${name}.on_bare_display ${name} "${T_LABELS};copy-bare" ${T_TIMEOUT} ${processors}
+      "${environment};ORVELLE_TEST_DESKTOP=bare;ORVELLE_TEST_CPU_TAG=.on_bare_display")
+    _orvelle_display_test(${name}.on_xfwm4 ${name} "${T_LABELS};copy-xfwm4" ${T_TIMEOUT} ${processors}
+      "${environment};ORVELLE_TEST_DESKTOP=compositing;ORVELLE_TEST_WM=xfwm4;ORVELLE_TEST_CPU_TAG=.on_xfwm4")
+  endif()
+endfunction()
+
+# A test of |target| on an X display of its own (scripts/own-display). Its
+# time limit stands for its cost until ctest has timed it, so the longest
+# walks start first and the run does not end on one of them alone.
+function(_orvelle_display_test name target labels timeout processors environment)
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/own-display $<TARGET_FILE:${target}>)
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${timeout} PROCESSORS ${processors} COST ${timeout}
+    ENVIRONMENT "${environment}")
 endfunction()
 
 # orvelle_add_parts(): the build file of a folder shared by several areas.

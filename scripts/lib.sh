@@ -163,3 +163,44 @@ stop_pid() {
 in_loopback_netns() {
   unshare -n sh -c 'ip link set lo up && exec "$@"' netns "$@"
 }
+
+# children_cpu_seconds: sets CHILDREN_CPU to the processor time (user +
+# system, seconds) of every child this shell has waited for so far. Call it
+# directly, never in $(...): times counts the children of the shell it runs
+# in, and a subshell has none.
+children_cpu_seconds() {
+  local tmp
+  tmp="$(mktemp)"
+  times >"$tmp"
+  read -r CHILDREN_CPU < <(tail -1 "$tmp" | sed 's/\([0-9]*\)m\([0-9.]*\)s/\1 \2/g' | awk '{printf "%.1f\n", $1*60+$2+$3*60+$4}')
+  rm -f "$tmp"
+}
+
+# timed_phase <name> <cmd>...: runs the command and prints
+# "== <name>: <wall> s, <processor> s of processor time"; returns its status.
+timed_phase() {
+  local name="$1" started=$SECONDS before status=0
+  shift
+  children_cpu_seconds
+  before="$CHILDREN_CPU"
+  "$@" || status=$?
+  children_cpu_seconds
+  echo "== $name: $((SECONDS - started)) s, $(awk -v a="$CHILDREN_CPU" -v b="$before" 'BEGIN{printf "%.0f", a-b}') s of processor time"
+  return "$status"
+}
+
+# log_cpu_time <file> <name> <start SECONDS>: appends "<name> <processor s>
+# <wall s>" for this shell's children to <file>.
+log_cpu_time() {
+  children_cpu_seconds
+  echo "$2 $CHILDREN_CPU $((SECONDS - $3))" >>"$1"
+}
+
+# print_test_cpu <per-test log>: the tests on displays of their own, the
+# heaviest ten first, with their processor time in all.
+print_test_cpu() {
+  local per_test="$1"
+  [[ -s "$per_test" ]] || return 0
+  awk '{cpu+=$2; n++} END {printf "== Of which the %d runs of tests on a display of their own: %.0f s of processor time\n", n, cpu}' "$per_test"
+  sort -k2,2 -gr "$per_test" | head -10 | awk '{printf "   %-56s %5.0f s processor, %4d s wall\n", $1, $2, $3}'
+}

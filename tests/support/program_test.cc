@@ -36,6 +36,7 @@ void ProgramTest::SetUp() {
   SetNoviceGuideShown(demo_profile, options_.novice_guide);
   if (!options_.comment_overlay)
     EditPrefsFile(demo_profile / "Preferences", [](nlohmann::json& prefs) { prefs["danmaku"]["show"] = false; });
+  SetFrameRate(demo_profile);
   if (options_.saved_login)
     SaveLogin(home_);
 }
@@ -143,6 +144,8 @@ int64_t ProgramTest::SaveLoginOf(const ProgramHome& home, const std::string& use
   std::string error;
   const int64_t uid = SaveSiteLogin(&site_, home.user_data_dir(), user, password, &error);
   EXPECT_NE(uid, 0) << error;
+  if (uid != 0)
+    SetFrameRate(home.user_data_dir() / std::to_string(uid));
   return uid;
 }
 
@@ -151,6 +154,17 @@ void ProgramTest::SaveLogin(const ProgramHome& home, int64_t expires_in_override
   uid_ = SaveDemoLogin(&site_, home.user_data_dir(), &error, expires_in_override);
   ASSERT_NE(uid_, 0) << error;
   SetNoviceGuideShown(home.user_data_dir() / std::to_string(uid_), options_.novice_guide);
+  SetFrameRate(home.user_data_dir() / std::to_string(uid_));
+}
+
+void ProgramTest::SetFrameRate(const fs::path& profile) const {
+  if (options_.frame_rate <= 0)
+    return;
+  EditPrefsFile(profile / "Preferences", [&](nlohmann::json& prefs) {
+    nlohmann::json& video = prefs["core"]["video"];
+    video["fps_type"] = 0;
+    video["fps_common"] = std::to_string(options_.frame_rate);
+  });
 }
 
 std::unique_ptr<ProgramProcess> ProgramTest::StartProgram(const ProgramHome& home, const fs::path& program,

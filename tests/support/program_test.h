@@ -44,6 +44,12 @@ class ProgramTest : public testing::Test {
     // the main window's toolbar on the test display, so tests that click
     // the toolbar's entrances keep it out of the way.
     bool comment_overlay = true;
+    // The engine's frame rate in the demo user's profile (and in every
+    // profile SaveLogin makes). The program's own default is 30; a walk that
+    // does not time the picture runs at 10, a third of the drawing and
+    // encoding on a machine that draws on its processor. 0 keeps the
+    // program's default.
+    int frame_rate = 10;
   };
 
   ProgramTest();
@@ -129,6 +135,8 @@ class ProgramTest : public testing::Test {
   static testing::AssertionResult AddToScene(const std::filesystem::path& profile, const nlohmann::json& source);
   static void PlaceMainWindow(const std::filesystem::path& profile, int width, int height);
   static int EndOnceRunning(const ProgramHome& home, ProgramProcess& program);
+  // Writes the options' frame rate into the preferences of |profile|.
+  void SetFrameRate(const std::filesystem::path& profile) const;
 
   std::filesystem::path profile_dir() const { return home_.user_data_dir() / std::to_string(uid_); }
   // Where screenshots are kept: ORVELLE_TEST_ARTIFACTS, else

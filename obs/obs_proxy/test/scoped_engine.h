@@ -1,9 +1,8 @@
 // Test support: a running libobs for one test or suite, on a small canvas,
 // with its own module-config folder, the allow-listed modules and ours.
 // Needs the DISPLAY (and, for audio, the PULSE_SERVER) that scripts/test
-// provides. Tests using it carry the label "engine"; tests that play or
-// measure sound share one sound server, so their ctest entries take the
-// RESOURCE_LOCK "pulseaudio".
+// provides. Tests using it carry the label "engine", which gives each test
+// program a display and a sound server of its own (scripts/own-display).
 //
 //   obs_proxy::test::ScopedEngine engine;
 //   ASSERT_TRUE(engine.started()) << engine.error();
