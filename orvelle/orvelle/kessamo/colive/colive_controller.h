@@ -276,6 +276,9 @@ class ColiveController : public BroadcastServiceObserver,
   void OnInterrupted(int exception_id);
   void OnException(int exception_id);
   void OnLeaveChannel();
+  // The invitation this room received is answered or gone: the room is no
+  // longer held for it.
+  void DropReceivedInvitation(const char* why);
   // The init and match sides of a PK as this room sees them.
   void TakeSides(int init_id, int match_id);
   // Takes the four PK times only when all are set.
@@ -358,6 +361,12 @@ class ColiveController : public BroadcastServiceObserver,
   bool cancel_invitation_requested_ = false;
   // FailLink ended this session.
   bool link_failed_ = false;
+  // The received invitation the last refusal answered.
+  int refused_invite_id_ = 0;
+  // Heartbeats sent, and how many had been sent when the received
+  // invitation was taken: only a later beat can tell it is gone.
+  int heartbeats_sent_ = 0;
+  int invite_taken_beat_ = 0;
   ExitReason exit_reason_ = EXIT_REASON_NONE;
 
   bool is_streaming_ = false;

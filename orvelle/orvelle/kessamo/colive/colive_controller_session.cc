@@ -139,6 +139,10 @@ void ColiveController::OnSRAcceptInvite(bool success, int code, const std::strin
 
 void ColiveController::OnSRRefuseInvite(bool success, int code, const std::string& msg) {
   COLIVE_REPLY("OnSRRefuseInvite");
+  // A refused invitation no longer holds the room; after a failed refusal
+  // it still may be accepted, and the heartbeat learns when it is gone.
+  if (Succeeded(success, code) && refused_invite_id_ == invite_id_)
+    DropReceivedInvitation("refused");
   Fire(delegate_.on_refuse_invite_reply, success, code, msg);
 }
 
@@ -333,6 +337,7 @@ void ColiveController::StopHeartbeat() {
 }
 
 void ColiveController::OnHeartbeat() {
+  ++heartbeats_sent_;
   pk_requests_->GetPKStatus(cur_pk_id_, invite_id_, 1);
 }
 
@@ -355,8 +360,13 @@ void ColiveController::OnSRGetPKStatus(bool success, int code, const std::string
   if (status.pk_status < 100 && status.invite_pending && status.invite_status > invite_status_) {
     is_invitee_ = invite_id_ == 0;
     invite_id_ = status.invite_id;
+    invite_taken_beat_ = heartbeats_sent_;
     pk_requests_->GetPKInviteInfo(invite_id_);
   }
+  // The site holds no invitation and no PK for the room: a received one
+  // that ended unseen (timed out, withdrawn, answered elsewhere) is gone.
+  if (status.pk_status == 0 && !status.invite_pending && heartbeats_sent_ > invite_taken_beat_)
+    DropReceivedInvitation("not on the site");
   if (status.pk_status > local_pk_status_) {
     COLIVE_LOG("Inconsistent status:") << " lss: " << local_pk_status_ << " ss: " << status.pk_status;
     pk_requests_->GetPKInfo(true, status.pk_status >= 1000 ? 0 : cur_pk_id_);

@@ -505,6 +505,36 @@ TEST_F(ColiveControllerSiteTest, PeerInvitationAcceptedThenThePeerEscapes) {
   EXPECT_EQ(Requests(), std::vector<std::string>{"AcceptPKInvite"});
 }
 
+// A received invitation holds the room only while the site holds it: after
+// a refusal (a toast that ran out refuses too) or once the site no longer
+// knows it, the room may match and invite again.
+TEST_F(ColiveControllerSiteTest, AReceivedInvitationRefusedOrGoneFromTheSiteNoLongerHoldsTheRoom) {
+  GoLive(/*invite_switch=*/true);
+  ASSERT_TRUE(RunUntil([&] { return controller_->is_heartbeat_running(); }));
+  const int refused = PeerAct("invite", {{"target_room_id", room_}})["invite_id"];
+  ASSERT_TRUE(WaitCall("8 1 " + std::to_string(refused) + " 对面主播"));
+  EXPECT_TRUE(controller_->IsColiveBusy());
+  controller_->RefuseInvitation(refused, 5);
+  ASSERT_TRUE(WaitCall("15 1 0"));
+  EXPECT_EQ(Invitation(refused)["status"], 1100);
+  EXPECT_FALSE(controller_->IsColiveBusy());
+  EXPECT_TRUE(controller_->IsColiveIdle());
+
+  // Forgotten by the site without a message: the heartbeat learns it.
+  const int forgotten = PeerAct("invite", {{"target_room_id", room_}})["invite_id"];
+  ASSERT_TRUE(WaitCall("8 1 " + std::to_string(forgotten) + " 对面主播"));
+  WaitHeartbeats(2);
+  EXPECT_TRUE(controller_->IsColiveBusy());
+  Admin("/admin/pk/reset");
+  Admin("/admin/pk/clock", {{"now", kClock}});
+  Admin("/admin/pk/settings", {{"match_s", 3}, {"pre_s", 10}, {"pk_s", 300}, {"punish_s", 120}});
+  ASSERT_TRUE(RunUntil([&] { return controller_->IsColiveIdle(); }));
+
+  controller_->Match();
+  ASSERT_TRUE(WaitCall("0"));
+  EXPECT_EQ(controller_->local_status(), CC::LS_MATCHING);
+}
+
 TEST_F(ColiveControllerSiteTest, InvitationRefusedCancelledAndTimedOut) {
   GoLive();
   // Refused with a reason.
