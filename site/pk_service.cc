@@ -46,6 +46,7 @@ constexpr ApiRoute kApiRoutes[] = {
     {"GET", "/api/pk/info", "GetPKInfo"},
     {"GET", "/api/pk/status", "GetPKStatus"},
     {"POST", "/api/pk/escape", "EscapePK"},
+    {"POST", "/api/pk/interrupt", "InterruptPK"},
     {"GET", "/api/pk/result", "GetPKResult"},
     {"POST", "/api/pk/encore", "RequestPKEncore"},
     {"POST", "/api/pk/blacklist", "SetPKBlacklist"},
@@ -141,6 +142,8 @@ void PkService::ApiCall(const std::string& op, const RoomRecord& caller, const j
     return done(std::nullopt, StatusInfo(room, static_cast<int>(IntArg(args, "pk_id"))));
   if (op == "EscapePK")
     return done(Escape(room));
+  if (op == "InterruptPK")
+    return done(Interrupt(room));
   if (op == "GetPKResult") {
     Pk* pk = FindPk(static_cast<int>(IntArg(args, "pk_id")));
     if (!pk || (pk->init.room_id != room && pk->match.room_id != room))
@@ -433,6 +436,14 @@ PkService::Result PkService::Escape(int64_t room_id) {
     ++escapes_[room_id];
   }
   EndPk(pk, kEscaped, room_id);
+  return std::nullopt;
+}
+
+PkService::Result PkService::Interrupt(int64_t room_id) {
+  Pk* pk = ActivePk(room_id);
+  if (!pk)
+    return Failure{kNoPk, "没有进行中的PK"};
+  EndPk(pk, kInterrupted, room_id);
   return std::nullopt;
 }
 

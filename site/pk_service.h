@@ -120,6 +120,8 @@ class PkService {
   Result AnswerInvite(int64_t room_id, int invite_id, bool accept, int type);
   Result CancelInvite(int64_t room_id, int invite_id);
   Result Escape(int64_t room_id);
+  // The room's link failed: its PK ends as interrupted, no escape used.
+  Result Interrupt(int64_t room_id);
   Result RequestEncore(int64_t room_id, int pk_id);
   Result SetInviteSwitch(int64_t room_id, bool on);
 

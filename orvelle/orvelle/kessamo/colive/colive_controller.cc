@@ -725,7 +725,8 @@ void ColiveController::FailLink() {
     return;
   COLIVE_LOG("FailLink");
   link_failed_ = true;
-  DoQuit();
+  is_quiting_ = true;
+  pk_requests_->Interrupt();
 }
 
 void ColiveController::StopColiveStreaming() {
@@ -818,6 +819,7 @@ void ColiveController::OnColiveJoinChannelSuccess() {
 void ColiveController::OnColiveUserJoined(int uid) {
   COLIVE_LOG("OnColiveUserJoined") << " uid: " << uid;
   ReportMilestone(kEventPeerJoined);
+  remote_joined_ = true;
   Fire(delegate_.on_remote_joined);
 }
 

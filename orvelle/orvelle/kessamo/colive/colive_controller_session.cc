@@ -152,8 +152,14 @@ void ColiveController::OnSREscape(bool success, int code, const std::string& msg
     Exit(EXIT_REASON_SELF_ESCAPED);
     return;
   }
+  Fire(delegate_.on_escape_failed, success, code, msg);
+  is_quiting_ = false;
+}
+
+void ColiveController::OnSRInterrupt(bool success, int code, const std::string& msg) {
+  COLIVE_REPLY("OnSRInterrupt");
   // A failed link cannot stay even when the site keeps the PK.
-  if (link_failed_) {
+  if (Succeeded(success, code) || link_failed_) {
     Exit(EXIT_REASON_SELF_INTERRUPTED);
     return;
   }
@@ -417,7 +423,7 @@ void ColiveController::Quit() {
     return;
   }
   bool confirmed = false;
-  if (local_status_ <= LS_INVITED) {
+  if (local_status_ <= LS_INVITED || IsAwaitingPeer()) {
     confirmed = !delegate_.confirm_quit.is_null() && delegate_.confirm_quit.Run(ESCAPE_STAGE_BEFORE_LINK, -1, -1);
   } else if (local_status_ == LS_PUNISHING && is_balanced_ && is_draw_) {
     confirmed = !delegate_.confirm_quit.is_null() && delegate_.confirm_quit.Run(ESCAPE_STAGE_AFTER_RESULT, -1, -1);
@@ -455,7 +461,10 @@ void ColiveController::DoQuit() {
       return;
     default:
       is_quiting_ = true;
-      pk_requests_->Escape();
+      if (IsAwaitingPeer())
+        pk_requests_->Interrupt();
+      else
+        pk_requests_->Escape();
   }
 }
 
@@ -534,6 +543,7 @@ void ColiveController::ResetSession() {
   punish_topic_.clear();
   is_quiting_ = false;
   link_failed_ = false;
+  remote_joined_ = false;
   exit_reason_ = EXIT_REASON_NONE;
   local_pk_status_ = 0;
   invite_id_ = 0;

@@ -367,13 +367,21 @@ class ColiveControllerSiteTest : public ::testing::Test {
     if (wait_started)
       ASSERT_TRUE(RunUntil([&] { return output_.IsStreaming(); }));
   }
-  // After FailLink: the session left as an interruption here, the PK ended
-  // at the site for both rooms, the engine's fault reported.
+  // The PK ended at the site for both rooms as interrupted by this one,
+  // which used none of the day's escapes.
+  void ExpectInterruptedHere(int pk) {
+    EXPECT_EQ(Pk(pk)["pk_status"], 1100);
+    EXPECT_EQ(Pk(pk)["exception_id"], room_);
+    EXPECT_EQ(Pk(pk)["init_escape_time"], 3);
+    EXPECT_EQ(Pk(pk)["match_escape_time"], 3);
+    EXPECT_EQ(SitePk(peer_room_), 0);
+  }
+  // After FailLink: the session left as an interruption here, the engine's
+  // fault reported.
   void ExpectLinkFailedEnd(int pk, int error_type) {
     EXPECT_EQ(Count("30"), 0);
     EXPECT_EQ(controller_->local_status(), CC::LS_IDLE);
-    EXPECT_EQ(Pk(pk)["pk_status"], 1200);
-    EXPECT_EQ(SitePk(peer_room_), 0);
+    ExpectInterruptedHere(pk);
     EXPECT_EQ(CountEvents(60, "error_type:" + std::to_string(error_type) + ";pk_id:" + std::to_string(pk) +
                                   ";up_id:" + std::to_string(site_->demo_uid()) + ";room_id:" +
                                   std::to_string(room_) + ";url:127.0.0.1:1935"),
@@ -660,8 +668,24 @@ TEST_F(ColiveControllerSiteTest, EscapeBeforeTheLinkInThePKAndAfterADraw) {
   ExpectPlainStream();
   EXPECT_EQ(Pk(drawn)["pk_status"], 1200);
   EXPECT_EQ(Pk(drawn)["init_escape_time"], 2);
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"StartPKMatching", "CancelPKMatching", "StartPKMatching",
-                                                  "EscapePK", "StartPKMatching", "EscapePK"}));
+
+  // Linked, but the peer's picture never came: asked as before the link,
+  // and the PK ends as interrupted here, which is no escape.
+  Admin("/admin/pk/reset");
+  Admin("/admin/pk/clock", {{"now", kClock}});
+  Admin("/admin/pk/settings", {{"match_s", 3}, {"pre_s", 10}, {"pk_s", 300}, {"punish_s", 120}});
+  colive_service_.peer_joins = false;
+  controller_->Match();
+  ASSERT_TRUE(RunUntil([&] { return Count("0") == 4; }));
+  PeerAct("match");
+  ASSERT_TRUE(RunUntil([&] { return Count("17 对面主播 0") == 3; }));
+  const int unseen = controller_->cur_pk_id();
+  controller_->Quit();
+  EXPECT_EQ(Count("31 0 -1 -1"), 2);
+  ASSERT_TRUE(RunUntil([&] { return Count("30") == 5; }));
+  ExpectPlainStream();
+  ExpectInterruptedHere(unseen);
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"StartPKMatching", "InterruptPK"}));
 }
 
 TEST_F(ColiveControllerSiteTest, CutOffInEveryStatusAndAnotherRoomsCutOffIgnored) {
@@ -776,7 +800,8 @@ TEST_F(ColiveControllerSiteTest, WithoutTheEngineModuleTheMatchEndsAsAnInterrupt
                           [](const std::string& c) { return c.rfind("StartColive", 0) == 0; }),
             0);
   ExpectPlainStream();
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"StartPKMatching", "EscapePK"}));
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"StartPKMatching", "InterruptPK"}));
+  ExpectInterruptedHere(pk);
   EXPECT_EQ(CountEvents(60, "error_type:7;pk_id:" + std::to_string(pk) + ";up_id:" +
                                 std::to_string(site_->demo_uid()) + ";room_id:" + std::to_string(room_) +
                                 ";url:127.0.0.1:1935"),
