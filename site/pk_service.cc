@@ -27,6 +27,8 @@ constexpr int kNoInvite = 60034;
 constexpr int kNoResult = 60035;
 constexpr int kNoEscapesLeft = 60036;
 constexpr int kBlacklisted = 60037;
+constexpr int kLevelTooLow = 60038;
+constexpr int kInviteModeLevel = 0;
 constexpr int kEncoreAgain = 401;
 // The refusal type of an invitation the invited host left unanswered.
 constexpr int kRefuseUnanswered = 5;
@@ -376,6 +378,8 @@ PkService::Result PkService::StartInvite(int64_t from_room, int64_t to_room, jso
     return Failure{kBusy, "正在连麦或邀请中"};
   if (blacklist_.count({to->uid, from->uid}))
     return Failure{kBlacklisted, "对方暂不接受你的邀请"};
+  if (!LevelAccepted(*from, to_room))
+    return Failure{kLevelTooLow, "对方只接受更高等级主播的邀请"};
   Invite& invite = invites_[next_invite_id_];
   invite.id = next_invite_id_++;
   invite.from_room = from_room;
@@ -730,7 +734,14 @@ bool PkService::CanInvite(int64_t from_room, int64_t to_room) {
   auto from = context_->store->FindRoom(from_room);
   auto to = context_->store->FindRoom(to_room);
   return from && to && from_room != to_room && IsLive(to_room) && invite_switch_[to_room] && !IsBusy(to_room) &&
-         !blacklist_.count({to->uid, from->uid});
+         !blacklist_.count({to->uid, from->uid}) && LevelAccepted(*from, to_room);
+}
+
+bool PkService::LevelAccepted(const RoomRecord& from, int64_t to_room) const {
+  auto config = invite_config_.find(to_room);
+  if (config == invite_config_.end() || config->second.second != kInviteModeLevel)
+    return true;
+  return from.master_level > config->second.first;
 }
 
 bool PkService::IsLive(int64_t room_id) {

@@ -153,6 +153,8 @@ class PkService {
   void ReportInvitationEnded(const Invite& invite, bool delivered);
 
   bool IsLive(int64_t room_id);
+  // The invited room's settings take hosts of the inviter's level.
+  bool LevelAccepted(const RoomRecord& from, int64_t to_room) const;
   Pk* ActivePk(int64_t room_id);
   Pk* FindPk(int pk_id);
   Invite* OpenInvite(int64_t room_id);

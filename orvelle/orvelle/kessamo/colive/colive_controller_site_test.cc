@@ -543,6 +543,33 @@ TEST_F(ColiveControllerSiteTest, AReceivedInvitationRefusedOrGoneFromTheSiteNoLo
   EXPECT_EQ(controller_->local_status(), CC::LS_MATCHING);
 }
 
+// "Only hosts above level N": a lower host's invitation is refused at once
+// and never reaches the room.
+TEST_F(ColiveControllerSiteTest, TheLevelSettingKeepsLowerHostsInvitationsOut) {
+  GoLive(/*invite_switch=*/true);
+  const std::string peer_room = "/admin/rooms/" + std::to_string(peer_room_);
+  ASSERT_EQ(site_->Call("POST", "/api/pk/invite/config", {{"room_id", room_}, {"value", 18}, {"mode", 0}},
+                        site_->Login())
+                .code(),
+            0);
+  const struct {
+    int level;
+    int code;
+  } cases[] = {{5, 60038}, {18, 60038}, {19, 0}};
+  int delivered = 0;
+  for (const auto& c : cases) {
+    Admin(peer_room, {{"master_level", c.level}});
+    auto reply = Admin("/admin/pk/rooms/" + std::to_string(peer_room_) + "/act",
+                       {{"action", "invite"}, {"target_room_id", room_}});
+    EXPECT_EQ(reply.code(), c.code) << c.level << ": " << reply.body;
+    if (reply.code() == 0)
+      delivered = reply.data()["invite_id"];
+  }
+  ASSERT_TRUE(WaitCall("8 1 " + std::to_string(delivered) + " 对面主播"));
+  EXPECT_EQ(Count("8 "), 1);
+  Admin(peer_room, {{"master_level", 5}});
+}
+
 TEST_F(ColiveControllerSiteTest, InvitationRefusedCancelledAndTimedOut) {
   GoLive();
   // Refused with a reason.
