@@ -16,7 +16,10 @@ namespace secret {
 class BroadcastConnectionImpl::Relay : public CommentSocket::Sink,
                                        public std::enable_shared_from_this<Relay> {
  public:
-  using Event = std::variant<scoped_refptr<SharedDictionary>, int>;
+  struct ConnectionState {
+    bool joined;
+  };
+  using Event = std::variant<scoped_refptr<SharedDictionary>, int, ConnectionState>;
 
   Relay(scoped_refptr<base::SingleThreadTaskRunner> runner, Delegate* delegate)
       : runner_(std::move(runner)), delegate_(delegate) {}
@@ -43,6 +46,7 @@ class BroadcastConnectionImpl::Relay : public CommentSocket::Sink,
         command.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
   }
   void OnPopularity(int popularity) override { Push(popularity); }
+  void OnConnectionChanged(bool joined) override { Push(ConnectionState{joined}); }
 
  private:
   void Push(Event event) {
@@ -86,6 +90,8 @@ class BroadcastConnectionImpl::Relay : public CommentSocket::Sink,
         return;
       if (auto* message = std::get_if<scoped_refptr<SharedDictionary>>(&event))
         delegate->OnBroadcastMessage(std::move(*message));
+      else if (auto* state = std::get_if<ConnectionState>(&event))
+        delegate->OnConnectionChanged(state->joined);
       else
         delegate->OnPopularity(std::get<int>(event));
     }

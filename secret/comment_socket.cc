@@ -16,6 +16,13 @@ struct ConnectKey {
   std::weak_ptr<CommentSocket*> socket;
 };
 
+// A probe the socket stopped may still complete after a new one started.
+struct ProbeKey {
+  std::weak_ptr<CommentSocket*> socket;
+  GCancellable* cancellable;
+  ~ProbeKey() { g_object_unref(cancellable); }
+};
+
 GSource* AttachTimer(NetworkThread* thread, unsigned ms, GSourceFunc function, gpointer data) {
   GSource* source = g_timeout_source_new(ms);
   g_source_set_callback(source, function, data, nullptr);
@@ -45,6 +52,7 @@ CommentSocket::CommentSocket(NetworkThread* thread, Params params, Sink* sink, T
 CommentSocket::~CommentSocket() {
   Close();
   alive_.reset();
+  g_clear_object(&prober_);
   g_object_unref(session_);
 }
 
@@ -58,7 +66,7 @@ void CommentSocket::Open() {
 }
 
 bool CommentSocket::TokenUsable() const {
-  if (token_refused_)
+  if (token_refused_ || token_suspect_)
     return false;
   if (params_.token_asked_us == 0)
     return true;
@@ -104,6 +112,7 @@ void CommentSocket::TokenRenewed(std::optional<DanmakuQinaService::DanmakuConfig
   params_.token = std::move(config->token);
   params_.token_asked_us = asked_us;
   token_refused_ = false;
+  token_suspect_ = false;
   token_renewed_ = true;
   if (!config->host_list.empty()) {
     params_.servers = std::move(config->host_list);
@@ -174,6 +183,13 @@ void CommentSocket::OnConnected(GObject* source, GAsyncResult* result, gpointer 
   if (!connection) {
     LOG(WARNING) << "Comment connection to " << self->ServerName()
                  << " failed: " << (error ? error->message : "unknown error");
+    // A refused handshake is an answer; a socket error (refused, no route,
+    // our connect timeout) means nobody answered.
+    self->unreachable_ = error && error->domain == G_IO_ERROR;
+    if (self->unreachable_) {
+      self->token_suspect_ = true;
+      self->probe_answered_ = false;
+    }
     g_clear_error(&error);
     self->ScheduleReconnect();
     return;
@@ -243,7 +259,10 @@ void CommentSocket::HandleFrame(const char* text, size_t size) {
     if (code == 0) {
       failed_attempts_ = 0;
       token_renewed_ = false;
+      unreachable_ = false;
+      probe_answered_ = false;
       LOG(INFO) << "Comment connection to " << ServerName() << " joined room " << params_.room_id;
+      TellJoined(true);
     } else {
       RefuseToken();
       LOG(WARNING) << "Comment server " << ServerName() << " refused room " << params_.room_id
@@ -311,6 +330,7 @@ void CommentSocket::DropConnection() {
 void CommentSocket::ScheduleReconnect() {
   if (closed_ || reconnect_)
     return;
+  TellJoined(false);
   unsigned shift = std::min(failed_attempts_, 16u);
   unsigned delay_ms =
       std::min<uint64_t>(uint64_t{timing_.first_backoff_ms} << shift, timing_.max_backoff_ms);
@@ -324,16 +344,84 @@ void CommentSocket::ScheduleReconnect() {
         auto* self = static_cast<CommentSocket*>(data);
         g_source_unref(self->reconnect_);
         self->reconnect_ = nullptr;
+        self->StopProbing();
         self->Open();
         return G_SOURCE_REMOVE;
       },
       this);
+  // Once a knock was answered and the attempt it started still failed (the
+  // port is open but the site's API is not), only the pause is waited.
+  if (!unreachable_ || probe_answered_ || delay_ms <= timing_.probe_ms)
+    return;
+  probe_timer_ = AttachTimer(
+      thread_, timing_.probe_ms,
+      [](gpointer data) -> gboolean {
+        static_cast<CommentSocket*>(data)->Probe();
+        return G_SOURCE_CONTINUE;
+      },
+      this);
+}
+
+// Only the server's port is tried: a connection that opens says the site
+// is back, and the paused reconnect runs at once.
+void CommentSocket::Probe() {
+  if (probing_ || params_.servers.empty())
+    return;
+  const DanmakuServer& server = params_.servers[server_index_ % params_.servers.size()];
+  if (!prober_) {
+    prober_ = g_socket_client_new();
+    g_socket_client_set_timeout(prober_, std::max(1u, timing_.probe_ms / 1000));
+  }
+  probing_ = g_cancellable_new();
+  g_socket_client_connect_to_host_async(prober_, server.host.c_str(), server.port, probing_,
+                                        &CommentSocket::OnProbed,
+                                        new ProbeKey{alive_, G_CANCELLABLE(g_object_ref(probing_))});
+}
+
+// static
+void CommentSocket::OnProbed(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<ProbeKey> key(static_cast<ProbeKey*>(data));
+  GSocketConnection* connection =
+      g_socket_client_connect_to_host_finish(G_SOCKET_CLIENT(source), result, nullptr);
+  const bool answered = connection != nullptr;
+  if (connection) {
+    g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
+    g_object_unref(connection);
+  }
+  std::shared_ptr<CommentSocket*> alive = key->socket.lock();
+  CommentSocket* self = alive ? *alive : nullptr;
+  if (!self || self->closed_ || g_cancellable_is_cancelled(key->cancellable))
+    return;
+  g_clear_object(&self->probing_);
+  if (!answered || !self->reconnect_)
+    return;
+  LOG(INFO) << "Comment server " << self->ServerName() << " answers again; reconnecting now";
+  self->probe_answered_ = true;
+  DestroyTimer(&self->reconnect_);
+  self->StopProbing();
+  self->Open();
+}
+
+void CommentSocket::StopProbing() {
+  DestroyTimer(&probe_timer_);
+  if (probing_) {
+    g_cancellable_cancel(probing_);
+    g_clear_object(&probing_);
+  }
+}
+
+void CommentSocket::TellJoined(bool joined) {
+  if (told_joined_ == joined)
+    return;
+  told_joined_ = joined;
+  sink_->OnConnectionChanged(joined);
 }
 
 void CommentSocket::StopTimers() {
   DestroyTimer(&heartbeat_);
   DestroyTimer(&connect_timeout_);
   DestroyTimer(&reconnect_);
+  StopProbing();
 }
 
 std::string CommentSocket::ServerName() const {

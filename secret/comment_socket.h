@@ -20,9 +20,12 @@ class NetworkThread;
 
 // The comment WebSocket of one room on the network thread: opens it on one
 // of the servers, authenticates, sends heartbeats, and when it drops opens it
-// again on the next server after a growing pause, until Close. A token the
-// site refused, or one past its validity, is not used again: the socket asks
-// for a new danmaku config and goes on with its token and servers.
+// again on the next server after a growing pause, until Close. While the
+// server cannot be reached at all, the socket knocks at its port every
+// probe interval during the pause and reconnects as soon as it answers. A
+// token the site refused, one past its validity, or one the site may have
+// forgotten while it could not be reached, is not used again: the socket
+// asks for a new danmaku config and goes on with its token and servers.
 //
 // Threading: everything, the sink included, runs on the network thread.
 class CommentSocket {
@@ -49,6 +52,9 @@ class CommentSocket {
    public:
     virtual void OnRoomCommand(nlohmann::json command) = 0;
     virtual void OnPopularity(int popularity) = 0;
+    // Joined the room (true), or lost or could not reach it (false); once
+    // per change.
+    virtual void OnConnectionChanged(bool joined) {}
 
    protected:
     virtual ~Sink() = default;
@@ -65,6 +71,9 @@ class CommentSocket {
     unsigned silence_limit_ms = 75000;
     // The site's tokens hold 600 s; the margin covers the handshake.
     unsigned token_validity_ms = 590000;
+    // While the server is unreachable: how often its port is tried during
+    // a pause longer than this.
+    unsigned probe_ms = 1000;
   };
 
   CommentSocket(NetworkThread* thread, Params params, Sink* sink, Timing timing);
@@ -103,6 +112,10 @@ class CommentSocket {
   void Heartbeat();
   void DropConnection();
   void ScheduleReconnect();
+  void TellJoined(bool joined);
+  static void OnProbed(GObject* source, GAsyncResult* result, gpointer data);
+  void Probe();
+  void StopProbing();
   void StopTimers();
   std::string ServerName() const;
 
@@ -116,12 +129,25 @@ class CommentSocket {
   GSource* heartbeat_ = nullptr;
   GSource* connect_timeout_ = nullptr;
   GSource* reconnect_ = nullptr;
+  GSource* probe_timer_ = nullptr;
+  GSocketClient* prober_ = nullptr;
+  GCancellable* probing_ = nullptr;
   size_t server_index_ = 0;
   unsigned failed_attempts_ = 0;
   bool token_refused_ = false;
   // The token came from a renewal and has not served a handshake yet.
   bool token_renewed_ = false;
+  // The last connect reached no server (refused, unreachable, timed out).
+  bool unreachable_ = false;
+  // A knock at the port was answered since the server last failed to be
+  // reached.
+  bool probe_answered_ = false;
+  // No server could be reached since the token last served a handshake: a
+  // site that restarted meanwhile has forgotten it.
+  bool token_suspect_ = false;
   gint64 last_frame_us_ = 0;
+  // What the sink last heard of the room: nothing yet, joined or lost.
+  std::optional<bool> told_joined_;
   bool closed_ = false;
   std::shared_ptr<CommentSocket*> alive_;
 };

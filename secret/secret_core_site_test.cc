@@ -557,6 +557,10 @@ class RecordingDelegate : public BroadcastConnection::Delegate {
     popularity.push_back(value);
     MaybeQuit();
   }
+  void OnConnectionChanged(bool value) override {
+    joined.push_back(value);
+    MaybeQuit();
+  }
 
   // Runs the loop until `condition` holds or `limit` passed.
   bool RunUntil(std::function<bool()> condition,
@@ -574,6 +578,7 @@ class RecordingDelegate : public BroadcastConnection::Delegate {
 
   std::vector<int> seqs;
   std::vector<int> popularity;
+  std::vector<bool> joined;
 
  private:
   void MaybeQuit() {
@@ -709,26 +714,43 @@ void PushComments(const SiteInstance& site, int64_t room_id, int first, int coun
   }
 }
 
-// The site forgets its comment tokens when it restarts: the connection is
-// refused with its old token and goes on with a new one.
-TEST_F(CommentTokenTest, CommentConnectionTakesANewTokenAfterTheSiteRestarted) {
+// Down for longer than the first pauses, the site comes back well before
+// the next paused reconnect: the connection knocks at the comment port
+// meanwhile and joins at once, and with a new token, since the restarted
+// site forgot the old one; the delegate hears the room lost and back.
+TEST_F(CommentTokenTest, CommentConnectionReturnsWithANewTokenAsSoonAsTheRestartedSiteAnswers) {
   SiteInstance site;
   ASSERT_TRUE(site.running());
   core_->Shutdown();
-  core_ = MakeCore(site.url());
+  CommentSocket::Timing timing{4000, 60000};
+  timing.probe_ms = 100;
+  core_ = MakeCore(site.url(), kTimeoutMs, timing);
   RecordingDelegate delegate;
   const int64_t room_id = ConnectDemoRoom(&delegate);
   ASSERT_NE(room_id, -1);
 
+  LogCapture log;
   site.Kill();
-  delegate.RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(500));
+  auto logged = [&log](const std::string& text) {
+    for (const std::string& line : log.lines()) {
+      if (line.find(text) != std::string::npos)
+        return true;
+    }
+    return false;
+  };
+  // The first reconnect found nobody there; the next one waits 8 s.
+  for (int i = 0; i < 100 && !logged(" in 8000 ms"); ++i)
+    delegate.RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(100));
+  ASSERT_TRUE(logged(" in 8000 ms"));
   ASSERT_TRUE(site.Restart());
-  ASSERT_TRUE(delegate.RunUntil([&] { return delegate.popularity.size() > 1; }))
-      << "no handshake with the restarted site";
+  ASSERT_TRUE(delegate.RunUntil([&] { return delegate.popularity.size() > 1; }, base::TimeDelta::FromSeconds(5)))
+      << "no handshake with the restarted site before the paused reconnect";
   PushComments(site, room_id, 0, 3);
   ASSERT_TRUE(delegate.RunUntil([&] { return delegate.seqs.size() >= 3; }));
   EXPECT_EQ(delegate.seqs, (std::vector<int>{0, 1, 2}));
-  EXPECT_GE(RefusedAuths(site, room_id), 1);
+  EXPECT_EQ(RefusedAuths(site, room_id), 0);
+  // Told once that the room was lost, once that it is back.
+  EXPECT_EQ(delegate.joined, (std::vector<bool>{true, false, true}));
   core_->broadcast_connection()->Disconnect();
 }
 

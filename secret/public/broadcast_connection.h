@@ -51,6 +51,10 @@ class BroadcastConnection {
     virtual ~Delegate() = default;
     virtual void OnBroadcastMessage(scoped_refptr<SharedDictionary> message) = 0;
     virtual void OnPopularity(int popularity) = 0;
+    // The connection joined its room (true), or lost it or could not reach
+    // it (false) and keeps trying; told once per change, in order with the
+    // commands.
+    virtual void OnConnectionChanged(bool joined) {}
   };
 
   // The host to fall back on when the config lists no server.

@@ -2,7 +2,8 @@
 // killed and comes back 15 s later with none of the comment tokens it had
 // handed out, or it declares the room's tokens expired and drops the
 // connection. Either way the stream and the room go on, the program asks
-// for a new token, and comments pushed afterwards reach its history.
+// for a new token, and comments pushed afterwards reach its history; while
+// the site is gone the comment tab and the overlay say so.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -73,10 +74,19 @@ TEST_F(CommentConnectionTest, CommentsComeBackAfterTheSiteRestartsAndAfterTheTok
   ASSERT_TRUE(GoLive(*program, kWindowWidth, kWindowHeight));
   ASSERT_TRUE(CommentsArriveOnTheNewConnection("while live"));
 
+  // While the site is down the comment tab and the overlay say the room's
+  // comments are cut off; once it is back they say so again, and the
+  // program joins with a new token rather than the one the restarted site
+  // forgot.
   site_.Kill();
+  EXPECT_TRUE(WaitLogged(*program, "Comment tab: the room's comments are cut off", seconds(10))) << home_.ReadLog();
+  EXPECT_TRUE(WaitLogged(*program, "Overlay: the room's comments are cut off", seconds(1))) << home_.ReadLog();
   std::this_thread::sleep_for(seconds(15));
   ASSERT_TRUE(site_.Restart()) << site_.error();
   EXPECT_TRUE(CommentsArriveOnTheNewConnection("after the site's return")) << home_.ReadLog();
+  EXPECT_TRUE(WaitLogged(*program, "Comment tab: the room's comments are back", seconds(1))) << home_.ReadLog();
+  EXPECT_TRUE(WaitLogged(*program, "Overlay: the room's comments are back", seconds(1))) << home_.ReadLog();
+  EXPECT_EQ(site_.Admin("GET", RoomPath()).data().value("refused_auths", -1), 0);
   EXPECT_EQ(LiveStatus(), 2) << "the room stays live";
   EXPECT_FALSE(program->Wait(std::chrono::milliseconds(0)).has_value()) << "the program runs on";
 

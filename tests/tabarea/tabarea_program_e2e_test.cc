@@ -429,7 +429,7 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
 
   struct SavedCollection {
     std::string current_scene;
-    std::string text;  // of "Text 1"
+    std::string text;  // of "文字 1"
     // "Scene 1"'s items top first: name, kind of source, shown.
     std::vector<std::tuple<std::string, std::string, bool>> scene1_items;
   };
@@ -444,7 +444,7 @@ class TabAreaProgramTest : public orvelle_test::ProgramTest {
     std::map<std::string, std::string> kinds;
     for (const nlohmann::json& source : saved["sources"]) {
       kinds[source.value("name", "")] = source.value("id", "");
-      if (source["name"] == "Text 1")
+      if (source["name"] == "文字 1")
         result.text = source["settings"].value("text", "");
     }
     for (const nlohmann::json& source : saved["sources"]) {
@@ -550,9 +550,10 @@ TEST_F(TabAreaProgramTest, MaterialsRowsAndSceneSwitchesReachTheSavedCollection)
   ASSERT_EQ(program_->Wait(seconds(30)), 0) << home_.ReadLog();
   const SavedCollection saved = ReadSavedCollection();
   EXPECT_EQ(saved.current_scene, "Scene 1");
-  const std::vector<std::tuple<std::string, std::string, bool>> expected = {{"Phone 1", "receiver_source", true},
-                                                                             {"Image 1", "image_source", false},
-                                                                             {"Text 1", "text_gdiplus", true}};
+  // New items are named in the program's own texts.
+  const std::vector<std::tuple<std::string, std::string, bool>> expected = {{"手机投屏 1", "receiver_source", true},
+                                                                             {"图片 1", "image_source", false},
+                                                                             {"文字 1", "text_gdiplus", true}};
   EXPECT_EQ(saved.scene1_items, expected);
   EXPECT_EQ(saved.text, "Hello stream");
 }

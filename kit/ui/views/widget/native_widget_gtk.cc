@@ -14,6 +14,7 @@
 #include "ui/base/keycodes/keyboard_code_conversion_gtk.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/path.h"
+#include "ui/gfx/screen.h"
 #include "ui/views/controls/native/native_view_host.h"
 #include "ui/views/view.h"
 #include "ui/views/widget/alpha_shape.h"
@@ -544,6 +545,24 @@ void NativeWidgetGtk::SetBounds(const gfx::Rect& bounds) {
     moved.location = bounds.origin();
     WithHooks(moved, [this] { delegate_->OnNativeWidgetMove(); });
   }
+}
+
+void NativeWidgetGtk::UpdateMinimumSize() {
+  NonClientView* non_client = delegate_->non_client_view();
+  if (!window_ || !non_client || !delegate_->widget_delegate() || !delegate_->widget_delegate()->CanResize())
+    return;
+  gfx::Size size = non_client->GetMinimumSize();
+  // A window larger than its screen could never be placed whole on it.
+  const gfx::Rect work_area = gfx::Screen::GetNativeScreen()->GetDisplayMatching(bounds_).work_area();
+  if (!work_area.IsEmpty())
+    size.SetToMin(work_area.size());
+  if (size == minimum_size_)
+    return;
+  minimum_size_ = size;
+  GdkGeometry geometry = {};
+  geometry.min_width = std::max(1, size.width());
+  geometry.min_height = std::max(1, size.height());
+  gtk_window_set_geometry_hints(window_, nullptr, &geometry, GDK_HINT_MIN_SIZE);
 }
 
 void NativeWidgetGtk::SetShape(const gfx::Path* shape) {

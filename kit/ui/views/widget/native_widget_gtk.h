@@ -111,6 +111,10 @@ class NativeWidgetGtk : public FocusChangeListener {
 
   gfx::Rect GetWindowBoundsInScreen() const;
   void SetBounds(const gfx::Rect& bounds);
+  // A resizable window's minimum follows its views (after each layout of
+  // the root view): the window manager keeps the user from sizing it below
+  // what they need.
+  void UpdateMinimumSize();
   void SetShape(const gfx::Path* shape);
   void Show(bool activate);
   void Hide();
@@ -236,6 +240,7 @@ class NativeWidgetGtk : public FocusChangeListener {
   bool placed_ = false;
   gfx::Rect bounds_;
   unsigned window_state_ = 0;
+  gfx::Size minimum_size_;
   gfx::NativeCursor cursor_ = gfx::kNullCursor;
   ui::ClickCounter click_counter_;
   gulong composited_handler_ = 0;

@@ -2,6 +2,7 @@
 
 #include "ui/views/focus/focus_manager.h"
 #include "ui/views/layout/fill_layout.h"
+#include "ui/views/widget/native_widget_gtk.h"
 #include "ui/views/widget/widget.h"
 
 namespace views {
@@ -49,6 +50,8 @@ void RootView::SchedulePaintInRect(const gfx::Rect& rect) {
 void RootView::Layout() {
   View::Layout();
   widget_->OnRootViewLayout();
+  if (widget_->native_widget())
+    widget_->native_widget()->UpdateMinimumSize();
 }
 
 void RootView::ViewRemoved(View* view) {

@@ -544,6 +544,64 @@ TEST_F(WidgetInteractiveTest, RealWindowMovesByCaptionDragAndResizes) {
   widget->CloseNow();
 }
 
+// A caption window whose contents need at least |minimum|.
+class SizedCaptionDelegate : public CaptionDelegate {
+ public:
+  explicit SizedCaptionDelegate(bool resizable) : resizable_(resizable) {}
+  bool CanResize() const override { return resizable_; }
+  gfx::Size GetPreferredSize() override { return gfx::Size(240, 160); }
+  gfx::Size GetMinimumSize() override { return minimum; }
+
+  gfx::Size minimum{200, 120};
+
+ private:
+  bool resizable_;
+};
+
+// The window manager reads the smallest size from WM_NORMAL_HINTS.
+gfx::Size MinimumSizeHint(Widget* widget) {
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(widget->GetNativeWindow()));
+  XSizeHints hints = {};
+  long supplied = 0;
+  if (!XGetWMNormalHints(GDK_DISPLAY_XDISPLAY(gdk_window_get_display(gdk)), GDK_WINDOW_XID(gdk), &hints,
+                         &supplied) ||
+      !(hints.flags & PMinSize))
+    return gfx::Size();
+  return gfx::Size(hints.min_width, hints.min_height);
+}
+
+// A resizable window cannot be made smaller than its views need (the
+// contents' minimum and the frame's 30-pixel caption); the hint follows
+// the contents when their minimum changes. A fixed-size window states none.
+TEST_F(WidgetInteractiveTest, ResizableWindowTellsTheWindowManagerItsMinimumSize) {
+  auto* resizable = new SizedCaptionDelegate(true);
+  Widget* widget = new Widget;
+  Widget::InitParams params;
+  params.delegate = resizable;
+  params.bounds = gfx::Rect(100, 100, 240, 190);
+  widget->Init(params);
+  widget->Show();
+  Widget* fixed_widget = new Widget;
+  params.delegate = new SizedCaptionDelegate(false);
+  params.bounds = gfx::Rect(400, 100, 240, 190);
+  fixed_widget->Init(params);
+  fixed_widget->Show();
+  ASSERT_TRUE(RunUntil([&] { return OnScreen(widget->GetNativeWindow()) && OnScreen(fixed_widget->GetNativeWindow()); }));
+  EXPECT_EQ(gfx::Size(200, 150), MinimumSizeHint(widget));
+  EXPECT_EQ(gfx::Size(), MinimumSizeHint(fixed_widget));
+
+  widget->SetBounds(gfx::Rect(100, 100, 120, 80));
+  EXPECT_TRUE(RunUntil([&] { return widget->GetWindowBoundsInScreen().size() == gfx::Size(200, 150); }))
+      << widget->GetWindowBoundsInScreen().ToString();
+
+  resizable->minimum = gfx::Size(260, 170);
+  widget->GetRootView()->Layout();
+  EXPECT_TRUE(RunUntil([&] { return MinimumSizeHint(widget) == gfx::Size(260, 200); }))
+      << MinimumSizeHint(widget).ToString();
+  fixed_widget->CloseNow();
+  widget->CloseNow();
+}
+
 TEST_F(WidgetInteractiveTest, HostedEntryTakesTypedChineseText) {
   View* contents = MakeWindow(gfx::Rect(0, 0, 300, 120));
   NativeViewHost* host = new NativeViewHost;

@@ -145,12 +145,11 @@ vec2 ItemDrawnSize(obs_sceneitem_t *item) {
   return Vec(width * scale.x, height * scale.y);
 }
 
-// |value| limited to [low, high]; for a negative scale the two limits swap
-// roles, as the axis runs the other way.
+// |value| limited to the span between |at_least| and |at_most|; for a
+// negative scale the axis runs the other way and |at_most| is the lower
+// end of the span.
 float LimitAlongScale(float value, float at_least, float at_most, float scale) {
-  if (scale < 0.f)
-    std::swap(at_least, at_most);
-  return scale < 0.f ? std::min(std::max(value, at_most), at_least) : std::max(std::min(value, at_most), at_least);
+  return scale < 0.f ? std::clamp(value, at_most, at_least) : std::clamp(value, at_least, at_most);
 }
 
 float AtMost(float value, float limit, float scale) {

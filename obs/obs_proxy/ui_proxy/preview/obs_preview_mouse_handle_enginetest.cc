@@ -99,6 +99,41 @@ TEST_F(PreviewMouseTest, AltOrCutModeCropsFromAHandle) {
   host_.SaveCapture(host_.Capture(), "crop");
 }
 
+// A mirrored item (a flipped camera) crops from the handle shown on each
+// side as an upright one does: 400x300 at half size with x scale -0.5 is
+// drawn from canvas x 100 to 300, its source's right edge on the left.
+TEST_F(PreviewMouseTest, AltCropsAMirroredItemFromEitherShownSide) {
+  const struct {
+    const char *side;
+    int host_x, to_x;
+    int crop_left, crop_right;
+    float pos_x;
+  } cases[] = {
+      // The shown left handle (host 50) is the source's right edge.
+      {"shown left", 50, 75, 0, 100, 300},
+      // The shown right handle (host 150) is the source's left edge: the
+      // item's origin, drawn on its right, moves with it.
+      {"shown right", 150, 125, 100, 0, 250},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.side);
+    SceneItem *item = AddBox(c.side, 300, 100, 400, 300);
+    vec2 mirrored;
+    vec2_set(&mirrored, -0.5f, 0.5f);
+    obs_sceneitem_set_scale(Engine(item), &mirrored);
+    Drag(c.host_x, 88, c.to_x, 88, "alt");
+    obs_sceneitem_crop crop;
+    obs_sceneitem_get_crop(Engine(item), &crop);
+    EXPECT_EQ(crop.left, c.crop_left);
+    EXPECT_EQ(crop.right, c.crop_right);
+    EXPECT_EQ(crop.top, 0);
+    EXPECT_EQ(crop.bottom, 0);
+    ExpectPos(item, c.pos_x, 100);
+    scene_->RemoveItem(c.side);
+    RunFor(20);
+  }
+}
+
 TEST_F(PreviewMouseTest, ArrowKeysNudgeTheSelectionOneUnitPerTap) {
   SceneItem *item = AddBox("item", 100, 100, 100, 100);
   SceneItem *other = AddBox("other", 400, 100, 100, 100, false);

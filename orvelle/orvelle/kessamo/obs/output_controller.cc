@@ -389,9 +389,12 @@ void OutputController::CloseLiveRoom(StreamingErrorCode code, const obs_proxy::S
     bool restart = RestartFollows();
     Notify(NOTIFICATION_LIVE_ROOM_CLOSED, &restart);
     // The site closes a studio room itself; a restart waiting for this stop
-    // still has to be counted.
+    // still has to be counted. A stream that failed still owes the streamer
+    // its reason.
     if (code == StreamingErrorCode::StreamEnded)
       OnRestartStepDone();
+    else
+      NotifyStreamingError(code, details, std::u16string(), 0);
     return;
   }
   bindings_.live_room->CloseLiveRoom(bindings_.live_room->room_id(),

@@ -337,19 +337,32 @@ TEST_F(OutputControllerTest, OpeningFailuresEndInReadyWithOneError) {
   }
 }
 
-TEST_F(OutputControllerTest, IngestDownReconnectsFiveTimesThenClosesTheRoom) {
-  room_->info.server_address = "rtmp://127.0.0.1:" + std::to_string(obs_proxy::test::FreeLoopbackPort()) + "/live";
-  controller_.StartLiveStreaming();
-  ASSERT_TRUE(RunUntil([this] { return Saw(NOTIFICATION_STREAMING_ERROR); }, 30));
-  EXPECT_EQ(5, Count(NOTIFICATION_OUTPUT_STATUS_36));
-  EXPECT_EQ(1, room_->close_calls);
-  EXPECT_TRUE(controller_.IsStreamingReady());
-  const LiveStreamingErrorDetails& error = Last(NOTIFICATION_STREAMING_ERROR).error;
-  EXPECT_EQ(std::make_pair(static_cast<int>(LiveStreamingErrorDetails::OutputError),
-                           static_cast<int>(StreamingErrorCode::ConnectFailed)),
-            error.error_code);
-  EXPECT_EQ(room_->info.server_address, error.streaming_details.ingest_server);
-  EXPECT_FALSE(error.streaming_details.rtmp_error_message.empty());
+// After its five reconnects the stream ends with the reason, in an
+// ordinary room (which the client closes) as in a studio room (which the
+// site closes itself): the toolbar must not just fall back to its start.
+TEST_F(OutputControllerTest, IngestDownReconnectsFiveTimesThenEndsWithTheReason) {
+  const struct {
+    int live_kind;
+    int close_calls;
+  } cases[] = {{0, 1}, {5, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.live_kind);
+    sent_.clear();
+    room_->close_calls = 0;
+    room_->info.live_kind = c.live_kind;
+    room_->info.server_address = "rtmp://127.0.0.1:" + std::to_string(obs_proxy::test::FreeLoopbackPort()) + "/live";
+    controller_.StartLiveStreaming();
+    ASSERT_TRUE(RunUntil([this] { return Saw(NOTIFICATION_STREAMING_ERROR); }, 30));
+    EXPECT_EQ(5, Count(NOTIFICATION_OUTPUT_STATUS_36));
+    EXPECT_EQ(c.close_calls, room_->close_calls);
+    ASSERT_TRUE(RunUntil([this] { return controller_.IsStreamingReady(); }, 5));
+    const LiveStreamingErrorDetails& error = Last(NOTIFICATION_STREAMING_ERROR).error;
+    EXPECT_EQ(std::make_pair(static_cast<int>(LiveStreamingErrorDetails::OutputError),
+                             static_cast<int>(StreamingErrorCode::ConnectFailed)),
+              error.error_code);
+    EXPECT_EQ(room_->info.server_address, error.streaming_details.ingest_server);
+    EXPECT_FALSE(error.streaming_details.rtmp_error_message.empty());
+  }
 }
 
 TEST_F(OutputControllerTest, IngestLostAndBackKeepsTheStreamLive) {

@@ -31,7 +31,9 @@ void WriteHistory(OrvelleBroadcastService::DatabaseGetter database, const Danmak
 }  // namespace
 
 OrvelleBroadcastService::OrvelleBroadcastService(secret::SecretCore* secret_core, DatabaseGetter database)
-    : database_(database), presenter_(std::make_unique<DanmakuBroadcastPresenter>(secret_core)) {
+    : database_(database),
+      presenter_(std::make_unique<DanmakuBroadcastPresenter>(
+          secret_core, [this](bool joined) { OnConnectionChanged(joined); })) {
   LOG_IF(ERROR, g_danmaku_service_) << "Check failed: a second room message service";
   g_danmaku_service_ = this;
   const int types[] = {orvelle::NOTIFICATION_ROOM_COMMAND, orvelle::NOTIFICATION_ROOM_POPULARITY,
@@ -102,6 +104,10 @@ void OrvelleBroadcastService::OnDanmaku(const DanmakuData& danmaku) {
     PostToHistory(danmaku, "OrvelleBroadcastService::ParseDanmuMsg");
   else if (danmaku.type == DT_SEND_GIFT && danmaku.gift_id != kFreeGiftId)
     PostToHistory(danmaku, "OrvelleBroadcastService::ParseSendGift");
+}
+
+void OrvelleBroadcastService::OnConnectionChanged(bool joined) {
+  FOR_EACH_OBSERVER(BroadcastServiceObserver, observer_list_, OnRoomConnectionChanged(joined));
 }
 
 void OrvelleBroadcastService::OnNoticeDanmaku(const NoticeDanmakuData& notice) {

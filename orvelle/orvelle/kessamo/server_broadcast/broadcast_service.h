@@ -59,6 +59,7 @@ class OrvelleBroadcastService : public NotificationObserver, private RoomCommand
   std::string GetText(int id) override;
 
   void PostToHistory(const DanmakuData& danmaku, const char* location);
+  void OnConnectionChanged(bool joined);
 
   NotificationRegistrar registrar_;
   bool invoke_stop_listening_ = false;

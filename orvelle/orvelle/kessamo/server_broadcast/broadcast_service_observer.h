@@ -26,6 +26,9 @@ class BroadcastServiceObserver {
   virtual void NewPKDanmaku(const PKDanmakuData& pk) {}
   virtual void NewRoomBoxDanmaku(const RoomBoxDanmakuData& box) {}
   virtual void NewMeleeDanmaku(const MeleeDanmakuData& melee) {}
+  // The comment connection joined the room (true) or lost it (false); the
+  // service core keeps reconnecting meanwhile.
+  virtual void OnRoomConnectionChanged(bool joined) {}
 };
 
 #endif  // ORVELLE_ORVELLE_KESSAMO_SERVER_BROADCAST_BROADCAST_SERVICE_OBSERVER_H_

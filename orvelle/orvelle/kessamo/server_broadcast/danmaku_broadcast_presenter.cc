@@ -41,8 +41,9 @@ void Notify(int type, const DanmakuBroadcastPresenter* source, const Notificatio
 
 }  // namespace
 
-DanmakuBroadcastPresenter::DanmakuBroadcastPresenter(secret::SecretCore* secret_core)
-    : secret_core_(secret_core), weak_factory_(this) {}
+DanmakuBroadcastPresenter::DanmakuBroadcastPresenter(secret::SecretCore* secret_core,
+                                                     ConnectionObserver connection_observer)
+    : secret_core_(secret_core), connection_observer_(std::move(connection_observer)), weak_factory_(this) {}
 
 DanmakuBroadcastPresenter::~DanmakuBroadcastPresenter() = default;
 
@@ -142,4 +143,10 @@ void DanmakuBroadcastPresenter::OnBroadcastMessage(scoped_refptr<secret::SharedD
 void DanmakuBroadcastPresenter::OnPopularity(int popularity) {
   CheckOnUIThread();
   Notify(orvelle::NOTIFICATION_ROOM_POPULARITY, this, Details<int>(&popularity));
+}
+
+void DanmakuBroadcastPresenter::OnConnectionChanged(bool joined) {
+  CheckOnUIThread();
+  if (connection_observer_)
+    connection_observer_(joined);
 }

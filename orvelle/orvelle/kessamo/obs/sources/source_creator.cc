@@ -6,9 +6,11 @@
 
 #include "base/logging.h"
 #include "base/strings/stringprintf.h"
+#include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/kessamo/obs/sources/media_scene_item_helper.h"
 #include "orvelle/orvelle/kessamo/obs/sources/scene_collection_access.h"
 #include "orvelle/orvelle/kessamo/obs/sources/text_scene_item_helper.h"
+#include "ui/base/resource/resource_bundle.h"
 
 using obs_proxy::SceneItemType;
 
@@ -18,13 +20,13 @@ struct SourceItemRow {
   SourceItemId id;
   SceneItemType type;
   int name_resource_id;
-  const char* name;  // the display text until the locale packs are read
+  const char* name;  // until the locale packs are read
 };
 
 constexpr SourceItemRow kSourceItemRows[] = {
     {SourceItemId::Camera, SceneItemType::VideoCaptureDevice, 32572, "Camera"},
     {SourceItemId::Game, SceneItemType::GameCapture, 32573, "Game"},
-    {SourceItemId::Monitor, SceneItemType::DisplayCapture, 32575, "Screen"},
+    {SourceItemId::Monitor, SceneItemType::DisplayCapture, 32574, "Screen"},
     {SourceItemId::Window, SceneItemType::WindowCapture, 32576, "Window"},
     {SourceItemId::Media, SceneItemType::MediaSource, 32577, "Media"},
     {SourceItemId::Text, SceneItemType::Text, 32578, "Text"},
@@ -37,13 +39,23 @@ constexpr SourceItemRow kSourceItemRows[] = {
 
 using SourceItemTable = std::array<SourceItem, std::size(kSourceItemRows)>;
 
+std::string DisplayName(const SourceItemRow& row) {
+  if (!ui::ResourceBundle::HasSharedInstance())
+    return row.name;
+  const std::string text = base::UTF16ToUTF8(ui::ResourceBundle::GetSharedInstance().GetLocalizedString(row.name_resource_id));
+  return text.empty() ? row.name : text;
+}
+
+// New items are named in the program's own language: the table takes the
+// texts once the locale packs are there. UI thread only.
 const SourceItemTable& SourceItems() {
-  static const SourceItemTable table = [] {
-    SourceItemTable rows;
-    for (size_t i = 0; i < rows.size(); ++i)
-      rows[i] = SourceItem{kSourceItemRows[i].id, kSourceItemRows[i].type, kSourceItemRows[i].name};
-    return rows;
-  }();
+  static SourceItemTable table;
+  static bool localized = false;
+  if (!localized) {
+    localized = ui::ResourceBundle::HasSharedInstance();
+    for (size_t i = 0; i < table.size(); ++i)
+      table[i] = SourceItem{kSourceItemRows[i].id, kSourceItemRows[i].type, DisplayName(kSourceItemRows[i])};
+  }
   return table;
 }
 

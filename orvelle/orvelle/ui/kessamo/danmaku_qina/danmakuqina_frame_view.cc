@@ -10,6 +10,7 @@
 #include "base/notification/notification_service.h"
 #include "base/prefs/pref_service.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/time/time.h"
 #include "orvelle/common/orvelle_features.h"
 #include "orvelle/orvelle/command_ids.h"
 #include "orvelle/orvelle/command_params.h"
@@ -503,6 +504,20 @@ void DanmakuQinaFrameView::OnPopularityChanged(int popularity) {
 void DanmakuQinaFrameView::OnRoomListeningStopped(const base::Value* value) {
   if (quality_strip_)
     quality_strip_->OnRoomListeningStopped(value);
+}
+
+// Told as a notice line whatever the room-notice switch says: a silent
+// overlay while the connection is lost would pass for a quiet room.
+void DanmakuQinaFrameView::OnRoomConnectionChanged(bool joined) {
+  if (!split_view_)
+    return;
+  VLOG(1) << (joined ? "Overlay: the room's comments are back" : "Overlay: the room's comments are cut off");
+  DanmakuStampData data;
+  data.type = 1;
+  data.text = joined ? u"弹幕已重新连接" : u"弹幕连接已断开，正在重新连接…";
+  data.time = static_cast<int32_t>(base::Time::Now().ToTimeT());
+  data.is_notice = true;
+  split_view_->AddDanmaku(data);
 }
 
 void DanmakuQinaFrameView::NewNoticeDanmaku(const NoticeDanmakuData& notice) {

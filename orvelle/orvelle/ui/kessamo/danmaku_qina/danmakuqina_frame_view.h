@@ -82,6 +82,7 @@ class DanmakuQinaFrameView : public views::WidgetDelegateView,
   void NewNoticeDanmaku(const NoticeDanmakuData& notice) override;
   void OnPopularityChanged(int popularity) override;
   void OnRoomListeningStopped(const base::Value* value) override;
+  void OnRoomConnectionChanged(bool joined) override;
 
   // views::WidgetDelegate:
   base::string16 GetWindowTitle() const override;

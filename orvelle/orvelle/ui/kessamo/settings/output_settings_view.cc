@@ -10,6 +10,7 @@
 #include "base/prefs/pref_service.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
+#include "orvelle/common/desktop_browser.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_checkbox.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_combobox.h"
@@ -296,7 +297,9 @@ void OutputSettingsView::OpenFolder() {
   gchar* uri = g_filename_to_uri(folder.c_str(), nullptr, nullptr);
   GError* launch_error = nullptr;
   if (uri && !g_app_info_launch_default_for_uri(uri, nullptr, &launch_error)) {
-    LOG(WARNING) << "Settings: cannot open the recording folder: " << launch_error->message;
+    // Without a file manager the streamer gets the folder's path to open by
+    // hand, as for every other address the desktop could not open.
+    orvelle::ReportDesktopOpenFailed(orvelle::DesktopOpenKind::kFolder, folder, launch_error->message);
     g_error_free(launch_error);
   }
   g_free(uri);

@@ -32,6 +32,10 @@ namespace {
 constexpr SkColor kSearchBarColor = 0xFFF2F2F2;
 constexpr SkColor kBackButtonColor = 0xFF0EBEFF;
 constexpr int kBackButtonHeight = 30;
+constexpr SkColor kCutOffBarColor = 0xFFFFF1E0;
+constexpr SkColor kCutOffTextColor = 0xFFE0661B;
+constexpr int kCutOffBarHeight = 30;
+constexpr char16_t kCutOffText[] = u"弹幕连接已断开，正在重新连接…";
 // The program's own scrolls.
 constexpr int kScrollReasonProgram = 2;
 constexpr char kRefreshTimePref[] = "danmaku.history_refreshtime";
@@ -280,6 +284,18 @@ void TabAreaDanmakuView::NewDanmaku(const DanmakuData& danmaku) {
   follow_timer_.Start(FROM_HERE, FollowInterval(), this, &TabAreaDanmakuView::FollowNewest);
 }
 
+void TabAreaDanmakuView::OnRoomConnectionChanged(bool joined) {
+  if (!cut_off_bar_ || cut_off_bar_->visible() == !joined)
+    return;
+  VLOG(1) << (joined ? "Comment tab: the room's comments are back" : "Comment tab: the room's comments are cut off");
+  cut_off_bar_->SetVisible(!joined);
+  InvalidateLayout();
+  Layout();
+  // Whatever came while the bar showed reaches the list by the history.
+  if (joined)
+    FollowNewest();
+}
+
 bool TabAreaDanmakuView::FollowsNewest() {
   if (!showing_history_ || searching_ || !grid_ || !IsDrawn())
     return false;
@@ -386,6 +402,14 @@ void TabAreaDanmakuView::Build() {
   grid_->RegisterItemConstructor(kItemType,
                                  base::Bind([grid]() -> GridItemView* { return new DanmakuHistoryItemView(grid); }));
 
+  // Shown while the comment connection is lost: a quiet list would pass
+  // for a quiet room.
+  cut_off_bar_ = new OrvelleLabel(kCutOffText);
+  ApplyLabelStyleNormal(cut_off_bar_);
+  cut_off_bar_->SetEnabledColor(kCutOffTextColor);
+  cut_off_bar_->set_background(views::Background::CreateSolidBackground(kCutOffBarColor));
+  cut_off_bar_->SetVisible(false);
+
   auto* layout = new GridLayout(this);
   SetLayoutManager(layout);
   views::ColumnSet* columns = layout->AddColumnSet(0);
@@ -393,6 +417,8 @@ void TabAreaDanmakuView::Build() {
   search_bar_->SetVisible(false);
   layout->StartRow(0, 0);
   layout->AddView(search_bar_);
+  layout->StartRow(0, 0);
+  layout->AddView(cut_off_bar_, 1, 1, GridLayout::FILL, GridLayout::FILL, 0, kCutOffBarHeight);
   layout->StartRow(1.0f, 0);
   layout->AddView(grid_->GetScrollView());
   bottom_bar_ = new TabAreaDanmakuBottomBar(this);

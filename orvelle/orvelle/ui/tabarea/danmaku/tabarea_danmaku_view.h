@@ -66,6 +66,8 @@ class TabAreaDanmakuView : public views::View,
   const std::vector<DanmakuHistoryItem>& shown_items() const { return shown_items_; }
   DanmakuHistoryGridView* grid() const { return grid_; }
   OrvelleLabel* status_label() const { return status_label_; }
+  // Shown while the room's comments are cut off.
+  OrvelleLabel* cut_off_bar() const { return cut_off_bar_; }
   views::View* search_bar() const { return search_bar_; }
   KessamoTextButton* back_button() const { return back_button_; }
   TabAreaDanmakuBottomBar* bottom_bar() const { return bottom_bar_; }
@@ -101,6 +103,7 @@ class TabAreaDanmakuView : public views::View,
 
   // BroadcastServiceObserver:
   void NewDanmaku(const DanmakuData& danmaku) override;
+  void OnRoomConnectionChanged(bool joined) override;
 
   // views::ButtonListener:
   void ButtonPressed(views::Button* sender, const ui::Event& event) override;
@@ -126,6 +129,7 @@ class TabAreaDanmakuView : public views::View,
   bool searching_ = false;
   bool showing_history_ = true;
   OrvelleLabel* status_label_ = nullptr;
+  OrvelleLabel* cut_off_bar_ = nullptr;
   KessamoTextButton* back_button_ = nullptr;
   DanmakuHistoryGridView* grid_ = nullptr;
   TabAreaDanmakuBottomBar* bottom_bar_ = nullptr;
