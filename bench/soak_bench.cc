@@ -442,7 +442,8 @@ class Soak {
       }
       if (now >= next_round) {
         what += StartRound(++rounds);
-        close_at = now + kOpenFor;
+        // Closed before the next round opens them again, however short.
+        close_at = now + std::min<SteadyClock::duration>(kOpenFor, round / 2);
         next_round += round;
       }
       if (close_at && now >= *close_at) {
