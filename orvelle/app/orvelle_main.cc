@@ -1,6 +1,7 @@
 // The main library's one export: the launcher calls OrvelleMain, which runs
 // the whole program and answers its exit code.
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "base/bind.h"
 #include "base/command_line.h"
 #include "base/logging.h"
+#include "base/memory/heap_trimmer.h"
 #include "crash_handler/launch_and_coordination.h"
 #include "orvelle/common/orvelle_context.h"
 #include "orvelle/common/orvelle_logging.h"
@@ -40,6 +42,9 @@ namespace {
 
 constexpr char kDebugConsoleSwitch[] = "debug-console";
 constexpr char kUploadModeSwitch[] = "upload-mode";
+// How often the heap's free pages go back to the system: soon enough after
+// a burst of comments or the end of a live.
+constexpr std::chrono::seconds kHeapTrimPeriod(20);
 
 // Sanitizer builds go through every library's teardown: their leak and race
 // reports run at the process's exit.
@@ -126,6 +131,7 @@ extern "C" __attribute__((visibility("default"))) int OrvelleMain() {
   InitCommandLine();
   const base::CommandLine& command_line = *base::CommandLine::ForCurrentProcess();
   orvelle::InitLogging(command_line.HasSwitch(kDebugConsoleSwitch));
+  const base::HeapTrimmer heap_trimmer(kHeapTrimPeriod);
   OrvelleContext::Current()->Init();
   if (command_line.HasSwitch(orvelle::kHotUpdateSwitch))
     return orvelle::RunHotUpdate(command_line);

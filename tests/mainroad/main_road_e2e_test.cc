@@ -3,7 +3,9 @@
 // a colour from the materials view's picture menu joins the scene once its
 // property window is confirmed; the live
 // button streams to the ingest, the record button records while live and
-// stops, the live button stops; the comment overlay closes with its ×;
+// stops; minimised meanwhile, the window's preview stops drawing while the
+// stream and the recording go on, and draws again once the window is back;
+// the live button stops; the comment overlay closes with its ×;
 // closing the window asks, and choosing
 // "quit" ends the program in order. The stream read back from the ingest
 // and the recording both open, and the whole session's log shows no failed
@@ -16,9 +18,14 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/desktop_tools.h"
+#include "tests/support/log_reading.h"
+#include "tests/support/private_display.h"
 #include "tests/support/program_test.h"
 
 namespace {
@@ -125,6 +132,21 @@ class MainRoadTest : public orvelle_test::ProgramTest {
     return {};
   }
 
+  // Whether the main preview last said it draws (true) or stopped (false).
+  std::optional<bool> MainPreviewDraws() const {
+    const std::optional<size_t> last = orvelle_test::LastLoggedOf(
+        home_.ReadLog(), program_->pid(), {"Preview of type 0 stops drawing", "Preview of type 0 draws again"});
+    return last ? std::optional<bool>(*last == 1) : std::nullopt;
+  }
+
+  // Minimises |window| as the desktop does (without a window manager,
+  // minimising is unmapping), or brings it back.
+  void Minimise(unsigned long window, bool minimised) {
+    const bool managed = orvelle_test::TestDesktop() != orvelle_test::Desktop::kBare;
+    const char* how = minimised ? (managed ? "windowminimize" : "windowunmap") : (managed ? "windowactivate" : "windowmap");
+    EXPECT_EQ(Shell(std::string("xdotool ") + how + " --sync " + std::to_string(window)), 0) << how;
+  }
+
   std::unique_ptr<ProgramProcess> program_;
   const fs::path artifacts_ = ArtifactsDir();
 };
@@ -184,6 +206,24 @@ TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
   Click(record_x, live_y);
   ASSERT_TRUE(WaitFor([&] { return !Recording(64 * 1024).empty(); }, seconds(30))) << home_.ReadLog();
   Screenshot("mainroad_6_recording.png");
+
+  // Minimised, nobody sees the preview: it stops drawing, while the stream
+  // reaches the ingest and the recording grows as before.
+  Minimise(main_window, true);
+  EXPECT_TRUE(WaitFor([&] { return MainPreviewDraws() == false; }, seconds(20))) << home_.ReadLog();
+  const uintmax_t recorded_before = fs::file_size(Recording());
+  EXPECT_TRUE(WaitFor([&] { return !Recording(recorded_before + 128 * 1024).empty(); }, seconds(30)))
+      << "the recording stopped growing while the window was minimised";
+  EXPECT_NE(ProbeCodecs(ingest_->rtmp_url() + StreamKey()).find("h264"), std::string::npos)
+      << "the stream stopped while the window was minimised";
+  EXPECT_EQ(Room()["live_status"], 2);
+  EXPECT_EQ(MainPreviewDraws(), false) << "the preview drew again while minimised";
+  Minimise(main_window, false);
+  EXPECT_TRUE(WaitFor([&] { return MainPreviewDraws() == true; }, seconds(20))) << home_.ReadLog();
+  EXPECT_TRUE(WaitFor([&] { return GeometryOf(main_window).x == main.x; }, seconds(10)))
+      << "the window came back elsewhere";
+  Screenshot("mainroad_6_back_from_minimised.png");
+
   Click(record_x, live_y);
   ASSERT_TRUE(WaitFor([&] { return VisibleWindows().size() == 2; }, seconds(30))) << "no recording notice";
   Screenshot("mainroad_6_recording_saved.png");

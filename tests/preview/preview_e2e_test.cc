@@ -31,7 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using orvelle_test::LinesOf;
 using orvelle_test::Logged;
 using orvelle_test::ProgramProcess;
 using orvelle_test::WaitFor;
@@ -252,14 +251,9 @@ class PreviewTest : public orvelle_test::ProgramTest {
 
   // Whether the main preview last said it draws (true) or stopped (false).
   std::optional<bool> MainPreviewDraws(const ProgramProcess& program) const {
-    const std::vector<std::string> lines = LinesOf(home_.ReadLog(), program.pid());
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-      if (line->find("Preview of type 0 draws again") != std::string::npos)
-        return true;
-      if (line->find("Preview of type 0 stops drawing") != std::string::npos)
-        return false;
-    }
-    return std::nullopt;
+    const std::optional<size_t> last = orvelle_test::LastLoggedOf(
+        home_.ReadLog(), program.pid(), {"Preview of type 0 stops drawing", "Preview of type 0 draws again"});
+    return last ? std::optional<bool>(*last == 1) : std::nullopt;
   }
 
   fs::path profile_dir_;

@@ -74,4 +74,15 @@ bool Logged(const std::string& log, pid_t pid, const std::string& text) {
   return Count(log, pid, text) > 0;
 }
 
+std::optional<size_t> LastLoggedOf(const std::string& log, pid_t pid, const std::vector<std::string>& texts) {
+  const std::vector<std::string> lines = LinesOf(log, pid);
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (line->find(texts[i]) != std::string::npos)
+        return i;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace orvelle_test

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,8 @@ std::vector<std::string> PhaseTrace(const std::string& log, pid_t pid);
 
 bool Logged(const std::string& log, pid_t pid, const std::string& text);
 int Count(const std::string& log, pid_t pid, const std::string& text);
+
+// Which of |texts| |pid| logged last (its index), or nothing when none.
+std::optional<size_t> LastLoggedOf(const std::string& log, pid_t pid, const std::vector<std::string>& texts);
 
 }  // namespace orvelle_test

@@ -57,4 +57,12 @@ std::optional<HeaderUnderline> FindHeaderUnderline(const ScreenImage& screen) {
   return std::nullopt;
 }
 
+bool NearColour(uint32_t a, uint32_t b, int tolerance) {
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace orvelle_test

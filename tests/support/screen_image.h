@@ -34,6 +34,9 @@ class ScreenImage {
   std::vector<uint8_t> rgb_;
 };
 
+// Whether two 0xRRGGBB colours differ by at most |tolerance| in each channel.
+bool NearColour(uint32_t a, uint32_t b, int tolerance);
+
 // The selected tab's white underline in the tab area's header: the scenes
 // tab is selected at start, its underline spans the first half of the
 // column (the comment tab's header is the other half). Found as a white
