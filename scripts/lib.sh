@@ -160,8 +160,18 @@ stop_pid() {
 
 # in_loopback_netns <cmd>...: runs a command in a network namespace that has
 # only loopback, so nothing it starts can reach beyond this machine.
+# A normal user may not make one outright: it is made inside a user
+# namespace where the user is root just long enough to bring loopback up,
+# and the command runs in a second one as the user again (files it writes
+# stay the user's, and programs see their own uid).
 in_loopback_netns() {
-  unshare -n sh -c 'ip link set lo up && exec "$@"' netns "$@"
+  if [[ $(id -u) -eq 0 ]]; then
+    unshare -n sh -c 'ip link set lo up && exec "$@"' netns "$@"
+    return
+  fi
+  unshare --user --map-root-user -n sh -c \
+    'ip link set lo up && uid="$1" gid="$2" && shift 2 && exec unshare --user --map-user="$uid" --map-group="$gid" "$@"' \
+    netns "$(id -u)" "$(id -g)" "$@"
 }
 
 # children_cpu_seconds: sets CHILDREN_CPU to the processor time (user +

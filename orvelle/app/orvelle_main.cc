@@ -31,6 +31,7 @@
 #include "orvelle/orvelle/text_to_speech/tts_helper.h"
 #include "orvelle/orvelle/themes/theme_service.h"
 #include "orvelle/orvelle/update/hot_update.h"
+#include "orvelle/orvelle/update/desktop_entry.h"
 #include "orvelle/orvelle/ui/controls/program_resources.h"
 #include "orvelle/orvelle/ui/kessamo/controls/process_image_downloads.h"
 #include "orvelle/orvelle/ui/kessamo/message_box/desktop_open_failed_box.h"
@@ -135,6 +136,8 @@ extern "C" __attribute__((visibility("default"))) int OrvelleMain() {
   OrvelleContext::Current()->Init();
   if (command_line.HasSwitch(orvelle::kHotUpdateSwitch))
     return orvelle::RunHotUpdate(command_line);
+  if (command_line.HasSwitch(orvelle::kRegisterDesktopSwitch))
+    return orvelle::RegisterDesktopEntry();
   if (command_line.HasSwitch(kUploadModeSwitch))
     OrvelleContext::Current()->SetApplicationMode(ApplicationMode::OrvelleUGC);
   LOG(INFO) << "--- Application Startup ---";

@@ -309,12 +309,15 @@ TEST_F(MainWindowLiveTest, LiveButtonStreamsAndRecordsTwiceAndQuittingWhileLiveF
   ASSERT_TRUE(WaitFor([&] { return VisibleWindows(program->pid()).size() == 1; }, seconds(10))) << home_.ReadLog();
 
   // Closing while live and recording asks; OK with "quit" ends the program
-  // in order.
+  // in order. The test display has no tray, so the question does not offer
+  // to hide the window there.
   ASSERT_TRUE(RequestClose(main_window));
   std::vector<unsigned long> with_dialog;
   ASSERT_TRUE(WaitFor([&] { return (with_dialog = VisibleWindows(program->pid())).size() >= 2; }, seconds(10)))
       << home_.ReadLog();
   Screenshot("mainwin_exit_dialog.png");
+  EXPECT_TRUE(WaitLogged(*program, "No tray shows the icon: the close question offers no hiding to the tray"))
+      << home_.ReadLog();
   const unsigned long dialog = with_dialog.back() == main_window ? with_dialog.front() : with_dialog.back();
   ASSERT_TRUE(orvelle_test::GiveKeyboard(dialog)) << "the exit dialog never took the keyboard";
   EXPECT_EQ(RunCommand({"/usr/bin/xdotool", "key", "Return"}, artifacts_), 0);

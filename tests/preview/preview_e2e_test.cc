@@ -143,6 +143,37 @@ class PreviewTest : public orvelle_test::ProgramTest {
     EXPECT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
   }
 
+  // With no tray to bring the window back from, closing it minimises it
+  // rather than hiding it, after a box that says why; closed, the box
+  // leaves the window minimised (a window manager iconifies it; a bare
+  // display keeps it mapped).
+  void ExpectCloseMinimisesWithoutATray(const ProgramProcess& program) {
+    const std::vector<unsigned long> windows = orvelle_test::VisibleProgramWindows(program.pid());
+    ASSERT_FALSE(windows.empty());
+    const unsigned long main_window = windows.front();
+    ASSERT_TRUE(orvelle_test::RequestClose(main_window));
+    std::vector<unsigned long> shown;
+    ASSERT_TRUE(WaitFor([&] { return (shown = orvelle_test::VisibleProgramWindows(program.pid())).size() >= 2; },
+                        seconds(10)))
+        << "no box said why the window stays\n" << home_.ReadLog();
+    EXPECT_TRUE(WaitLogged(program, "No tray shows the icon: the main window is minimised rather than hidden"));
+    const unsigned long box = shown.back() == main_window ? shown.front() : shown.back();
+    ASSERT_TRUE(orvelle_test::RequestClose(box));
+    if (orvelle_test::TestDesktop() == orvelle_test::Desktop::kBare) {
+      ASSERT_TRUE(WaitFor([&] { return orvelle_test::VisibleProgramWindows(program.pid()).size() == 1; }, seconds(10)));
+      EXPECT_EQ(orvelle_test::VisibleProgramWindows(program.pid()).front(), main_window);
+      return;
+    }
+    std::string state;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          orvelle_test::Shell("xprop -id " + std::to_string(main_window) + " WM_STATE", &state);
+          return state.find("Iconic") != std::string::npos;
+        },
+        seconds(10)))
+        << state << home_.ReadLog();
+  }
+
   // The centre of the first icon the tray host |tray| shows.
   static std::optional<std::array<int, 2>> TrayIconCentre(pid_t tray) {
     const std::vector<unsigned long> panels = orvelle_test::VisibleProgramWindows(tray);
@@ -310,9 +341,16 @@ TEST_F(PreviewTest, AnItemDraggedInThePreviewStaysWhereItWasPut) {
   EXPECT_NEAR(saved["pos"].value("x", 0.0), kBoxX + 60 / scale, 1.0 / scale + 0.5);
   EXPECT_NEAR(saved["pos"].value("y", 0.0), kBoxY + 40 / scale, 1.0 / scale + 0.5);
 
+  // The next run closes to the tray, as remembered, on a display where no
+  // tray shows the icon.
+  EditPrefsFile(home_.user_data_dir() / "Global" / "Preferences", [](nlohmann::json& global) {
+    global["application"]["program_exit_mode"] = 0;
+    global["application"]["program_exit_style_remember"] = true;
+  });
   auto again = Start();
   ASSERT_TRUE(WaitLogged(*again, "Main window shown")) << home_.ReadLog();
   EXPECT_EQ(WaitForBox("preview_e2e_next_run", [&](const Box& shown) { return shown == moved; }), moved);
+  ExpectCloseMinimisesWithoutATray(*again);
   Stop(again.get());
 }
 

@@ -1,10 +1,13 @@
 // The real ingest (nginx + RTMP module through scripts/ingest) with the
 // site: ffmpeg publishes to the address StartLive hands out, the publish
 // callback flips the room live, ffprobe sees the stream; wrong keys are
-// refused.
+// refused. The scripts start both for a normal user too.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -149,6 +152,94 @@ TEST(SiteIngestTest, ScriptsStartAndStopCleanly) {
   ASSERT_EQ(RunCommand({"/bin/bash", SourceDir() + "/scripts/site", "stop", site_run}, site_run), 0);
   EXPECT_FALSE(PortAccepts(std::stoi(site_port)));
   std::filesystem::remove_all(run);
+  std::filesystem::remove_all(site_run);
+}
+
+// The user the scripts run as below: the tests' own user when that is not
+// root; under root (as in CI) a system user made for them, who owns |dirs|.
+// Empty, with |error| set, when there is none.
+std::string NormalUser(const std::vector<std::string>& dirs, std::string* error) {
+  constexpr char kUser[] = "orvelle-scripts";
+  if (getuid() != 0)
+    return getpwuid(getuid())->pw_name;
+  if (!getpwnam(kUser)) {
+    // A second test that made the user at the same moment is as good.
+    RunCommand({"/usr/sbin/useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", kUser}, "/tmp");
+  }
+  const passwd* user = getpwnam(kUser);
+  if (!user) {
+    *error = "cannot make the user " + std::string(kUser);
+    return {};
+  }
+  for (const std::string& dir : dirs) {
+    if (chown(dir.c_str(), user->pw_uid, user->pw_gid) != 0) {
+      *error = "cannot hand " + dir + " to " + kUser;
+      return {};
+    }
+  }
+  return kUser;
+}
+
+TEST(SiteIngestTest, TheScriptsRunForANormalUserAndTheirIngestTakesAPublish) {
+  SiteProcess site;
+  ASSERT_TRUE(site.ok()) << site.error();
+  // In /tmp: the tests' run folder is private to the user running them.
+  char ingest_template[] = "/tmp/ingest-user.XXXXXX";
+  char site_template[] = "/tmp/site-user.XXXXXX";
+  ASSERT_NE(mkdtemp(ingest_template), nullptr);
+  ASSERT_NE(mkdtemp(site_template), nullptr);
+  const std::string ingest_run = ingest_template;
+  const std::string site_run = site_template;
+  std::string error;
+  const std::string user = NormalUser({ingest_run, site_run}, &error);
+  ASSERT_FALSE(user.empty()) << error;
+  auto as_user = [&](std::vector<std::string> argv) {
+    if (getuid() == 0)
+      argv.insert(argv.begin(), {"/usr/sbin/runuser", "-u", user, "--"});
+    return argv;
+  };
+  if (RunCommand(as_user({"/usr/bin/test", "-r", SourceDir() + "/scripts/ingest"}), ingest_run) != 0)
+    GTEST_SKIP() << "the user " << user << " cannot read the source tree at " << SourceDir();
+  const std::string port = std::to_string(PickFreePort());
+  const std::string ingest = SourceDir() + "/scripts/ingest";
+  std::string output;
+  ASSERT_EQ(RunCommand(as_user({"/bin/bash", ingest, "start", ingest_run, port}), ingest_run, &output,
+                       {{"ORVELLE_SITE_URL", site.base_url()}}),
+            0)
+      << output << ReadFile(ingest_run + "/cmd.err") << ReadFile(ingest_run + "/error.log");
+  const int nginx = std::stoi(ReadFile(ingest_run + "/nginx.pid"));
+  struct stat process {};
+  ASSERT_EQ(stat(("/proc/" + std::to_string(nginx)).c_str(), &process), 0);
+  EXPECT_EQ(process.st_uid, getpwnam(user.c_str())->pw_uid) << "nginx runs as the user";
+
+  ASSERT_TRUE(site.SetRtmpUrl("rtmp://127.0.0.1:" + port + "/live/"));
+  std::string token = site.Login();
+  auto started = site.Call("POST", "/api/live/start", {{"room_id", site.demo_room_id()}, {"area_id", 101}}, token);
+  ASSERT_EQ(started.code(), 0) << started.body;
+  const std::string url =
+      started.data()["server_address"].get<std::string>() + started.data()["stream_key"].get<std::string>();
+  ChildProcess publisher;
+  ASSERT_TRUE(publisher.Start(Publish(url, 20), {}, site.dir() + "/ffmpeg.out", site.dir() + "/ffmpeg.err"));
+  EXPECT_TRUE(WaitForLiveStatus(site, 2)) << ReadFile(site.dir() + "/ffmpeg.err") << ReadFile(ingest_run + "/error.log");
+  publisher.Stop();
+  // The ingest logs each session into its own folder when it ends.
+  for (int i = 0; i < 100 && ReadFile(ingest_run + "/access.log").find("PUBLISH") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_NE(ReadFile(ingest_run + "/access.log").find("PUBLISH"), std::string::npos) << ReadFile(ingest_run + "/access.log");
+  EXPECT_EQ(RunCommand(as_user({"/bin/bash", ingest, "stop", ingest_run}), ingest_run), 0);
+
+  // The site's script too.
+  const std::string site_port = std::to_string(PickFreePort());
+  const std::string site_script = SourceDir() + "/scripts/site";
+  ASSERT_EQ(RunCommand(as_user({"/bin/bash", site_script, "start", site_run, site_port}), site_run, &output,
+                       {{"ORVELLE_SITE_WS_PORT", "0"}, {"ORVELLE_BUILD_DIR", BuildOutDir() + "/.."}}),
+            0)
+      << output << ReadFile(site_run + "/cmd.err") << ReadFile(site_run + "/site.log");
+  EXPECT_NE(output.find("demo account: user \"demo\""), std::string::npos) << output;
+  EXPECT_TRUE(PortAccepts(std::stoi(site_port)));
+  EXPECT_EQ(RunCommand(as_user({"/bin/bash", site_script, "stop", site_run}), site_run), 0);
+  EXPECT_FALSE(PortAccepts(std::stoi(site_port)));
+  std::filesystem::remove_all(ingest_run);
   std::filesystem::remove_all(site_run);
 }
 

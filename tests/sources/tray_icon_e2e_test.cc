@@ -20,6 +20,7 @@
 #include "orvelle/orvelle/ui/status_icons/status_icon_gtk.h"
 #include "orvelle/orvelle/ui/status_icons/status_icon_observer.h"
 #include "orvelle/orvelle/ui/status_icons/status_tray.h"
+#include "tests/sources/tray_test_support.h"
 #include "tests/support/child_process.h"
 #include "ui/gfx/canvas.h"
 #include "ui/views/controls/menu/menu_delegate.h"
@@ -28,19 +29,10 @@
 namespace {
 
 using orvelle_test::ChildProcess;
-
-gfx::ImageSkia BlueSquare() {
-  gfx::Canvas canvas(gfx::Size(22, 22), 1.0f, false);
-  canvas.FillRect(gfx::Rect(0, 0, 22, 22), 0xFF0EBEFF);
-  return gfx::ImageSkia(canvas.ExtractImageRep());
-}
-
-struct ClickCounter : StatusIconObserver {
-  void OnStatusIconClicked() override { ++clicks; }
-  void OnBalloonClicked() override { ++balloon_clicks; }
-  int clicks = 0;
-  int balloon_clicks = 0;
-};
+using orvelle_test::BlueSquare;
+using orvelle_test::ClickCounter;
+using orvelle_test::MenuWatcher;
+using orvelle_test::RunUntil;
 
 class TrayIconTest : public testing::Test {
  protected:
@@ -48,23 +40,7 @@ class TrayIconTest : public testing::Test {
 
   void SetUp() override { dir_ = orvelle_test::MakeTempDir("tray"); }
 
-  static bool RunUntil(const std::function<bool()>& done, int timeout_ms = 5000) {
-    for (int waited = 0; waited < timeout_ms; waited += 20) {
-      if (done())
-        return true;
-      base::RunLoop().RunUntilIdle();
-      while (g_main_context_iteration(nullptr, FALSE)) {
-      }
-      g_usleep(20000);
-    }
-    return done();
-  }
-
-  bool StartTrayHost() {
-    return trayer_.Start({"/usr/bin/trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "120",
-                          "--height", "32"},
-                         {}, dir_ + "/trayer.out", dir_ + "/trayer.err");
-  }
+  bool StartTrayHost() { return orvelle_test::StartTrayer(&trayer_, dir_); }
 
   base::MessageLoop loop_{base::MessageLoop::TYPE_UI};
   std::string dir_;
@@ -110,41 +86,6 @@ TEST_F(TrayIconTest, TrayHostShowsTheIconAndAClickReachesTheObserver) {
   EXPECT_TRUE(RunUntil([&] { return counter.clicks == 1; }));
   icon->RemoveObserver(&counter);
 }
-
-// The context menu runs in a nested loop; a task inside that loop notes
-// it and closes it by giving the icon a new menu (which drops the runner).
-class MenuWatcher {
- public:
-  explicit MenuWatcher(StatusIconGtk* icon) : icon_(icon) {}
-
-  void Watch() {
-    base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
-        FROM_HERE, base::Bind(&MenuWatcher::Check, weak_factory_.GetWeakPtr()), base::TimeDelta::FromMilliseconds(50));
-  }
-  int opened() const { return opened_; }
-
- private:
-  void Check() {
-    if (icon_->IsContextMenuRunning()) {
-      ++opened_;
-      icon_->SetContextMenu(MakeMenu(&delegate_));
-    }
-    Watch();
-  }
-
- public:
-  static std::unique_ptr<views::MenuItemView> MakeMenu(views::MenuDelegate* delegate) {
-    auto menu = std::make_unique<views::MenuItemView>(delegate);
-    menu->AppendMenuItemWithLabel(1, u"显示主窗口");
-    return menu;
-  }
-
- private:
-  StatusIconGtk* icon_;
-  views::MenuDelegate delegate_;
-  int opened_ = 0;
-  base::WeakPtrFactory<MenuWatcher> weak_factory_{this};
-};
 
 TEST_F(TrayIconTest, ClicksOpenTheContextMenuUnlessAnObserverTakesTheLeftOne) {
   ASSERT_TRUE(StartTrayHost());
@@ -245,19 +186,7 @@ class FakeNotificationService {
 
 TEST_F(TrayIconTest, BalloonReachesTheNotificationServiceAndItsClickComesBack) {
   ChildProcess bus;
-  const std::string address_file = dir_ + "/bus.address";
-  ASSERT_TRUE(bus.Start({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address"}, {}, address_file,
-                        dir_ + "/bus.err"));
-  ASSERT_TRUE(RunUntil([&] { return orvelle_test::ReadFile(address_file).find('\n') != std::string::npos; }));
-  std::string address = orvelle_test::ReadFile(address_file);
-  address.erase(address.find('\n'));
-  setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-
-  GDBusConnection* service_connection = g_dbus_connection_new_for_address_sync(
-      address.c_str(),
-      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, nullptr);
+  GDBusConnection* service_connection = orvelle_test::StartSessionBus(&bus, dir_);
   ASSERT_NE(service_connection, nullptr);
   {
     FakeNotificationService service(service_connection);

@@ -101,6 +101,8 @@ class ClientUpdateProgramTest : public orvelle_test::ProgramTest {
   // version at the site.
   void InstallAndPublishANewerVersion() {
     ASSERT_NO_FATAL_FAILURE(InstallTheProgram());
+    // The update's install step writes the entry again.
+    fs::remove(DesktopEntry());
     ASSERT_NO_FATAL_FAILURE(PublishANewerVersion());
   }
 
@@ -109,6 +111,20 @@ class ClientUpdateProgramTest : public orvelle_test::ProgramTest {
                   {{"XDG_DATA_HOME", data_home_.string()}}),
               0);
     ASSERT_TRUE(fs::exists(InstalledProgram()));
+    ExpectADesktopEntry();
+  }
+
+  fs::path DesktopEntry() const { return data_home_ / "applications" / "orvelle.desktop"; }
+
+  // The desktop lists the installed program: a valid entry that starts it
+  // through the link to the current version, and its icon.
+  void ExpectADesktopEntry() {
+    std::string entry = ReadFile(DesktopEntry());
+    EXPECT_EQ(Run({"/usr/bin/desktop-file-validate", DesktopEntry().string()}), 0) << entry;
+    EXPECT_NE(entry.find("Exec=\"" + (install_root_ / "current" / "orvelle").string() + "\"\n"), std::string::npos)
+        << entry;
+    EXPECT_NE(entry.find("StartupWMClass=Tarkami_Kessamo\n"), std::string::npos) << entry;
+    EXPECT_TRUE(fs::exists(data_home_ / "icons/hicolor/scalable/apps/orvelle.svg"));
   }
 
   // The program as built, packaged as a higher version, offered by the site.
@@ -137,6 +153,7 @@ class ClientUpdateProgramTest : public orvelle_test::ProgramTest {
         << "the package is deleted";
     EXPECT_FALSE(fs::exists(home_.user_data_dir() / "Global" / "Updated Run"));
     EXPECT_EQ(fs::read_symlink(install_root_ / "current"), fs::path("versions") / kNewVersion);
+    ExpectADesktopEntry();
     EXPECT_NE(ReadFile(install_root_ / "installation.json").find(kNewVersion), std::string::npos);
     kill(updated, SIGTERM);
     ASSERT_TRUE(WaitFor([&] { return kill(updated, 0) != 0; }, seconds(30))) << home_.ReadLog();

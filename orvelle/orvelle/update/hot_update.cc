@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "base/base_paths.h"
 #include "base/command_line.h"
 #include "base/file_util.h"
 #include "base/json/json_reader.h"
@@ -19,6 +20,7 @@
 #include "orvelle/common/orvelle_paths.h"
 #include "orvelle/orvelle/instance_lock.h"
 #include "orvelle/orvelle/update/client_updater.h"
+#include "orvelle/orvelle/update/desktop_entry.h"
 #include "orvelle/orvelle/update/update_package.h"
 #include "orvelle/orvelle/update/updated_run.h"
 #include "orvelle/orvelle/user_runtime_dir.h"
@@ -166,6 +168,9 @@ std::string InstallPackage(const base::FilePath& package, const std::string& md5
   }
   if (!WriteInstalledVersion(install_root, version))
     PLOG(WARNING) << "Cannot record the installed version " << version;
+  base::FilePath data_home;
+  if (base::PathProvider(base::DIR_LOCAL_APP_DATA, &data_home))
+    WriteDesktopEntry(install_root, data_home);
   return version;
 }
 

@@ -342,7 +342,7 @@ void NativeWidgetGtk::SetWindowClass(const Widget::InitParams& params) {
   std::string name = WindowClassRegistrar::GetInstance()->RetrieveClassName(style, nullptr);
   // Still the way to set WM_CLASS before the window is realized.
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  gtk_window_set_wmclass(window_, name.c_str(), name.c_str());
+  gtk_window_set_wmclass(window_, name.c_str(), WindowClassRegistrar::kWindowClass);
   G_GNUC_END_IGNORE_DEPRECATIONS
 }
 

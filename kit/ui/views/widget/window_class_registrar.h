@@ -1,8 +1,10 @@
 // Names the classes of the program's native windows. Windows of one kind
 // (type and translucency) and icon share a class; each new class is named
 // "Tarkami_Kessamo_Chrome_WidgetWin_" and a counter from 0, and becomes the
-// WM_CLASS of its GTK windows, so window managers and tests can tell the
-// program's windows by it. Any thread.
+// instance name in the WM_CLASS of its GTK windows, so window managers and
+// tests can tell the program's windows by it. The class in WM_CLASS is the
+// same for every window (kWindowClass): the desktop entry's StartupWMClass
+// names it, so the desktop groups all windows under the program. Any thread.
 #ifndef UI_VIEWS_WIDGET_WINDOW_CLASS_REGISTRAR_H_
 #define UI_VIEWS_WIDGET_WINDOW_CLASS_REGISTRAR_H_
 
@@ -15,6 +17,7 @@ namespace views {
 class WindowClassRegistrar {
  public:
   static constexpr char kClassNamePrefix[] = "Tarkami_Kessamo_Chrome_WidgetWin_";
+  static constexpr char kWindowClass[] = "Tarkami_Kessamo";
 
   static WindowClassRegistrar* GetInstance();
 

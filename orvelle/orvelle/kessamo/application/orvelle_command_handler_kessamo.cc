@@ -43,6 +43,7 @@
 #include "orvelle/orvelle/ui/kessamo/lucky_gift/lucky_gift_web_view.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/exit_confirm_view.h"
 #include "orvelle/orvelle/ui/kessamo/main_view/orvelle_obs_view.h"
+#include "orvelle/orvelle/ui/kessamo/main_view/main_view_tray.h"
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
 #include "orvelle/orvelle/ui/kessamo/settings/settings_frame_view.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/browser_interaction_window.h"
@@ -50,6 +51,7 @@
 #include "orvelle/orvelle/ui/kessamo/update/check_for_updates_view.h"
 #include "orvelle/orvelle/ui/kessamo/volume/volume_window_view.h"
 #include "orvelle/orvelle/ui/kessamo/web_dialog/web_page_dialog.h"
+#include "orvelle/orvelle/ui/status_icons/status_icon.h"
 #include "resources/orvelle_resource_ids.h"
 #include "secret/public/room_info_store.h"
 #include "secret/public/secret_core.h"
@@ -267,9 +269,38 @@ ExitWaiter* ExitWaiter::instance_ = nullptr;
 
 // Closing the main window ---------------------------------------------------------
 
+constexpr wchar_t kNoTrayMessage[] = L"桌面上没有显示程序图标的托盘，主窗口隐藏后将无法找回，因此关闭时改为最小化。";
+
+bool TrayShowsIcon(OrvelleCommandOwner* obs) {
+  OrvelleOBSView* view = MainView(obs);
+  StatusIcon* icon = view && view->tray() ? view->tray()->icon() : nullptr;
+  return icon && icon->IsShownInTray();
+}
+
+void MinimizeMainWindow(const std::wstring& caption) {
+  if (views::Widget* window = MainWindow(CurrentApplication()))
+    window->Minimize();
+}
+
+// Hidden with no tray to bring it back from, the window would leave the
+// streamer with neither window nor icon: it is minimised instead, after a
+// box that says why the first time of the run.
 void HideMainWindow(OrvelleCommandOwner* obs) {
-  if (views::Widget* window = MainWindow(obs))
+  views::Widget* window = MainWindow(obs);
+  if (!window)
+    return;
+  if (TrayShowsIcon(obs)) {
     window->Hide();
+    return;
+  }
+  LOG(INFO) << "No tray shows the icon: the main window is minimised rather than hidden";
+  if (g_state.told_no_tray) {
+    window->Minimize();
+    return;
+  }
+  g_state.told_no_tray = true;
+  ShowBox(obs, IDS_EXIT_DIALOG_TITLE, kNoTrayMessage, {IDS_MESSAGEBOX_GOT_IT},
+          base::Bind(&MinimizeMainWindow));
 }
 
 void OnExitConfirmed(int result_code, void* data) {
@@ -298,7 +329,7 @@ void CloseMainWindow(OrvelleCommandOwner* obs, CommandParams* params) {
   }
   PrefsExitModeDelegate exit_mode(prefs);
   if (!exit_mode.IsExitStyleRemembered()) {
-    ShowExitConfirmDialog(MainWindow(obs), base::Bind(&OnExitConfirmed));
+    ShowExitConfirmDialog(MainWindow(obs), TrayShowsIcon(obs), base::Bind(&OnExitConfirmed));
     return;
   }
   if (exit_mode.GetExitMode() == 0)

@@ -30,5 +30,7 @@ struct KessamoCommandState {
   // The account is signed out once the exit has closed the live room: the
   // room is closed in the account's name.
   bool relogin_after_exit = false;
+  // The streamer was told that closing minimises, as no tray shows the icon.
+  bool told_no_tray = false;
 };
 KessamoCommandState* GetKessamoCommandStateForTesting();

@@ -16,16 +16,12 @@
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 
 StatusIconGtk::StatusIconGtk(unsigned icon_id, DesktopNotifier* notifier)
-    : icon_id_(icon_id), notifier_(notifier), status_icon_(gtk_status_icon_new()) {
-  gtk_status_icon_set_name(status_icon_, ("orvelle-" + std::to_string(icon_id)).c_str());
-  g_signal_connect(status_icon_, "activate", G_CALLBACK(&StatusIconGtk::OnActivate), this);
-  g_signal_connect(status_icon_, "popup-menu", G_CALLBACK(&StatusIconGtk::OnPopupMenu), this);
-}
+    : icon_id_(icon_id), notifier_(notifier), item_("orvelle-" + std::to_string(icon_id), this) {}
 
 StatusIconGtk::~StatusIconGtk() {
-  g_signal_handlers_disconnect_by_data(status_icon_, this);
-  gtk_status_icon_set_visible(status_icon_, FALSE);
-  g_object_unref(status_icon_);
+  DropXEmbedIcon();
+  if (pixbuf_)
+    g_object_unref(pixbuf_);
 }
 
 void StatusIconGtk::SetImage(const gfx::ImageSkia& image) {
@@ -34,15 +30,63 @@ void StatusIconGtk::SetImage(const gfx::ImageSkia& image) {
     LOG(WARNING) << "Error setting status tray icon image";
     return;
   }
-  gtk_status_icon_set_from_pixbuf(status_icon_, pixbuf);
-  g_object_unref(pixbuf);
+  if (pixbuf_)
+    g_object_unref(pixbuf_);
+  pixbuf_ = pixbuf;
+  item_.SetImage(pixbuf_);
+  if (status_icon_)
+    gtk_status_icon_set_from_pixbuf(status_icon_, pixbuf_);
+}
+
+void StatusIconGtk::OnItemRegistered(bool registered) {
+  if (!told_kind_ || registered != item_registered_) {
+    LOG(INFO) << (registered ? "The tray icon is a StatusNotifierItem"
+                             : "No StatusNotifierWatcher on the session bus: the tray icon is an XEmbed one");
+  }
+  told_kind_ = true;
+  item_registered_ = registered;
+  if (registered)
+    DropXEmbedIcon();
+  else
+    ShowXEmbedIcon();
+}
+
+void StatusIconGtk::OnItemActivated() {
+  HandleClick(true);
+}
+
+void StatusIconGtk::OnItemContextMenu() {
+  HandleClick(false);
+}
+
+void StatusIconGtk::ShowXEmbedIcon() {
+  if (status_icon_)
+    return;
+  status_icon_ = gtk_status_icon_new();
+  gtk_status_icon_set_name(status_icon_, ("orvelle-" + std::to_string(icon_id_)).c_str());
+  if (pixbuf_)
+    gtk_status_icon_set_from_pixbuf(status_icon_, pixbuf_);
+  gtk_status_icon_set_tooltip_text(status_icon_, base::UTF16ToUTF8(tool_tip_).c_str());
+  g_signal_connect(status_icon_, "activate", G_CALLBACK(&StatusIconGtk::OnActivate), this);
+  g_signal_connect(status_icon_, "popup-menu", G_CALLBACK(&StatusIconGtk::OnPopupMenu), this);
+}
+
+void StatusIconGtk::DropXEmbedIcon() {
+  if (!status_icon_)
+    return;
+  g_signal_handlers_disconnect_by_data(status_icon_, this);
+  gtk_status_icon_set_visible(status_icon_, FALSE);
+  g_object_unref(status_icon_);
+  status_icon_ = nullptr;
 }
 
 void StatusIconGtk::SetPressedImage(const gfx::ImageSkia& image) {}
 
 void StatusIconGtk::SetToolTip(const base::string16& tool_tip) {
   tool_tip_ = tool_tip;
-  gtk_status_icon_set_tooltip_text(status_icon_, base::UTF16ToUTF8(tool_tip).c_str());
+  item_.SetToolTip(base::UTF16ToUTF8(tool_tip));
+  if (status_icon_)
+    gtk_status_icon_set_tooltip_text(status_icon_, base::UTF16ToUTF8(tool_tip).c_str());
 }
 
 void StatusIconGtk::DisplayBalloon(const gfx::ImageSkia& icon, const base::string16& title,
@@ -73,11 +117,13 @@ void StatusIconGtk::SetContextMenuModel(ui::MenuModel* model) {
 }
 
 bool StatusIconGtk::IsShownInTray() const {
-  return gtk_status_icon_is_embedded(status_icon_);
+  if (item_registered_)
+    return item_.IsShown();
+  return status_icon_ && gtk_status_icon_is_embedded(status_icon_);
 }
 
 bool StatusIconGtk::GetGeometry(GdkRectangle* area) const {
-  return gtk_status_icon_get_geometry(status_icon_, nullptr, area, nullptr);
+  return status_icon_ && gtk_status_icon_get_geometry(status_icon_, nullptr, area, nullptr);
 }
 
 bool StatusIconGtk::IsContextMenuRunning() const {

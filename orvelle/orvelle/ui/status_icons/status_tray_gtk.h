@@ -1,6 +1,7 @@
-// The tray on Linux desktops: icons are GtkStatusIcons, which any XEmbed
-// tray host shows (and takes again after the host restarts); balloons go
-// to the desktop's notification service when the session has one.
+// The tray on Linux desktops: icons are StatusNotifierItems where the
+// session bus has a watcher, else GtkStatusIcons, which any XEmbed tray
+// host shows (and takes again after the host restarts); balloons go to the
+// desktop's notification service when the session has one.
 #pragma once
 
 #include <memory>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/logging.h"
+
 #include "orvelle/orvelle/exit_mode_delegate.h"
 #include "orvelle/orvelle/orvelle_process.h"
 #include "orvelle/orvelle/profile.h"
@@ -23,9 +25,10 @@ constexpr int kResultCancel = 2;
 
 }  // namespace
 
-ExitConfirmView::ExitConfirmView(std::unique_ptr<ExitModeDelegate> exit_mode)
+ExitConfirmView::ExitConfirmView(std::unique_ptr<ExitModeDelegate> exit_mode, bool tray_shown)
     : OrvelleWidgetDelegate(gfx::ImageSkia(), GetLocalizedString(IDS_EXIT_DIALOG_TITLE), 1),
-      exit_mode_(std::move(exit_mode)) {}
+      exit_mode_(std::move(exit_mode)),
+      tray_shown_(tray_shown) {}
 
 ExitConfirmView::~ExitConfirmView() = default;
 
@@ -101,7 +104,9 @@ void ExitConfirmView::InitViews() {
 }
 
 void ExitConfirmView::LoadState() {
-  const int mode = exit_mode_->GetExitMode();
+  const int mode = tray_shown_ ? exit_mode_->GetExitMode() : 1;
+  hide_radio_->SetVisible(tray_shown_);
+  LOG_IF(INFO, !tray_shown_) << "No tray shows the icon: the close question offers no hiding to the tray";
   hide_radio_->SetChecked(mode == 0);
   quit_radio_->SetChecked(mode == 1);
   remember_box_->SetChecked(exit_mode_->IsExitStyleRemembered());
@@ -118,12 +123,13 @@ void ExitConfirmView::ButtonPressed(views::Button* sender, const ui::Event& even
   GetWidget()->Close();
 }
 
-void ShowExitConfirmDialog(views::Widget* parent, const OrvelleWidgetDelegate::ClosingCallback& end_callback) {
+void ShowExitConfirmDialog(views::Widget* parent, bool tray_shown,
+                           const OrvelleWidgetDelegate::ClosingCallback& end_callback) {
   OrvelleProcess* process = GetOrvelleProcess();
   Profile* global = process ? process->global_profile() : nullptr;
   if (!parent || !global)
     return;
-  auto* view = new ExitConfirmView(std::make_unique<PrefsExitModeDelegate>(global->GetPrefs()));
+  auto* view = new ExitConfirmView(std::make_unique<PrefsExitModeDelegate>(global->GetPrefs()), tray_shown);
   auto* widget = new views::Widget;
   views::Widget::InitParams params;
   params.native_widget = new OrvelleNativeWidget(widget);

@@ -1,6 +1,8 @@
 // The dialog that asks, when the streamer closes the main window, whether
 // closing hides the program to the tray or quits it, and whether to
-// remember the answer (two global-profile preferences). OK gives result 1,
+// remember the answer (two global-profile preferences). Where no tray shows
+// the program's icon, hiding is not offered: the window could not be
+// brought back. OK gives result 1,
 // Cancel result 2; closing it otherwise leaves the result at 0 and stores
 // nothing. UI thread only.
 #pragma once
@@ -17,8 +19,9 @@ class KessamoRadioButton;
 
 class ExitConfirmView : public OrvelleWidgetDelegate, public views::ButtonListener {
  public:
-  // |exit_mode| reads and writes the two preferences.
-  explicit ExitConfirmView(std::unique_ptr<ExitModeDelegate> exit_mode);
+  // |exit_mode| reads and writes the two preferences; |tray_shown| says
+  // whether a tray shows the program's icon.
+  ExitConfirmView(std::unique_ptr<ExitModeDelegate> exit_mode, bool tray_shown);
   ~ExitConfirmView() override;
   ExitConfirmView(const ExitConfirmView&) = delete;
   ExitConfirmView& operator=(const ExitConfirmView&) = delete;
@@ -53,8 +56,10 @@ class ExitConfirmView : public OrvelleWidgetDelegate, public views::ButtonListen
   KessamoLabelButton* cancel_button_ = nullptr;
   int radio_group_ = 0;
   std::unique_ptr<ExitModeDelegate> exit_mode_;
+  const bool tray_shown_;
 };
 
 // Shows the dialog modal over |parent| with the global profile's exit-mode
 // preferences; |end_callback| gets the result code once it is gone.
-void ShowExitConfirmDialog(views::Widget* parent, const OrvelleWidgetDelegate::ClosingCallback& end_callback);
+void ShowExitConfirmDialog(views::Widget* parent, bool tray_shown,
+                           const OrvelleWidgetDelegate::ClosingCallback& end_callback);
