@@ -6,8 +6,10 @@
 # A "bare" one is registered twice more, to run in the same ctest run on the
 # desktops a streamer's may differ by: <name>.on_bare_display (no window
 # manager, no compositor; label "copy-bare") and <name>.on_xfwm4 (xfwm4 with
-# its compositor; label "copy-xfwm4"). scripts/test leaves out a copy whose
-# desktop its first one already is.
+# its compositor; label "copy-xfwm4"). A "wayland" one is registered once
+# more as <name>.in_wayland (a headless Wayland session with Xwayland; label
+# "copy-wayland"). scripts/test leaves out a copy whose desktop its first one
+# already is.
 # Every test that runs the whole program asks ctest for two processors
 # (PROCESSORS), so `ctest -j<cores>` runs as many of them at once as the
 # machine carries: the engine draws on the processor (no GPU), about one
@@ -45,6 +47,10 @@ function(orvelle_test name)
       "${environment};ORVELLE_TEST_DESKTOP=bare;ORVELLE_TEST_CPU_TAG=.on_bare_display")
     _orvelle_display_test(${name}.on_xfwm4 ${name} "${T_LABELS};copy-xfwm4" ${T_TIMEOUT} ${processors}
       "${environment};ORVELLE_TEST_DESKTOP=compositing;ORVELLE_TEST_WM=xfwm4;ORVELLE_TEST_CPU_TAG=.on_xfwm4")
+  endif()
+  if("wayland" IN_LIST T_LABELS)
+    _orvelle_display_test(${name}.in_wayland ${name} "${T_LABELS};copy-wayland" ${T_TIMEOUT} ${processors}
+      "${environment};ORVELLE_TEST_DESKTOP=wayland;ORVELLE_TEST_CPU_TAG=.in_wayland")
   endif()
 endfunction()
 

@@ -30,6 +30,10 @@ start_xvfb() {
   done
   [[ -n "$XVFB_PID" ]] || { echo "Xvfb did not start: $(tail -3 "$run/xvfb.log")" >&2; return 1; }
   export DISPLAY=":$display" XVFB_PID
+  export_display_settings
+}
+
+export_display_settings() {
   export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 WEBKIT_DISABLE_DMABUF_RENDERER=1
   # No session bus for the display's programs: one that X would start for
   # the first program to ask keeps that program's runtime folder, and the
@@ -37,6 +41,70 @@ start_xvfb() {
   # when its test ended) were sent to an accessibility bus inside it and
   # failed to start. Tests that need a session bus start their own.
   export DBUS_SESSION_BUS_ADDRESS=disabled:
+}
+
+# The account that desktop sessions and programs which refuse to run as
+# root run as. Made on first use when we are root; otherwise we are it.
+kTestUser=orvelle-streamer
+
+# ensure_test_user: the test user exists (made when missing, if we are root).
+ensure_test_user() {
+  [[ "$(id -u)" != 0 ]] && return 0
+  id "$kTestUser" >/dev/null 2>&1 && return 0
+  useradd --create-home --user-group --shell /bin/bash "$kTestUser" 2>/dev/null || id "$kTestUser" >/dev/null 2>&1
+}
+
+# as_test_user <cmd>...: runs a command as the test user with a clean
+# environment of its own (the variables given before the command are kept);
+# as that user already, it runs it directly. It ends the shell it runs in:
+# start it in the background, where its pid is the command's own.
+as_test_user() {
+  [[ "$(id -u)" != 0 ]] && exec env "$@"
+  exec setpriv --reuid "$kTestUser" --regid "$kTestUser" --init-groups \
+    env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$(getent passwd "$kTestUser" | cut -d: -f6)" \
+    USER="$kTestUser" LOGNAME="$kTestUser" "$@"
+}
+
+# start_wayland_session <run-dir> [WxH]: a Wayland session as Debian 12's
+# default desktop gives one, headless: sway (which will not run as root, so
+# as the test user) with Xwayland on, every window floating as on a stacking
+# desktop. Exports WAYLAND_DISPLAY (a path, so that programs with a runtime
+# folder of their own reach it), DISPLAY (its Xwayland, open to the caller's
+# user too), XDG_SESSION_TYPE=wayland and SWAYSOCK; sets WAYLAND_PID.
+start_wayland_session() {
+  local run="$1" screen="${2:-1280x800}" xdg="$1/wayland-xdg"
+  WAYLAND_PID=
+  ensure_test_user || { echo "cannot make the test user $kTestUser" >&2; return 1; }
+  # The test user reaches the run folder's session files only.
+  chmod 755 "$run"
+  mkdir -p "$xdg" && chmod 700 "$xdg"
+  [[ "$(id -u)" == 0 ]] && chown "$kTestUser:$kTestUser" "$xdg"
+  # Xwayland makes /tmp/.X11-unix if it is missing, as the test user: other
+  # users' servers would find it closed to them.
+  [[ -d /tmp/.X11-unix ]] || { mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix; }
+  local user
+  user="$(id -un)"
+  cat >"$run/sway.config" <<CONFIG
+output HEADLESS-1 resolution $screen position 0 0
+xwayland force
+default_border normal
+for_window [class=".*"] floating enable
+for_window [app_id=".*"] floating enable
+focus_on_window_activation focus
+exec sh -c 'xhost +SI:localuser:$user >/dev/null && echo "\$WAYLAND_DISPLAY \$DISPLAY \$SWAYSOCK" >$xdg/session.tmp && mv $xdg/session.tmp $xdg/session'
+CONFIG
+  chmod 644 "$run/sway.config"
+  as_test_user XDG_RUNTIME_DIR="$xdg" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    sway --config "$run/sway.config" >"$run/sway.log" 2>&1 &
+  WAYLAND_PID=$!
+  wait_while_running "$WAYLAND_PID" test -s "$xdg/session" || {
+    echo "sway did not start: $(tail -3 "$run/sway.log")" >&2
+    return 1
+  }
+  local wayland display sock
+  read -r wayland display sock <"$xdg/session"
+  export WAYLAND_DISPLAY="$xdg/$wayland" DISPLAY="$display" SWAYSOCK="$sock" XDG_SESSION_TYPE=wayland WAYLAND_PID
+  export_display_settings
 }
 
 # start_desktop <run-dir> <kind>: starts a desktop on $DISPLAY, as a
@@ -130,11 +198,14 @@ has_window() {
 # "vmic"); exports PULSE_SERVER, PULSE_PID. Audio goes over the socket, not
 # shared memory: with many clients coming and going the daemon's memfd
 # bookkeeping failed ("non-registered memfd ID") and it aborted mid-run.
+# PULSE_AS=as_test_user runs the daemon as the test user, who then owns
+# <run-dir> and its folders.
 start_pulse() {
   local run="$1"
   mkdir -p "$run/xdg" "$run/home" && chmod 700 "$run/xdg"
+  [[ "${PULSE_AS:-}" == as_test_user && "$(id -u)" == 0 ]] && chown -R "$kTestUser:$kTestUser" "$run"
   local sock="$run/xdg/pulse-native"
-  XDG_RUNTIME_DIR="$run/xdg" HOME="$run/home" pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes \
+  ${PULSE_AS:-env} XDG_RUNTIME_DIR="$run/xdg" HOME="$run/home" pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes \
     --disallow-exit --use-pid-file=no --log-target="file:$run/pulse.log" \
     -L "module-native-protocol-unix auth-anonymous=1 socket=$sock" \
     -L "module-null-sink sink_name=spk" -L "module-null-sink sink_name=micsink" >/dev/null 2>&1 &

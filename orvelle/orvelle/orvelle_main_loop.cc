@@ -13,6 +13,7 @@
 #include "base/run_loop.h"
 #include "base/threading/platform_thread.h"
 #include "orvelle/common/orvelle_context.h"
+#include "orvelle/orvelle/display_backend.h"
 #include "orvelle/orvelle/orvelle_main_extra_parts_kessamo.h"
 #include "orvelle/orvelle/orvelle_main_extra_parts_ugc.h"
 #include "orvelle/orvelle/orvelle_main_extra_parts_views.h"
@@ -71,12 +72,18 @@ void OrvelleMainLoop::EarlyInitialization() {
 }
 
 bool OrvelleMainLoop::InitializeToolkit() {
+  const orvelle::DisplayBackendChoice& backend = orvelle::UseX11DisplayBackend();
   if (!gtk_init_check(nullptr, nullptr)) {
     // The one line a user started from a terminal sees: nothing else of
     // the program can run.
     const char* display = getenv("DISPLAY");
-    fprintf(stderr, "orvelle: cannot open the X display%s%s; run it inside an X session or with xvfb-run\n",
-            display && *display ? " " : " (DISPLAY is not set)", display && *display ? display : "");
+    if (backend.wayland_session && !backend.has_x_display) {
+      fprintf(stderr, "orvelle: this Wayland session has no Xwayland (DISPLAY is not set); install xwayland "
+                      "or turn it on in the compositor\n");
+    } else {
+      fprintf(stderr, "orvelle: cannot open the X display%s%s; run it inside an X session or with xvfb-run\n",
+              display && *display ? " " : " (DISPLAY is not set)", display && *display ? display : "");
+    }
     LOG(ERROR) << "Failed to initialize the toolkit: no display";
     result_code_ = orvelle::RESULT_CODE_NO_DISPLAY;
     return false;

@@ -43,6 +43,14 @@ orvelle_test(orvelle_hotkeys_unittests
   LIBS orvelle_hotkeys
   LABELS engine)
 
+# The window system the toolkit opens: X11, on Xwayland in a Wayland session.
+add_library(orvelle_display_backend STATIC ${CMAKE_CURRENT_LIST_DIR}/display_backend.cc)
+target_link_libraries(orvelle_display_backend PUBLIC kit_base PkgConfig::ORVELLE_SHELL_GTK)
+
+orvelle_test(orvelle_display_backend_unittests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_backend_unittest.cc
+  LIBS orvelle_display_backend)
+
 # Shell pieces on the kit's message loop.
 add_library(orvelle_shell_loop STATIC
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_single_instance_guarantor.cc
@@ -85,7 +93,7 @@ if(ORVELLE_SHELL_READY)
     ${CMAKE_CURRENT_LIST_DIR}/ui_latency_diagnostics.cc
   )
   target_link_libraries(orvelle_shell PUBLIC
-    orvelle_shell_loop orvelle_hotkeys orvelle_common orvelle_threads orvelle_secret_public crash_handler
+    orvelle_shell_loop orvelle_hotkeys orvelle_display_backend orvelle_common orvelle_threads orvelle_secret_public crash_handler
     orvelle_database orvelle_crash_report orvelle_kessamo_theme orvelle_client_update orvelle_ugc kit_views
     PkgConfig::ORVELLE_SHELL_GTK)
 

@@ -152,7 +152,7 @@ class LoginProgramTest : public orvelle_test::ProgramTest {
   }
 
   void KeepScreenshot(const std::string& name) {
-    EXPECT_EQ(std::system(("import -window root " + (ArtifactsDir() / name).string() + " >/dev/null 2>&1").c_str()), 0);
+    EXPECT_TRUE(orvelle_test::SaveScreenshot(ArtifactsDir() / name));
   }
 
 };

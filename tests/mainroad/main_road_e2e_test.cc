@@ -93,7 +93,7 @@ class MainRoadTest : public orvelle_test::ProgramTest {
   }
 
   void Screenshot(const std::string& name) {
-    EXPECT_EQ(Shell("import -window root " + (artifacts_ / name).string()), 0);
+    EXPECT_TRUE(orvelle_test::SaveScreenshot(artifacts_ / name));
   }
 
   nlohmann::json Room() {
@@ -241,6 +241,11 @@ TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
   // button, so it is closed with its own × first.
   const unsigned long overlay = Overlay();
   ASSERT_NE(overlay, 0u) << "no comment overlay at the first start";
+  // A Wayland compositor places and stacks the X windows itself: sway
+  // centres the overlay below the main window, and brings it up only when
+  // it is activated.
+  if (orvelle_test::InWaylandSession())
+    ASSERT_TRUE(orvelle_test::GiveKeyboard(overlay)) << "the overlay never came up";
   const Geometry overlay_box = GeometryOf(overlay);
   Click(overlay_box.x + overlay_box.width - kOverlayCloseFromRight, overlay_box.y + kOverlayCloseY);
   Screenshot("mainroad_7_overlay_closed.png");

@@ -203,8 +203,21 @@ std::optional<std::array<int, 2>> TrayIconCentre(unsigned long tray) {
   return centre;
 }
 
+bool InWaylandSession() {
+  const char* wayland = getenv("WAYLAND_DISPLAY");
+  return wayland && *wayland;
+}
+
+std::string ScreenCaptureCommand(const std::string& target) {
+  // Xwayland's root window holds no picture: the compositor's screencopy
+  // gives the screen as the session shows it.
+  if (InWaylandSession())
+    return "grim -t ppm - | convert ppm:- " + target;
+  return "import -window root " + target;
+}
+
 bool SaveScreenshot(const fs::path& path) {
-  return Shell("import -window root '" + path.string() + "'") == 0;
+  return Shell(ScreenCaptureCommand("'" + path.string() + "'")) == 0;
 }
 
 fs::path InstallRecordingHandler(const fs::path& home_root, const std::string& mime_type) {

@@ -39,8 +39,15 @@ bool GiveKeyboard(unsigned long window);
 // window |tray|: the smallest mapped window under it of at least 8 x 8.
 std::optional<std::array<int, 2>> TrayIconCentre(unsigned long tray);
 
+// A Wayland session runs the tests' X programs on its Xwayland.
+bool InWaylandSession();
+
+// The shell command that writes the whole screen to |target| (an
+// ImageMagick output, "<file>" or "<format>:<file>").
+std::string ScreenCaptureCommand(const std::string& target);
+
 // Writes the whole screen to |path| (its ending names the format); false
-// when import failed.
+// when the capture failed.
 bool SaveScreenshot(const std::filesystem::path& path);
 
 // The text of the QR code in the picture at |path|, read by zbarimg; empty

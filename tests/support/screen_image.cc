@@ -19,7 +19,7 @@ bool ScreenImage::Capture() {
     return false;
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("screen-" + std::to_string(getpid()) + ".rgb");
-  if (Shell("import -window root -depth 8 rgb:" + path.string()) != 0)
+  if (Shell(ScreenCaptureCommand("-depth 8 rgb:" + path.string())) != 0)
     return false;
   std::ifstream file(path, std::ios::binary);
   rgb_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
