@@ -35,7 +35,11 @@ using std::chrono::seconds;
 
 constexpr char kUpdateWindowTitle[] = "检查更新";
 constexpr char kNewVersion[] = "1.0.0.2";
-constexpr int kStallAfter = 6 * 1024 * 1024;
+// The site stalls the package's body after this much of it, or a little
+// before its end where the package is smaller (a build without debug
+// information packs to a few MiB): a 4 MiB block is on the disk by then.
+constexpr uintmax_t kStallAfter = 6 * 1024 * 1024;
+constexpr uintmax_t kStallBeforeTheEnd = 256 * 1024;
 // The site drops the package's connection after this much of its body:
 // one whole 4 MiB block reaches the disk before the drop.
 constexpr int kDropAfter = 5 * 1024 * 1024;
@@ -129,7 +133,7 @@ class ClientUpdateProgramTest : public orvelle_test::ProgramTest {
 
   // The program as built, packaged as a higher version, offered by the site.
   void PublishANewerVersion() {
-    const fs::path package = home_.root() / "orvelle-linux-1.0.0.2.tar.gz";
+    const fs::path package = package_ = home_.root() / "orvelle-linux-1.0.0.2.tar.gz";
     ASSERT_EQ(Run({(SourceDir() / "scripts/make-update-package").string(), OutDir().string(), kNewVersion,
                    package.string()}),
               0);
@@ -175,6 +179,7 @@ class ClientUpdateProgramTest : public orvelle_test::ProgramTest {
   fs::path data_home_;
   fs::path install_root_;
   fs::path updates_;
+  fs::path package_;
   const fs::path artifacts_ = ArtifactsDir();
 };
 
@@ -182,7 +187,9 @@ TEST_F(ClientUpdateProgramTest, AnInstalledProgramUpdatesItselfAndItsFirstRunDoe
   // The program as built, installed for this user, and the same program
   // packaged as a higher version, offered by the site.
   ASSERT_NO_FATAL_FAILURE(InstallAndPublishANewerVersion());
-  ASSERT_EQ(site_.Admin("POST", "/admin/update/faults", {{"stall_after", kStallAfter}}).code(), 0);
+  const uintmax_t stall_after = std::min(kStallAfter, fs::file_size(package_) - kStallBeforeTheEnd);
+  ASSERT_GT(stall_after, static_cast<uintmax_t>(kKeptBlock)) << "a package too small to stall after a whole block";
+  ASSERT_EQ(site_.Admin("POST", "/admin/update/faults", {{"stall_after", stall_after}}).code(), 0);
 
   // A low audio bit rate, which the first run after the update raises.
   {
