@@ -208,21 +208,24 @@ TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
   Screenshot("mainroad_6_recording.png");
 
   // Minimised, nobody sees the preview: it stops drawing, while the stream
-  // reaches the ingest and the recording grows as before.
-  Minimise(main_window, true);
-  EXPECT_TRUE(WaitFor([&] { return MainPreviewDraws() == false; }, seconds(20))) << home_.ReadLog();
-  const uintmax_t recorded_before = fs::file_size(Recording());
-  EXPECT_TRUE(WaitFor([&] { return !Recording(recorded_before + 128 * 1024).empty(); }, seconds(30)))
-      << "the recording stopped growing while the window was minimised";
-  EXPECT_NE(ProbeCodecs(ingest_->rtmp_url() + StreamKey()).find("h264"), std::string::npos)
-      << "the stream stopped while the window was minimised";
-  EXPECT_EQ(Room()["live_status"], 2);
-  EXPECT_EQ(MainPreviewDraws(), false) << "the preview drew again while minimised";
-  Minimise(main_window, false);
-  EXPECT_TRUE(WaitFor([&] { return MainPreviewDraws() == true; }, seconds(20))) << home_.ReadLog();
-  EXPECT_TRUE(WaitFor([&] { return GeometryOf(main_window).x == main.x; }, seconds(10)))
-      << "the window came back elsewhere";
-  Screenshot("mainroad_6_back_from_minimised.png");
+  // reaches the ingest and the recording grows as before. sway has no
+  // minimised state for a window, so a Wayland session leaves this out.
+  if (!orvelle_test::InWaylandSession()) {
+    Minimise(main_window, true);
+    EXPECT_TRUE(WaitFor([&] { return MainPreviewDraws() == false; }, seconds(20))) << home_.ReadLog();
+    const uintmax_t recorded_before = fs::file_size(Recording());
+    EXPECT_TRUE(WaitFor([&] { return !Recording(recorded_before + 128 * 1024).empty(); }, seconds(30)))
+        << "the recording stopped growing while the window was minimised";
+    EXPECT_NE(ProbeCodecs(ingest_->rtmp_url() + StreamKey()).find("h264"), std::string::npos)
+        << "the stream stopped while the window was minimised";
+    EXPECT_EQ(Room()["live_status"], 2);
+    EXPECT_EQ(MainPreviewDraws(), false) << "the preview drew again while minimised";
+    Minimise(main_window, false);
+    EXPECT_TRUE(WaitFor([&] { return MainPreviewDraws() == true; }, seconds(20))) << home_.ReadLog();
+    EXPECT_TRUE(WaitFor([&] { return GeometryOf(main_window).x == main.x; }, seconds(10)))
+        << "the window came back elsewhere";
+    Screenshot("mainroad_6_back_from_minimised.png");
+  }
 
   Click(record_x, live_y);
   ASSERT_TRUE(WaitFor([&] { return VisibleWindows().size() == 2; }, seconds(30))) << "no recording notice";
