@@ -28,6 +28,7 @@ function(orvelle_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock ${T_MAIN})
+  orvelle_test_code(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # Tests that need X get a display of their own (scripts/own-display), so
   # the pointer, the keyboard focus and the screen are theirs alone.

@@ -70,7 +70,8 @@ class ColiveHostsProgramTest : public orvelle_test::ColivePeerTest {
     Click(LoggedPoint("Co-streaming match button at "));
     EXPECT_TRUE(WaitLogCount("Co-streaming UI state 11", session + 1, seconds(40))) << home_.ReadLog() << BOut();
     EXPECT_TRUE(WaitB("item ", session + 1)) << BOut();
-    EXPECT_EQ(BLines("item ").back(), "480,0") << "session " << session << home_.ReadLog() << BOut();
+    // Our picture fills the right half of B's 640 pixels wide canvas.
+    EXPECT_EQ(BLines("item ").back(), "320,0") << "session " << session << home_.ReadLog() << BOut();
     return AdminOk(RoomPath(site_.demo_room_id()), {{"action", "state"}})["pk_id"].get<int>();
   }
 

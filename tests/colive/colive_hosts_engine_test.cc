@@ -65,6 +65,11 @@ constexpr uint32_t kRed = 0xFF0000FF;   // ABGR
 constexpr uint32_t kBlue = 0xFFFF0000;  // ABGR
 constexpr int64_t kClock = 1900000000;
 constexpr char kJoinMicScene[] = "Scene JoinMic";
+// Each host's engine, which draws and encodes on the processor: the walks
+// tell the pictures apart by their colours, so a small one does.
+constexpr int kCanvasWidth = 640;
+constexpr int kCanvasHeight = 360;
+constexpr int kFramesPerSecond = 10;
 constexpr char kRemoteItem[] = "remote join mic";
 
 // Every "## COLIVE ## Exit" line gives the reason a session ended.
@@ -159,9 +164,9 @@ class Host {
   // Everything up to the plain stream on the host's room.
   std::string Start() {
     obs_proxy::test::EngineOptions options;
-    options.width = 960;
-    options.height = 540;
-    options.fps = 24;
+    options.width = kCanvasWidth;
+    options.height = kCanvasHeight;
+    options.fps = kFramesPerSecond;
     engine_ = std::make_unique<obs_proxy::test::ScopedEngine>(options);
     if (!engine_->started())
       return "engine: " + engine_->error();
@@ -173,8 +178,8 @@ class Host {
     obs_proxy::SceneItem* picture =
         collection_->current_scene()->AddItem(obs_proxy::SceneItemType::ColorSource, "picture", true);
     picture->GetPropertyValues().SetInt("color", colour_);
-    picture->GetPropertyValues().SetInt("width", 960);
-    picture->GetPropertyValues().SetInt("height", 540);
+    picture->GetPropertyValues().SetInt("width", kCanvasWidth);
+    picture->GetPropertyValues().SetInt("height", kCanvasHeight);
     picture->Update();
 
     secret::SecretCoreImpl::Options core_options;
@@ -427,8 +432,9 @@ class ColiveHostsEngineTest : public testing::Test {
     EXPECT_TRUE(RunUntil([&] { return a_host_->state() == P::kRemoteJoined; }, 40)) << ALines() << BTail();
     EXPECT_TRUE(WaitB("item ", b_items + 1)) << BTail();
     // The peer's item fills the right half of the co-streaming scene.
-    EXPECT_EQ(a_host_->RemoteItemPlace(), "480,0");
-    EXPECT_EQ(BLines("item ").back(), "480,0");
+    const std::string right_half = std::to_string(kCanvasWidth / 2) + ",0";
+    EXPECT_EQ(a_host_->RemoteItemPlace(), right_half);
+    EXPECT_EQ(BLines("item ").back(), right_half);
     EXPECT_EQ(a_host_->output().colive_status(), orvelle::OutputController::ColiveState::Publishing);
     return a_host_->controller()->cur_pk_id();
   }

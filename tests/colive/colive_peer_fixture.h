@@ -25,8 +25,9 @@ namespace orvelle_test {
 
 class ColivePeerTest : public ProgramTest {
  protected:
-  ColivePeerTest() = default;
-  explicit ColivePeerTest(const Options& options) : ProgramTest(options) {}
+  // The walks tell the two hosts' pictures apart by their colours alone.
+  ColivePeerTest() : ColivePeerTest(Options()) {}
+  explicit ColivePeerTest(const Options& options) : ProgramTest(WithSmallCanvas(options)) {}
 
   struct Point {
     int x = -1;

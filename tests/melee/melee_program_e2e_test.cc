@@ -150,7 +150,8 @@ TextPixels CountTextPixels(const std::array<int, 4>& box) {
 
 class MeleeProgramTest : public orvelle_test::ProgramTest {
  protected:
-  MeleeProgramTest() : ProgramTest({.ingest = true}) {}
+  // The battle is told over the preview, whatever the canvas's size.
+  MeleeProgramTest() : ProgramTest(WithSmallCanvas({.ingest = true})) {}
 
   json Battle(const std::string& action, const json& body = json::object()) {
     auto reply = site_.Admin("POST", "/admin/battle/" + std::to_string(pk_) + (action.empty() ? "" : "/" + action), body);

@@ -36,7 +36,7 @@ void ProgramTest::SetUp() {
   SetNoviceGuideShown(demo_profile, options_.novice_guide);
   if (!options_.comment_overlay)
     EditPrefsFile(demo_profile / "Preferences", [](nlohmann::json& prefs) { prefs["danmaku"]["show"] = false; });
-  SetFrameRate(demo_profile);
+  SetEngineVideo(demo_profile);
   if (options_.saved_login)
     SaveLogin(home_);
 }
@@ -145,7 +145,7 @@ int64_t ProgramTest::SaveLoginOf(const ProgramHome& home, const std::string& use
   const int64_t uid = SaveSiteLogin(&site_, home.user_data_dir(), user, password, &error);
   EXPECT_NE(uid, 0) << error;
   if (uid != 0)
-    SetFrameRate(home.user_data_dir() / std::to_string(uid));
+    SetEngineVideo(home.user_data_dir() / std::to_string(uid));
   return uid;
 }
 
@@ -154,16 +154,22 @@ void ProgramTest::SaveLogin(const ProgramHome& home, int64_t expires_in_override
   uid_ = SaveDemoLogin(&site_, home.user_data_dir(), &error, expires_in_override);
   ASSERT_NE(uid_, 0) << error;
   SetNoviceGuideShown(home.user_data_dir() / std::to_string(uid_), options_.novice_guide);
-  SetFrameRate(home.user_data_dir() / std::to_string(uid_));
+  SetEngineVideo(home.user_data_dir() / std::to_string(uid_));
 }
 
-void ProgramTest::SetFrameRate(const fs::path& profile) const {
-  if (options_.frame_rate <= 0)
+void ProgramTest::SetEngineVideo(const fs::path& profile) const {
+  if (options_.frame_rate <= 0 && options_.canvas_width <= 0)
     return;
   EditPrefsFile(profile / "Preferences", [&](nlohmann::json& prefs) {
     nlohmann::json& video = prefs["core"]["video"];
-    video["fps_type"] = 0;
-    video["fps_common"] = std::to_string(options_.frame_rate);
+    if (options_.frame_rate > 0) {
+      video["fps_type"] = 0;
+      video["fps_common"] = std::to_string(options_.frame_rate);
+    }
+    if (options_.canvas_width > 0 && options_.canvas_height > 0) {
+      video["output_cx"] = options_.canvas_width;
+      video["output_cy"] = options_.canvas_height;
+    }
   });
 }
 

@@ -50,7 +50,19 @@ class ProgramTest : public testing::Test {
     // encoding on a machine that draws on its processor. 0 keeps the
     // program's default.
     int frame_rate = 10;
+    // The engine's canvas, which is also its output, in the same profiles;
+    // 0 keeps the program's 1280x720. The engine draws and encodes on the
+    // processor, at a cost by the pixel: a walk that only tells the
+    // picture's colours apart, not where things stand in it, runs a
+    // quarter of that (WithSmallCanvas).
+    int canvas_width = 0;
+    int canvas_height = 0;
   };
+  static Options WithSmallCanvas(Options options) {
+    options.canvas_width = 640;
+    options.canvas_height = 360;
+    return options;
+  }
 
   ProgramTest();
   explicit ProgramTest(const Options& options);
@@ -135,8 +147,8 @@ class ProgramTest : public testing::Test {
   static testing::AssertionResult AddToScene(const std::filesystem::path& profile, const nlohmann::json& source);
   static void PlaceMainWindow(const std::filesystem::path& profile, int width, int height);
   static int EndOnceRunning(const ProgramHome& home, ProgramProcess& program);
-  // Writes the options' frame rate into the preferences of |profile|.
-  void SetFrameRate(const std::filesystem::path& profile) const;
+  // Writes the options' frame rate and canvas into the preferences of |profile|.
+  void SetEngineVideo(const std::filesystem::path& profile) const;
 
   std::filesystem::path profile_dir() const { return home_.user_data_dir() / std::to_string(uid_); }
   // Where screenshots are kept: ORVELLE_TEST_ARTIFACTS, else
