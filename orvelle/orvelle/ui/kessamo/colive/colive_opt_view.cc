@@ -1277,6 +1277,10 @@ void ColiveOperateView::OnJoinMicStatusChanged(int status) {
     case P::kRemoteJoined:
       ShowPage(kPagePK);
       break;
+    case P::kEncoreStarted:
+      // Every round ends with its own question.
+      encore_box_asked_ = false;
+      break;
     case P::kPunishEnding:
       if (!encore_box_asked_)
         encore_box_asked_ = ShowColiveMessageBox(2, 0, nullptr, nullptr);

@@ -1,7 +1,7 @@
 // The co-streaming boxes and the invitation toast under the test display,
 // driven with xdotool: a box over a box takes the clicks of the one below
 // until it closes; the toast counts its 15 seconds down in the bottom-right
-// corner and refuses when they run out. The record lists, whose rows are
+// corner and refuses when they run out, unless a reason is being chosen. The record lists, whose rows are
 // made only for the part of the list on screen, against golden images.
 #include <gtest/gtest.h>
 
@@ -181,6 +181,27 @@ TEST_F(ColiveViewsInteractiveTest, TheInvitationToastCountsDownAndRefusesWhenThe
   ASSERT_TRUE(RunUntil([] { return GetColiveToast(1) == nullptr; }, 20000));
   EXPECT_TRUE(Logged("Co-streaming invitation 8 refused with reason 5"));
   EXPECT_FALSE(Logged("Co-streaming invitation 7 refused"));
+
+  // The time runs out while the reason is being chosen: the toast waits, and
+  // the chosen reason is what the inviter learns. The box stands above the
+  // toast, its countdown in sight.
+  orvelle::ColiveController::InviteInfo third = first;
+  third.invite_id = 9;
+  ShowColiveNotifyBox(1, third);
+  ColiveToastContentView* asking = GetColiveToast(1);
+  ASSERT_TRUE(RunUntil([&] { return asking->GetWidget() && asking->GetWidget()->IsVisible(); }));
+  ShowColiveRefuseReasonBox(third.invite_id);
+  ASSERT_FALSE(Places("Co-streaming refuse box button 1 at ").empty());
+  const int toast_top = asking->GetWidget()->GetWindowBoundsInScreen().y();
+  EXPECT_LT(Places("Co-streaming refuse box button 1 at ").back().y, toast_top);
+  ASSERT_TRUE(RunUntil([&] { return Logged("Co-streaming invitation 9 waits for its refusal's reason"); }, 20000));
+  EXPECT_EQ(GetColiveToast(1), asking);
+  RunFor(300);
+  ASSERT_TRUE(Click(Places("Co-streaming refuse reason 3 at ").back()));
+  RunFor(200);
+  ASSERT_TRUE(Click(Places("Co-streaming refuse box button 1 at ").back()));
+  EXPECT_TRUE(RunUntil([&] { return Logged("Co-streaming invitation 9 refused with reason 3"); }));
+  EXPECT_FALSE(Logged("Co-streaming invitation 9 refused with reason 5"));
 }
 
 constexpr char kGoldens[] = "orvelle/orvelle/ui/kessamo/colive/testdata/golden";
