@@ -12,6 +12,7 @@
 
 #include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/ui/controls/press_counter_test_util.h"
 #include "orvelle/orvelle/ui/controls/view_golden.h"
 #include "orvelle/orvelle/ui/controls/window_test_util.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_message_box.h"
@@ -93,19 +94,6 @@ class ColiveViewsInteractiveTest : public ProgramWindowTest {
   }
 
   std::vector<std::string> lines_;
-};
-
-// A patch of the window below the boxes that counts the presses it gets.
-class PressCounter : public views::View {
- public:
-  int presses() const { return presses_; }
-  bool OnMousePressed(const ui::MouseEvent& event) override {
-    ++presses_;
-    return true;
-  }
-
- private:
-  int presses_ = 0;
 };
 
 TEST_F(ColiveViewsInteractiveTest, ABoxOverABoxTakesItsClicksUntilItCloses) {
