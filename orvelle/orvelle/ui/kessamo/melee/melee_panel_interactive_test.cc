@@ -215,6 +215,27 @@ TEST_F(MeleePanelWindowTest, TheWindowUnderThePanelStillTakesClicks) {
   ASSERT_TRUE(CloseAndWait(owner, CloseWay::kClose));
 }
 
+// The settlement over the main window is its painted contents alone: the
+// band above the body and the half button below it stay see-through, with
+// no edge of the window drawn around them.
+TEST_F(MeleePanelWindowTest, TheSettlementWindowHasNoEdgeAroundItsSeeThroughBands) {
+  views::View* contents = nullptr;
+  views::Widget* main = ShowHostWindow(gfx::Rect(0, 0, 1000, 700), &contents);
+  OrvelleWidgetDelegate::SetMainWindowProvider([main] { return main->GetNativeWindow(); });
+  MeleeSettlement settlement;
+  settlement.result = 1;
+  ShowMeleeSettlementWindow(settlement, 1);
+  ASSERT_NE(MeleeSettlementView::current(), nullptr);
+  views::Widget* widget = MeleeSettlementView::current()->GetWidget();
+  ASSERT_TRUE(RunUntil([&] { return OnScreen(widget->GetNativeWindow()); }));
+  RunFor(200);
+  SaveScreenshot(widget->GetNativeWindow(), "melee_settlement_over_main");
+  EXPECT_EQ(widget->GetWindowBoundsInScreen().size(), gfx::Size(613, 54 + 16 + 350));
+  ASSERT_TRUE(CloseAndWait(widget, CloseWay::kClose));
+  OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
+  ASSERT_TRUE(CloseAndWait(main, CloseWay::kClose));
+}
+
 TEST_F(MeleePanelWindowTest, TasksShowOnTwoCardsWithTheirHeightsAndProgress) {
   Seed("tasks", {{"daily",
                   {Task("每日首战", "完成1场大乱斗", 1, 1, 1, 1), Task("连战", "完成3场", 1, 0, 2, 2),
