@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "base/logging.h"
+#include "base/notification/notification_service.h"
 #include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
 #include "orvelle/orvelle/ui/controls/press_counter_test_util.h"
 #include "orvelle/orvelle/ui/controls/view_golden.h"
 #include "orvelle/orvelle/ui/controls/window_test_util.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_message_box.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_notify_box.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_opt_view.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_record_lists.h"
 #include "ui/gfx/screen.h"
 #include "ui/views/widget/widget.h"
@@ -234,6 +237,36 @@ TEST_F(ColiveViewsInteractiveTest, TheReceivedInvitationsShowWhetherEachWasAccep
   ASSERT_EQ(list->state(), ColiveRecordListBase::kRows);
   RunFor(300);
   EXPECT_EQ(CompareWithGolden(PaintView(list), kGoldens, "received_invitations"), "");
+  host->CloseNow();
+}
+
+// The co-streaming window's floating parts stand over that window, not over
+// the program's other windows: raised again (a new page shows them), they
+// stay under a window standing above the co-streaming window, such as a
+// notice over the main window, which keeps taking its clicks.
+TEST_F(ColiveViewsInteractiveTest, RaisedFloatingPartsStayUnderAWindowAboveTheirOwn) {
+  NotificationService notifications;
+  views::View* contents = nullptr;
+  views::Widget* host = ShowHostWindow(gfx::Rect(40, 40, 960, 540), &contents);
+  auto* operate = new ColiveOperateView(nullptr);
+  contents->AddChildView(operate);
+  operate->SetBounds(0, 0, 960, 540);
+  operate->AttachFloatingParts();
+  operate->OnJoinMicStatusChanged(orvelle::ColiveUIPresenter::kIdle);
+  ASSERT_EQ(operate->page(), ColiveOperateView::kPageStart);
+  RunFor(300);
+
+  views::View* above_contents = nullptr;
+  views::Widget* above = ShowHostWindow(gfx::Rect(300, 200, 360, 150), &above_contents);
+  auto* counter = new PressCounter;
+  above_contents->AddChildView(counter);
+  counter->SetBounds(0, 0, 360, 150);
+  operate->RaiseFloatingParts();
+  RunFor(300);
+  // Over the start page, which fills the right half of the window.
+  ASSERT_TRUE(Click({600, 275}));
+  EXPECT_TRUE(RunUntil([&] { return counter->presses() == 1; })) << "the start page took the click";
+  above->CloseNow();
   host->CloseNow();
 }
 
