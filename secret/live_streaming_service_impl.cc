@@ -309,6 +309,12 @@ void LiveStreamingServiceImpl::EscapePK(RequestHandle* request,
   *request = Status(ops::kEscapePK, {{"room_id", room_id}}, callback);
 }
 
+void LiveStreamingServiceImpl::InterruptPK(RequestHandle* request,
+                                           int64_t room_id,
+                                           const StatusCallback& callback) {
+  *request = Status(ops::kInterruptPK, {{"room_id", room_id}}, callback);
+}
+
 void LiveStreamingServiceImpl::GetPKResult(RequestHandle* request,
                                            int pk_id,
                                            const ResultCallback<PKResultInfo>& callback) {

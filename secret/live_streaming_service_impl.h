@@ -101,6 +101,7 @@ class LiveStreamingServiceImpl : public LiveStreamingService {
   void GetPKStatus(RequestHandle* request, int64_t room_id, int pk_id, int invite_id, int flag,
                            const ResultCallback<PKStatusInfo>& callback) override;
   void EscapePK(RequestHandle* request, int64_t room_id, const StatusCallback& callback) override;
+  void InterruptPK(RequestHandle* request, int64_t room_id, const StatusCallback& callback) override;
   void GetPKResult(RequestHandle* request, int pk_id, const ResultCallback<PKResultInfo>& callback) override;
   void RequestPKEncore(RequestHandle* request, int64_t room_id, int pk_id,
                                const StatusCallback& callback) override;

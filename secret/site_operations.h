@@ -75,6 +75,7 @@ inline constexpr OperationSpec kCancelPKMatching{"CancelPKMatching", "POST", "/a
 inline constexpr OperationSpec kGetPKInfo{"GetPKInfo", "GET", "/api/pk/info"};
 inline constexpr OperationSpec kGetPKStatus{"GetPKStatus", "GET", "/api/pk/status"};
 inline constexpr OperationSpec kEscapePK{"EscapePK", "POST", "/api/pk/escape"};
+inline constexpr OperationSpec kInterruptPK{"InterruptPK", "POST", "/api/pk/interrupt"};
 inline constexpr OperationSpec kGetPKResult{"GetPKResult", "GET", "/api/pk/result"};
 inline constexpr OperationSpec kRequestPKEncore{"RequestPKEncore", "POST", "/api/pk/encore"};
 inline constexpr OperationSpec kSetPKBlacklist{"SetPKBlacklist", "POST", "/api/pk/blacklist"};

@@ -27,6 +27,8 @@ constexpr int kNoInvite = 60034;
 constexpr int kNoResult = 60035;
 constexpr int kNoEscapesLeft = 60036;
 constexpr int kBlacklisted = 60037;
+constexpr int kLevelTooLow = 60038;
+constexpr int kInviteModeLevel = 0;
 constexpr int kEncoreAgain = 401;
 // The refusal type of an invitation the invited host left unanswered.
 constexpr int kRefuseUnanswered = 5;
@@ -46,6 +48,7 @@ constexpr ApiRoute kApiRoutes[] = {
     {"GET", "/api/pk/info", "GetPKInfo"},
     {"GET", "/api/pk/status", "GetPKStatus"},
     {"POST", "/api/pk/escape", "EscapePK"},
+    {"POST", "/api/pk/interrupt", "InterruptPK"},
     {"GET", "/api/pk/result", "GetPKResult"},
     {"POST", "/api/pk/encore", "RequestPKEncore"},
     {"POST", "/api/pk/blacklist", "SetPKBlacklist"},
@@ -141,6 +144,8 @@ void PkService::ApiCall(const std::string& op, const RoomRecord& caller, const j
     return done(std::nullopt, StatusInfo(room, static_cast<int>(IntArg(args, "pk_id"))));
   if (op == "EscapePK")
     return done(Escape(room));
+  if (op == "InterruptPK")
+    return done(Interrupt(room));
   if (op == "GetPKResult") {
     Pk* pk = FindPk(static_cast<int>(IntArg(args, "pk_id")));
     if (!pk || (pk->init.room_id != room && pk->match.room_id != room))
@@ -373,6 +378,8 @@ PkService::Result PkService::StartInvite(int64_t from_room, int64_t to_room, jso
     return Failure{kBusy, "正在连麦或邀请中"};
   if (blacklist_.count({to->uid, from->uid}))
     return Failure{kBlacklisted, "对方暂不接受你的邀请"};
+  if (!LevelAccepted(*from, to_room))
+    return Failure{kLevelTooLow, "对方只接受更高等级主播的邀请"};
   Invite& invite = invites_[next_invite_id_];
   invite.id = next_invite_id_++;
   invite.from_room = from_room;
@@ -433,6 +440,14 @@ PkService::Result PkService::Escape(int64_t room_id) {
     ++escapes_[room_id];
   }
   EndPk(pk, kEscaped, room_id);
+  return std::nullopt;
+}
+
+PkService::Result PkService::Interrupt(int64_t room_id) {
+  Pk* pk = ActivePk(room_id);
+  if (!pk)
+    return Failure{kNoPk, "没有进行中的PK"};
+  EndPk(pk, kInterrupted, room_id);
   return std::nullopt;
 }
 
@@ -719,7 +734,14 @@ bool PkService::CanInvite(int64_t from_room, int64_t to_room) {
   auto from = context_->store->FindRoom(from_room);
   auto to = context_->store->FindRoom(to_room);
   return from && to && from_room != to_room && IsLive(to_room) && invite_switch_[to_room] && !IsBusy(to_room) &&
-         !blacklist_.count({to->uid, from->uid});
+         !blacklist_.count({to->uid, from->uid}) && LevelAccepted(*from, to_room);
+}
+
+bool PkService::LevelAccepted(const RoomRecord& from, int64_t to_room) const {
+  auto config = invite_config_.find(to_room);
+  if (config == invite_config_.end() || config->second.second != kInviteModeLevel)
+    return true;
+  return from.master_level > config->second.first;
 }
 
 bool PkService::IsLive(int64_t room_id) {

@@ -120,6 +120,8 @@ class PkService {
   Result AnswerInvite(int64_t room_id, int invite_id, bool accept, int type);
   Result CancelInvite(int64_t room_id, int invite_id);
   Result Escape(int64_t room_id);
+  // The room's link failed: its PK ends as interrupted, no escape used.
+  Result Interrupt(int64_t room_id);
   Result RequestEncore(int64_t room_id, int pk_id);
   Result SetInviteSwitch(int64_t room_id, bool on);
 
@@ -151,6 +153,8 @@ class PkService {
   void ReportInvitationEnded(const Invite& invite, bool delivered);
 
   bool IsLive(int64_t room_id);
+  // The invited room's settings take hosts of the inviter's level.
+  bool LevelAccepted(const RoomRecord& from, int64_t to_room) const;
   Pk* ActivePk(int64_t room_id);
   Pk* FindPk(int pk_id);
   Invite* OpenInvite(int64_t room_id);

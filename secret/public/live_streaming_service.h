@@ -544,6 +544,9 @@ class LiveStreamingService {
   virtual void GetPKStatus(RequestHandle* request, int64_t room_id, int pk_id, int invite_id, int flag,
                            const ResultCallback<PKStatusInfo>& callback) = 0;
   virtual void EscapePK(RequestHandle* request, int64_t room_id, const StatusCallback& callback) = 0;
+  // Ends the room's PK as interrupted by it, without using an escape: the
+  // link could not be made or kept.
+  virtual void InterruptPK(RequestHandle* request, int64_t room_id, const StatusCallback& callback) = 0;
   virtual void GetPKResult(RequestHandle* request, int pk_id, const ResultCallback<PKResultInfo>& callback) = 0;
   // Code 401: asked already.
   virtual void RequestPKEncore(RequestHandle* request, int64_t room_id, int pk_id,

@@ -489,6 +489,16 @@ TEST_F(ColiveEngineTest, AdminFaultsBecomeNotifications) {
   controller_.StartColiveStreaming(static_cast<int>(a_.id), static_cast<int>(b_.id), channel);
   ASSERT_TRUE(WaitSent("43")) << Log();
   EXPECT_EQ(sent_, (std::vector<std::string>{"50:9:0", "43"})) << Log();
+
+  // The site ending a channel (as it does at every PK's end) is no loss.
+  const std::string ended = NewChannel();
+  controller_.StartColiveStreaming(static_cast<int>(a_.id), static_cast<int>(b_.id), ended);
+  ASSERT_TRUE(RunUntil([this] { return controller_.colive_status() == orvelle::OutputController::ColiveState::Publishing; }, 30))
+      << Log();
+  sent_.clear();
+  ASSERT_EQ(site_->Admin("POST", "/admin/colive/channels/" + ended + "/end").code(), 0);
+  EXPECT_TRUE(RunUntil([this] { return engine_->LogContains("[pairlink] the co-streaming channel ended"); }, 10));
+  EXPECT_FALSE(Sent("46")) << Log();
 }
 
 std::vector<std::string>* g_log_lines = nullptr;

@@ -2,7 +2,7 @@
 // site's scripted peer host: a refusal together with the reason the peer
 // chose, an invitation the peer's toast let run out (no answer, not a
 // refusal), and, once the streamer asked for another round, that it waits
-// for the peer to agree.
+// for the peer to agree; the agreed round ends with the question again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -108,7 +108,24 @@ TEST_F(ColiveFeedbackProgramTest, TheInviterLearnsWhyItWasRefusedThatNoOneAnswer
   EXPECT_TRUE(WaitLogged(*program, "Co-streaming UI state 24")) << home_.ReadLog();
   EXPECT_TRUE(WaitLogged(*program, "Co-streaming notice shown: 已申请再来一局，等待对方同意")) << home_.ReadLog();
   Screenshot("colive_feedback_encore_waiting.png");
-  AdminOk(pk_path + "/advance");  // PK_MIC_END 1000: finished without the peer
+
+  // The peer agrees: the new round ends with the question again.
+  AdminOk(RoomPath(peer_room_), {{"action", "encore"}});
+  ASSERT_TRUE(WaitLogged(*program, "Co-streaming UI state 28")) << home_.ReadLog();
+  int next_pk = 0;
+  ASSERT_TRUE(orvelle_test::WaitFor(
+      [&] {
+        next_pk = AdminOk(RoomPath(room), {{"action", "state"}})["pk_id"].get<int>();
+        return next_pk != 0 && next_pk != pk;
+      },
+      seconds(15)));
+  const std::string next_path = "/admin/pk/" + std::to_string(next_pk);
+  AdminOk(next_path + "/advance");  // PK_PRE
+  AdminOk(next_path + "/advance");  // PK_START
+  ASSERT_TRUE(WaitLogCount("Co-streaming UI state 13", 2)) << home_.ReadLog();
+  AdminOk(next_path + "/advance");  // PK_END
+  ASSERT_TRUE(WaitLogCount("Co-streaming box 2 button 0 at ", 2, seconds(30))) << home_.ReadLog();
+  AdminOk(next_path + "/advance");  // PK_MIC_END 1000: finished without another round
   EXPECT_TRUE(WaitLogged(*program, "Co-streaming ended; desktop audio restored")) << home_.ReadLog();
 }
 

@@ -285,12 +285,17 @@ class ColiveProgramsTest : public orvelle_test::ColivePeerTest {
         << "no notice box for the cut-off";
     std::this_thread::sleep_for(milliseconds(500));
     Screenshot("cut_off_notice.png");
-    for (int i = 0; i < 3 && orvelle_test::DesktopTools::SmallestNewWindow(WindowsOf(program), before); ++i) {
+    for (int i = 0; i < 3 && (box = orvelle_test::DesktopTools::SmallestNewWindow(WindowsOf(program), before)); ++i) {
       Click({box->x + box->width / 2, box->y + box->height - 24 - 15});
       std::this_thread::sleep_for(seconds(1));
     }
-    ASSERT_FALSE(orvelle_test::DesktopTools::SmallestNewWindow(WindowsOf(program), before).has_value())
-        << "the notice box's button closes it";
+    box = orvelle_test::DesktopTools::SmallestNewWindow(WindowsOf(program), before);
+    if (box)
+      Screenshot("cut_off_notice_left.png");
+    ASSERT_FALSE(box.has_value()) << "the notice box's button closes it; still open: " << box->width << "x"
+                                  << box->height << " at " << box->x << "," << box->y << "\n"
+                                  << home_.ReadLog();
+    EXPECT_TRUE(WaitLogged(program, "Room notice closed")) << home_.ReadLog();
   }
   // The leaving side closes its window and confirms in the escape box.
   void LeaveThroughEscapeBox() {
@@ -463,8 +468,9 @@ TEST_F(ColiveProgramsTest, APkShowsItsStartAndItsResultOverBothPicturesInBothPro
 
 // The co-streaming engine bans A's link in the middle of a session. A tells
 // its streamer that the link broke, counts down and closes the session, and
-// leaves the PK at the site, which ends it for B as well; both rooms go back
-// to their own picture.
+// ends the PK at the site as interrupted by its room, using none of either
+// room's escapes; B is told that A's side interrupted it, and both rooms go
+// back to their own picture.
 TEST_F(ColiveProgramsTest, ABannedLinkIsToldAndEndsTheSessionForBoth) {
   std::unique_ptr<orvelle_test::ProgramProcess> a;
   std::unique_ptr<orvelle_test::ProgramProcess> b;
@@ -477,9 +483,16 @@ TEST_F(ColiveProgramsTest, ABannedLinkIsToldAndEndsTheSessionForBoth) {
   EXPECT_TRUE(WaitLogged(*a, "Co-streaming notice shown: 连线中断，3秒后关闭窗口")) << home_.ReadLog();
   EXPECT_TRUE(WaitLogged(*a, "Co-streaming UI state 14")) << home_.ReadLog();
   Screenshot("colive_banned_a.png");
-  EXPECT_TRUE(WaitB("Co-streaming UI state 17", 1)) << BLog();
+  EXPECT_TRUE(WaitB("Co-streaming UI state 16", 1)) << BLog();
   ASSERT_NO_FATAL_FAILURE(ExpectBothPlain(true));
-  EXPECT_EQ(site_.Admin("GET", "/admin/pk/" + std::to_string(pk)).data()["pk_status"], 1200);
+  const json record = site_.Admin("GET", "/admin/pk/" + std::to_string(pk)).data();
+  EXPECT_EQ(record["pk_status"], 1100);
+  EXPECT_EQ(record["exception_id"], a_room_);
+  EXPECT_EQ(record["init_escape_time"], 3);
+  EXPECT_EQ(record["match_escape_time"], 3);
+  EXPECT_EQ(LogCount("Co-streaming UI state 17"), 0) << "A was told of an escape";
+  OnDisplay on_b(this, b_display_, b_home_);
+  EXPECT_EQ(LogCount("Co-streaming UI state 17"), 0) << "B was told of an escape" << BLog();
 }
 
 }  // namespace

@@ -476,10 +476,10 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
   const unsigned long panel = NewWindow(program->pid(), before_panel);
   ASSERT_NE(panel, 0u) << "no battle panel window";
   const std::array<int, 4> panel_box = GeometryOf(panel);
-  // Both dialogs have the same frame around their contents.
-  const int frame = dialog[2] - 613;
-  EXPECT_EQ(panel_box[2] - frame, 400);
-  EXPECT_EQ(panel_box[3] - frame, 546);
+  // The panel's contents inside the edge its window may have (the
+  // settlement window has none: its body draws its own outline).
+  EXPECT_GE(panel_box[2], 400);
+  EXPECT_EQ(panel_box[3] - (panel_box[2] - 400), 546);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Screenshot("melee_panel.png");
   Click(panel_box[0] + 400 - 34 - 126, panel_box[1] + 546 - 12 - 20);

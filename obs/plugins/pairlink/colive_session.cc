@@ -130,6 +130,7 @@ bool ColiveSession::Join(const std::vector<int32_t>& ids, const std::string& cha
   channel_ = channel;
   room_publish_reported_ = false;
   peer_video_reported_ = false;
+  channel_ended_ = false;
   pending_peers_.clear();
   nlohmann::json join = {{"cmd", "join"},
                          {"channel", channel},
@@ -250,6 +251,10 @@ void ColiveSession::OnClosed(int generation) {
   std::lock_guard<std::recursive_mutex> hold(lock_);
   if (!Current(generation))
     return;
+  if (channel_ended_) {
+    blog(LOG_INFO, "[pairlink] the co-streaming channel ended");
+    return;
+  }
   // The relay went away without a leave: the channel is lost.
   blog(LOG_WARNING, "[pairlink] the co-streaming relay dropped the connection");
   listener_->onConnectionLost();
@@ -309,6 +314,8 @@ void ColiveSession::OnMessage(const std::string& text, int generation) {
     const uint32_t room = static_cast<uint32_t>(number("room_id"));
     ForgetPlayUrl(room);
     listener_->onUserOffline(room);
+  } else if (cmd == "ended") {
+    channel_ended_ = true;
   } else if (cmd == "fault") {
     const std::string kind = message.value("kind", "");
     if (kind == "interrupted")

@@ -88,6 +88,8 @@ class ColiveSession : public ColiveController, public std::enable_shared_from_th
   std::string channel_publish_url_;
   std::string room_server_;
   bool room_publish_reported_ = false;
+  // The relay said the channel ended: its close that follows is no loss.
+  bool channel_ended_ = false;
   bool peer_video_reported_ = false;
   std::vector<Peer> pending_peers_;
   std::unique_ptr<AvPublisher> channel_publisher_;

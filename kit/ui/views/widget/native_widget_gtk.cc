@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <string>
 
 #include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
@@ -722,8 +723,14 @@ void NativeWidgetGtk::StackAtTop() {
 void NativeWidgetGtk::StackAbove(GtkWindow* other) {
   GdkWindow* gdk = window_ ? gtk_widget_get_window(GTK_WIDGET(window_)) : nullptr;
   GdkWindow* sibling = other ? gtk_widget_get_window(GTK_WIDGET(other)) : nullptr;
-  if (gdk && sibling)
-    gdk_window_restack(gdk, sibling, TRUE);
+  if (!gdk || !sibling)
+    return;
+  // A window manager keeps a window above the one it is transient for; asked
+  // to restack it there, some raise it over every other window instead.
+  if (gtk_window_get_transient_for(window_) == other && GDK_IS_X11_WINDOW(gdk) &&
+      std::string(gdk_x11_screen_get_window_manager_name(gdk_window_get_screen(gdk))) != "unknown")
+    return;
+  gdk_window_restack(gdk, sibling, TRUE);
 }
 
 void NativeWidgetGtk::StackBelow(GtkWindow* other) {

@@ -114,6 +114,7 @@ void ColiveController::AcceptInvitation(int invite_id) {
 
 void ColiveController::RefuseInvitation(int invite_id, int type) {
   COLIVE_LOG("RefuseInvitation!") << " invite_id: " << invite_id << " type: " << type;
+  refused_invite_id_ = invite_id;
   pk_requests_->RefuseInvite(invite_id, type);
 }
 
@@ -402,6 +403,7 @@ void ColiveController::OnBCInviting(const PKDanmakuData& pk) {
     invite_id_ = pk.invite_id;
     is_invitee_ = true;
     invite_status_ = 200;
+    invite_taken_beat_ = heartbeats_sent_;
   }
   InviteInfo info;
   info.invite_id = pk.invite_id;
@@ -517,6 +519,13 @@ void ColiveController::OnInvitationFailed(bool major, bool side) {
   }
   COLIVE_LOG("OnInvitationFailed") << " major: " << major << " side: " << side;
   Fire(delegate_.on_invitation_failed, side);
+}
+
+void ColiveController::DropReceivedInvitation(const char* why) {
+  if (local_status_ != LS_IDLE || !is_invitee_ || !IsColiveBusy())
+    return;
+  COLIVE_LOG("DropReceivedInvitation") << " invite_id: " << invite_id_ << " why: " << why;
+  ResetSession();
 }
 
 void ColiveController::OnMatchingSucceeded(int self_id, int remote_id, int pk_id, const std::string& remote_uname) {
@@ -716,7 +725,8 @@ void ColiveController::FailLink() {
     return;
   COLIVE_LOG("FailLink");
   link_failed_ = true;
-  DoQuit();
+  is_quiting_ = true;
+  pk_requests_->Interrupt();
 }
 
 void ColiveController::StopColiveStreaming() {
@@ -809,6 +819,7 @@ void ColiveController::OnColiveJoinChannelSuccess() {
 void ColiveController::OnColiveUserJoined(int uid) {
   COLIVE_LOG("OnColiveUserJoined") << " uid: " << uid;
   ReportMilestone(kEventPeerJoined);
+  remote_joined_ = true;
   Fire(delegate_.on_remote_joined);
 }
 

@@ -233,6 +233,7 @@ class ColiveController : public BroadcastServiceObserver,
                        int elapsed_time) override;
   void OnSRRequestEncore(bool success, int code, const std::string& msg) override;
   void OnSREscape(bool success, int code, const std::string& msg) override;
+  void OnSRInterrupt(bool success, int code, const std::string& msg) override;
   void OnSRSetPKBlacklist(bool success, int code, const std::string& msg, int on) override;
   void OnSRSendPeerRoomRequest(bool success, int code, const std::string& msg) override;
 
@@ -276,6 +277,9 @@ class ColiveController : public BroadcastServiceObserver,
   void OnInterrupted(int exception_id);
   void OnException(int exception_id);
   void OnLeaveChannel();
+  // The invitation this room received is answered or gone: the room is no
+  // longer held for it.
+  void DropReceivedInvitation(const char* why);
   // The init and match sides of a PK as this room sees them.
   void TakeSides(int init_id, int match_id);
   // Takes the four PK times only when all are set.
@@ -290,9 +294,12 @@ class ColiveController : public BroadcastServiceObserver,
   // see FailLink).
   bool StartColiveStreaming(int self_id, int remote_id, int pk_id);
   // The link cannot be made or kept (no engine module, a refused or failed
-  // join, a ban): the session is left as a quit does, so the site ends the
-  // PK for both rooms, and its end is told as an interruption on this side.
+  // join, a ban): the site is asked to end the PK for both rooms as
+  // interrupted by this one, which is no escape, and its end is told as an
+  // interruption on this side.
   void FailLink();
+  // Linked, but the peer's picture never came: leaving is no escape.
+  bool IsAwaitingPeer() const { return local_status_ == LS_LINKED && !remote_joined_; }
   void StopColiveStreaming();
   void SwitchBackToLiveStreaming();
   void AddRemoteJoinMicItem(int remote_id);
@@ -358,6 +365,14 @@ class ColiveController : public BroadcastServiceObserver,
   bool cancel_invitation_requested_ = false;
   // FailLink ended this session.
   bool link_failed_ = false;
+  // The peer joined the co-streaming channel in this session.
+  bool remote_joined_ = false;
+  // The received invitation the last refusal answered.
+  int refused_invite_id_ = 0;
+  // Heartbeats sent, and how many had been sent when the received
+  // invitation was taken: only a later beat can tell it is gone.
+  int heartbeats_sent_ = 0;
+  int invite_taken_beat_ = 0;
   ExitReason exit_reason_ = EXIT_REASON_NONE;
 
   bool is_streaming_ = false;

@@ -139,6 +139,10 @@ void ColiveController::OnSRAcceptInvite(bool success, int code, const std::strin
 
 void ColiveController::OnSRRefuseInvite(bool success, int code, const std::string& msg) {
   COLIVE_REPLY("OnSRRefuseInvite");
+  // A refused invitation no longer holds the room; after a failed refusal
+  // it still may be accepted, and the heartbeat learns when it is gone.
+  if (Succeeded(success, code) && refused_invite_id_ == invite_id_)
+    DropReceivedInvitation("refused");
   Fire(delegate_.on_refuse_invite_reply, success, code, msg);
 }
 
@@ -148,8 +152,14 @@ void ColiveController::OnSREscape(bool success, int code, const std::string& msg
     Exit(EXIT_REASON_SELF_ESCAPED);
     return;
   }
+  Fire(delegate_.on_escape_failed, success, code, msg);
+  is_quiting_ = false;
+}
+
+void ColiveController::OnSRInterrupt(bool success, int code, const std::string& msg) {
+  COLIVE_REPLY("OnSRInterrupt");
   // A failed link cannot stay even when the site keeps the PK.
-  if (link_failed_) {
+  if (Succeeded(success, code) || link_failed_) {
     Exit(EXIT_REASON_SELF_INTERRUPTED);
     return;
   }
@@ -333,6 +343,7 @@ void ColiveController::StopHeartbeat() {
 }
 
 void ColiveController::OnHeartbeat() {
+  ++heartbeats_sent_;
   pk_requests_->GetPKStatus(cur_pk_id_, invite_id_, 1);
 }
 
@@ -355,8 +366,13 @@ void ColiveController::OnSRGetPKStatus(bool success, int code, const std::string
   if (status.pk_status < 100 && status.invite_pending && status.invite_status > invite_status_) {
     is_invitee_ = invite_id_ == 0;
     invite_id_ = status.invite_id;
+    invite_taken_beat_ = heartbeats_sent_;
     pk_requests_->GetPKInviteInfo(invite_id_);
   }
+  // The site holds no invitation and no PK for the room: a received one
+  // that ended unseen (timed out, withdrawn, answered elsewhere) is gone.
+  if (status.pk_status == 0 && !status.invite_pending && heartbeats_sent_ > invite_taken_beat_)
+    DropReceivedInvitation("not on the site");
   if (status.pk_status > local_pk_status_) {
     COLIVE_LOG("Inconsistent status:") << " lss: " << local_pk_status_ << " ss: " << status.pk_status;
     pk_requests_->GetPKInfo(true, status.pk_status >= 1000 ? 0 : cur_pk_id_);
@@ -407,7 +423,7 @@ void ColiveController::Quit() {
     return;
   }
   bool confirmed = false;
-  if (local_status_ <= LS_INVITED) {
+  if (local_status_ <= LS_INVITED || IsAwaitingPeer()) {
     confirmed = !delegate_.confirm_quit.is_null() && delegate_.confirm_quit.Run(ESCAPE_STAGE_BEFORE_LINK, -1, -1);
   } else if (local_status_ == LS_PUNISHING && is_balanced_ && is_draw_) {
     confirmed = !delegate_.confirm_quit.is_null() && delegate_.confirm_quit.Run(ESCAPE_STAGE_AFTER_RESULT, -1, -1);
@@ -445,7 +461,10 @@ void ColiveController::DoQuit() {
       return;
     default:
       is_quiting_ = true;
-      pk_requests_->Escape();
+      if (IsAwaitingPeer())
+        pk_requests_->Interrupt();
+      else
+        pk_requests_->Escape();
   }
 }
 
@@ -524,6 +543,7 @@ void ColiveController::ResetSession() {
   punish_topic_.clear();
   is_quiting_ = false;
   link_failed_ = false;
+  remote_joined_ = false;
   exit_reason_ = EXIT_REASON_NONE;
   local_pk_status_ = 0;
   invite_id_ = 0;

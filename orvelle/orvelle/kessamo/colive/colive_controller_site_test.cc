@@ -367,13 +367,21 @@ class ColiveControllerSiteTest : public ::testing::Test {
     if (wait_started)
       ASSERT_TRUE(RunUntil([&] { return output_.IsStreaming(); }));
   }
-  // After FailLink: the session left as an interruption here, the PK ended
-  // at the site for both rooms, the engine's fault reported.
+  // The PK ended at the site for both rooms as interrupted by this one,
+  // which used none of the day's escapes.
+  void ExpectInterruptedHere(int pk) {
+    EXPECT_EQ(Pk(pk)["pk_status"], 1100);
+    EXPECT_EQ(Pk(pk)["exception_id"], room_);
+    EXPECT_EQ(Pk(pk)["init_escape_time"], 3);
+    EXPECT_EQ(Pk(pk)["match_escape_time"], 3);
+    EXPECT_EQ(SitePk(peer_room_), 0);
+  }
+  // After FailLink: the session left as an interruption here, the engine's
+  // fault reported.
   void ExpectLinkFailedEnd(int pk, int error_type) {
     EXPECT_EQ(Count("30"), 0);
     EXPECT_EQ(controller_->local_status(), CC::LS_IDLE);
-    EXPECT_EQ(Pk(pk)["pk_status"], 1200);
-    EXPECT_EQ(SitePk(peer_room_), 0);
+    ExpectInterruptedHere(pk);
     EXPECT_EQ(CountEvents(60, "error_type:" + std::to_string(error_type) + ";pk_id:" + std::to_string(pk) +
                                   ";up_id:" + std::to_string(site_->demo_uid()) + ";room_id:" +
                                   std::to_string(room_) + ";url:127.0.0.1:1935"),
@@ -505,6 +513,63 @@ TEST_F(ColiveControllerSiteTest, PeerInvitationAcceptedThenThePeerEscapes) {
   EXPECT_EQ(Requests(), std::vector<std::string>{"AcceptPKInvite"});
 }
 
+// A received invitation holds the room only while the site holds it: after
+// a refusal (a toast that ran out refuses too) or once the site no longer
+// knows it, the room may match and invite again.
+TEST_F(ColiveControllerSiteTest, AReceivedInvitationRefusedOrGoneFromTheSiteNoLongerHoldsTheRoom) {
+  GoLive(/*invite_switch=*/true);
+  ASSERT_TRUE(RunUntil([&] { return controller_->is_heartbeat_running(); }));
+  const int refused = PeerAct("invite", {{"target_room_id", room_}})["invite_id"];
+  ASSERT_TRUE(WaitCall("8 1 " + std::to_string(refused) + " 对面主播"));
+  EXPECT_TRUE(controller_->IsColiveBusy());
+  controller_->RefuseInvitation(refused, 5);
+  ASSERT_TRUE(WaitCall("15 1 0"));
+  EXPECT_EQ(Invitation(refused)["status"], 1100);
+  EXPECT_FALSE(controller_->IsColiveBusy());
+  EXPECT_TRUE(controller_->IsColiveIdle());
+
+  // Forgotten by the site without a message: the heartbeat learns it.
+  const int forgotten = PeerAct("invite", {{"target_room_id", room_}})["invite_id"];
+  ASSERT_TRUE(WaitCall("8 1 " + std::to_string(forgotten) + " 对面主播"));
+  WaitHeartbeats(2);
+  EXPECT_TRUE(controller_->IsColiveBusy());
+  Admin("/admin/pk/reset");
+  Admin("/admin/pk/clock", {{"now", kClock}});
+  Admin("/admin/pk/settings", {{"match_s", 3}, {"pre_s", 10}, {"pk_s", 300}, {"punish_s", 120}});
+  ASSERT_TRUE(RunUntil([&] { return controller_->IsColiveIdle(); }));
+
+  controller_->Match();
+  ASSERT_TRUE(WaitCall("0"));
+  EXPECT_EQ(controller_->local_status(), CC::LS_MATCHING);
+}
+
+// "Only hosts above level N": a lower host's invitation is refused at once
+// and never reaches the room.
+TEST_F(ColiveControllerSiteTest, TheLevelSettingKeepsLowerHostsInvitationsOut) {
+  GoLive(/*invite_switch=*/true);
+  const std::string peer_room = "/admin/rooms/" + std::to_string(peer_room_);
+  ASSERT_EQ(site_->Call("POST", "/api/pk/invite/config", {{"room_id", room_}, {"value", 18}, {"mode", 0}},
+                        site_->Login())
+                .code(),
+            0);
+  const struct {
+    int level;
+    int code;
+  } cases[] = {{5, 60038}, {18, 60038}, {19, 0}};
+  int delivered = 0;
+  for (const auto& c : cases) {
+    Admin(peer_room, {{"master_level", c.level}});
+    auto reply = Admin("/admin/pk/rooms/" + std::to_string(peer_room_) + "/act",
+                       {{"action", "invite"}, {"target_room_id", room_}});
+    EXPECT_EQ(reply.code(), c.code) << c.level << ": " << reply.body;
+    if (reply.code() == 0)
+      delivered = reply.data()["invite_id"];
+  }
+  ASSERT_TRUE(WaitCall("8 1 " + std::to_string(delivered) + " 对面主播"));
+  EXPECT_EQ(Count("8 "), 1);
+  Admin(peer_room, {{"master_level", 5}});
+}
+
 TEST_F(ColiveControllerSiteTest, InvitationRefusedCancelledAndTimedOut) {
   GoLive();
   // Refused with a reason.
@@ -630,8 +695,24 @@ TEST_F(ColiveControllerSiteTest, EscapeBeforeTheLinkInThePKAndAfterADraw) {
   ExpectPlainStream();
   EXPECT_EQ(Pk(drawn)["pk_status"], 1200);
   EXPECT_EQ(Pk(drawn)["init_escape_time"], 2);
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"StartPKMatching", "CancelPKMatching", "StartPKMatching",
-                                                  "EscapePK", "StartPKMatching", "EscapePK"}));
+
+  // Linked, but the peer's picture never came: asked as before the link,
+  // and the PK ends as interrupted here, which is no escape.
+  Admin("/admin/pk/reset");
+  Admin("/admin/pk/clock", {{"now", kClock}});
+  Admin("/admin/pk/settings", {{"match_s", 3}, {"pre_s", 10}, {"pk_s", 300}, {"punish_s", 120}});
+  colive_service_.peer_joins = false;
+  controller_->Match();
+  ASSERT_TRUE(RunUntil([&] { return Count("0") == 4; }));
+  PeerAct("match");
+  ASSERT_TRUE(RunUntil([&] { return Count("17 对面主播 0") == 3; }));
+  const int unseen = controller_->cur_pk_id();
+  controller_->Quit();
+  EXPECT_EQ(Count("31 0 -1 -1"), 2);
+  ASSERT_TRUE(RunUntil([&] { return Count("30") == 5; }));
+  ExpectPlainStream();
+  ExpectInterruptedHere(unseen);
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"StartPKMatching", "InterruptPK"}));
 }
 
 TEST_F(ColiveControllerSiteTest, CutOffInEveryStatusAndAnotherRoomsCutOffIgnored) {
@@ -746,7 +827,8 @@ TEST_F(ColiveControllerSiteTest, WithoutTheEngineModuleTheMatchEndsAsAnInterrupt
                           [](const std::string& c) { return c.rfind("StartColive", 0) == 0; }),
             0);
   ExpectPlainStream();
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"StartPKMatching", "EscapePK"}));
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"StartPKMatching", "InterruptPK"}));
+  ExpectInterruptedHere(pk);
   EXPECT_EQ(CountEvents(60, "error_type:7;pk_id:" + std::to_string(pk) + ";up_id:" +
                                 std::to_string(site_->demo_uid()) + ";room_id:" + std::to_string(room_) +
                                 ";url:127.0.0.1:1935"),

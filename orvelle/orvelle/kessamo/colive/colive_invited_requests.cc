@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kStatusAccepted = 1;
 constexpr int kStatusRefused = 2;
+constexpr int kStatusUnanswered = 3;
 
 void DeliverBlacklistState(const base::Callback<void(bool, int)>& reply, bool ok, int code, const std::string&,
                            const int& state) {
@@ -52,9 +53,10 @@ void ColiveInvitedRequests::OnBeInvitedList(bool ok, int code, const std::string
   records_.clear();
   const bool success = ok && code == 0;
   if (success) {
-    // Only accepted and refused invitations are listed.
+    // The answered ones, and those that ran out unanswered (not accepted
+    // either); withdrawn ones were never the streamer's to answer.
     for (const BeInvitedInfo& info : list) {
-      if (info.status != kStatusAccepted && info.status != kStatusRefused)
+      if (info.status != kStatusAccepted && info.status != kStatusRefused && info.status != kStatusUnanswered)
         continue;
       records_.push_back({info.face, info.uname, info.status == kStatusAccepted, info.uid, info.room_id,
                           static_cast<int32_t>(info.ring_color)});

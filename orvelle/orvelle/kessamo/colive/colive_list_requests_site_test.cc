@@ -244,16 +244,17 @@ TEST_F(ColiveListRequestsSiteTest, ASecondSearchDropsTheFirstAndAGoneRequesterGe
   EXPECT_EQ(recorder_.Wait(2, 300), std::vector<std::string>{"search 1"});
 }
 
-TEST_F(ColiveListRequestsSiteTest, InvitationsKeepAcceptedAndRefusedAndBlacklistStateFollowsTheSite) {
+TEST_F(ColiveListRequestsSiteTest, InvitationsKeepAllButWithdrawnOnesAndBlacklistStateFollowsTheSite) {
   const Host evening = hosts_[0], morning = hosts_[1], one_way = hosts_[2];
-  // Newest first on the site: statuses 1, 3, 2.
-  for (auto [host, status] : {std::pair{morning, 2}, {one_way, 3}, {evening, 1}})
+  // Newest first on the site: statuses 1, 4, 3, 2; the withdrawn one goes.
+  for (auto [host, status] : {std::pair{morning, 2}, {one_way, 3}, {morning, 4}, {evening, 1}})
     Admin("/admin/lists/invitations", {{"from_room", host.room}, {"to_room", site_->demo_room_id()}, {"status", status}});
 
   ColiveInvitedRequests list(core_.get(), static_cast<ColiveInvitedRequests::ListDelegate*>(&recorder_));
   list.RequestBeInvitedList();
   EXPECT_EQ(recorder_.Wait(1),
             std::vector<std::string>{"invited 1 [晚风主播 first=1 uid=" + std::to_string(evening.uid) +
+                                     "] [单向主播 first=0 uid=" + std::to_string(one_way.uid) +
                                      "] [晨光主播 first=0 uid=" + std::to_string(morning.uid) + "]"});
 
   // The blacklist that SetPKBlacklist writes, read by both kinds of rows.

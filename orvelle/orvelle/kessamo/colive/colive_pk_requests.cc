@@ -88,6 +88,12 @@ void ColivePKRequests::Escape() {
   StartSecretRequest(&request);
 }
 
+void ColivePKRequests::Interrupt() {
+  secret::RequestHandle request = nullptr;
+  service()->InterruptPK(&request, own_room_id(), Reply(&Delegate::OnSRInterrupt));
+  StartSecretRequest(&request);
+}
+
 void ColivePKRequests::GetBalanceInfo(int pk_id) {
   secret::RequestHandle request = nullptr;
   service()->GetPKResult(&request, pk_id, Reply(&Delegate::OnSRGetBalanceInfomation));

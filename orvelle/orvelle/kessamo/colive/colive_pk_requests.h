@@ -46,6 +46,7 @@ class ColivePKRequests {
     virtual void OnSRRequestEncore(bool success, int code, const std::string& msg) = 0;
     virtual void OnSRUnused(bool success, int code, const std::string& msg) {}
     virtual void OnSREscape(bool success, int code, const std::string& msg) = 0;
+    virtual void OnSRInterrupt(bool success, int code, const std::string& msg) = 0;
     virtual void OnSRSetPKBlacklist(bool success, int code, const std::string& msg, int on) = 0;
     virtual void OnSRSendPeerRoomRequest(bool success, int code, const std::string& msg) = 0;
   };
@@ -64,6 +65,7 @@ class ColivePKRequests {
   virtual void GetPKInfo(bool flag, int pk_id);
   virtual void GetPKStatus(int pk_id, int invite_id, int flag);
   virtual void Escape();
+  virtual void Interrupt();
   virtual void GetBalanceInfo(int pk_id);
   virtual void RequestEncore(int pk_id);
   virtual void CancelMatching();

@@ -164,7 +164,7 @@ void OrvelleFrameView::ViewHierarchyChanged(const ViewHierarchyChangedDetails& d
   bool custom_frame = !widget->ShouldUseNativeFrame();
   if (custom_frame && shadow_wanted_ && !shadow_ && widget->GetNativeWindow())
     shadow_ = std::make_unique<FrameShadow>(widget);
-  if (!custom_frame || !views::NativeWidgetGtk::IsCompositingActive())
+  if (edge_wanted_ && (!custom_frame || !views::NativeWidgetGtk::IsCompositingActive()))
     set_border(views::Border::CreateSolidBorder(kEdgeThickness, kEdgeColor));
 }
 

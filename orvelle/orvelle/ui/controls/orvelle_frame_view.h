@@ -55,6 +55,9 @@ class OrvelleFrameView : public views::NonClientFrameView {
   void set_resizable(bool resizable) { resizable_ = resizable; }
   bool resizable() const { return resizable_; }
   void set_shadow_wanted(bool wanted) { shadow_wanted_ = wanted; }
+  // A window that paints its own outline inside transparent margins wants
+  // no edge around them.
+  void set_edge_wanted(bool wanted) { edge_wanted_ = wanted; }
   bool has_shadow_window() const { return shadow_ != nullptr; }
   bool IsShadowVisible() const;
 
@@ -94,6 +97,7 @@ class OrvelleFrameView : public views::NonClientFrameView {
   gfx::Size cached_minimum_size_;
   gfx::Size cached_maximum_size_;
   bool shadow_wanted_ = true;
+  bool edge_wanted_ = true;
   std::unique_ptr<FrameShadow> shadow_;
   int flash_counter_ = 0;
   base::RepeatingTimer flash_timer_;

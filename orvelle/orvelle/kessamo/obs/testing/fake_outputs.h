@@ -74,7 +74,8 @@ class FakeOutputService : public obs_proxy::OutputService {
 
 // Records every call. Joining and publishing are answered by the test, or,
 // with |answer_joins|, as the engine does: the join succeeds, the output's
-// start publishes to the room and the peer joins, each a task later.
+// start publishes to the room and the peer joins (unless |peer_joins| is
+// false), each a task later.
 class RecordingColiveService : public obs_proxy::ColiveOutputService {
  public:
   void InitializeColive() override {
@@ -104,7 +105,8 @@ class RecordingColiveService : public obs_proxy::ColiveOutputService {
     active = output_ok;
     if (output_ok && answer_joins) {
       Post(base::Bind(callbacks_.on_stream_published, room_server, 0));
-      Post(base::Bind(callbacks_.on_user_joined, static_cast<uint32_t>(peer)));
+      if (peer_joins)
+        Post(base::Bind(callbacks_.on_user_joined, static_cast<uint32_t>(peer)));
     }
     return output_ok;
   }
@@ -126,6 +128,7 @@ class RecordingColiveService : public obs_proxy::ColiveOutputService {
   bool output_ok = true;
   bool active = false;
   bool answer_joins = false;
+  bool peer_joins = true;
   bool available = true;
   std::string room_server = "rtmp://127.0.0.1:1935/live";
   int32_t peer = 0;

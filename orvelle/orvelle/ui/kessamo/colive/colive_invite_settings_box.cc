@@ -78,8 +78,11 @@ class InviteSettingsBox : public ColiveMessageBox,
     follows_->set_tag(kTagFollows);
     follows_->set_listener(this);
     slider_ = new KessamoSlider(this, views::Slider::HORIZONTAL, 1);
-    value_label_ = new OrvelleLabel(base::string16(), kFontPrimary);
+    // The column is as wide as the label needs for two digits, its insets
+    // included: the bare text's width cut the second digit.
+    value_label_ = new OrvelleLabel(base::ASCIIToUTF16("99"), kFontPrimary);
     value_label_->SetTextColor(0xFF8D9AA4);
+    const int value_width = value_label_->GetPreferredSize().width();
     auto* suffix = new OrvelleLabel(GetLocalizedString(IDS_COLIVE_SETTINGS_LEVEL_SUFFIX), kFontPrimary);
     const bool enabled = msg_.first != 0;
     level_->SetChecked(!enabled || msg_.third == kModeLevel);
@@ -96,8 +99,7 @@ class InviteSettingsBox : public ColiveMessageBox,
     first->AddPaddingColumn(0, 12);
     first->AddColumn(GridLayout::FILL, GridLayout::CENTER, 1, GridLayout::USE_PREF, 0, 0);
     first->AddPaddingColumn(0, 12);
-    first->AddColumn(GridLayout::CENTER, GridLayout::CENTER, 0, GridLayout::FIXED,
-                     kFontPrimary.GetStringWidth(base::ASCIIToUTF16("99")), 0);
+    first->AddColumn(GridLayout::CENTER, GridLayout::CENTER, 0, GridLayout::FIXED, value_width, 0);
     first->AddPaddingColumn(0, 12);
     first->AddColumn(GridLayout::LEADING, GridLayout::CENTER, 0, GridLayout::USE_PREF, 0, 0);
     first->AddPaddingColumn(0, 21);

@@ -12,6 +12,7 @@
 #include "orvelle/orvelle/ui/controls/orvelle_native_widget.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_frame_view.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_popup_view.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_view_util.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "resources/orvelle_resource_ids.h"
@@ -47,13 +48,34 @@ base::string16 Text(int id) {
   return GetLocalizedString(id);
 }
 
+// A popup open beside the co-streaming window stands above it; a box it
+// does not own opened partly under it.
+views::Widget* BoxOwner(views::Widget* parent) {
+  if (!parent || parent != ColiveWindowWidget())
+    return parent;
+  for (int type : {1, 0}) {
+    ColivePopupView* popup = GetColivePopup(type);
+    if (popup && popup->GetWidget() && popup->GetWidget()->IsVisible())
+      return popup->GetWidget();
+  }
+  return parent;
+}
+
 void ShowBox(ColiveMessageBox* box, views::Widget* parent) {
   auto* widget = new views::Widget;
   views::Widget::InitParams params;
   params.native_widget = new OrvelleNativeWidget(widget);
-  params.parent = parent ? parent->GetNativeView() : nullptr;
-  box->set_centre_on_parent(true);
+  views::Widget* owner = BoxOwner(parent);
+  params.parent = owner ? owner->GetNativeView() : nullptr;
+  box->set_centre_on_parent(owner == parent);
   OrvelleWidgetDelegate::ShowWindow(box, widget, params, true, true);
+  // Still over the middle of the co-streaming window.
+  if (owner != parent) {
+    const gfx::Rect window = parent->GetWindowBoundsInScreen();
+    const gfx::Size size = widget->GetWindowBoundsInScreen().size();
+    widget->SetBounds(gfx::Rect(window.x() + (window.width() - size.width()) / 2,
+                                window.y() + (window.height() - size.height()) / 2, size.width(), size.height()));
+  }
   box->LogButtons();
 }
 

@@ -122,8 +122,10 @@ class ColiveRefuseReasonBox : public OrvelleWidgetDelegate,
     radios_.front()->SetChecked(true);
     layout->AddPaddingRow(0, 24);
     layout->StartRow(0, 1);
-    layout->AddView(MakeColiveButton(this, Text(IDS_SETTINGS_OK), 1, kStyleDefault));
-    layout->AddView(MakeColiveButton(this, Text(IDS_SETTINGS_CANCEL), 2, kStyleOutlined));
+    buttons_.push_back(MakeColiveButton(this, Text(IDS_SETTINGS_OK), 1, kStyleDefault));
+    buttons_.push_back(MakeColiveButton(this, Text(IDS_SETTINGS_CANCEL), 2, kStyleOutlined));
+    for (views::Button* button : buttons_)
+      layout->AddView(button);
     layout->AddPaddingRow(0, 24);
     ColiveUIPresenter::GetInstance()->AddObserver(this);
   }
@@ -140,10 +142,30 @@ class ColiveRefuseReasonBox : public OrvelleWidgetDelegate,
   }
 
   void ButtonPressed(views::Button* sender, const ui::Event& event) override {
-    if (sender->tag() == 1)
-      ColiveUIPresenter::GetInstance()->RefuseInvitation(invite_id_, Reason());
-    else if (GetWidget())
-      GetWidget()->Close();
+    if (sender->tag() != 1) {
+      if (GetWidget())
+        GetWidget()->Close();
+      return;
+    }
+    LOG(INFO) << "Co-streaming invitation " << invite_id_ << " refused with reason " << Reason();
+    refusing_ = true;
+    ColiveUIPresenter::GetInstance()->RefuseInvitation(invite_id_, Reason());
+  }
+
+  void WindowClosing() override {
+    if (g_refuse_box == this)
+      g_refuse_box = nullptr;
+    if (!refusing_ && g_invite_notify_box)
+      g_invite_notify_box->OnRefuseBoxClosed();
+    OrvelleWidgetDelegate::WindowClosing();
+  }
+
+  // Where its choices and buttons are on the screen, for the desktop tests.
+  void LogPlaces() {
+    for (size_t i = 0; i < radios_.size(); ++i)
+      LogColiveScreenCentre("Co-streaming refuse reason " + std::to_string(i), radios_[i]);
+    for (views::Button* button : buttons_)
+      LogColiveScreenCentre("Co-streaming refuse box button " + std::to_string(button->tag()), button);
   }
 
   void OnRefuseInvitationResult(bool success, int code, const std::string& msg) override {
@@ -154,6 +176,8 @@ class ColiveRefuseReasonBox : public OrvelleWidgetDelegate,
         GetWidget()->Close();
       return;
     }
+    // Not refused after all: closing the box counts as no choice again.
+    refusing_ = false;
     ShowColiveErrorMessageOn(success, code, msg,
                              g_invite_notify_box ? g_invite_notify_box->GetWidget() : GetWidget());
   }
@@ -161,6 +185,9 @@ class ColiveRefuseReasonBox : public OrvelleWidgetDelegate,
  private:
   const int invite_id_;
   std::vector<OrvelleRadioButton*> radios_;
+  std::vector<views::Button*> buttons_;
+  // The chosen reason was sent; its reply closes the box.
+  bool refusing_ = false;
 };
 
 void CloseRefuseBox() {
@@ -232,7 +259,14 @@ void ShowColiveRefuseReasonBox(int invite_id) {
   params.parent = g_invite_notify_box->GetWidget()->GetNativeView();
   auto* box = new ColiveRefuseReasonBox(invite_id);
   box->set_centre_on_parent(true);
+  const gfx::Rect toast = g_invite_notify_box->GetWidget()->GetWindowBoundsInScreen();
   OrvelleWidgetDelegate::ShowModalWindow(box, widget, params);
+  // Above the toast, right-aligned with it, so its countdown stays in sight.
+  const gfx::Size size = widget->GetWindowBoundsInScreen().size();
+  widget->SetBounds(gfx::Rect(toast.right() - size.width(),
+                              std::max(PrimaryWorkArea().y(), toast.y() - size.height() - 10), size.width(),
+                              size.height()));
+  box->LogPlaces();
 }
 
 // Toast content -------------------------------------------------------------------
@@ -353,12 +387,22 @@ void ColiveToastContentView::OnCloseTimer() {
     PostTick();
     return;
   }
-  if (type_ == 1) {
-    // Told apart from a refusal, so the inviter learns it had no answer.
-    RefuseAndClose(orvelle::ColiveUIPresenter::kRefuseUnanswered);
+  if (type_ != 1) {
+    CloseToast();
     return;
   }
-  CloseToast();
+  // A reason being chosen is still an answer: the box decides.
+  if (g_refuse_box) {
+    LOG(INFO) << "Co-streaming invitation " << info_.invite_id << " waits for its refusal's reason";
+    return;
+  }
+  // Told apart from a refusal, so the inviter learns it had no answer.
+  RefuseAndClose(orvelle::ColiveUIPresenter::kRefuseUnanswered);
+}
+
+void ColiveToastContentView::OnRefuseBoxClosed() {
+  if (type_ == 1 && countdown_ < 1)
+    RefuseAndClose(orvelle::ColiveUIPresenter::kRefuseUnanswered);
 }
 
 void ColiveToastContentView::RefuseAndClose(int reason) {

@@ -38,6 +38,9 @@ class ColiveToastContentView : public views::View, public orvelle::ColiveUIObser
 
   // The countdown's tick (posted once a second).
   void OnCloseTimer();
+  // The refusal's reason box closed without refusing: when the time ran out
+  // meanwhile, the invitation goes unanswered now.
+  void OnRefuseBoxClosed();
 
   // views::View:
   gfx::Size GetPreferredSize() override;

@@ -1095,9 +1095,13 @@ void ColiveOperateView::LogStartButtons() {
 }
 
 void ColiveOperateView::RaiseFloatingParts() {
-  for (OrvelleFloatingView* holder : {pages_holder_, pk_holder_, balance_holder_, notice_holder_}) {
-    if (holder->visible() && holder->floating_widget())
-      holder->floating_widget()->StackAtTop();
+  // Each part goes just above this window, the last first so that they keep
+  // their order: a window standing above the co-streaming window (a notice
+  // over the main window) stays above its parts and keeps its clicks.
+  views::Widget* host = GetWidget();
+  for (OrvelleFloatingView* holder : {notice_holder_, balance_holder_, pk_holder_, pages_holder_}) {
+    if (host && holder->visible() && holder->floating_widget())
+      holder->floating_widget()->StackAboveWidget(host);
   }
 }
 
@@ -1276,6 +1280,10 @@ void ColiveOperateView::OnJoinMicStatusChanged(int status) {
       break;
     case P::kRemoteJoined:
       ShowPage(kPagePK);
+      break;
+    case P::kEncoreStarted:
+      // Every round ends with its own question.
+      encore_box_asked_ = false;
       break;
     case P::kPunishEnding:
       if (!encore_box_asked_)

@@ -1,7 +1,7 @@
 // The co-streaming boxes and the invitation toast under the test display,
 // driven with xdotool: a box over a box takes the clicks of the one below
 // until it closes; the toast counts its 15 seconds down in the bottom-right
-// corner and refuses when they run out. The record lists, whose rows are
+// corner and refuses when they run out, unless a reason is being chosen. The record lists, whose rows are
 // made only for the part of the list on screen, against golden images.
 #include <gtest/gtest.h>
 
@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "base/logging.h"
+#include "base/notification/notification_service.h"
 #include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
+#include "orvelle/orvelle/ui/controls/press_counter_test_util.h"
 #include "orvelle/orvelle/ui/controls/view_golden.h"
 #include "orvelle/orvelle/ui/controls/window_test_util.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_message_box.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_notify_box.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_opt_view.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_record_lists.h"
 #include "ui/gfx/screen.h"
 #include "ui/views/widget/widget.h"
@@ -95,19 +99,6 @@ class ColiveViewsInteractiveTest : public ProgramWindowTest {
   std::vector<std::string> lines_;
 };
 
-// A patch of the window below the boxes that counts the presses it gets.
-class PressCounter : public views::View {
- public:
-  int presses() const { return presses_; }
-  bool OnMousePressed(const ui::MouseEvent& event) override {
-    ++presses_;
-    return true;
-  }
-
- private:
-  int presses_ = 0;
-};
-
 TEST_F(ColiveViewsInteractiveTest, ABoxOverABoxTakesItsClicksUntilItCloses) {
   views::View* contents = nullptr;
   views::Widget* host = ShowHostWindow(gfx::Rect(40, 40, 560, 360), &contents);
@@ -181,6 +172,27 @@ TEST_F(ColiveViewsInteractiveTest, TheInvitationToastCountsDownAndRefusesWhenThe
   ASSERT_TRUE(RunUntil([] { return GetColiveToast(1) == nullptr; }, 20000));
   EXPECT_TRUE(Logged("Co-streaming invitation 8 refused with reason 5"));
   EXPECT_FALSE(Logged("Co-streaming invitation 7 refused"));
+
+  // The time runs out while the reason is being chosen: the toast waits, and
+  // the chosen reason is what the inviter learns. The box stands above the
+  // toast, its countdown in sight.
+  orvelle::ColiveController::InviteInfo third = first;
+  third.invite_id = 9;
+  ShowColiveNotifyBox(1, third);
+  ColiveToastContentView* asking = GetColiveToast(1);
+  ASSERT_TRUE(RunUntil([&] { return asking->GetWidget() && asking->GetWidget()->IsVisible(); }));
+  ShowColiveRefuseReasonBox(third.invite_id);
+  ASSERT_FALSE(Places("Co-streaming refuse box button 1 at ").empty());
+  const int toast_top = asking->GetWidget()->GetWindowBoundsInScreen().y();
+  EXPECT_LT(Places("Co-streaming refuse box button 1 at ").back().y, toast_top);
+  ASSERT_TRUE(RunUntil([&] { return Logged("Co-streaming invitation 9 waits for its refusal's reason"); }, 20000));
+  EXPECT_EQ(GetColiveToast(1), asking);
+  RunFor(300);
+  ASSERT_TRUE(Click(Places("Co-streaming refuse reason 3 at ").back()));
+  RunFor(200);
+  ASSERT_TRUE(Click(Places("Co-streaming refuse box button 1 at ").back()));
+  EXPECT_TRUE(RunUntil([&] { return Logged("Co-streaming invitation 9 refused with reason 3"); }));
+  EXPECT_FALSE(Logged("Co-streaming invitation 9 refused with reason 5"));
 }
 
 constexpr char kGoldens[] = "orvelle/orvelle/ui/kessamo/colive/testdata/golden";
@@ -225,6 +237,36 @@ TEST_F(ColiveViewsInteractiveTest, TheReceivedInvitationsShowWhetherEachWasAccep
   ASSERT_EQ(list->state(), ColiveRecordListBase::kRows);
   RunFor(300);
   EXPECT_EQ(CompareWithGolden(PaintView(list), kGoldens, "received_invitations"), "");
+  host->CloseNow();
+}
+
+// The co-streaming window's floating parts stand over that window, not over
+// the program's other windows: raised again (a new page shows them), they
+// stay under a window standing above the co-streaming window, such as a
+// notice over the main window, which keeps taking its clicks.
+TEST_F(ColiveViewsInteractiveTest, RaisedFloatingPartsStayUnderAWindowAboveTheirOwn) {
+  NotificationService notifications;
+  views::View* contents = nullptr;
+  views::Widget* host = ShowHostWindow(gfx::Rect(40, 40, 960, 540), &contents);
+  auto* operate = new ColiveOperateView(nullptr);
+  contents->AddChildView(operate);
+  operate->SetBounds(0, 0, 960, 540);
+  operate->AttachFloatingParts();
+  operate->OnJoinMicStatusChanged(orvelle::ColiveUIPresenter::kIdle);
+  ASSERT_EQ(operate->page(), ColiveOperateView::kPageStart);
+  RunFor(300);
+
+  views::View* above_contents = nullptr;
+  views::Widget* above = ShowHostWindow(gfx::Rect(300, 200, 360, 150), &above_contents);
+  auto* counter = new PressCounter;
+  above_contents->AddChildView(counter);
+  counter->SetBounds(0, 0, 360, 150);
+  operate->RaiseFloatingParts();
+  RunFor(300);
+  // Over the start page, which fills the right half of the window.
+  ASSERT_TRUE(Click({600, 275}));
+  EXPECT_TRUE(RunUntil([&] { return counter->presses() == 1; })) << "the start page took the click";
+  above->CloseNow();
   host->CloseNow();
 }
 

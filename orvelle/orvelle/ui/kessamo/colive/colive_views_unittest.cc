@@ -6,11 +6,13 @@
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_crop_view.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_message_box.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_notify_box.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_opt_view.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_peer_context_menu.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_record_lists.h"
 #include "base/message_loop/message_loop.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
 #include "orvelle/orvelle/kessamo/gift_image/image_fetcher.h"
@@ -174,6 +176,28 @@ TEST_F(ColiveViewsTest, ThePagesShowTheirChoicesAndTimersWhole) {
         kind == orvelle::ColiveUIPresenter::kCountDownMatching ? view.matching_timer() : view.invite_timer());
     EXPECT_EQ(timer->text(), base::UTF8ToUTF16("01 : 05"));
     EXPECT_GE(timer->width(), timer->GetPreferredSize().width()) << kind;
+  }
+}
+
+// The level beside the invitation settings' slider shows both its digits.
+TEST_F(ColiveViewsTest, TheInviteSettingsShowTheLevelWhole) {
+  for (int level : {18, 40}) {
+    views::View holder;
+    ColiveMessageParam settings;
+    settings.first = 1;
+    settings.second = level;
+    ColiveMessageBox* box = CreateColiveInviteSettingsBox(-1, nullptr, settings);
+    holder.AddChildView(box);
+    box->SetSize(box->GetPreferredSize());
+    box->Layout();
+    OrvelleLabel* value = nullptr;
+    for (int i = 0; i < box->child_count(); ++i) {
+      auto* label = dynamic_cast<OrvelleLabel*>(box->child_at(i));
+      if (label && label->text() == base::IntToString16(level))
+        value = label;
+    }
+    ASSERT_TRUE(value) << level;
+    EXPECT_GE(value->width(), value->GetPreferredSize().width()) << level;
   }
 }
 

@@ -26,11 +26,17 @@ std::wstring Text(int id) {
   return base::UTF16ToWide(GetLocalizedString(id));
 }
 
+void LogNoticeClosed(const std::wstring& result, void* data) {
+  LOG(INFO) << "Room notice closed";
+}
+
 void ShowNoticeBox(const std::wstring& message) {
   LOG(INFO) << "Room notice shown: " << base::WideToUTF8(message);
+  KessamoMessageBox::ResultClosure closed;
+  closed.callback = base::Bind(&LogNoticeClosed);
   KessamoMessageBox::ShowWithIconType(reinterpret_cast<gfx::NativeView>(OrvelleWidgetDelegate::GetMainWindow()),
                                       Text(IDS_MESSAGEBOX_TITLE_NOTICE), message, Text(IDS_MESSAGEBOX_GOT_IT),
-                                      nullptr, 0);
+                                      &closed, 0);
 }
 
 void RunNotice(const MainViewRoomMessages::NoticeShower& show, const std::wstring& message) {

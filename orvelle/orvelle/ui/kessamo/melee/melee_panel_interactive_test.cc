@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/kessamo/melee/melee_ui_presenter.h"
 #include "orvelle/orvelle/ui/controls/grid_item_view.h"
 #include "orvelle/orvelle/ui/controls/navigation_bar.h"
+#include "orvelle/orvelle/ui/controls/press_counter_test_util.h"
 #include "orvelle/orvelle/ui/controls/scroll_view_with_floating_scrollbar.h"
 #include "orvelle/orvelle/ui/controls/window_test_util.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_state_label.h"
@@ -135,6 +137,103 @@ TEST_F(MeleePanelWindowTest, TheTabsFollowTaskOpenWithTheInfoTabSelected) {
     }
     ASSERT_TRUE(CloseAndWait(panel->GetWidget(), CloseWay::kClose));
   }
+}
+
+// Battles end while the panel stays open: the records tab, chosen again,
+// asks for its first page anew and shows them; its rows stay meanwhile.
+TEST_F(MeleePanelWindowTest, TheRecordsChosenAgainShowTheBattlesFoughtSince) {
+  Seed("records", {{"count", 3}});
+  MeleePanelView* panel = OpenPanel(/*task_open=*/0);
+  MeleeRecordListView* records = panel->record_list();
+  panel->tabs()->SelectTabById(panel->record_tab());
+  ASSERT_TRUE(RunUntil([&] { return records->records().size() == 3u; }, 15000));
+  Seed("records", {{"count", 4}});
+  panel->tabs()->SelectTabById(panel->info_tab());
+  panel->tabs()->SelectTabById(panel->record_tab());
+  EXPECT_EQ(records->state_label()->visible(), false) << "the rows gave way to the loading text";
+  ASSERT_TRUE(RunUntil([&] { return records->records().size() == 4u; }, 15000));
+  EXPECT_EQ(RecordPagesAsked(), (std::vector<int>{1, 1}));
+  ASSERT_TRUE(CloseAndWait(panel->GetWidget(), CloseWay::kClose));
+}
+
+// A battle ends while the panel stays open: the day's count under the match
+// button is the site's again, and a count that reached the limit closes the
+// button for the day.
+TEST_F(MeleePanelWindowTest, TheDailyCountFollowsEachBattleThatEnds) {
+  MeleePanelView::Entry entry;
+  entry.today_match_count = 0;
+  entry.today_match_limit = 10;
+  auto* widget = new views::Widget;
+  views::Widget::InitParams params;
+  auto* panel = new MeleePanelView(entry, core_.get());
+  OrvelleWidgetDelegate::ShowWindow(panel, widget, params, true, true);
+  ASSERT_TRUE(RunUntil([&] { return widget->IsVisible(); }));
+  EXPECT_EQ(panel->daily_label()->text(), u"每日大乱斗\n0/10");
+  const struct {
+    int count;
+    const char16_t* label;
+    bool enabled;
+  } battles[] = {{1, u"每日大乱斗\n1/10", true}, {10, u"每日大乱斗\n10/10", false}};
+  for (const auto& battle : battles) {
+    Seed("season", {{"today_match_count", battle.count}, {"today_match_limit", 10}});
+    panel->OnMeleeStatusChanged(kessamo::MeleeUIPresenter::kPreparing);
+    panel->OnMeleeStatusChanged(kessamo::MeleeUIPresenter::kReady);
+    ASSERT_TRUE(RunUntil([&] { return panel->daily_label()->text() == battle.label; }, 15000))
+        << base::UTF16ToUTF8(panel->daily_label()->text());
+    EXPECT_EQ(panel->match_button()->enabled(), battle.enabled) << battle.count;
+  }
+  // A cancelled match is no battle: nothing is asked.
+  const size_t asked = Asked("GetBattlePanelEntry", "room_id").size();
+  panel->OnMeleeStatusChanged(kessamo::MeleeUIPresenter::kMatching);
+  panel->OnMeleeStatusChanged(kessamo::MeleeUIPresenter::kReady);
+  RunFor(300);
+  EXPECT_EQ(Asked("GetBattlePanelEntry", "room_id").size(), asked);
+  ASSERT_TRUE(CloseAndWait(widget, CloseWay::kClose));
+}
+
+// The panel stands over the window that opened it and leaves it usable:
+// a click beside the panel reaches that window (its menu, its live button).
+TEST_F(MeleePanelWindowTest, TheWindowUnderThePanelStillTakesClicks) {
+  views::View* contents = nullptr;
+  views::Widget* owner = ShowHostWindow(gfx::Rect(0, 0, 1000, 700), &contents);
+  auto* counter = new PressCounter;
+  contents->AddChildView(counter);
+  counter->SetBounds(0, 0, 1000, 700);
+  MeleePanelView::Entry entry;
+  entry.today_match_limit = -1;
+  ShowMeleePanelWindow(owner->GetNativeView(), entry);
+  MeleePanelView* panel = MeleePanelView::current();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return OnScreen(panel->GetWidget()->GetNativeWindow()); }));
+  RunFor(200);
+  const gfx::Rect bounds = panel->GetWidget()->GetWindowBoundsInScreen();
+  ASSERT_GT(bounds.x(), 150) << "the panel stands over the middle of its owner";
+  ASSERT_TRUE(XdoTool("mousemove 100 100 click 1"));
+  EXPECT_TRUE(RunUntil([&] { return counter->presses() == 1; }));
+  EXPECT_TRUE(panel->GetWidget()->IsVisible());
+  ASSERT_TRUE(CloseAndWait(panel->GetWidget(), CloseWay::kClose));
+  ASSERT_TRUE(CloseAndWait(owner, CloseWay::kClose));
+}
+
+// The settlement over the main window is its painted contents alone: the
+// band above the body and the half button below it stay see-through, with
+// no edge of the window drawn around them.
+TEST_F(MeleePanelWindowTest, TheSettlementWindowHasNoEdgeAroundItsSeeThroughBands) {
+  views::View* contents = nullptr;
+  views::Widget* main = ShowHostWindow(gfx::Rect(0, 0, 1000, 700), &contents);
+  OrvelleWidgetDelegate::SetMainWindowProvider([main] { return main->GetNativeWindow(); });
+  MeleeSettlement settlement;
+  settlement.result = 1;
+  ShowMeleeSettlementWindow(settlement, 1);
+  ASSERT_NE(MeleeSettlementView::current(), nullptr);
+  views::Widget* widget = MeleeSettlementView::current()->GetWidget();
+  ASSERT_TRUE(RunUntil([&] { return OnScreen(widget->GetNativeWindow()); }));
+  RunFor(200);
+  SaveScreenshot(widget->GetNativeWindow(), "melee_settlement_over_main");
+  EXPECT_EQ(widget->GetWindowBoundsInScreen().size(), gfx::Size(613, 54 + 16 + 350));
+  ASSERT_TRUE(CloseAndWait(widget, CloseWay::kClose));
+  OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
+  ASSERT_TRUE(CloseAndWait(main, CloseWay::kClose));
 }
 
 TEST_F(MeleePanelWindowTest, TasksShowOnTwoCardsWithTheirHeightsAndProgress) {

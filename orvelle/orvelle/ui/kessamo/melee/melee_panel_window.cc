@@ -1,5 +1,8 @@
 #include "orvelle/orvelle/ui/kessamo/melee/melee_panel_window.h"
 
+#include <utility>
+
+#include "base/bind.h"
 #include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/command_ids.h"
@@ -23,6 +26,7 @@
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "resources/orvelle_resource_ids.h"
 #include "secret/public/secret_core.h"
+#include "secret/public/start_secret_request.h"
 #include "secret/public/user_context.h"
 #include "ui/gfx/canvas.h"
 #include "ui/views/background.h"
@@ -173,8 +177,7 @@ void MeleePanelView::Init() {
   record_list_ = new MeleeRecordListView(core_);
   record_tab_ = tabs_->AddTab(base::string16(), new MeleePanelTabItem(u"大乱斗记录"), record_list_, nullptr);
   tabs_->SelectTabById(info_tab_);
-  daily_label_ = MakeMeleeLabel(melee_texts::DailyMatchText(entry_.today_match_count, entry_.today_match_limit), kFontPx12,
-                           kSecondary);
+  daily_label_ = MakeMeleeLabel(base::string16(), kFontPx12, kSecondary);
   daily_label_->SetMultiLine(true);
   daily_label_->SetHorizontalAlignment(views::Label::ALIGN_LEFT);
   match_button_ = new MeleeTextImageButton(this, IDR_MELEE_MATCH_BUTTON, base::string16(), kWhite);
@@ -184,6 +187,7 @@ void MeleePanelView::Init() {
   for (views::View* child : std::initializer_list<views::View*>{rules_button_, close_button_, caption_, banner_label_,
                                                                  dates_label_, tabs_, daily_label_, match_button_})
     AddChildView(child);
+  ShowDailyMatches();
   SetMatchButtonState(entry_.match_state);
   if (entry_.activity_open == 1)
     ReportUsageEvent(orvelle::USAGE_EVENT_BATTLE_URL_78, "url:" + entry_.activity_url);
@@ -201,10 +205,47 @@ void MeleePanelView::SetMatchButtonState(int state) {
   SchedulePaint();
 }
 
+void MeleePanelView::ShowDailyMatches() {
+  daily_label_->SetText(melee_texts::DailyMatchText(entry_.today_match_count, entry_.today_match_limit));
+}
+
+secret::SecretCore* MeleePanelView::core() {
+  if (!core_) {
+    OrvelleProcess* process = GetOrvelleProcess();
+    core_ = process ? process->secret_core() : nullptr;
+  }
+  return core_;
+}
+
+void MeleePanelView::RequestEntry() {
+  secret::SecretCore* core = this->core();
+  if (!core || !core->user_context())
+    return;
+  secret::RequestHandle request;
+  core->live_streaming_service()->GetBattlePanelEntry(
+      &request, core->account_info().uid, core->user_context()->room_id(),
+      base::Bind(&MeleePanelView::OnEntry, weak_factory_.GetWeakPtr()));
+  orvelle::StartSecretRequest(&request);
+}
+
+void MeleePanelView::OnEntry(bool ok, int code, const std::string& message, const Entry& entry) {
+  // Without an answer the panel keeps the count it shows: the site refuses a
+  // match past the day's limit in any case.
+  if (!ok || code != 0)
+    return;
+  entry_.today_match_count = entry.today_match_count;
+  entry_.today_match_limit = entry.today_match_limit;
+  ShowDailyMatches();
+  if (!matching_)
+    SetMatchButtonState(0);
+}
+
 void MeleePanelView::OnMeleeStatusChanged(int status) {
   switch (status) {
     case Presenter::kReady:
       SetMatchButtonState(0);
+      if (std::exchange(battle_seen_, false))
+        RequestEntry();
       break;
     case Presenter::kMatching:
       SetMatchButtonState(1);
@@ -216,11 +257,20 @@ void MeleePanelView::OnMeleeStatusChanged(int status) {
     case Presenter::kRemoteWon:
     case Presenter::kRemoteWonByKill:
     case Presenter::kDraw:
+      battle_seen_ = true;
       SetMatchButtonState(2);
       break;
     default:
       break;
   }
+}
+
+void MeleePanelView::OnTabSelected(int item_id) {
+  if (item_id != record_tab_ || !record_list_)
+    return;
+  if (records_seen_)
+    record_list_->Reload();
+  records_seen_ = true;
 }
 
 void MeleePanelView::OnMatchingCancelled() {
@@ -250,7 +300,7 @@ void MeleePanelView::ButtonPressed(views::Button* sender, const ui::Event& event
 }
 
 ui::ModalType MeleePanelView::GetModalType() const {
-  return ui::MODAL_TYPE_WINDOW;
+  return ui::MODAL_TYPE_NONE;
 }
 
 views::NonClientFrameView* MeleePanelView::CreateNonClientFrameView(views::Widget* widget) {
@@ -351,6 +401,6 @@ void ShowMeleePanelWindow(gfx::NativeView owner, const secret::LiveStreamingServ
   params.opacity = views::Widget::InitParams::OPAQUE_WINDOW;
   auto* panel = new MeleePanelView(entry);
   panel->set_centre_on_parent(true);
-  OrvelleWidgetDelegate::ShowModalWindow(panel, widget, params);
+  OrvelleWidgetDelegate::ShowWindow(panel, widget, params, true, false);
   LOG(INFO) << "## MELEE ## Battle panel shown, match state: " << entry.match_state << " season: " << entry.season_name;
 }

@@ -5,6 +5,7 @@
 #include "orvelle/orvelle/ui/controls/navigation_bar.h"
 #include "orvelle/orvelle/ui/controls/orvelle_frame_view.h"
 #include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
+#include "base/memory/weak_ptr.h"
 #include "secret/public/live_streaming_service.h"
 #include "ui/views/controls/button/button.h"
 
@@ -24,8 +25,9 @@ class Label;
 
 // The streamer's battle home: the season, the rank and statistics, the
 // tasks and records in tabs, the activity and rules pages, and the daily
-// match button that starts or cancels matching. Modal over the main
-// window, dragged by its background. At most one.
+// match button that starts or cancels matching. Over the main window, which
+// stays usable beside it (its menus, the live button), dragged by its
+// background. At most one.
 class MeleePanelView : public OrvelleWidgetDelegate,
                        public FrameHitTestDelegate,
                        public NavigationBarDelegate,
@@ -73,7 +75,7 @@ class MeleePanelView : public OrvelleWidgetDelegate,
   // FrameHitTestDelegate:
   int NonClientHitTest(const gfx::Point& point) override;
   // NavigationBarDelegate:
-  void OnTabSelected(int item_id) override {}
+  void OnTabSelected(int item_id) override;
 
  protected:
   void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
@@ -86,8 +88,14 @@ class MeleePanelView : public OrvelleWidgetDelegate,
   void ButtonPressed(views::Button* sender, const ui::Event& event) override;
 
   void Init();
+  // The service core, null when there is none.
+  secret::SecretCore* core();
+  // A battle ended: the day's count and limit as the site now has them.
+  void RequestEntry();
+  void OnEntry(bool ok, int code, const std::string& message, const Entry& entry);
+  void ShowDailyMatches();
 
-  const Entry entry_;
+  Entry entry_;
   secret::SecretCore* core_;
   bool matching_ = false;
   bool observing_ = false;
@@ -103,8 +111,14 @@ class MeleePanelView : public OrvelleWidgetDelegate,
   int task_tab_ = -1;
   int info_tab_ = -1;
   int record_tab_ = -1;
+  // The records were chosen before: choosing them again shows the battles
+  // fought since.
+  bool records_seen_ = false;
+  // A battle ran since the panel opened or last asked for its entry.
+  bool battle_seen_ = false;
   views::Label* daily_label_ = nullptr;
   MeleeTextImageButton* match_button_ = nullptr;
+  base::WeakPtrFactory<MeleePanelView> weak_factory_{this};
 };
 
 // Opens the battle panel over |owner| with |entry|, or brings the open one

@@ -124,6 +124,12 @@ void MeleeRecordListView::Init() {
   ShowState(kLoading, false);
 }
 
+void MeleeRecordListView::Reload() {
+  if (records_.empty())
+    ShowState(kLoading, false);
+  Request(1, false);
+}
+
 void MeleeRecordListView::Request(int page, bool append) {
   secret::SecretCore* core = this->core();
   if (!core || !core->user_context())

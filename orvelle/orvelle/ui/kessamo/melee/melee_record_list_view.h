@@ -68,6 +68,8 @@ class MeleeRecordListView : public MeleeListView {
   int cur_page() const { return cur_page_; }
   int total_page() const { return total_page_; }
 
+  // Asks for the first page anew; the rows shown stay until it comes.
+  void Reload();
   // The reply to a request for a page, |append| for a further one.
   void OnRecords(bool success, const MeleeRecordPage& page, const std::vector<MeleeRecord>& records, bool append);
 

@@ -160,6 +160,9 @@ views::NonClientFrameView* MeleeSettlementView::CreateNonClientFrameView(views::
   auto* frame = new OrvelleNonTitleBarFrameView(this);
   frame->set_caption_hit_test_enabled(true);
   frame->SetBackgroundColor(0);
+  // The band above the body and the half button below it are see-through:
+  // the body's own outline is the window's.
+  frame->set_edge_wanted(false);
   return frame;
 }
 
