@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/desktop_tools.h"
 #include "tests/support/private_display.h"
 #include "tests/support/program_test.h"
 
@@ -47,6 +49,27 @@ class MainWindowTest : public orvelle_test::ProgramTest {
   void KeepScreenshot(const std::string& name) {
     const std::string command = "import -window root " + (ArtifactsDir() / name).string() + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  }
+
+  // The program's main window: its only one named for the program.
+  static unsigned long MainWindowOf(const ProgramProcess& program) {
+    std::string out;
+    // --all: xdotool takes a window that meets any one condition otherwise.
+    orvelle_test::Shell("xdotool search --all --onlyvisible --pid " + std::to_string(program.pid()) +
+                            " --name 'Orvelle 直播' 2>/dev/null | head -n 1",
+                        &out);
+    return std::strtoul(out.c_str(), nullptr, 10);
+  }
+
+  // The smallest size WM_NORMAL_HINTS gives the window manager.
+  static std::pair<int, int> MinimumSizeHint(unsigned long window) {
+    std::string out;
+    orvelle_test::Shell("xprop -id " + std::to_string(window) + " WM_NORMAL_HINTS 2>/dev/null", &out);
+    int width = 0, height = 0;
+    const size_t at = out.find("minimum size: ");
+    if (at != std::string::npos)
+      std::sscanf(out.c_str() + at, "minimum size: %d by %d", &width, &height);
+    return {width, height};
   }
 
   nlohmann::json LastBounds() {
@@ -87,8 +110,29 @@ TEST_F(MainWindowTest, OpensAfterASavedLoginAndKeepsItsBoundsAcrossRuns) {
   // A screen 1280 wide has no room to give the preview the whole canvas.
   EXPECT_LT(first_bounds["width"].get<int>(), 1280);
 
-  // Bounds a user left on the last run come back as they were.
+  // The window states its minimum, the size at which the toolbars (and
+  // the live and recording buttons) fit; bounds an older run saved below
+  // it come back at the minimum.
   nlohmann::json prefs = ReadPrefs();
+  prefs["kessamo"]["lastbounds"] = {{"x", 40}, {"y", 30}, {"width", 730}, {"height", 480}};
+  std::ofstream(PrefsPath()) << prefs.dump();
+  auto small = StartToMainWindow();
+  const unsigned long window = MainWindowOf(*small);
+  ASSERT_NE(window, 0u);
+  const auto [min_width, min_height] = MinimumSizeHint(window);
+  EXPECT_GT(min_width, 730);
+  EXPECT_GT(min_height, 480);
+  EXPECT_TRUE(WaitFor([&] {
+    const orvelle_test::Geometry shown = orvelle_test::GeometryOf(window);
+    return shown.width == min_width && shown.height == min_height;
+  }, seconds(10))) << orvelle_test::GeometryOf(window).width << "x" << orvelle_test::GeometryOf(window).height;
+  small->Signal(SIGTERM);
+  ASSERT_EQ(small->Wait(seconds(30)), 0) << home_.ReadLog();
+  EXPECT_EQ(LastBounds()["width"], min_width) << ReadPrefs();
+  EXPECT_EQ(LastBounds()["height"], min_height) << ReadPrefs();
+
+  // Bounds a user left on the last run come back as they were.
+  prefs = ReadPrefs();
   prefs["kessamo"]["lastbounds"] = {{"x", 40}, {"y", 30}, {"width", 1000}, {"height", 640}};
   std::ofstream(PrefsPath()) << prefs.dump();
   auto second = StartToMainWindow();
