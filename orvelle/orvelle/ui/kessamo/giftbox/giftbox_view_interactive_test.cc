@@ -1,5 +1,6 @@
 // The gift box window under the test display: the ranking with 600 givers,
-// the records with their icons and UTC+8 times on a machine far from UTC+8,
+// the records with their icons and times on the computer's clock (as the
+// comments tab shows them) on a machine far from the site's zone,
 // when each tab refreshes, and the notifications the toolbar follows.
 #include "orvelle/orvelle/ui/kessamo/giftbox/giftbox_view.h"
 
@@ -109,7 +110,7 @@ TEST_F(GiftboxViewTest, SixHundredGiversShowFiveHundredRowsAndTheLimitRow) {
   EXPECT_EQ(ranking->ranking()[0].uname, "giver599");
 }
 
-TEST_F(GiftboxViewTest, RecordsShowUtc8TimesGuardIconsAndRefreshOnlyOnDemand) {
+TEST_F(GiftboxViewTest, RecordsShowLocalTimesGuardIconsAndRefreshOnlyOnDemand) {
   DanmakuData guard;
   guard.type = DT_GUARD_BUY;
   guard.uname = "舰长大人";
@@ -117,7 +118,7 @@ TEST_F(GiftboxViewTest, RecordsShowUtc8TimesGuardIconsAndRefreshOnlyOnDemand) {
   guard.price = 198000;
   guard.guard_level = 3;
   guard.gift_name = "舰长";
-  guard.end_time = 1700000000;  // 2023-11-14 22:13:20 UTC
+  guard.end_time = 1700000000;  // 2023-11-14 22:13:20 UTC, 14:13:20 in Los Angeles
   GiftboxPresenter::GetInstance()->NewDanmaku(guard);
   GiftboxView* view = Open();
   GiftboxRecordsView* records = view->records_view();
@@ -126,7 +127,7 @@ TEST_F(GiftboxViewTest, RecordsShowUtc8TimesGuardIconsAndRefreshOnlyOnDemand) {
   CurrentCountGiftView row(records->grid());
   row.SetBounds(0, 0, 560, 30);
   row.SetGiftInfo(0, records->records()[0]);
-  EXPECT_EQ(Text(row.time_label()), "11/15 06:13:20");
+  EXPECT_EQ(Text(row.time_label()), "11/14 14:13:20");
   EXPECT_EQ(row.gift_label()->text(), base::UTF8ToUTF16("舰长 x1") + GetLocalizedString(IDS_GIFTBOX_GUARD_MONTHS));
   EXPECT_EQ(Text(row.value_label()), "198000");
   EXPECT_FALSE(row.icon()->GetImage().isNull()) << "the built-in guard icon";

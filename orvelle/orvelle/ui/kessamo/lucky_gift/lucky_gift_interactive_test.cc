@@ -243,8 +243,11 @@ class RecordPagesTest : public LuckyGiftWindowTest {
   views::Widget* widget_ = nullptr;
 };
 
-TEST_F(RecordPagesTest, FootersPagingAndTimesAtUtc8) {
-  // 23:30 UTC on 2023-11-14 is 07:30 of the 15th at UTC+8.
+TEST_F(RecordPagesTest, FootersPagingAndTimesOnTheComputersClock) {
+  // 23:30 UTC on 2023-11-14, on a UTC machine, as the comments tab shows
+  // it (not 07:30 of the 15th, the site's zone).
+  setenv("TZ", "UTC", 1);
+  tzset();
   const int64_t late = 1700004600;
   Seed(nlohmann::json::array(), nlohmann::json::array(),
        {{"big", Records(4, 1, late)}, {"normal", Records(25, 1, late)}, {"own", {Records(1, 1, late)[0], Records(1, 3, late)[0]}}});
@@ -275,8 +278,8 @@ TEST_F(RecordPagesTest, FootersPagingAndTimesAtUtc8) {
     v = nullptr;
   }
   ASSERT_GE(labels.size(), 2u);
-  EXPECT_EQ(Text(labels[0]->text()), "11-15");
-  EXPECT_EQ(Text(labels[1]->text()), "07:30");
+  EXPECT_EQ(Text(labels[0]->text()), "11-14");
+  EXPECT_EQ(Text(labels[1]->text()), "23:30");
 
   tabs->SelectTab(2);
   AwardRecordPage* normal = tabs->page(1);

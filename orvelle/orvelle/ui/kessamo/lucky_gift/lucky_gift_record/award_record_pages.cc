@@ -130,7 +130,7 @@ class RecordRow : public GridItemView {
   }
 
   void Fill(const AwardInfo& award, const AwardRecordPage::Kind& kind) {
-    const orvelle::Utc8Time time = orvelle::ToUtc8Time(award.award_time);
+    const orvelle::LocalTime time = orvelle::ToLocalTime(award.award_time);
     date_->SetText(base::UTF8ToUTF16(base::StringPrintf("%02d-%02d", time.month, time.day)));
     time_->SetText(base::UTF8ToUTF16(base::StringPrintf("%02d:%02d", time.hour, time.minute)));
     if (type_id() == AwardRecordPage::kOtherRow) {
