@@ -21,6 +21,8 @@
 #include "orvelle/orvelle/ui/controls/grid_view.h"
 #include "orvelle/orvelle/ui/controls/orvelle_image_button.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
+#include "orvelle/orvelle/ui/controls/orvelle_native_widget.h"
+#include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
 #include "orvelle/orvelle/ui/controls/paint_test_util.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/controls/window_test_util.h"
@@ -157,6 +159,27 @@ TEST_F(GiftboxViewTest, OneWindowAtATimeAndTheToolbarNotifications) {
   EXPECT_EQ(GiftboxView::GetShown(), nullptr);
   EXPECT_EQ(notifications_.types,
             (std::vector<int>{orvelle::NOTIFICATION_GIFTBOX_SHOWN, orvelle::NOTIFICATION_GIFTBOX_CLOSED}));
+}
+
+// A main window away from the screen's middle: the gift box opens over the
+// main window's middle, as the program's other windows do, no longer over
+// the screen's middle (where the live button of a centred main window is).
+TEST_F(GiftboxViewTest, OpensOverTheMiddleOfTheMainWindow) {
+  auto* main_view = new OrvelleWidgetDelegate(gfx::ImageSkia(), u"主窗口", 7);
+  auto* main = new views::Widget;
+  views::Widget::InitParams params;
+  params.bounds = gfx::Rect(20, 40, 900, 700);
+  params.native_widget = new OrvelleNativeWidget(main);
+  OrvelleWidgetDelegate::ShowWindow(main_view, main, params, true, false);
+  ASSERT_TRUE(RunUntil([main] { return main->IsVisible(); }));
+  OrvelleWidgetDelegate::SetMainWindowProvider([main] { return main->GetNativeWindow(); });
+  GiftboxView* view = Open();
+  const gfx::Rect box = view->GetWidget()->GetWindowBoundsInScreen();
+  const gfx::Rect main_bounds = main->GetWindowBoundsInScreen();
+  OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
+  EXPECT_EQ(main_bounds.CenterPoint(), box.CenterPoint()) << box.ToString() << " over " << main_bounds.ToString();
+  view->GetWidget()->CloseNow();
+  main->CloseNow();
 }
 
 // Whether |bitmap| holds text ink (a pixel darker than the row's light
