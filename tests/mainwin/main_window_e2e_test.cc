@@ -14,6 +14,7 @@
 #include "tests/support/desktop_tools.h"
 #include "tests/support/private_display.h"
 #include "tests/support/program_test.h"
+#include "tests/support/switched_compositor.h"
 
 namespace {
 
@@ -175,6 +176,47 @@ TEST_F(MainWindowTest, FirstStartOnAWideScreenGivesThePreviewTheWholeCanvas) {
   EXPECT_LE(height, 1440);
   EXPECT_EQ(bounds["x"].get<int>(), (2560 - width) / 2);
   EXPECT_EQ(bounds["y"].get<int>(), (1440 - height) / 2);
+}
+
+// True when a mapped top-level window (the shadow is one the window manager
+// does not manage, so it is found among the root's children, not by the
+// program's process) lies exactly at |x|, |y| with |width| x |height|.
+bool ShadowOf(int x, int y, int width, int height) {
+  std::string out;
+  orvelle_test::Shell("xwininfo -root -children", &out);
+  const std::string wanted =
+      std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" + std::to_string(y);
+  for (size_t line = out.find(wanted); line != std::string::npos; line = out.find(wanted, line + 1)) {
+    const char after = line + wanted.size() < out.size() ? out[line + wanted.size()] : ' ';
+    if (after == ' ' || after == '\n')
+      return true;
+  }
+  return false;
+}
+
+// Under a compositor the main window's shadow (a window of the program's
+// own, 9 pixels larger on every side) follows the window's size also when
+// only the size changes, as a resize from the bottom right edge does: it
+// kept its old size, a grey veil over the desktop until the window moved.
+TEST_F(MainWindowTest, TheShadowFollowsAResizeThatDoesNotMoveTheWindow) {
+  orvelle_test::SwitchedCompositor compositor(home_.root() / "compositor");
+  ASSERT_TRUE(compositor.Start());
+  auto program = StartToMainWindow();
+  const unsigned long window = MainWindowOf(*program);
+  ASSERT_NE(window, 0u);
+  const auto shadow_around = [&] {
+    const orvelle_test::Geometry main = orvelle_test::GeometryOf(window);
+    return ShadowOf(main.x - 9, main.y - 9, main.width + 18, main.height + 18);
+  };
+  ASSERT_TRUE(WaitFor(shadow_around, seconds(10))) << "no shadow around the main window";
+  const orvelle_test::Geometry before = orvelle_test::GeometryOf(window);
+  orvelle_test::Shell("xdotool windowsize " + std::to_string(window) + " " + std::to_string(before.width + 120) + " " +
+                      std::to_string(before.height + 80));
+  ASSERT_TRUE(WaitFor([&] { return orvelle_test::GeometryOf(window).width == before.width + 120; }, seconds(10)));
+  EXPECT_EQ(orvelle_test::GeometryOf(window).x, before.x);
+  EXPECT_TRUE(WaitFor(shadow_around, seconds(10))) << "the shadow kept its old size";
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
 }
 
 }  // namespace
