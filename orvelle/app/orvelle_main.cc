@@ -18,6 +18,7 @@
 #include "crash_handler/launch_and_coordination.h"
 #include "orvelle/common/orvelle_context.h"
 #include "orvelle/common/orvelle_logging.h"
+#include "orvelle/common/program_language.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_command_handler_kessamo.h"
 #include "orvelle/orvelle/kessamo/application/orvelle_obs.h"
 #include "orvelle/orvelle/kessamo/cef/velum_wrapper.h"
@@ -128,6 +129,9 @@ void LaunchCrashHandler() {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int OrvelleMain() {
+  // Before any thread starts: the toolkit's texts in every window, from the
+  // first, speak the program's language.
+  orvelle::SetProgramLanguage();
   std::set_new_handler(&OnOutOfMemory);
   InitCommandLine();
   const base::CommandLine& command_line = *base::CommandLine::ForCurrentProcess();

@@ -5,6 +5,7 @@ add_library(orvelle_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_features.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_logging.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_paths.cc
+  ${CMAKE_CURRENT_LIST_DIR}/program_language.cc
   ${CMAKE_CURRENT_LIST_DIR}/ref_counted_dictionary.cc
 )
 target_link_libraries(orvelle_common PUBLIC kit_base)

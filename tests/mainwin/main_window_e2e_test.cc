@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/desktop_tools.h"
 #include "tests/support/private_display.h"
 #include "tests/support/program_test.h"
+#include "tests/support/switched_compositor.h"
 
 namespace {
 
@@ -47,6 +50,27 @@ class MainWindowTest : public orvelle_test::ProgramTest {
   void KeepScreenshot(const std::string& name) {
     const std::string command = "import -window root " + (ArtifactsDir() / name).string() + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  }
+
+  // The program's main window: its only one named for the program.
+  static unsigned long MainWindowOf(const ProgramProcess& program) {
+    std::string out;
+    // --all: xdotool takes a window that meets any one condition otherwise.
+    orvelle_test::Shell("xdotool search --all --onlyvisible --pid " + std::to_string(program.pid()) +
+                            " --name 'Orvelle 直播' 2>/dev/null | head -n 1",
+                        &out);
+    return std::strtoul(out.c_str(), nullptr, 10);
+  }
+
+  // The smallest size WM_NORMAL_HINTS gives the window manager.
+  static std::pair<int, int> MinimumSizeHint(unsigned long window) {
+    std::string out;
+    orvelle_test::Shell("xprop -id " + std::to_string(window) + " WM_NORMAL_HINTS 2>/dev/null", &out);
+    int width = 0, height = 0;
+    const size_t at = out.find("minimum size: ");
+    if (at != std::string::npos)
+      std::sscanf(out.c_str() + at, "minimum size: %d by %d", &width, &height);
+    return {width, height};
   }
 
   nlohmann::json LastBounds() {
@@ -87,8 +111,29 @@ TEST_F(MainWindowTest, OpensAfterASavedLoginAndKeepsItsBoundsAcrossRuns) {
   // A screen 1280 wide has no room to give the preview the whole canvas.
   EXPECT_LT(first_bounds["width"].get<int>(), 1280);
 
-  // Bounds a user left on the last run come back as they were.
+  // The window states its minimum, the size at which the toolbars (and
+  // the live and recording buttons) fit; bounds an older run saved below
+  // it come back at the minimum.
   nlohmann::json prefs = ReadPrefs();
+  prefs["kessamo"]["lastbounds"] = {{"x", 40}, {"y", 30}, {"width", 730}, {"height", 480}};
+  std::ofstream(PrefsPath()) << prefs.dump();
+  auto small = StartToMainWindow();
+  const unsigned long window = MainWindowOf(*small);
+  ASSERT_NE(window, 0u);
+  const auto [min_width, min_height] = MinimumSizeHint(window);
+  EXPECT_GT(min_width, 730);
+  EXPECT_GT(min_height, 480);
+  EXPECT_TRUE(WaitFor([&] {
+    const orvelle_test::Geometry shown = orvelle_test::GeometryOf(window);
+    return shown.width == min_width && shown.height == min_height;
+  }, seconds(10))) << orvelle_test::GeometryOf(window).width << "x" << orvelle_test::GeometryOf(window).height;
+  small->Signal(SIGTERM);
+  ASSERT_EQ(small->Wait(seconds(30)), 0) << home_.ReadLog();
+  EXPECT_EQ(LastBounds()["width"], min_width) << ReadPrefs();
+  EXPECT_EQ(LastBounds()["height"], min_height) << ReadPrefs();
+
+  // Bounds a user left on the last run come back as they were.
+  prefs = ReadPrefs();
   prefs["kessamo"]["lastbounds"] = {{"x", 40}, {"y", 30}, {"width", 1000}, {"height", 640}};
   std::ofstream(PrefsPath()) << prefs.dump();
   auto second = StartToMainWindow();
@@ -131,6 +176,47 @@ TEST_F(MainWindowTest, FirstStartOnAWideScreenGivesThePreviewTheWholeCanvas) {
   EXPECT_LE(height, 1440);
   EXPECT_EQ(bounds["x"].get<int>(), (2560 - width) / 2);
   EXPECT_EQ(bounds["y"].get<int>(), (1440 - height) / 2);
+}
+
+// True when a mapped top-level window (the shadow is one the window manager
+// does not manage, so it is found among the root's children, not by the
+// program's process) lies exactly at |x|, |y| with |width| x |height|.
+bool ShadowOf(int x, int y, int width, int height) {
+  std::string out;
+  orvelle_test::Shell("xwininfo -root -children", &out);
+  const std::string wanted =
+      std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" + std::to_string(y);
+  for (size_t line = out.find(wanted); line != std::string::npos; line = out.find(wanted, line + 1)) {
+    const char after = line + wanted.size() < out.size() ? out[line + wanted.size()] : ' ';
+    if (after == ' ' || after == '\n')
+      return true;
+  }
+  return false;
+}
+
+// Under a compositor the main window's shadow (a window of the program's
+// own, 9 pixels larger on every side) follows the window's size also when
+// only the size changes, as a resize from the bottom right edge does: it
+// kept its old size, a grey veil over the desktop until the window moved.
+TEST_F(MainWindowTest, TheShadowFollowsAResizeThatDoesNotMoveTheWindow) {
+  orvelle_test::SwitchedCompositor compositor(home_.root() / "compositor");
+  ASSERT_TRUE(compositor.Start());
+  auto program = StartToMainWindow();
+  const unsigned long window = MainWindowOf(*program);
+  ASSERT_NE(window, 0u);
+  const auto shadow_around = [&] {
+    const orvelle_test::Geometry main = orvelle_test::GeometryOf(window);
+    return ShadowOf(main.x - 9, main.y - 9, main.width + 18, main.height + 18);
+  };
+  ASSERT_TRUE(WaitFor(shadow_around, seconds(10))) << "no shadow around the main window";
+  const orvelle_test::Geometry before = orvelle_test::GeometryOf(window);
+  orvelle_test::Shell("xdotool windowsize " + std::to_string(window) + " " + std::to_string(before.width + 120) + " " +
+                      std::to_string(before.height + 80));
+  ASSERT_TRUE(WaitFor([&] { return orvelle_test::GeometryOf(window).width == before.width + 120; }, seconds(10)));
+  EXPECT_EQ(orvelle_test::GeometryOf(window).x, before.x);
+  EXPECT_TRUE(WaitFor(shadow_around, seconds(10))) << "the shadow kept its old size";
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->Wait(seconds(30)), 0) << home_.ReadLog();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "base/logging.h"
 #include "obs/obs_proxy/public/proxy/engine_preferences.h"
+#include "obs/obs_proxy/public/proxy/frame_rates.h"
 
 namespace obs_proxy {
 namespace {
@@ -37,18 +38,15 @@ obs_scale_type ScaleTypeFromName(const std::string &name) {
 }
 
 FrameRate CommonFrameRate(const std::string &text) {
-  struct Entry {
-    const char *text;
-    FrameRate rate;
-  };
-  static const Entry kRates[] = {
-      {"10", {10, 1}},    {"20", {20, 1}},           {"24", {24, 1}}, {"25", {25, 1}},
-      {"29.97", {30000, 1001}}, {"48", {48, 1}}, {"59.94", {60000, 1001}}, {"60", {60, 1}},
-  };
-  for (const Entry &entry : kRates)
-    if (text == entry.text)
-      return entry.rate;
-  return {30, 1};
+  for (int fps : kWholeCommonFrameRates) {
+    if (text == std::to_string(fps))
+      return {static_cast<uint32_t>(fps), 1};
+  }
+  if (text == "29.97")
+    return {30000, 1001};
+  if (text == "59.94")
+    return {60000, 1001};
+  return {static_cast<uint32_t>(kFallbackFrameRate), 1};
 }
 
 // The registered defaults, which an out-of-range value falls back to: a

@@ -51,12 +51,16 @@ FrameShadow::FrameShadow(views::Widget* host) : host_(host) {
   shadow_->Hide();
   property_ = std::make_unique<ui::ViewProp>(host_->GetNativeView(), kHostProperty, this);
   host_->native_widget()->AddEventHook(this);
+  host_->AddObserver(this);
   Place();
 }
 
 FrameShadow::~FrameShadow() {
-  if (host_ && host_->native_widget())
-    host_->native_widget()->RemoveEventHook(this);
+  if (host_) {
+    host_->RemoveObserver(this);
+    if (host_->native_widget())
+      host_->native_widget()->RemoveEventHook(this);
+  }
   CloseShadow();
 }
 
@@ -110,6 +114,7 @@ bool FrameShadow::PreHandleNativeEvent(const views::NativeEvent& event) {
     case views::NativeEvent::kDestroy:
       CloseShadow();
       property_.reset();
+      host_->RemoveObserver(this);
       host_ = nullptr;
       break;
     case views::NativeEvent::kShown:
@@ -142,6 +147,12 @@ bool FrameShadow::PreHandleNativeEvent(const views::NativeEvent& event) {
       break;
   }
   return false;
+}
+
+void FrameShadow::OnWidgetBoundsChanged(views::Widget* widget, const gfx::Rect& new_bounds) {
+  // Not while minimised or maximised: the restore places it again.
+  if (enabled_)
+    Place();
 }
 
 void FrameShadow::PostHandleNativeEvent(const views::NativeEvent& event) {

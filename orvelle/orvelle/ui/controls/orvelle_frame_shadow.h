@@ -4,8 +4,10 @@
 // side. It is nobody's transient: window managers keep transients above
 // their owner, where the shadow would cover it. It follows the host's
 // moves, showing, hiding, minimising, restoring and restacking through a
-// hook on the host's native events, shows only while a compositor blends
-// it (it would be an opaque slab otherwise), and closes with the host.
+// hook on the host's native events, and its size through the host's bounds
+// (a resize from an edge or a restore need not move the window), shows only
+// while a compositor blends it (it would be an opaque slab otherwise), and
+// closes with the host.
 // UI thread only.
 #pragma once
 
@@ -13,12 +15,13 @@
 
 #include "ui/base/view_prop.h"
 #include "ui/views/widget/native_widget_gtk.h"
+#include "ui/views/widget/widget_observer.h"
 
 namespace views {
 class Widget;
 }
 
-class FrameShadow : public views::NativeEventHook {
+class FrameShadow : public views::NativeEventHook, public views::WidgetObserver {
  public:
   static const char kHostProperty[];
 
@@ -34,6 +37,9 @@ class FrameShadow : public views::NativeEventHook {
   // views::NativeEventHook:
   bool PreHandleNativeEvent(const views::NativeEvent& event) override;
   void PostHandleNativeEvent(const views::NativeEvent& event) override;
+
+  // views::WidgetObserver:
+  void OnWidgetBoundsChanged(views::Widget* widget, const gfx::Rect& new_bounds) override;
 
  private:
   void Place();

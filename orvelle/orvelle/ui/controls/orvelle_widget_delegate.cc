@@ -137,8 +137,11 @@ void OrvelleWidgetDelegate::ShowWindow(OrvelleWidgetDelegate* delegate, views::W
   } else {
     widget->Hide();
   }
-  if (delegate->centre_on_parent_ && params.parent) {
-    gfx::Rect parent = WindowRectInScreen(ToplevelWindow(params.parent));
+  if (delegate->centre_on_parent_) {
+    // A window without an owner goes over the middle of the work area, not
+    // to the screen's top left corner.
+    const gfx::Rect parent = params.parent ? WindowRectInScreen(ToplevelWindow(params.parent))
+                                           : gfx::Screen::GetNativeScreen()->GetPrimaryDisplay().work_area();
     gfx::Rect bounds = widget->GetWindowBoundsInScreen();
     int width = std::max(0, bounds.width()), height = std::max(0, bounds.height());
     widget->SetBounds(gfx::Rect(parent.x() + (parent.width() - width) / 2,

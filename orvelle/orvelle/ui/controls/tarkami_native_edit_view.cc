@@ -87,6 +87,18 @@ class EditHost : public views::NativeViewHost {
   }
 
  protected:
+  // A multi-line control sits in a scrolled window (the hosted view): the
+  // keyboard goes to the control, not to the scrolled window around it.
+  void OnFocus() override {
+    GtkWidget* control = edit_->native_edit();
+    if (!control || control == native_view()) {
+      NativeViewHost::OnFocus();
+      return;
+    }
+    if (!gtk_widget_has_focus(control))
+      gtk_widget_grab_focus(control);
+  }
+
   // The focus manager moved the focus away or cleared it: the control
   // gives up the keyboard too.
   void OnBlur() override {
@@ -641,6 +653,12 @@ void TarkamiNativeEditView::OnNativeFocusIn() {
   message.type = NativeEditMessageType::kSetFocus;
   if (DispatchMessage(message))
     return;
+  // A multi-line control sits in a scrolled window, so its host never
+  // hears of a click into it; without this the focus manager would take
+  // the keys the edit keeps, Enter pressing the window's default button.
+  views::FocusManager* focus_manager = host_ ? host_->GetFocusManager() : nullptr;
+  if (focus_manager && focus_manager->GetFocusedView() != host_)
+    focus_manager->SetFocusedView(host_);
   if (!placeholder_.empty() && GetText() == placeholder_)
     WriteText(base::string16());
   UpdateStyle();

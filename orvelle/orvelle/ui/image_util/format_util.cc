@@ -10,8 +10,6 @@
 namespace orvelle {
 namespace {
 
-constexpr int64_t kUtc8OffsetSeconds = 8 * 60 * 60;
-
 base::string16 WithUnit(int32_t count, int32_t unit, const char16_t* unit_text) {
   std::u16string text = base::UTF8ToUTF16(std::to_string(count / unit));
   int32_t digit = (count % unit) / (unit / 10);
@@ -44,19 +42,19 @@ base::string16 FormatLocalHourMinute(int64_t unix_seconds) {
   return base::UTF8ToUTF16(text);
 }
 
-Utc8Time ToUtc8Time(int64_t unix_seconds) {
-  time_t t = static_cast<time_t>(unix_seconds + kUtc8OffsetSeconds);
-  struct tm utc;
-  Utc8Time result;
-  if (!gmtime_r(&t, &utc))
+LocalTime ToLocalTime(int64_t unix_seconds) {
+  time_t t = static_cast<time_t>(unix_seconds);
+  struct tm local;
+  LocalTime result;
+  if (!localtime_r(&t, &local))
     return result;
-  result.year = static_cast<uint16_t>(utc.tm_year + 1900);
-  result.month = static_cast<uint16_t>(utc.tm_mon + 1);
-  result.day_of_week = static_cast<uint16_t>(utc.tm_wday);
-  result.day = static_cast<uint16_t>(utc.tm_mday);
-  result.hour = static_cast<uint16_t>(utc.tm_hour);
-  result.minute = static_cast<uint16_t>(utc.tm_min);
-  result.second = static_cast<uint16_t>(utc.tm_sec);
+  result.year = static_cast<uint16_t>(local.tm_year + 1900);
+  result.month = static_cast<uint16_t>(local.tm_mon + 1);
+  result.day_of_week = static_cast<uint16_t>(local.tm_wday);
+  result.day = static_cast<uint16_t>(local.tm_mday);
+  result.hour = static_cast<uint16_t>(local.tm_hour);
+  result.minute = static_cast<uint16_t>(local.tm_min);
+  result.second = static_cast<uint16_t>(local.tm_sec);
   return result;
 }
 

@@ -14,8 +14,9 @@ base::string16 FormatCountWithUnit(int32_t count);
 // "HH:MM" of the local time of a Unix time; "00:00" for 0 or before.
 base::string16 FormatLocalHourMinute(int64_t unix_seconds);
 
-// A broken-down time at UTC+8, field by field as the site's clock shows it.
-struct Utc8Time {
+// A broken-down local time: the computer's clock, which the comments tab
+// shows too, so that every time in the program reads alike.
+struct LocalTime {
   uint16_t year = 0;
   uint16_t month = 0;        // 1-12
   uint16_t day_of_week = 0;  // 0 is Sunday
@@ -25,6 +26,6 @@ struct Utc8Time {
   uint16_t second = 0;
   uint16_t milliseconds = 0;
 };
-Utc8Time ToUtc8Time(int64_t unix_seconds);
+LocalTime ToLocalTime(int64_t unix_seconds);
 
 }  // namespace orvelle

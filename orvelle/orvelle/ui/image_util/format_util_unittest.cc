@@ -28,15 +28,23 @@ TEST(FormatUtilTest, HourMinuteOfNoTimeIsMidnight) {
   EXPECT_EQ(u"01:02", FormatLocalHourMinute(3720));
 }
 
-TEST(FormatUtilTest, Utc8OfTheEpochIsEightOnAThursday) {
-  Utc8Time t = ToUtc8Time(0);
-  EXPECT_EQ(1970, t.year);
-  EXPECT_EQ(1, t.month);
-  EXPECT_EQ(1, t.day);
-  EXPECT_EQ(4, t.day_of_week);
-  EXPECT_EQ(8, t.hour);
-  EXPECT_EQ(0, t.minute);
-  EXPECT_EQ(0, t.milliseconds);
+// The computer's clock, wherever it is: the epoch is a Thursday at 00:00 on
+// a UTC machine and still the Wednesday before in Los Angeles.
+TEST(FormatUtilTest, LocalTimeFollowsTheComputersZone) {
+  struct Case {
+    const char* zone;
+    uint16_t day, day_of_week, hour;
+  } cases[] = {{"UTC", 1, 4, 0}, {"Asia/Shanghai", 1, 4, 8}, {"America/Los_Angeles", 31, 3, 16}};
+  for (const Case& c : cases) {
+    setenv("TZ", c.zone, 1);
+    tzset();
+    const LocalTime t = ToLocalTime(0);
+    EXPECT_EQ(c.day == 1 ? 1970 : 1969, t.year) << c.zone;
+    EXPECT_EQ(c.day, t.day) << c.zone;
+    EXPECT_EQ(c.day_of_week, t.day_of_week) << c.zone;
+    EXPECT_EQ(c.hour, t.hour) << c.zone;
+    EXPECT_EQ(0, t.minute) << c.zone;
+  }
 }
 
 TEST(SourceFileKindsTest, ExtensionsMatchWithoutCaseInListOrder) {

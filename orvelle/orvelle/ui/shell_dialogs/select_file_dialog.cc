@@ -4,8 +4,6 @@
 
 #include <gtk/gtk.h>
 #include <limits.h>
-#include <locale.h>
-#include <string.h>
 
 #include <algorithm>
 #include <cctype>
@@ -23,26 +21,18 @@ namespace {
 // The longest path the program hands on (the size of the name buffer the
 // dialogs always had).
 constexpr size_t kMaxSelectedPathLength = 266240;
-constexpr char kGtkLanguage[] = "zh_CN";
 
 SelectFileDialog::Responder& TestResponder() {
   static SelectFileDialog::Responder responder;
   return responder;
 }
 
-// GTK's own texts in its dialogs come from its message catalogue in the
-// language of the environment; the program speaks Chinese on any desktop.
-// gettext passes over the language list only outside the plain C locale,
-// and C.UTF-8 is the one locale every machine has.
-void SpeakTheProgramsLanguage() {
-  static bool done = false;
-  if (done)
-    return;
-  done = true;
-  g_setenv("LANGUAGE", kGtkLanguage, TRUE);
-  const char* messages = setlocale(LC_MESSAGES, nullptr);
-  if (!messages || !strcmp(messages, "C") || !strcmp(messages, "POSIX"))
-    setlocale(LC_MESSAGES, "C.UTF-8");
+// The program's own text, or GTK's (in the process's language) where the
+// program's packs are not loaded.
+std::string ButtonText(int text_id, const char* gtk_text) {
+  if (!ui::ResourceBundle::HasSharedInstance())
+    return g_dgettext("gtk30", gtk_text);
+  return base::UTF16ToUTF8(ui::ResourceBundle::GetSharedInstance().GetLocalizedString(text_id));
 }
 
 GtkWindow* OwnerWindow(views::View* owner) {
@@ -160,8 +150,9 @@ bool SelectFileDialog::RunDialog(int type) {
 
 bool SelectFileDialog::RunFolderDialog() {
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
-      nullptr, OwnerWindow(owner_), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel",
-      GTK_RESPONSE_CANCEL, "_Select", GTK_RESPONSE_ACCEPT, nullptr);
+      nullptr, OwnerWindow(owner_), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
+      ButtonText(IDS_FILE_DIALOG_CANCEL, "_Cancel").c_str(), GTK_RESPONSE_CANCEL,
+      ButtonText(IDS_FILE_DIALOG_SELECT, "_Select").c_str(), GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   if (!initial_path_.empty())
@@ -180,8 +171,8 @@ bool SelectFileDialog::RunFolderDialog() {
 
 bool SelectFileDialog::RunFileDialog(int type) {
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
-      nullptr, OwnerWindow(owner_), GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
-      "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+      nullptr, OwnerWindow(owner_), GTK_FILE_CHOOSER_ACTION_OPEN, ButtonText(IDS_FILE_DIALOG_CANCEL, "_Cancel").c_str(),
+      GTK_RESPONSE_CANCEL, ButtonText(IDS_FILE_DIALOG_OPEN, "_Open").c_str(), GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_file_chooser_set_local_only(chooser, TRUE);
@@ -234,7 +225,6 @@ bool SelectFileDialog::RunFileDialog(int type) {
 }
 
 int SelectFileDialog::ChooseColor(views::View* owner) {
-  SpeakTheProgramsLanguage();
   const std::string title =
       ui::ResourceBundle::HasSharedInstance()
           ? base::UTF16ToUTF8(ui::ResourceBundle::GetSharedInstance().GetLocalizedString(IDS_COLOR_DIALOG_TITLE))

@@ -13,6 +13,7 @@
 
 #include "base/file_util.h"
 #include "base/files/scoped_temp_dir.h"
+#include "orvelle/common/program_language.h"
 #include "ui/base/resource/resource_bundle.h"
 #include "ui/views/widget/widget_test_util.h"
 
@@ -22,6 +23,12 @@ const wchar_t* const kImageExtensions[] = {L"png", L"jpg", nullptr};
 
 class SelectFileDialogTest : public views::test::WidgetTest {
  protected:
+  // As the program does when it starts, before GTK and any thread.
+  static void SetUpTestSuite() {
+    orvelle::SetProgramLanguage();
+    views::test::WidgetTest::SetUpTestSuite();
+  }
+
   void SetUp() override {
     ASSERT_TRUE(temp_.CreateUniqueTempDir());
     for (const char* name : {"a.png", "b.PNG", "c.txt"})
@@ -77,6 +84,43 @@ class SelectFileDialogTest : public views::test::WidgetTest {
 
 TEST_F(SelectFileDialogTest, FilterText) {
   EXPECT_EQ(u"图片 (*.png,*.jpg)", SelectFileDialog::BuildFilterString(u"图片", kImageExtensions));
+}
+
+// The file chooser speaks the program's language from the first one the
+// process opens, before any colour chooser: it was English until a colour
+// chooser had set the language.
+TEST_F(SelectFileDialogTest, AFileChooserSpeaksChineseBeforeAnyColourChooser) {
+  std::vector<std::string> texts;
+  std::function<void(GtkWidget*)> collect = [&](GtkWidget* widget) {
+    if (GTK_IS_LABEL(widget))
+      texts.push_back(gtk_label_get_label(GTK_LABEL(widget)));
+    if (GTK_IS_BUTTON(widget) && gtk_button_get_label(GTK_BUTTON(widget)))
+      texts.push_back(gtk_button_get_label(GTK_BUTTON(widget)));
+    if (!GTK_IS_CONTAINER(widget))
+      return;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* child = children; child; child = child->next)
+      collect(GTK_WIDGET(child->data));
+    g_list_free(children);
+  };
+  SelectFileDialog::SetResponderForTesting([&collect](GtkDialog* d) {
+    collect(GTK_WIDGET(d));
+    gtk_dialog_response(d, GTK_RESPONSE_CANCEL);
+  });
+  std::unique_ptr<SelectFileDialog> dialog = SelectFileDialog::Create(nullptr);
+  dialog->SetInitialPath(temp_.path());
+  // Without the program's packs the buttons are GTK's own, in Chinese too.
+  EXPECT_FALSE(dialog->RunDialog(SelectFileDialog::SELECT_OPEN_FILE));
+  const char* build_dir = std::getenv("ORVELLE_BUILD_DIR");
+  ASSERT_TRUE(build_dir);
+  ui::ResourceBundle::SetResourcesDirectory(base::FilePath(std::string(build_dir) + "/out"));
+  ASSERT_EQ("zh-CN", ui::ResourceBundle::InitSharedInstanceWithLocale("zh-CN"));
+  EXPECT_FALSE(dialog->RunDialog(SelectFileDialog::SELECT_FOLDER));
+  ui::ResourceBundle::CleanupSharedInstance();
+  for (const char* chinese : {"取消(_C)", "打开(_O)", "取消", "选择"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), chinese), texts.end()) << chinese << testing::PrintToString(texts);
+  for (const char* english : {"_Cancel", "_Open", "_Select", "Recent", "Home", "Other Locations"})
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), english), texts.end()) << english;
 }
 
 TEST_F(SelectFileDialogTest, OpenOneAndSeveralFiles) {

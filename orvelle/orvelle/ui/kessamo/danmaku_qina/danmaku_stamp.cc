@@ -268,10 +268,13 @@ void DanmakuStamp::BuildGiftPane(bool icon) {
   header_->SetWordWrap(false);
   header_->SetEllipsisTrimming(true);
 
-  worth_ = MakeLayout(u"= " + FormatCoins(data_.value), 0);
+  // A free gift has no worth to show: an empty worth, no "= 0" and coin.
+  const bool priced = data_.value > 0;
+  worth_ = MakeLayout(priced ? u"= " + FormatCoins(data_.value) : base::string16(), 0);
   worth_->SetWordWrap(false);
   const bool gold = guard_buy || data_.is_gold == 1;
-  if (SurfaceRef coin = CoinImage(gold ? kGoldCoinKey : kSilverCoinKey))
+  SurfaceRef coin = priced ? CoinImage(gold ? kGoldCoinKey : kSilverCoinKey) : SurfaceRef();
+  if (coin)
     worth_->SetImageInlineObject(coin, 1, 1, manager->GetDpiX(), manager->GetDpiY(), kCoinRatio);
 
   base::string16 detail = FormatClock(data_.time) + u" " + data_.action;

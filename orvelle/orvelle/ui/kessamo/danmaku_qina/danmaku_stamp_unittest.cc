@@ -193,6 +193,12 @@ TEST_F(DanmakuStampTest, TextsByKind) {
   EXPECT_EQ("21:14:05 赠送   * 小花花x3", text_of(stamp->detail_layout()));
   pane.time = 0;
   EXPECT_EQ("00:00:00 赠送  小花花x3", text_of(Make(pane, 14, 0, false)->detail_layout()));
+  // A free gift shows no worth (it read "= 0" after a coin).
+  pane.value = 0;
+  scoped_refptr<DanmakuStamp> free_gift = Make(pane);
+  EXPECT_EQ("", text_of(free_gift->worth_layout()));
+  EXPECT_EQ(0, free_gift->worth_layout()->GetWidth());
+  EXPECT_EQ("00:00:00 赠送   * 小花花x3", text_of(free_gift->detail_layout()));
 
   // A combo end shows the combo number and asks whether the gift is gold.
   DanmakuStampData end = Gift(7);

@@ -175,7 +175,7 @@ void CurrentCountGiftView::SetGiftInfo(int index, const GiftboxItem& item) {
     SetIcon(fetcher->GetBuiltinImageData(key));
   }
   user_label_->SetText(base::UTF8ToUTF16(item.uname));
-  const orvelle::Utc8Time time = orvelle::ToUtc8Time(item.end_time);
+  const orvelle::LocalTime time = orvelle::ToLocalTime(item.end_time);
   time_label_->SetText(base::UTF8ToUTF16(
       base::StringPrintf("%02d/%02d %02d:%02d:%02d", time.month, time.day, time.hour, time.minute, time.second)));
   base::string16 gift = base::UTF8ToUTF16(item.gift_name + " x" + std::to_string(item.count));

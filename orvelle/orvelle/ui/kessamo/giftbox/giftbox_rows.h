@@ -1,7 +1,7 @@
 // The rows of the gift box lists: a ranking row (rank badge, giver, value),
 // the row that says only the first 500 givers are listed, and a record row
-// (giver, gift icon and text, value, time at UTC+8). Each lays its cells out
-// by fractions of its width with 21 px margins.
+// (giver, gift icon and text, value, time on the computer's clock). Each
+// lays its cells out by fractions of its width with 21 px margins.
 #pragma once
 
 #include <string>

@@ -8,6 +8,7 @@
 #include "orvelle/orvelle/ui/kessamo/usage_event/report_usage_event.h"
 #include "orvelle/orvelle/usage_event_ids.h"
 #include "resources/orvelle_resource_ids.h"
+#include "ui/gfx/screen.h"
 #include "ui/views/widget/widget.h"
 
 namespace {
@@ -19,6 +20,20 @@ GiftboxView* g_giftbox_view = nullptr;
 gfx::ImageSkia WindowIcon() {
   gfx::ImageSkia* icon = GetImageSkiaNamed(IDR_GIFTBOX_WINDOW_ICON);
   return icon ? *icon : gfx::ImageSkia();
+}
+
+// Over the middle of the main window, as the program's other windows open,
+// and whole on the work area; the work area's middle without a main window.
+gfx::Rect GiftboxBounds(const gfx::Size& size) {
+  const gfx::Rect work_area = gfx::Screen::GetNativeScreen()->GetPrimaryDisplay().work_area();
+  gfx::Rect over = work_area;
+  gfx::NativeWindow main_window = OrvelleWidgetDelegate::GetMainWindow();
+  if (views::Widget* main = main_window ? views::Widget::GetWidgetForNativeWindow(main_window) : nullptr)
+    over = main->GetWindowBoundsInScreen();
+  gfx::Rect bounds(over.x() + (over.width() - size.width()) / 2, over.y() + (over.height() - size.height()) / 2,
+                   size.width(), size.height());
+  bounds.AdjustToFit(work_area);
+  return bounds;
 }
 
 }  // namespace
@@ -87,7 +102,6 @@ void ShowGiftboxWindow() {
   views::Widget::InitParams params;
   params.native_widget = new OrvelleNativeWidget(widget);
   OrvelleWidgetDelegate::ShowWindow(new GiftboxView, widget, params, true, true);
-  // It has no owner to open over: the middle of the work area, not the
-  // screen's corner over the main window's title bar.
-  widget->CenterWindow(widget->GetWindowBoundsInScreen().size());
+  // It has no owner, and yet opens where the streamer looks.
+  widget->SetBounds(GiftboxBounds(widget->GetWindowBoundsInScreen().size()));
 }

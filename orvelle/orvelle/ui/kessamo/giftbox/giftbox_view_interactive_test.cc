@@ -1,5 +1,6 @@
 // The gift box window under the test display: the ranking with 600 givers,
-// the records with their icons and UTC+8 times on a machine far from UTC+8,
+// the records with their icons and times on the computer's clock (as the
+// comments tab shows them) on a machine far from the site's zone,
 // when each tab refreshes, and the notifications the toolbar follows.
 #include "orvelle/orvelle/ui/kessamo/giftbox/giftbox_view.h"
 
@@ -20,6 +21,8 @@
 #include "orvelle/orvelle/ui/controls/grid_view.h"
 #include "orvelle/orvelle/ui/controls/orvelle_image_button.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
+#include "orvelle/orvelle/ui/controls/orvelle_native_widget.h"
+#include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
 #include "orvelle/orvelle/ui/controls/paint_test_util.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/controls/window_test_util.h"
@@ -109,7 +112,7 @@ TEST_F(GiftboxViewTest, SixHundredGiversShowFiveHundredRowsAndTheLimitRow) {
   EXPECT_EQ(ranking->ranking()[0].uname, "giver599");
 }
 
-TEST_F(GiftboxViewTest, RecordsShowUtc8TimesGuardIconsAndRefreshOnlyOnDemand) {
+TEST_F(GiftboxViewTest, RecordsShowLocalTimesGuardIconsAndRefreshOnlyOnDemand) {
   DanmakuData guard;
   guard.type = DT_GUARD_BUY;
   guard.uname = "舰长大人";
@@ -117,7 +120,7 @@ TEST_F(GiftboxViewTest, RecordsShowUtc8TimesGuardIconsAndRefreshOnlyOnDemand) {
   guard.price = 198000;
   guard.guard_level = 3;
   guard.gift_name = "舰长";
-  guard.end_time = 1700000000;  // 2023-11-14 22:13:20 UTC
+  guard.end_time = 1700000000;  // 2023-11-14 22:13:20 UTC, 14:13:20 in Los Angeles
   GiftboxPresenter::GetInstance()->NewDanmaku(guard);
   GiftboxView* view = Open();
   GiftboxRecordsView* records = view->records_view();
@@ -126,7 +129,7 @@ TEST_F(GiftboxViewTest, RecordsShowUtc8TimesGuardIconsAndRefreshOnlyOnDemand) {
   CurrentCountGiftView row(records->grid());
   row.SetBounds(0, 0, 560, 30);
   row.SetGiftInfo(0, records->records()[0]);
-  EXPECT_EQ(Text(row.time_label()), "11/15 06:13:20");
+  EXPECT_EQ(Text(row.time_label()), "11/14 14:13:20");
   EXPECT_EQ(row.gift_label()->text(), base::UTF8ToUTF16("舰长 x1") + GetLocalizedString(IDS_GIFTBOX_GUARD_MONTHS));
   EXPECT_EQ(Text(row.value_label()), "198000");
   EXPECT_FALSE(row.icon()->GetImage().isNull()) << "the built-in guard icon";
@@ -156,6 +159,27 @@ TEST_F(GiftboxViewTest, OneWindowAtATimeAndTheToolbarNotifications) {
   EXPECT_EQ(GiftboxView::GetShown(), nullptr);
   EXPECT_EQ(notifications_.types,
             (std::vector<int>{orvelle::NOTIFICATION_GIFTBOX_SHOWN, orvelle::NOTIFICATION_GIFTBOX_CLOSED}));
+}
+
+// A main window away from the screen's middle: the gift box opens over the
+// main window's middle, as the program's other windows do, no longer over
+// the screen's middle (where the live button of a centred main window is).
+TEST_F(GiftboxViewTest, OpensOverTheMiddleOfTheMainWindow) {
+  auto* main_view = new OrvelleWidgetDelegate(gfx::ImageSkia(), u"主窗口", 7);
+  auto* main = new views::Widget;
+  views::Widget::InitParams params;
+  params.bounds = gfx::Rect(20, 40, 900, 700);
+  params.native_widget = new OrvelleNativeWidget(main);
+  OrvelleWidgetDelegate::ShowWindow(main_view, main, params, true, false);
+  ASSERT_TRUE(RunUntil([main] { return main->IsVisible(); }));
+  OrvelleWidgetDelegate::SetMainWindowProvider([main] { return main->GetNativeWindow(); });
+  GiftboxView* view = Open();
+  const gfx::Rect box = view->GetWidget()->GetWindowBoundsInScreen();
+  const gfx::Rect main_bounds = main->GetWindowBoundsInScreen();
+  OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
+  EXPECT_EQ(main_bounds.CenterPoint(), box.CenterPoint()) << box.ToString() << " over " << main_bounds.ToString();
+  view->GetWidget()->CloseNow();
+  main->CloseNow();
 }
 
 // Whether |bitmap| holds text ink (a pixel darker than the row's light

@@ -138,7 +138,8 @@ TEST_F(LivePartitionTest, PagesOfSixteen) {
   ASSERT_EQ(view->panes().size(), 2u);
 
   TabPanePartitionView* sixteen = view->panes()[0].second;
-  EXPECT_EQ(Text(sixteen->page_label()->text()), "1");
+  // One page shows no page number.
+  EXPECT_EQ(Text(sixteen->page_label()->text()), "");
   EXPECT_FALSE(sixteen->previous_button()->visible());
   EXPECT_FALSE(sixteen->next_button()->visible());
 

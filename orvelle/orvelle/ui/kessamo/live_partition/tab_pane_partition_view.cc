@@ -122,8 +122,9 @@ void TabPanePartitionView::FillPage(bool move) {
   page_ = std::max(1, std::min(page_, pages));
   previous_button_->SetVisible(page_ > 1);
   next_button_->SetVisible(page_ < pages);
-  page_label_->SetText(base::UTF8ToUTF16(pages == 1 ? base::StringPrintf("%d", pages)
-                                                    : base::StringPrintf("%d/%d", page_, pages)));
+  // One page needs no pager: a lone "1" under the areas read as a stray
+  // page number.
+  page_label_->SetText(pages == 1 ? base::string16() : base::UTF8ToUTF16(base::StringPrintf("%d/%d", page_, pages)));
   const size_t first = static_cast<size_t>(page_ - 1) * kButtonsPerPage;
   for (int i = 0; i < kButtonsPerPage; ++i) {
     KessamoCapsuleButton* button = buttons_[i];

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@
 #include "tests/support/signed_in_core.h"
 #include "tests/support/site_process.h"
 #include "ui/base/events/event.h"
+#include "ui/gfx/canvas.h"
+#include "ui/gfx/font_list.h"
 #include "ui/views/background.h"
 #include "ui/views/controls/image_view.h"
 #include "ui/views/widget/widget.h"
@@ -243,8 +247,11 @@ class RecordPagesTest : public LuckyGiftWindowTest {
   views::Widget* widget_ = nullptr;
 };
 
-TEST_F(RecordPagesTest, FootersPagingAndTimesAtUtc8) {
-  // 23:30 UTC on 2023-11-14 is 07:30 of the 15th at UTC+8.
+TEST_F(RecordPagesTest, FootersPagingAndTimesOnTheComputersClock) {
+  // 23:30 UTC on 2023-11-14, on a UTC machine, as the comments tab shows
+  // it (not 07:30 of the 15th, the site's zone).
+  setenv("TZ", "UTC", 1);
+  tzset();
   const int64_t late = 1700004600;
   Seed(nlohmann::json::array(), nlohmann::json::array(),
        {{"big", Records(4, 1, late)}, {"normal", Records(25, 1, late)}, {"own", {Records(1, 1, late)[0], Records(1, 3, late)[0]}}});
@@ -275,8 +282,8 @@ TEST_F(RecordPagesTest, FootersPagingAndTimesAtUtc8) {
     v = nullptr;
   }
   ASSERT_GE(labels.size(), 2u);
-  EXPECT_EQ(Text(labels[0]->text()), "11-15");
-  EXPECT_EQ(Text(labels[1]->text()), "07:30");
+  EXPECT_EQ(Text(labels[0]->text()), "11-14");
+  EXPECT_EQ(Text(labels[1]->text()), "23:30");
 
   tabs->SelectTab(2);
   AwardRecordPage* normal = tabs->page(1);
@@ -306,6 +313,46 @@ TEST_F(RecordPagesTest, FootersPagingAndTimesAtUtc8) {
   EXPECT_EQ(own->GetItemTypeId(0, 0), AwardRecordPage::kRecordRow);
   EXPECT_EQ(own->GetItemTypeId(0, 1), AwardRecordPage::kOtherRow) << "type 3 is an other row";
   EXPECT_EQ(own->GetItemTypeId(0, 2), own->FooterTypeId());
+}
+
+// A name longer than its column is elided in its middle: it keeps its
+// first character and shows that it goes on; it was centred and cut off at
+// both ends.
+TEST_F(RecordPagesTest, LongNamesKeepTheirStartAndShowThatTheyGoOn) {
+  const std::string user = "一位名字特别特别特别长的热心观众朋友";
+  const std::string anchor = "名字也特别特别特别长的主播大人";
+  nlohmann::json big = Records(1, 1, 1700000000);
+  big[0]["uname"] = user;
+  big[0]["anchor_name"] = anchor;
+  Seed(nlohmann::json::array(), nlohmann::json::array(), {{"big", big}, {"normal", nlohmann::json::array()}});
+  LuckyGiftRecordTabsView* tabs = OpenTabs();
+  tabs->SelectTab(1);
+  AwardRecordPage* page = tabs->page(0);
+  ASSERT_TRUE(RunUntil([&] { return page->awards().size() == 1u; }, 15000));
+  RunFor(100);
+  std::vector<GridItemView*> rows = page->grid()->GetShownViews();
+  ASSERT_FALSE(rows.empty());
+  std::vector<OrvelleLabel*> labels;
+  std::function<void(views::View*)> collect = [&](views::View* view) {
+    for (int i = 0; i < view->child_count(); ++i) {
+      if (auto* label = dynamic_cast<OrvelleLabel*>(view->child_at(i)))
+        labels.push_back(label);
+      collect(view->child_at(i));
+    }
+  };
+  collect(rows[0]);
+  for (const std::string& name : {user, anchor}) {
+    SCOPED_TRACE(name);
+    auto it = std::find_if(labels.begin(), labels.end(), [&](OrvelleLabel* l) { return Text(l->text()) == name; });
+    ASSERT_NE(it, labels.end());
+    base::string16 painted;
+    gfx::Rect bounds;
+    int flags = 0;
+    (*it)->CalculateDrawStringParams(&painted, &bounds, &flags);
+    EXPECT_LE(gfx::Canvas::GetStringWidth(painted, gfx::FontList((*it)->font())), (*it)->GetContentsBounds().width());
+    EXPECT_EQ(painted.front(), (*it)->text().front());
+    EXPECT_NE(painted.find(u'\u2026'), base::string16::npos) << Text(painted);
+  }
 }
 
 class TickerTest : public ProgramWindowTest {};

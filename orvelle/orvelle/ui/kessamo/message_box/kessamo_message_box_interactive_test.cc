@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/controls/window_test_util.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
+#include "orvelle/orvelle/ui/kessamo/message_box/desktop_open_failed_box.h"
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
 #include "resources/orvelle_resource_ids.h"
+#include "ui/gfx/screen.h"
 #include "ui/views/widget/widget.h"
 
 namespace {
@@ -146,6 +149,37 @@ TEST_F(MessageBoxTest, OneBoxPerTitleMessageAndButtons) {
   ASSERT_TRUE(RunUntil([this] { return OpenBox() != nullptr; }));
   OpenBox()->GetWidget()->Close();
   ASSERT_TRUE(RunUntil([&second] { return second.size() == 1; }));
+}
+
+// The box that gives the log folder's path where no file manager opens it
+// stands over the main window's middle; a box without an owner over the
+// work area's middle. Both went to the screen's top left corner.
+TEST_F(MessageBoxTest, BoxesOpenOverTheMainWindowOrTheWorkAreasMiddle) {
+  ShowDesktopOpenFailedBox(orvelle::DesktopOpenKind::kFolder, "/tmp/orvelle-logs");
+  KessamoMessageBox* box = OpenBox();
+  ASSERT_NE(box, nullptr) << "the box is the main window's";
+  const gfx::Rect main_bounds = main_->GetWidget()->GetWindowBoundsInScreen();
+  EXPECT_EQ(main_bounds.CenterPoint(), box->GetWidget()->GetWindowBoundsInScreen().CenterPoint());
+  box->GetWidget()->CloseNow();
+
+  KessamoMessageBox::Show(nullptr, L"提示", L"没有主人的提示", L"确定", nullptr, nullptr, 0);
+  views::Widget* lone = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item; item = item->next) {
+      GtkWindow* window = GTK_WINDOW(item->data);
+      views::Widget* widget = views::Widget::GetWidgetForNativeWindow(window);
+      if (widget && widget != main_->GetWidget() && widget->IsVisible() && GetWidgetDelegateFromWindow(window))
+        lone = widget;
+    }
+    g_list_free(toplevels);
+    return lone != nullptr;
+  }));
+  const gfx::Rect work_area = gfx::Screen::GetNativeScreen()->GetPrimaryDisplay().work_area();
+  const gfx::Rect bounds = lone->GetWindowBoundsInScreen();
+  EXPECT_LE(std::abs(work_area.CenterPoint().x() - bounds.CenterPoint().x()), 1) << bounds.ToString();
+  EXPECT_LE(std::abs(work_area.CenterPoint().y() - bounds.CenterPoint().y()), 1) << bounds.ToString();
+  lone->CloseNow();
 }
 
 TEST_F(MessageBoxTest, ShowModalWaitsForTheAnswer) {

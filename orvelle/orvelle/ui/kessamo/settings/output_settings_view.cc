@@ -9,11 +9,14 @@
 #include "base/logging.h"
 #include "base/prefs/pref_service.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversions.h"
+#include "obs/obs_proxy/public/proxy/frame_rates.h"
 #include "orvelle/common/desktop_browser.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_checkbox.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_combobox.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_label.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_textfield_view.h"
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
@@ -98,6 +101,19 @@ base::string16 LeadingNumber(const base::string16& text) {
   return base::Int64ToString16(value);
 }
 
+// Names the rates the engine runs, so that the message and the engine
+// never disagree.
+base::string16 FrameRateRefusedText() {
+  base::string16 rates;
+  for (int fps : obs_proxy::kWholeCommonFrameRates)
+    rates += (rates.empty() ? u"" : u"、") + base::IntToString16(fps);
+  base::string16 text = GetLocalizedString(IDS_SETTINGS_FPS_REFUSED);
+  const size_t at = text.find(u"%s");
+  if (at != base::string16::npos)
+    text.replace(at, 2, rates);
+  return text;
+}
+
 PrefService* UserPrefs() {
   return GetSettingsSystem()->user_prefs();
 }
@@ -119,8 +135,9 @@ int OutputSettingsView::BitRateListValue(int kbps) {
 void OutputSettingsView::CreateBoxes() {
   bit_rate_box_ = CreateIntBox(kBitRates, 1500, false);
   rate_control_box_ = CreateStringBox(kRateControls, "CBR");
+  // The whole typed text is judged when it is committed: letters dropped
+  // while typing would leave a number the streamer never wrote.
   fps_box_ = CreateIntBox(kFrameRates, 24, true);
-  fps_box_->SetEditFlags(OrvelleComboboxEx::kEditNumberOnly);
   resolution_box_ = CreateIntBox(kResolutions, Resolution(1280, 720), false);
   encoder_box_ = new KessamoCombobox(false);
   quality_box_ = CreateIntBox(kQualityModes, 2, false);
@@ -169,7 +186,10 @@ void OutputSettingsView::InitViews() {
   for (const Setting& setting : settings) {
     AddSettingsRow(layout, 21, CreateSettingsCaption(setting.caption));
     AddSettingsRow(layout, 6, setting.control);
-    AddSettingsRow(layout, 6, CreateSettingsHint(setting.hint));
+    KessamoLabel* hint = CreateSettingsHint(setting.hint);
+    if (setting.control == fps_box_)
+      fps_hint_ = hint;
+    AddSettingsRow(layout, 6, hint);
   }
   AddSettingsRow(layout, 21, CreateSettingsCaption(IDS_SETTINGS_FOLDER_CAPTION));
   layout->AddPaddingRow(0, 6);
@@ -190,9 +210,11 @@ void OutputSettingsView::InitData() {
   if (!SelectComboboxValue(bit_rate_box_, bit_rate))
     SelectComboboxValue(bit_rate_box_, BitRateListValue(bit_rate));
   SelectComboboxData(rate_control_box_, prefs->GetString("core.video.bit_rate_control"));
+  // What the engine runs: a stored text it does not take runs at 30.
   int fps = 0;
-  if (base::StringToInt(prefs->GetString("core.video.fps_common"), &fps))
-    SelectComboboxValue(fps_box_, fps);
+  if (!base::StringToInt(prefs->GetString("core.video.fps_common"), &fps) || !obs_proxy::IsWholeCommonFrameRate(fps))
+    fps = obs_proxy::kFallbackFrameRate;
+  SelectFrameRate(fps);
 
   const int width = prefs->GetInteger("core.video.output_cx");
   const int height = prefs->GetInteger("core.video.output_cy");
@@ -248,11 +270,25 @@ void OutputSettingsView::SaveSetupChange(bool check_only, int* flags) {
 }
 
 void OutputSettingsView::CommitFrameRateText(const base::string16& text) {
+  base::string16 trimmed;
+  base::TrimWhitespace(text, base::TRIM_ALL, &trimmed);
   int64_t value = 0;
-  if (!base::StringToInt64(text, &value) || value <= 0)
+  const bool taken = base::StringToInt64(trimmed, &value) && obs_proxy::IsWholeCommonFrameRate(value);
+  ShowFrameRateHint(!taken);
+  if (taken)
+    SelectFrameRate(static_cast<int>(value));
+}
+
+void OutputSettingsView::SelectFrameRate(int fps) {
+  if (!SelectComboboxValue(fps_box_, fps))
+    fps_box_->SetSelectedIndex(fps_box_->AddItem(base::IntToString16(fps), fps));
+}
+
+void OutputSettingsView::ShowFrameRateHint(bool refused) {
+  if (!fps_hint_)
     return;
-  if (!SelectComboboxValue(fps_box_, value))
-    fps_box_->SetSelectedIndex(fps_box_->AddItem(base::Int64ToString16(value), value));
+  fps_hint_->SetText(refused ? FrameRateRefusedText() : GetLocalizedString(IDS_SETTINGS_FPS_HINT));
+  fps_hint_->SetEnabledColor(refused ? kSettingsErrorColor : KessamoLabel::kDefaultColor);
 }
 
 void OutputSettingsView::OnEditFocusLost(OrvelleComboboxEx* sender, const base::string16& text, int reason) {

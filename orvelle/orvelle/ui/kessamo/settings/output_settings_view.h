@@ -13,6 +13,7 @@
 
 class KessamoCheckbox;
 class KessamoCombobox;
+class KessamoLabel;
 class KessamoLabelButton;
 class KessamoTextButton;
 class KessamoTextfieldView;
@@ -37,8 +38,11 @@ class OutputSettingsView : public SettingsPageView,
   KessamoCombobox* format_box() const { return format_box_; }
   KessamoTextfieldView* folder_field() const { return folder_field_; }
   KessamoCheckbox* recording_sync_box() const { return recording_sync_box_; }
+  KessamoLabel* fps_hint() const { return fps_hint_; }
 
-  // A typed frame rate, as the editable box commits it.
+  // A typed frame rate, as the editable box commits it: only a rate the
+  // engine runs is taken; any other text keeps the selection and turns the
+  // hint under the box into a message that names the rates.
   void CommitFrameRateText(const base::string16& text);
   // The smallest bit rate of the list not below |kbps| (5000 above it).
   static int BitRateListValue(int kbps);
@@ -58,6 +62,8 @@ class OutputSettingsView : public SettingsPageView,
 
  private:
   void CreateBoxes();
+  void SelectFrameRate(int fps);
+  void ShowFrameRateHint(bool refused);
   void LoadEncoders();
   void ChooseFolder();
   void OpenFolder();
@@ -73,5 +79,6 @@ class OutputSettingsView : public SettingsPageView,
   KessamoTextButton* open_folder_button_ = nullptr;
   KessamoLabelButton* choose_folder_button_ = nullptr;
   KessamoCheckbox* recording_sync_box_ = nullptr;
+  KessamoLabel* fps_hint_ = nullptr;
   std::unique_ptr<SettingsPresenterImpl> presenter_;
 };

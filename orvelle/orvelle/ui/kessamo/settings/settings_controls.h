@@ -21,6 +21,8 @@ class View;
 OrvelleLabel* CreateSettingsCaption(int text_id);
 // A grey hint that wraps onto several lines.
 KessamoLabel* CreateSettingsHint(int text_id);
+// A hint that tells why a typed value was not taken.
+constexpr SkColor kSettingsErrorColor = 0xFFFB7299;
 
 // Column set 0 of |layout|: 52 px margins around one filling column.
 views::GridLayout* CreateSettingsPageLayout(views::View* page);

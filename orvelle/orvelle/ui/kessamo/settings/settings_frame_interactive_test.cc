@@ -204,6 +204,8 @@ TEST_F(SettingsFrameTest, StoredValuesShowAsTheListsAllow) {
 TEST_F(SettingsFrameTest, TypedFrameRatesAndHardwareEncoders) {
   system_->available_encoders = {"ffmpeg_nvenc", "amd_amf_h264"};
   prefs()->SetString("core.output.stream.video_encoder", "amd");
+  // A rate the engine does not run (it runs 30 then) shows as 30.
+  prefs()->SetString("core.video.fps_common", "999");
   SettingsFrameView* frame = Open(0);
   ASSERT_NE(frame, nullptr);
   auto* output = PageOf<OutputSettingsView>(frame, 0);
@@ -212,20 +214,26 @@ TEST_F(SettingsFrameTest, TypedFrameRatesAndHardwareEncoders) {
   EXPECT_EQ(SelectedComboboxData(output->encoder_box()), "amd");
 
   EXPECT_EQ(SelectedComboboxValue(output->fps_box(), 0), 30);
-  for (const char16_t* ignored : {u"0", u"-5", u"abc"}) {
-    output->CommitFrameRateText(ignored);
-    EXPECT_EQ(output->fps_box()->GetItemCount(), 3);
-    EXPECT_EQ(SelectedComboboxValue(output->fps_box(), 0), 30);
+  const base::string16 hint = output->fps_hint()->text();
+  // Only the rates the engine runs are taken; anything else keeps the
+  // selection, and the hint under the box says why and names the rates.
+  for (const char16_t* refused : {u"0", u"-5", u"abc", u"abc999", u"999", u"45", u"29.97"}) {
+    output->CommitFrameRateText(refused);
+    const std::string typed = base::UTF16ToUTF8(refused);
+    EXPECT_EQ(output->fps_box()->GetItemCount(), 3) << typed;
+    EXPECT_EQ(SelectedComboboxValue(output->fps_box(), 0), 30) << typed;
+    EXPECT_NE(output->fps_hint()->text().find(u"48"), base::string16::npos) << typed;
   }
-  output->CommitFrameRateText(u"45");
+  output->CommitFrameRateText(u" 25 ");
+  EXPECT_EQ(output->fps_hint()->text(), hint);
   EXPECT_EQ(output->fps_box()->GetItemCount(), 4);
-  EXPECT_EQ(output->fps_box()->GetItemText(output->fps_box()->selected_index()), u"45");
+  EXPECT_EQ(output->fps_box()->GetItemText(output->fps_box()->selected_index()), u"25");
   output->CommitFrameRateText(u"60");
   EXPECT_EQ(output->fps_box()->GetItemCount(), 4);
-  output->CommitFrameRateText(u"45");
+  output->CommitFrameRateText(u"25");
   int flags = 0;
   output->SaveSetupChange(false, &flags);
-  EXPECT_EQ(prefs()->GetString("core.video.fps_common"), "45");
+  EXPECT_EQ(prefs()->GetString("core.video.fps_common"), "25");
   EXPECT_EQ(prefs()->GetString("core.output.stream.video_encoder"), "amd");
 }
 

@@ -5,8 +5,10 @@
 #include "orvelle/orvelle/ui/controls/native_edit_message.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_label.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_native_edit_view.h"
+#include "orvelle/orvelle/ui/kessamo/sources_properties/pixel_size_edit.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/property_form.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_views.h"
 #include "resources/orvelle_resource_ids.h"
@@ -24,12 +26,6 @@ constexpr int kCssLimit = 20480;
 
 base::string16 Decimal(int value) {
   return base::UTF8ToUTF16(std::to_string(value));
-}
-
-// The edit's number, or |current| when it holds none.
-int ReadSize(KessamoNativeEditView* edit, int current) {
-  int value = 0;
-  return property_form::ReadDecimal(edit->GetText(), &value) ? value : current;
 }
 
 }  // namespace
@@ -54,6 +50,7 @@ void BrowserPropertyView::InitViews() {
     edit->SetMaxLength(kSizeDigits);
     edit->SetInputFlags(true, false, false);
   }
+  size_notice_ = property_form::CreatePixelSizeNotice(kSizeLimit);
   css_edit_ = new KessamoNativeEditView;
   css_edit_->SetMaxLength(kCssLimit);
   css_edit_->SetMultiline(true, false, true);
@@ -85,6 +82,12 @@ void BrowserPropertyView::InitViews() {
     auto* label = property_form::CreateRowLabel(text_id);
     layout->AddView(label, 1, 1, GridLayout::TRAILING, edit == css_edit_ ? GridLayout::LEADING : GridLayout::CENTER);
     layout->AddView(edit);
+    if (edit == height_edit_) {
+      layout->AddPaddingRow(0, 6);
+      layout->StartRow(0, 0);
+      layout->SkipColumns(1);
+      layout->AddView(size_notice_);
+    }
   }
   layout->AddPaddingRow(0, 12);
   layout->StartRow(0, 0);
@@ -141,16 +144,11 @@ void BrowserPropertyView::ButtonPressed(views::Button* sender, const ui::Event& 
 }
 
 void BrowserPropertyView::ContentsChanged(TarkamiNativeEditView* sender, const base::string16& text) {
-  if ((sender != width_edit_ && sender != height_edit_) || text.empty())
+  if (sender != width_edit_ && sender != height_edit_)
     return;
-  int value = 0;
-  if (!property_form::ReadDecimal(text, &value))
-    return;
-  if (value > kSizeLimit) {
-    sender->SetText(Decimal(kSizeLimit));
-  } else if (text.size() > 1 && text[0] == u'0') {
-    sender->SetText(Decimal(value));
-  }
+  bool corrected = false;
+  property_form::JudgePixelSize(static_cast<KessamoNativeEditView*>(sender), kSizeLimit, &corrected);
+  property_form::ShowPixelSizeNotice(size_notice_, corrected);
 }
 
 bool BrowserPropertyView::PreHandleMessage(TarkamiNativeEditView* sender, const NativeEditMessage& message) {
@@ -183,10 +181,10 @@ void BrowserPropertyView::WriteField(int field) {
       presenter_->SetUrl(base::UTF16ToUTF8(url_edit_->GetText()));
       break;
     case kWidth:
-      presenter_->SetWidth(ReadSize(width_edit_, presenter_->GetWidth()));
+      presenter_->SetWidth(property_form::PixelSizeOr(width_edit_, presenter_->GetWidth()));
       break;
     case kHeight:
-      presenter_->SetHeight(ReadSize(height_edit_, presenter_->GetHeight()));
+      presenter_->SetHeight(property_form::PixelSizeOr(height_edit_, presenter_->GetHeight()));
       break;
     case kCss:
       presenter_->SetCss(base::UTF16ToUTF8(css_edit_->GetText()));

@@ -12,6 +12,7 @@
 #include "ui/views/controls/button/button.h"
 
 class KessamoLabelButton;
+class KessamoLabel;
 class KessamoNativeEditView;
 class SourceBrowserPropertyPresenterImpl;
 
@@ -32,6 +33,7 @@ class BrowserPropertyView : public SourcePropertyContentView,
   KessamoNativeEditView* url_edit() const { return url_edit_; }
   KessamoNativeEditView* width_edit() const { return width_edit_; }
   KessamoNativeEditView* height_edit() const { return height_edit_; }
+  KessamoLabel* size_notice() const { return size_notice_; }
   KessamoNativeEditView* css_edit() const { return css_edit_; }
   KessamoLabelButton* refresh_button() const { return refresh_button_; }
 
@@ -66,6 +68,7 @@ class BrowserPropertyView : public SourcePropertyContentView,
   KessamoNativeEditView* url_edit_ = nullptr;
   KessamoNativeEditView* width_edit_ = nullptr;
   KessamoNativeEditView* height_edit_ = nullptr;
+  KessamoLabel* size_notice_ = nullptr;
   KessamoNativeEditView* css_edit_ = nullptr;
   KessamoLabelButton* refresh_button_ = nullptr;
   std::unique_ptr<SourceBrowserPropertyPresenterImpl> presenter_;

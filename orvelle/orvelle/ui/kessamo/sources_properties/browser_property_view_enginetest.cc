@@ -11,6 +11,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/ui/controls/native_edit_message.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_label.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_native_edit_view.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/browser_interaction_window.h"
@@ -85,20 +86,30 @@ TEST_F(BrowserPropertyViewTest, SizeEditsKeepToTheLimitAndDropLeadingZeros) {
     KessamoNativeEditView* edit;
     const char* typed;
     const char16_t* shown;
+    bool told;
   };
   const Case cases[] = {
-      {view->width_edit(), "2560", u"1920"},
-      {view->height_edit(), "2000", u"1920"},
-      {view->width_edit(), "07", u"7"},
-      {view->height_edit(), "1080", u"1080"},
+      {view->width_edit(), "2560", u"1920", true},
+      {view->height_edit(), "2000", u"1920", true},
+      {view->width_edit(), "07", u"7", false},
+      {view->height_edit(), "1080", u"1080", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Type(c.edit, c.typed);
     EXPECT_EQ(c.edit->GetText(), c.shown);
+    // The line under the size rows turns to the error colour when the
+    // typed number was changed.
+    EXPECT_EQ(view->size_notice()->enabled_color() != KessamoLabel::kDefaultColor, c.told);
   }
   // Nothing reaches the source before the edit is left.
   EXPECT_EQ(Width(), 320);
+  LeaveEdit(view, view->width_edit());
+  EXPECT_EQ(Width(), 7);
+  // A width of 0 is not taken: the source keeps its width, and the line
+  // says so.
+  Type(view->width_edit(), "0");
+  EXPECT_NE(view->size_notice()->enabled_color(), KessamoLabel::kDefaultColor);
   LeaveEdit(view, view->width_edit());
   EXPECT_EQ(Width(), 7);
   PressCancel();

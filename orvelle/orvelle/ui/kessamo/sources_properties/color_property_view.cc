@@ -6,9 +6,11 @@
 #include "orvelle/orvelle/kessamo/sources_properties/common/source_color_property_presenter_impl.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_label.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_native_edit_view.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_slider.h"
+#include "orvelle/orvelle/ui/kessamo/sources_properties/pixel_size_edit.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/property_form.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_views.h"
 #include "orvelle/orvelle/ui/shell_dialogs/select_file_dialog.h"
@@ -45,6 +47,7 @@ void ColorPropertyView::InitViews() {
     edit->SetDefaultWidthInChars(6, u"0");
     edit->set_controller(this);
   }
+  size_notice_ = property_form::CreatePixelSizeNotice(kSizeLimit);
   opacity_slider_ = new KessamoSlider(this, views::Slider::HORIZONTAL, 0);
   value_label_ = property_form::CreateValueLabel(u"0");
 
@@ -68,6 +71,10 @@ void ColorPropertyView::InitViews() {
     layout->AddView(CreateRowLabel(text_id));
     layout->AddView(control);
   }
+  layout->AddPaddingRow(0, 6);
+  layout->StartRow(0, 0);
+  layout->SkipColumns(1);
+  layout->AddView(size_notice_);
   layout->AddPaddingRow(0, 12);
   layout->StartRow(0, 0);
   layout->AddView(CreateRowLabel(IDS_COLOR_PROPERTY_OPACITY));
@@ -92,11 +99,8 @@ bool ColorPropertyView::SaveSetupChange() {
   if (!initialised_)
     return false;
   presenter_->SetColor(color_button_->GetBackgroundColor());
-  int width = 0;
-  presenter_->SetWidth(property_form::ReadDecimal(width_edit_->GetText(), &width) ? width : presenter_->GetWidth());
-  int height = 0;
-  presenter_->SetHeight(property_form::ReadDecimal(height_edit_->GetText(), &height) ? height
-                                                                                     : presenter_->GetHeight());
+  presenter_->SetWidth(property_form::PixelSizeOr(width_edit_, presenter_->GetWidth()));
+  presenter_->SetHeight(property_form::PixelSizeOr(height_edit_, presenter_->GetHeight()));
   presenter_->SetOpacity(opacity_slider_->value());
   presenter_->Update();
   return SaveSourceName(presenter_.get(), name_edit_->GetText());
@@ -134,17 +138,13 @@ void ColorPropertyView::ButtonPressed(views::Button* sender, const ui::Event& ev
 
 void ColorPropertyView::ContentsChanged(TarkamiNativeEditView* sender, const base::string16& text) {
   // The texts InitData puts in are the item's own: nothing to write back.
-  if (!initialised_ || (sender != width_edit_ && sender != height_edit_) || text.empty())
+  if (!initialised_ || (sender != width_edit_ && sender != height_edit_))
     return;
-  int value = 0;
-  if (property_form::ReadDecimal(text, &value)) {
-    if (value > kSizeLimit) {
-      sender->SetText(Decimal(kSizeLimit));
-    } else if (text.size() > 1 && text[0] == u'0') {
-      sender->SetText(Decimal(value));
-    }
-  }
-  ApplyChange(sender == width_edit_ ? kWidth : kHeight);
+  bool corrected = false;
+  const int size = property_form::JudgePixelSize(static_cast<KessamoNativeEditView*>(sender), kSizeLimit, &corrected);
+  property_form::ShowPixelSizeNotice(size_notice_, corrected);
+  if (size > 0)
+    ApplyChange(sender == width_edit_ ? kWidth : kHeight);
 }
 
 void ColorPropertyView::ApplyChange(int change) {
@@ -154,12 +154,12 @@ void ColorPropertyView::ApplyChange(int change) {
       presenter_->SetColor(color_button_->GetBackgroundColor());
       break;
     case kWidth:
-      if (!property_form::ReadDecimal(width_edit_->GetText(), &value))
+      if (!(value = property_form::PixelSizeOr(width_edit_, 0)))
         return;
       presenter_->SetWidth(value);
       break;
     case kHeight:
-      if (!property_form::ReadDecimal(height_edit_->GetText(), &value))
+      if (!(value = property_form::PixelSizeOr(height_edit_, 0)))
         return;
       presenter_->SetHeight(value);
       break;

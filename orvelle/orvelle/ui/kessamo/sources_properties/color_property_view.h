@@ -12,6 +12,7 @@
 #include "ui/views/controls/slider.h"
 
 class KessamoLabelButton;
+class KessamoLabel;
 class KessamoNativeEditView;
 class KessamoSlider;
 class OrvelleLabel;
@@ -35,6 +36,7 @@ class ColorPropertyView : public SourcePropertyContentView,
   KessamoLabelButton* color_button() const { return color_button_; }
   KessamoNativeEditView* width_edit() const { return width_edit_; }
   KessamoNativeEditView* height_edit() const { return height_edit_; }
+  KessamoLabel* size_notice() const { return size_notice_; }
   KessamoSlider* opacity_slider() const { return opacity_slider_; }
   OrvelleLabel* value_label() const { return value_label_; }
 
@@ -66,6 +68,7 @@ class ColorPropertyView : public SourcePropertyContentView,
   KessamoLabelButton* color_button_ = nullptr;
   KessamoNativeEditView* width_edit_ = nullptr;
   KessamoNativeEditView* height_edit_ = nullptr;
+  KessamoLabel* size_notice_ = nullptr;
   KessamoSlider* opacity_slider_ = nullptr;
   OrvelleLabel* value_label_ = nullptr;
   std::unique_ptr<SourceColorPropertyPresenterImpl> presenter_;

@@ -10,6 +10,7 @@
 #include "orvelle/orvelle/kessamo/obs/sources/scene_item_helper.h"
 #include "orvelle/orvelle/kessamo/sources_properties/common/source_color_property_presenter_impl.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_label.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_native_edit_view.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_slider.h"
@@ -64,21 +65,26 @@ TEST_F(ColorPropertyViewTest, EmptySettingsOpenAsOpaqueWhiteFourHundredSquareAtF
                                        "colour_property_window", 0, 0);
 }
 
+// A size beyond the limit is cut to it and 0 is not taken, and the line
+// under the size rows then says which sizes are taken, in the error colour.
 TEST_F(ColorPropertyViewTest, SizeEditsApplyAtOnceWithinTheLimit) {
   struct Case {
     const char* typed;
     const char16_t* shown;
     long long width;
+    bool told;
   };
   const Case cases[] = {
-      {"2500", u"1000", 1000}, {"05", u"5", 5},      {"0", u"0", 0},
-      {"640", u"640", 640},    {"99999999999999999999", u"1000", 1000},
+      {"2500", u"1000", 1000, true}, {"05", u"5", 5, false},     {"0", u"0", 5, true},
+      {"640", u"640", 640, false},   {"1920", u"1000", 1000, true}, {"99999999999999999999", u"1000", 1000, true},
   };
+  EXPECT_NE(view_->size_notice()->text().find(u"1000"), base::string16::npos);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Type(view_->width_edit(), c.typed);
     EXPECT_EQ(view_->width_edit()->GetText(), c.shown);
     EXPECT_EQ(Setting("width"), c.width);
+    EXPECT_EQ(view_->size_notice()->enabled_color() != KessamoLabel::kDefaultColor, c.told);
   }
   Type(view_->height_edit(), "007");
   EXPECT_EQ(view_->height_edit()->GetText(), u"7");

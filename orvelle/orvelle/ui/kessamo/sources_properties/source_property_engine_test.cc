@@ -106,17 +106,22 @@ void SourcePropertyEngineTest::PressCancel() {
 }
 
 void SourcePropertyEngineTest::PressEscape() {
+  PressKey(GDK_KEY_Escape);
+}
+
+void SourcePropertyEngineTest::PressKey(guint keyval, GdkModifierType state) {
   views::Widget* widget = SourcePropertyBaseView::GetOpenWindowForTesting()->GetWidget();
   GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(widget->GetNativeWindow()));
   GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
   event->key.window = GDK_WINDOW(g_object_ref(window));
   event->key.send_event = TRUE;
   event->key.time = GDK_CURRENT_TIME;
-  event->key.keyval = GDK_KEY_Escape;
+  event->key.keyval = keyval;
+  event->key.state = state;
   GdkKeymapKey* keys = nullptr;
   gint count = 0;
-  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), GDK_KEY_Escape,
-                                        &keys, &count) &&
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys,
+                                        &count) &&
       count > 0) {
     event->key.hardware_keycode = keys[0].keycode;
   }

@@ -4,6 +4,8 @@
 // whole state of a source (settings and filters) as one JSON text.
 #pragma once
 
+#include <gdk/gdk.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +38,9 @@ class SourcePropertyEngineTest : public VolumeControlsEngineTest {
   void PressOk();
   void PressCancel();
   void PressEscape();
+  // A key pressed in the open window, delivered as the display delivers it
+  // (to whatever control has the keyboard).
+  void PressKey(guint keyval, GdkModifierType state = GdkModifierType(0));
   void CloseFromOutside();
   bool WindowOpen() const;
 

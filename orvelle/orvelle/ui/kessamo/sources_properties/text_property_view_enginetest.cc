@@ -3,6 +3,7 @@
 // Cancel giving the settings back exactly.
 #include "orvelle/orvelle/ui/kessamo/sources_properties/text_property_view.h"
 
+#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 #include <obs.h>
 
@@ -319,6 +320,33 @@ TEST_F(TextPropertyViewTest, OkWritesTextFileAndSwitchWithTheName) {
   EXPECT_TRUE(helper.GetReadFromFile());
   EXPECT_EQ(helper.GetFile(), u"/tmp/notes.txt");
   EXPECT_EQ(helper.GetName(), u"subtitle");
+}
+
+// Enter in the text box starts a new line, as Shift+Enter does; in the
+// one-line name box it still presses OK. Enter in the text box pressed OK.
+TEST_F(TextPropertyViewTest, EnterInTheTextBoxBreaksTheLineAndInTheNameBoxPressesOk) {
+  TextPropertyView* view = OpenView();
+  ASSERT_NE(view, nullptr);
+  Type(view->text_edit(), "line one");
+  GtkWidget* text = view->text_edit()->native_edit();
+  ASSERT_NE(text, nullptr);
+  gtk_widget_grab_focus(text);
+  PumpGtk(20);
+  const struct {
+    GdkModifierType state;
+    const char16_t* text;
+  } keys[] = {{GdkModifierType(0), u"line one\n"}, {GDK_SHIFT_MASK, u"line one\n\n"}};
+  for (const auto& key : keys) {
+    PressKey(GDK_KEY_Return, key.state);
+    ASSERT_TRUE(WindowOpen()) << "Enter in the text box pressed OK";
+    EXPECT_EQ(view->text_edit()->GetText(), key.text);
+  }
+  gtk_widget_grab_focus(view->name_edit()->native_edit());
+  PumpGtk(20);
+  PressKey(GDK_KEY_Return);
+  EXPECT_FALSE(WindowOpen());
+  EXPECT_EQ(results_, std::vector<int>{1});
+  EXPECT_EQ(TextSceneItemHelper(item_).GetText(), u"line one\n\n");
 }
 
 }  // namespace

@@ -43,6 +43,14 @@ OrvelleLabel* RowLabel(const base::string16& text, bool with_coin) {
   return label;
 }
 
+// A name wider than its column loses its middle, so that it keeps both
+// ends and says it goes on; centred and clipped, it lost both ends.
+OrvelleLabel* NameLabel(const base::string16& text) {
+  OrvelleLabel* label = RowLabel(text, false);
+  label->SetElideBehavior(views::Label::ELIDE_IN_MIDDLE);
+  return label;
+}
+
 int NameWidth() {
   static const int width = 7 * GetSampleTextWidth(kFontPx14);
   return width;
@@ -114,12 +122,12 @@ class RecordRow : public GridItemView {
     count_ = RowLabel(u"0", false);
     cells_->SetCell(1, gift_, count_);
     const bool own = &kind == &AwardRecordPage::kOwnKind;
-    name_ = RowLabel(own ? u"祝福" : u"用户昵称", false);
+    name_ = NameLabel(own ? u"祝福" : u"用户昵称");
     if (!own)
       name_->SetMinimumSize(NameWidth(), 0);
     value_ = RowLabel(u"9999", true);
     cells_->SetCell(2, name_, value_);
-    anchor_ = RowLabel(u"主播昵称", false);
+    anchor_ = NameLabel(u"主播昵称");
     anchor_->SetMinimumSize(NameWidth(), 0);
     if (&kind == &AwardRecordPage::kBigKind) {
       anchor_value_ = RowLabel(u"9999", true);
@@ -130,7 +138,7 @@ class RecordRow : public GridItemView {
   }
 
   void Fill(const AwardInfo& award, const AwardRecordPage::Kind& kind) {
-    const orvelle::Utc8Time time = orvelle::ToUtc8Time(award.award_time);
+    const orvelle::LocalTime time = orvelle::ToLocalTime(award.award_time);
     date_->SetText(base::UTF8ToUTF16(base::StringPrintf("%02d-%02d", time.month, time.day)));
     time_->SetText(base::UTF8ToUTF16(base::StringPrintf("%02d:%02d", time.hour, time.minute)));
     if (type_id() == AwardRecordPage::kOtherRow) {

@@ -2,7 +2,8 @@
 // and "own" awards), each a paged list that loads its first page when its
 // tab is selected and its next page when the list is scrolled to its end,
 // with a footer row that tells whether more can be loaded. Dates and times
-// are shown at UTC+8. UI thread only.
+// are shown on the computer's clock, as the comments tab shows them. UI
+// thread only.
 #pragma once
 
 #include <memory>
