@@ -7,7 +7,9 @@
 // it is idle and reports what it sees on its standard output. A random
 // match links them with the peer on the right half of both rooms' pictures;
 // every way a session ends brings both back to their plain streams on the
-// same live rooms.
+// same live rooms. The engine's video is reset at each switch, as in the
+// program, and lets go of a stopped co-streaming output slowly, as on a busy
+// machine: no reset may come while that output is still active.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -71,6 +73,7 @@ constexpr int kCanvasWidth = 640;
 constexpr int kCanvasHeight = 360;
 constexpr int kFramesPerSecond = 10;
 constexpr char kRemoteItem[] = "remote join mic";
+constexpr auto kSlowLetGo = std::chrono::milliseconds(400);
 
 // Every "## COLIVE ## Exit" line gives the reason a session ended.
 std::mutex g_exit_mutex;
@@ -93,6 +96,23 @@ std::vector<int> ExitReasons() {
 
 OrvelleDatabase* NoDatabase() {
   return nullptr;
+}
+
+obs_output_t* ColiveOutput() {
+  return obs_get_output_by_name(obs_proxy::kColiveOutputName);
+}
+
+bool IsColiveOutputActive() {
+  obs_output_t* output = ColiveOutput();
+  const bool active = obs_output_active(output);
+  obs_output_release(output);
+  return active;
+}
+
+// The engine thread that lets go of a stopped output's encoders calls the
+// output's "deactivate" handlers before it marks the output inactive.
+void LetGoSlowly(void*, calldata_t*) {
+  std::this_thread::sleep_for(kSlowLetGo);
 }
 
 // What a host needs of its account on the site.
@@ -199,7 +219,7 @@ class Host {
     orvelle::OutputControllerBindings outputs;
     outputs.output_service = output_service_.get();
     outputs.colive_output_service = colive_service_.get();
-    outputs.reset_video = base::Bind([] { return true; });
+    outputs.reset_video = base::Bind(&Host::ResetVideo, base::Unretained(this));
     outputs.live_room = orvelle::CreateSecretLiveRoomClient(core_.get());
     outputs.file_task_runner = file_thread_.task_runner();
     outputs.recording_sync = base::Bind([] { return false; });
@@ -224,6 +244,14 @@ class Host {
     return std::string();
   }
 
+  // Once per session, while the co-streaming output runs.
+  void SlowDownColiveRelease() {
+    obs_output_t* output = ColiveOutput();
+    if (output)
+      signal_handler_connect(obs_output_get_signal_handler(output), "deactivate", &LetGoSlowly, nullptr);
+    obs_output_release(output);
+  }
+
   // Idle on the plain stream, with no co-streaming output running.
   bool IsPlain() const {
     return recorder_.state == P::kIdle && output_.IsStreaming() &&
@@ -245,8 +273,16 @@ class Host {
   orvelle::ColiveController* controller() { return presenter_.controller(); }
   orvelle::OutputController& output() { return output_; }
   int state() const { return recorder_.state; }
+  int early_resets() const { return early_resets_; }
 
  private:
+  bool ResetVideo() {
+    if (IsColiveOutputActive())
+      ++early_resets_;
+    obs_video_info info;
+    return obs_get_video_info(&info) && obs_reset_video(&info) == OBS_VIDEO_SUCCESS;
+  }
+
   Account account_;
   uint32_t colour_;
   Recorder recorder_;
@@ -262,6 +298,7 @@ class Host {
   std::unique_ptr<obs_proxy::ColiveOutputServiceImpl> colive_service_;
   orvelle::OutputController output_;
   P presenter_;
+  int early_resets_ = 0;
 };
 
 // Host B -------------------------------------------------------------------------
@@ -305,11 +342,12 @@ int RunHost(char** argv) {
       for (; exits_told < reasons.size(); ++exits_told)
         Say("exit " + std::to_string(reasons[exits_told]));
       if (host.state() == P::kRemoteJoined) {
+        host.SlowDownColiveRelease();
         Say("item " + host.RemoteItemPlace());
         RunUntil([&] { return g_host_stop || host.state() != P::kRemoteJoined; }, 600);
       }
       if (host.IsPlain() && sessions == static_cast<int>(exits_told)) {
-        Say("plain " + std::to_string(sessions));
+        Say("plain " + std::to_string(sessions) + " early resets " + std::to_string(host.early_resets()));
         ++sessions;
         host.presenter().Match();
       }
@@ -430,6 +468,7 @@ class ColiveHostsEngineTest : public testing::Test {
     a_lines_.clear();
     a_host_->presenter().Match();
     EXPECT_TRUE(RunUntil([&] { return a_host_->state() == P::kRemoteJoined; }, 40)) << ALines() << BTail();
+    a_host_->SlowDownColiveRelease();
     EXPECT_TRUE(WaitB("item ", b_items + 1)) << BTail();
     // The peer's item fills the right half of the co-streaming scene.
     const std::string right_half = std::to_string(kCanvasWidth / 2) + ",0";
@@ -452,6 +491,8 @@ class ColiveHostsEngineTest : public testing::Test {
     EXPECT_EQ(BLines("exit ")[sessions_ - 1], std::to_string(b_reason));
     EXPECT_TRUE(RunUntil([&] { return a_host_->IsPlain(); }, 30)) << ALines();
     EXPECT_TRUE(WaitB("plain ", sessions_ + 1)) << BTail();
+    EXPECT_EQ(a_host_->early_resets(), 0);
+    EXPECT_EQ(BLines("plain ").back(), std::to_string(sessions_) + " early resets 0");
     EXPECT_EQ(a_host_->RemoteItemPlace(), "none");
     EXPECT_EQ(Picture(a_, "RR"), "RR");
     EXPECT_EQ(Picture(b_, "BB"), "BB");

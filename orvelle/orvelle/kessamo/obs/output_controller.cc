@@ -40,6 +40,7 @@ constexpr int kServerUnreachableCode = std::numeric_limits<int>::min();
 constexpr base::TimeDelta kIgniteInterval = base::TimeDelta::FromSeconds(5);
 constexpr base::TimeDelta kRestartPoll = base::TimeDelta::FromMilliseconds(1500);
 constexpr base::TimeDelta kColiveRestartPoll = base::TimeDelta::FromMilliseconds(500);
+constexpr base::TimeDelta kColiveOutputStopPoll = base::TimeDelta::FromMilliseconds(100);
 
 // Codes of NOTIFICATION_COLIVE_JOIN_FAILED.
 constexpr int kColiveJoinRefused = 0;
@@ -806,6 +807,24 @@ void OutputController::TransToLiveStreaming() {
             << " Streaming Status: " << static_cast<int>(streaming_status_);
   if (colive_status_ != ColiveState::Idle || streaming_status_ != StreamingState::Ready) {
     DCHECK(false);
+    return;
+  }
+  ComeBackWhenColiveOutputLetGo();
+}
+
+// A stopped output lets go of its encoders on an engine thread of its own,
+// and the engine counts the video as free before the co-streaming encoder
+// has left it: a video reset in that gap frees the engine's video while it
+// is still being released. The comeback waits until the output is no longer
+// active, which the engine marks only once everything is let go.
+void OutputController::ComeBackWhenColiveOutputLetGo() {
+  // The streamer moved on (closed the room, started anew) meanwhile.
+  if (colive_status_ != ColiveState::Idle || streaming_status_ != StreamingState::Ready)
+    return;
+  if (bindings_.colive_output_service && bindings_.colive_output_service->IsColiveOutputActive()) {
+    ui_task_runner_->PostDelayedTask(
+        FROM_HERE, base::Bind(&OutputController::ComeBackWhenColiveOutputLetGo, weak_factory_.GetWeakPtr()),
+        kColiveOutputStopPoll);
     return;
   }
   if (!RecreateStreamingOutputs()) {

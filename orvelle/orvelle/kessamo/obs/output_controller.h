@@ -191,6 +191,7 @@ class OutputController {
   void OnColiveError(int code);
   void NotifyColiveEvent(int type, int code, int uid, const std::string& url);
   bool RecreateStreamingOutputs();
+  void ComeBackWhenColiveOutputLetGo();
   void FailStreamingComeback();
 
   void OnRestartStepDone();

@@ -68,6 +68,12 @@ class OutputControllerColiveTest : public testing::Test {
     return types;
   }
   void Run() { base::RunLoop().RunUntilIdle(); }
+  // Runs the delayed tasks due within |delay| too.
+  void RunFor(base::TimeDelta delay) {
+    base::RunLoop loop;
+    base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(FROM_HERE, loop.QuitClosure(), delay);
+    loop.Run();
+  }
 
   void GoLive() {
     controller_.StartLiveStreaming();
@@ -137,6 +143,35 @@ TEST_F(OutputControllerColiveTest, PlainToColiveAndBackOnTheSameLiveRoom) {
   EXPECT_TRUE(controller_.IsStreaming());
   EXPECT_EQ(output_.servers.back(), "rtmp://127.0.0.1:1935/live|room-key");
   EXPECT_EQ(start_calls_, 1);
+  EXPECT_EQ(close_calls_, 0);
+}
+
+// The engine lets go of a stopped co-streaming output's encoders a while
+// after the stop; the video is reset for the comeback only once it has.
+TEST_F(OutputControllerColiveTest, ComebackWaitsForTheColiveOutputToLetGoOfTheVideo) {
+  Init();
+  SwitchToPublishing();
+  colive_.lets_go_late = true;
+  controller_.StopColiveStreaming();
+  Run();
+  ASSERT_EQ(controller_.colive_status(), State::Idle);
+  ASSERT_TRUE(colive_.IsColiveOutputActive());
+  const int resets = video_resets_;
+  const int recreates = output_.recreates;
+  sent_.clear();
+  controller_.TransToLiveStreaming();
+  RunFor(base::TimeDelta::FromMilliseconds(300));
+  EXPECT_EQ(video_resets_, resets);
+  EXPECT_EQ(output_.recreates, recreates);
+  EXPECT_FALSE(output_.streaming);
+
+  colive_.active = false;
+  RunFor(base::TimeDelta::FromMilliseconds(300));
+  EXPECT_EQ(video_resets_, resets + 1);
+  EXPECT_EQ(output_.recreates, recreates + 1);
+  EXPECT_TRUE(controller_.IsStreaming());
+  EXPECT_EQ(Types(), (std::vector<int>{NOTIFICATION_STREAMING_IGNITING, NOTIFICATION_STREAMING_STARTING,
+                                       NOTIFICATION_STREAMING_STARTED}));
   EXPECT_EQ(close_calls_, 0);
 }
 

@@ -112,7 +112,7 @@ class RecordingColiveService : public obs_proxy::ColiveOutputService {
   }
   void StopColiveOutput() override {
     calls.push_back("StopColiveOutput");
-    active = false;
+    active = lets_go_late;
     callbacks_.on_colive_output_stopped.Run();
   }
   bool IsColiveOutputActive() const override { return active; }
@@ -129,6 +129,9 @@ class RecordingColiveService : public obs_proxy::ColiveOutputService {
   bool active = false;
   bool answer_joins = false;
   bool peer_joins = true;
+  // The stopped output stays active until the test clears |active|, as the
+  // engine's does while it lets go of the encoders.
+  bool lets_go_late = false;
   bool available = true;
   std::string room_server = "rtmp://127.0.0.1:1935/live";
   int32_t peer = 0;
