@@ -206,7 +206,8 @@ class PropertyWindowProgramTest : public orvelle_test::ProgramTest {
   struct ColourWindow {
     static constexpr Point kName = {325, 71};
     static constexpr Point kWidth = {294, 153};
-    static constexpr Point kOpacityLeftEnd = {259, 230};
+    // Below the line under the sizes that names their range.
+    static constexpr Point kOpacityLeftEnd = {259, 253};
   };
   struct ImageWindow {
     static constexpr Point kOpacityLeftEnd = {259, 145};
