@@ -1,5 +1,5 @@
 # orvelle_test(<name> SOURCES ... [LIBS ...] [LABELS unit|engine|e2e [bare]] [ENV K=V ...]
-#              [TIMEOUT seconds] [MAIN <target>])
+#              [TIMEOUT seconds] [MAIN <target>] [PROGRAMS n])
 # One gtest executable registered as one ctest test. Label "unit" runs
 # without X; "engine" and "e2e" tests each run on an Xvfb display of their
 # own (scripts/own-display), with the desktop ORVELLE_TEST_DESKTOP names.
@@ -10,13 +10,14 @@
 # more as <name>.in_wayland (a headless Wayland session with Xwayland; label
 # "copy-wayland"). scripts/test leaves out a copy whose desktop its first one
 # already is.
-# Every test that runs the whole program asks ctest for two processors
-# (PROCESSORS), so `ctest -j<cores>` runs as many of them at once as the
-# machine carries: the engine draws on the processor (no GPU), about one
-# core a program.
+# A test that runs the whole program asks ctest for one slot (PROCESSORS)
+# a program it runs at once (PROGRAMS, 1 by default); scripts/test gives
+# ctest two slots a core, since a walk keeps about half a core busy: the
+# engine draws 10 frames a second on the processor (no GPU), and the walk
+# spends the rest of its time waiting on windows, the site and the ingest.
 # MAIN names the library that provides main(); gtest_main by default.
 function(orvelle_test name)
-  cmake_parse_arguments(T "" "TIMEOUT;MAIN" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;MAIN;PROGRAMS" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -39,8 +40,8 @@ function(orvelle_test name)
     return()
   endif()
   set(processors 1)
-  if("e2e" IN_LIST T_LABELS)
-    set(processors 2)
+  if(T_PROGRAMS)
+    set(processors ${T_PROGRAMS})
   endif()
   _orvelle_display_test(${name} ${name} "${T_LABELS}" ${T_TIMEOUT} ${processors} "${environment}")
   if("bare" IN_LIST T_LABELS)
