@@ -630,9 +630,6 @@ constexpr int kResultSide = 26;
 constexpr int kResultAboveBottom = 56;
 constexpr int kGiftGap = 16;
 constexpr SkColor kNamePill = 0x7F000000;
-// A painted pixel at least this opaque belongs to the window's shape; the
-// name's translucent pill counts, the faint edge of a mark does not.
-constexpr uint8_t kShapeAlpha = 0x60;
 // The motions the PK view plays; they go with it.
 constexpr int kPkMotions[] = {0, 3, 4, 5, 6, 7, 8};
 
@@ -646,24 +643,6 @@ class NamePill : public views::Background {
     canvas->DrawRoundRect(view->GetLocalBounds(), view->height() / 2, paint);
   }
 };
-
-// Adds the runs of |bitmap|'s rows at least |kShapeAlpha| opaque, moved
-// by |origin|.
-void AddOpaqueRuns(const SkBitmap& bitmap, const gfx::Point& origin, std::vector<gfx::Rect>* runs) {
-  for (int y = 0; y < bitmap.height(); ++y) {
-    const uint32_t* row = bitmap.getAddr32(0, y);
-    int x = 0;
-    while (x < bitmap.width()) {
-      while (x < bitmap.width() && SkColorGetA(row[x]) < kShapeAlpha)
-        ++x;
-      const int start = x;
-      while (x < bitmap.width() && SkColorGetA(row[x]) >= kShapeAlpha)
-        ++x;
-      if (x > start)
-        runs->emplace_back(origin.x() + start, origin.y() + y, x - start, 1);
-    }
-  }
-}
 
 }  // namespace
 
@@ -724,17 +703,17 @@ void PkingView::Layout() {
 }
 
 std::vector<gfx::Rect> PkingView::PaintedOutline() {
-  std::vector<gfx::Rect> runs;
-  for (int i = 0; i < child_count(); ++i) {
-    views::View* child = child_at(i);
-    if (!child->visible() || child->bounds().IsEmpty())
-      continue;
-    gfx::Canvas canvas(child->size(), 1.0f, false);
-    canvas.Translate(-child->bounds().OffsetFromOrigin());
-    child->Paint(&canvas);
-    AddOpaqueRuns(canvas.ExtractImageRep().sk_bitmap(), child->bounds().origin(), &runs);
-  }
-  return runs;
+  return outline_.PaintedOutline(this);
+}
+
+std::vector<gfx::Rect> PkingView::ShapeOutline() {
+  return outline_.Outline(this);
+}
+
+void PkingView::SchedulePaintInRect(const gfx::Rect& rect) {
+  views::View::SchedulePaintInRect(rect);
+  // What changed there is read back for the shape at the next paint.
+  outline_.Invalidate(this, rect);
 }
 
 void PkingView::PaintChildren(gfx::Canvas* canvas) {
@@ -751,7 +730,7 @@ void PkingView::ApplyShape() {
   shape_pending_ = false;
   if (!GetWidget())
     return;
-  std::vector<gfx::Rect> outline = PaintedOutline();
+  std::vector<gfx::Rect> outline = ShapeOutline();
   if (outline == shape_)
     return;
   shape_ = std::move(outline);
