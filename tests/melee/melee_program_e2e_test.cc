@@ -409,7 +409,10 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
   const std::vector<unsigned long> open_windows = orvelle_test::VisibleProgramWindows(program->pid());
   const std::array<int, 4> dialog = GeometryOf(settlement);
   EXPECT_GE(dialog[2], 613);
-  EXPECT_EQ(dialog[3] - (dialog[2] - 613), 54 + 16 + 350);
+  // As tall as the breakdown needs to show whole (the site names a headline,
+  // which takes a row of its own), and no less than a window without rewards.
+  EXPECT_GE(dialog[3] - (dialog[2] - 613), 54 + 16 + 350);
+  EXPECT_LE(dialog[3] - (dialog[2] - 613), 54 + 16 + 350 + 150);
   // Above the body (beside the badge) and below it (beside the button) the
   // window is see-through: no white bands over the main window.
   for (const std::array<int, 4>& band : {std::array<int, 4>{dialog[0], dialog[1], 180, 50},
