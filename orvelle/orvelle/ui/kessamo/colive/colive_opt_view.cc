@@ -899,6 +899,9 @@ ColiveInviteWaitingView::ColiveInviteWaitingView()
   const std::string_view png = ui::ResourceBundle::GetSharedInstance().GetRawDataResource(IDR_COLIVE_MATCHING);
   spinner_->SetImages({{reinterpret_cast<const uint8_t*>(png.data()), png.size()}});
   SetSequence(spinner_, false);
+  // The spinner's ring is larger than the mark: it turns shrunk to the
+  // view, not cut to a square.
+  set_scale_to_fit(true);
   if (gfx::ImageSkia* image = GetImageSkiaNamed(IDR_COLIVE_INVITE_OVER))
     SetPreferredSize(gfx::Size(image->width(), image->height()));
 }
@@ -979,13 +982,15 @@ ColiveOperateView::ColiveOperateView(views::View* preview) : preview_(preview) {
 
   invite_avatar_ = new KessamoAvatarView;
   invite_avatar_->SetAvatarSize(gfx::Size(kInviteAvatar, kInviteAvatar));
+  invite_name_ = MakeLabel(base::string16(), SK_ColorWHITE);
   invite_waiting_ = new ColiveInviteWaitingView;
   invite_status_ = MakeLabel(base::string16(), kDimText);
   invite_extra_ = MakeLabel(base::string16(), SK_ColorWHITE);
   invite_action_button_ = new KessamoLabelButton(this, Text(IDS_COLIVE_CANCEL_INVITE), kStyleFunctionDark);
   invite_action_button_->set_tag(kTagCancelInvite);
   pages_[kPageInvitation] = MakeColumn(
-      {invite_avatar_, invite_waiting_, invite_status_, invite_extra_, invite_action_button_}, kDarkPage);
+      {invite_avatar_, invite_name_, invite_waiting_, invite_status_, invite_extra_, invite_action_button_},
+      kDarkPage);
 
   pages_[kPageLinked] = MakeColumn({MakeLabel(Text(IDS_COLIVE_LINKED), kDimText)});
   pking_view_ = new PkingView;
@@ -1202,6 +1207,8 @@ void ColiveOperateView::Observe(int type, const NotificationSource& source, cons
     LOG(ERROR) << "Check failed: false. ";
     return;
   }
+  // The page tells whom the invitation waits for.
+  invite_name_->SetText(base::UTF8ToUTF16(target->uname));
   ColiveUIPresenter::GetInstance()->Invite(target->room_id, target->avatar_url);
 }
 
@@ -1214,11 +1221,17 @@ void ColiveOperateView::OnJoinMicStatusChanged(int status) {
       break;
     case P::kIdle:
       encore_box_asked_ = false;
+      invite_name_->SetText(base::string16());
       ShowPage(kPageStart);
       break;
     case P::kInvitePending:
     case P::kInviting:
       ShowInviteFace(presenter->GetRemoteFace());
+      if (invite_name_->text().empty())
+        invite_name_->SetText(base::WideToUTF16(presenter->GetRemoteName()));
+      invite_name_->SetVisible(!invite_name_->text().empty());
+      if (status == P::kInviting)
+        LOG(INFO) << "Co-streaming invitation waits for " << base::UTF16ToUTF8(invite_name_->text());
       invite_action_button_->SetText(Text(IDS_COLIVE_CANCEL_INVITE));
       invite_status_->SetText(Text(status == P::kInvitePending ? IDS_COLIVE_INVITE_SENDING : IDS_COLIVE_INVITE_WAITING));
       invite_extra_->SetVisible(status == P::kInviting);

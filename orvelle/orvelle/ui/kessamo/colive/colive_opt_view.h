@@ -366,6 +366,8 @@ class ColiveOperateView : public views::View,
   OrvelleLabel* matching_timer_ = nullptr;
   KessamoRotatingImageView* matching_motion_ = nullptr;
   KessamoAvatarView* invite_avatar_ = nullptr;
+  // The invited host's name, as the invite search named it.
+  OrvelleLabel* invite_name_ = nullptr;
   ColiveInviteWaitingView* invite_waiting_ = nullptr;
   std::string invite_face_;
   OrvelleLabel* invite_status_ = nullptr;

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
+#include "orvelle/orvelle/ui/controls/paint_test_util.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_crop_view.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_invite_search_view.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_message_box.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_notify_box.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_opt_view.h"
@@ -18,7 +20,9 @@
 #include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
 #include "orvelle/orvelle/kessamo/gift_image/image_fetcher.h"
 #include "orvelle/orvelle/ui/kessamo/controls/test_resources.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_state_label.h"
 #include "resources/orvelle_resource_ids.h"
+#include "ui/gfx/color_utils.h"
 #include "ui/gfx/skia/SkBitmap.h"
 
 namespace {
@@ -201,6 +205,36 @@ TEST_F(ColiveViewsTest, TheInviteSettingsShowTheLevelWhole) {
     ASSERT_TRUE(value) << level;
     EXPECT_GE(value->width(), value->GetPreferredSize().width()) << level;
   }
+}
+
+// The host lists' state texts (loading, failed, empty) read on the lists'
+// near-white ground.
+TEST_F(ColiveViewsTest, TheHostListsStateTextsShowOnTheirGround) {
+  views::View holder;
+  auto* list = new ColiveAnchorGroupView(ColiveAnchorGroupView::kFollowEach, nullptr, nullptr);
+  holder.AddChildView(list);
+  list->SetBounds(0, 0, 400, 400);
+  list->Layout();
+  ASSERT_TRUE(list->state_label()->visible());
+  const SkBitmap painted = orvelle_test::PaintOffscreen(list);
+  const SkColor ground = painted.getColor(1, 1);
+  EXPECT_GT(color_utils::GetContrastRatio(list->state_label()->GetPaintTextColor(), ground), 2.0);
+}
+
+// The invitation page's spinner turns its whole ring inside its own square:
+// nothing of the ring shows cut off at the view's corners.
+TEST_F(ColiveViewsTest, TheInvitationSpinnerShowsItsWholeRing) {
+  ColiveInviteWaitingView spinner;
+  spinner.SetSize(spinner.GetPreferredSize());
+  ASSERT_GT(spinner.width(), 8);
+  const gfx::ImageSkia* ring = GetImageSkiaNamed(IDR_COLIVE_MATCHING);
+  ASSERT_GT(ring->width(), spinner.width()) << "the ring is drawn larger than the view";
+  spinner.OnFrameChanged(*ring);
+  const SkBitmap painted = orvelle_test::PaintOffscreen(&spinner);
+  const int w = spinner.width(), h = spinner.height();
+  for (auto [x, y] : {std::pair{3, 3}, std::pair{w - 4, 3}, std::pair{3, h - 4}, std::pair{w - 4, h - 4}})
+    EXPECT_EQ(SkColorGetA(painted.getColor(x, y)), 0u) << x << "," << y;
+  EXPECT_GT(SkColorGetA(painted.getColor(w / 2, 4)), 0u) << "the ring's top";
 }
 
 // The PK view over a 960 x 540 picture, as the window holds it.
