@@ -89,6 +89,8 @@ TEST_F(ColiveInviteProgramTest, TheStreamerFindsAHostBySearchAndInvitesIt) {
   EXPECT_EQ(invite["from_room"], room);
   EXPECT_EQ(invite["status"], 200);  // delivered to the peer's room as PK_INVITE_INIT
   EXPECT_TRUE(WaitLogged(*program, "Co-streaming popup 1 closed")) << home_.ReadLog();
+  // The page names the host the invitation waits for.
+  EXPECT_TRUE(WaitLogged(*program, "Co-streaming invitation waits for moonhost")) << home_.ReadLog();
   Screenshot("colive_invite_sent.png");
 
   // The peer accepts, then escapes: the PK ends and the window closes.

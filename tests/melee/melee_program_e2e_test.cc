@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/desktop_tools.h"
 #include "tests/support/private_display.h"
 #include "tests/support/program_test.h"
 
@@ -409,7 +410,10 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
   const std::vector<unsigned long> open_windows = orvelle_test::VisibleProgramWindows(program->pid());
   const std::array<int, 4> dialog = GeometryOf(settlement);
   EXPECT_GE(dialog[2], 613);
-  EXPECT_EQ(dialog[3] - (dialog[2] - 613), 54 + 16 + 350);
+  // As tall as the breakdown needs to show whole (the site names a headline,
+  // which takes a row of its own), and no less than a window without rewards.
+  EXPECT_GE(dialog[3] - (dialog[2] - 613), 54 + 16 + 350);
+  EXPECT_LE(dialog[3] - (dialog[2] - 613), 54 + 16 + 350 + 150);
   // Above the body (beside the badge) and below it (beside the button) the
   // window is see-through: no white bands over the main window.
   for (const std::array<int, 4>& band : {std::array<int, 4>{dialog[0], dialog[1], 180, 50},
@@ -488,9 +492,15 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
   pk_ = site_.Admin("GET", "/admin/battle/rooms/" + room).data()["pk_id"];
   ASSERT_GT(pk_, 0);
 
-  // The second battle runs to its freeze with two contributors.
+  // The second battle runs to its freeze with two contributors. Its score
+  // bar comes up under the battle panel, still open over the main window.
+  const std::vector<unsigned long> before_second_bar = orvelle_test::VisibleProgramWindows(program->pid());
   Battle("advance");
   ASSERT_TRUE(WaitLoggedTimes("## MELEE ## Score bar over the preview: 1 status: 5", 2)) << home_.ReadLog();
+  const unsigned long second_bar = NewWindow(program->pid(), before_second_bar);
+  ASSERT_NE(second_bar, 0u) << "no score bar window";
+  EXPECT_TRUE(WaitFor([&] { return orvelle_test::StandsAbove(panel, second_bar); }, seconds(5)))
+      << "the score bar stands over the battle panel";
   Battle("advance");
   ASSERT_TRUE(WaitLoggedTimes("## MELEE ## OnPKing ls: 3", 2)) << home_.ReadLog();
   Battle("gift", {{"side", "self"}, {"votes", 8}, {"uname", "次席"}});
@@ -507,7 +517,9 @@ TEST_F(MeleeProgramTest, ABattleRunsFromMatchingThroughKillModeAndFreezeToItsEnd
   const unsigned long second = NewWindow(program->pid(), before_second);
   ASSERT_NE(second, 0u) << "no settlement window";
   const std::array<int, 4> rewarded = GeometryOf(second);
-  EXPECT_EQ(rewarded[3] - dialog[3], 90) << "the reward box makes the window 90 px taller";
+  // Both windows are as tall as their breakdowns need: the reward box and
+  // the gap under it make this one 100 px taller.
+  EXPECT_EQ(rewarded[3] - dialog[3], 100) << "the reward box and its gap";
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Screenshot("melee_settlement_rewards.png");
 

@@ -171,6 +171,41 @@ bool GiveKeyboard(unsigned long window) {
   return settled;
 }
 
+bool StandsAbove(unsigned long upper, unsigned long lower) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return false;
+  // The root's child holding |window|.
+  auto top_level = [display](Window window) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    while (XQueryTree(display, window, &root, &parent, &children, &count)) {
+      if (children)
+        XFree(children);
+      if (parent == root || parent == 0)
+        return window;
+      window = parent;
+    }
+    return Window(0);
+  };
+  const Window up = top_level(upper), low = top_level(lower);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  int up_index = -1, low_index = -1;
+  if (up && low && XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    // Bottom first.
+    for (unsigned int i = 0; i < count; ++i) {
+      if (children[i] == up)
+        up_index = static_cast<int>(i);
+      if (children[i] == low)
+        low_index = static_cast<int>(i);
+    }
+    XFree(children);
+  }
+  XCloseDisplay(display);
+  return up_index >= 0 && low_index >= 0 && up_index > low_index;
+}
+
 std::optional<std::array<int, 2>> TrayIconCentre(unsigned long tray) {
   Display* display = XOpenDisplay(nullptr);
   if (!display)

@@ -15,6 +15,11 @@ namespace orvelle_test {
 // standard output.
 int Shell(const std::string& command, std::string* output = nullptr);
 
+// Whether |upper| stands above |lower| on the screen: their top-level
+// windows (a window manager's frames, where it puts them in one) in the
+// root window's stacking order.
+bool StandsAbove(unsigned long upper, unsigned long lower);
+
 struct Geometry {
   int x = 0, y = 0, width = 0, height = 0;
 };

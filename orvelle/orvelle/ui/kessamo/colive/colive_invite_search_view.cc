@@ -264,8 +264,10 @@ void ColiveAnchorGroupView::Build() {
   state_label_->SetStateText(kLoading, Text(IDS_COLIVE_ANCHORS_LOADING), false);
   state_label_->SetStateText(kFailed, Text(IDS_COLIVE_ANCHORS_FAILED), false);
   state_label_->SetStateText(kEmpty, Text(IDS_COLIVE_ANCHORS_EMPTY), false);
-  // The list's ground is near-white: the texts take the names' grey.
+  // The list's ground is near-white: the texts are painted in the names'
+  // grey (the label's own colour, white, would not show on it).
   state_label_->SetStateTextColor(kNameColor, false);
+  state_label_->SetColorMode(false, kNameColor);
   state_label_->SetState(kLoading, false);
   AddChildView(state_label_);
   Refresh();

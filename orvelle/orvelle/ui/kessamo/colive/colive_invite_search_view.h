@@ -81,6 +81,7 @@ class ColiveAnchorGroupView : public views::View,
   int state() const;
   const std::vector<ColiveAnchorRecord>& records() const { return records_; }
   GridView* grid() const { return grid_; }
+  KessamoStateLabel* state_label() const { return state_label_; }
 
   // ColiveAnchorListRequests delegates:
   void OnFollowEachList(bool success, int count,

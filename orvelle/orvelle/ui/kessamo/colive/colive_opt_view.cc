@@ -630,9 +630,6 @@ constexpr int kResultSide = 26;
 constexpr int kResultAboveBottom = 56;
 constexpr int kGiftGap = 16;
 constexpr SkColor kNamePill = 0x7F000000;
-// A painted pixel at least this opaque belongs to the window's shape; the
-// name's translucent pill counts, the faint edge of a mark does not.
-constexpr uint8_t kShapeAlpha = 0x60;
 // The motions the PK view plays; they go with it.
 constexpr int kPkMotions[] = {0, 3, 4, 5, 6, 7, 8};
 
@@ -646,24 +643,6 @@ class NamePill : public views::Background {
     canvas->DrawRoundRect(view->GetLocalBounds(), view->height() / 2, paint);
   }
 };
-
-// Adds the runs of |bitmap|'s rows at least |kShapeAlpha| opaque, moved
-// by |origin|.
-void AddOpaqueRuns(const SkBitmap& bitmap, const gfx::Point& origin, std::vector<gfx::Rect>* runs) {
-  for (int y = 0; y < bitmap.height(); ++y) {
-    const uint32_t* row = bitmap.getAddr32(0, y);
-    int x = 0;
-    while (x < bitmap.width()) {
-      while (x < bitmap.width() && SkColorGetA(row[x]) < kShapeAlpha)
-        ++x;
-      const int start = x;
-      while (x < bitmap.width() && SkColorGetA(row[x]) >= kShapeAlpha)
-        ++x;
-      if (x > start)
-        runs->emplace_back(origin.x() + start, origin.y() + y, x - start, 1);
-    }
-  }
-}
 
 }  // namespace
 
@@ -724,17 +703,17 @@ void PkingView::Layout() {
 }
 
 std::vector<gfx::Rect> PkingView::PaintedOutline() {
-  std::vector<gfx::Rect> runs;
-  for (int i = 0; i < child_count(); ++i) {
-    views::View* child = child_at(i);
-    if (!child->visible() || child->bounds().IsEmpty())
-      continue;
-    gfx::Canvas canvas(child->size(), 1.0f, false);
-    canvas.Translate(-child->bounds().OffsetFromOrigin());
-    child->Paint(&canvas);
-    AddOpaqueRuns(canvas.ExtractImageRep().sk_bitmap(), child->bounds().origin(), &runs);
-  }
-  return runs;
+  return outline_.PaintedOutline(this);
+}
+
+std::vector<gfx::Rect> PkingView::ShapeOutline() {
+  return outline_.Outline(this);
+}
+
+void PkingView::SchedulePaintInRect(const gfx::Rect& rect) {
+  views::View::SchedulePaintInRect(rect);
+  // What changed there is read back for the shape at the next paint.
+  outline_.Invalidate(this, rect);
 }
 
 void PkingView::PaintChildren(gfx::Canvas* canvas) {
@@ -751,7 +730,7 @@ void PkingView::ApplyShape() {
   shape_pending_ = false;
   if (!GetWidget())
     return;
-  std::vector<gfx::Rect> outline = PaintedOutline();
+  std::vector<gfx::Rect> outline = ShapeOutline();
   if (outline == shape_)
     return;
   shape_ = std::move(outline);
@@ -920,6 +899,9 @@ ColiveInviteWaitingView::ColiveInviteWaitingView()
   const std::string_view png = ui::ResourceBundle::GetSharedInstance().GetRawDataResource(IDR_COLIVE_MATCHING);
   spinner_->SetImages({{reinterpret_cast<const uint8_t*>(png.data()), png.size()}});
   SetSequence(spinner_, false);
+  // The spinner's ring is larger than the mark: it turns shrunk to the
+  // view, not cut to a square.
+  set_scale_to_fit(true);
   if (gfx::ImageSkia* image = GetImageSkiaNamed(IDR_COLIVE_INVITE_OVER))
     SetPreferredSize(gfx::Size(image->width(), image->height()));
 }
@@ -1000,13 +982,15 @@ ColiveOperateView::ColiveOperateView(views::View* preview) : preview_(preview) {
 
   invite_avatar_ = new KessamoAvatarView;
   invite_avatar_->SetAvatarSize(gfx::Size(kInviteAvatar, kInviteAvatar));
+  invite_name_ = MakeLabel(base::string16(), SK_ColorWHITE);
   invite_waiting_ = new ColiveInviteWaitingView;
   invite_status_ = MakeLabel(base::string16(), kDimText);
   invite_extra_ = MakeLabel(base::string16(), SK_ColorWHITE);
   invite_action_button_ = new KessamoLabelButton(this, Text(IDS_COLIVE_CANCEL_INVITE), kStyleFunctionDark);
   invite_action_button_->set_tag(kTagCancelInvite);
   pages_[kPageInvitation] = MakeColumn(
-      {invite_avatar_, invite_waiting_, invite_status_, invite_extra_, invite_action_button_}, kDarkPage);
+      {invite_avatar_, invite_name_, invite_waiting_, invite_status_, invite_extra_, invite_action_button_},
+      kDarkPage);
 
   pages_[kPageLinked] = MakeColumn({MakeLabel(Text(IDS_COLIVE_LINKED), kDimText)});
   pking_view_ = new PkingView;
@@ -1223,6 +1207,8 @@ void ColiveOperateView::Observe(int type, const NotificationSource& source, cons
     LOG(ERROR) << "Check failed: false. ";
     return;
   }
+  // The page tells whom the invitation waits for.
+  invite_name_->SetText(base::UTF8ToUTF16(target->uname));
   ColiveUIPresenter::GetInstance()->Invite(target->room_id, target->avatar_url);
 }
 
@@ -1235,11 +1221,17 @@ void ColiveOperateView::OnJoinMicStatusChanged(int status) {
       break;
     case P::kIdle:
       encore_box_asked_ = false;
+      invite_name_->SetText(base::string16());
       ShowPage(kPageStart);
       break;
     case P::kInvitePending:
     case P::kInviting:
       ShowInviteFace(presenter->GetRemoteFace());
+      if (invite_name_->text().empty())
+        invite_name_->SetText(base::WideToUTF16(presenter->GetRemoteName()));
+      invite_name_->SetVisible(!invite_name_->text().empty());
+      if (status == P::kInviting)
+        LOG(INFO) << "Co-streaming invitation waits for " << base::UTF16ToUTF8(invite_name_->text());
       invite_action_button_->SetText(Text(IDS_COLIVE_CANCEL_INVITE));
       invite_status_->SetText(Text(status == P::kInvitePending ? IDS_COLIVE_INVITE_SENDING : IDS_COLIVE_INVITE_WAITING));
       invite_extra_->SetVisible(status == P::kInviting);

@@ -22,6 +22,7 @@
 #include "orvelle/orvelle/kessamo/colive/colive_avatar_downloader.h"
 #include "orvelle/orvelle/kessamo/colive/colive_ui_observer.h"
 #include "orvelle/orvelle/kessamo/gift_image/image_fetcher_async.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_parts_outline.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_animation_views.h"
 #include "ui/gfx/animation/animation_delegate.h"
 #include "ui/gfx/animation/linear_animation.h"
@@ -218,8 +219,13 @@ class PkingView : public views::View,
   // Told when the card shows or hides.
   void set_balance_visibility_callback(const base::Callback<void(bool)>& callback) { balance_visibility_ = callback; }
 
-  // The pixels the view's parts cover, row by row, as they paint now.
+  // The pixels the view's parts cover, row by row, every part painted and
+  // read back now.
   std::vector<gfx::Rect> PaintedOutline();
+  // The same, as the window's shape takes it: a part is read back only when
+  // it changed since, a motion's frame only the first time it shows.
+  std::vector<gfx::Rect> ShapeOutline();
+  int64_t shape_reads() const { return outline_.reads(); }
 
   // orvelle::ColiveUIObserver:
   void OnJoinMicStatusChanged(int status) override;
@@ -237,6 +243,7 @@ class PkingView : public views::View,
   void Layout() override;
   void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
   void PaintChildren(gfx::Canvas* canvas) override;
+  void SchedulePaintInRect(const gfx::Rect& rect) override;
 
  private:
   void StartBalanceTimer();
@@ -259,7 +266,9 @@ class PkingView : public views::View,
   // The motions the result views play (-1: none).
   int result_motions_[2] = {-1, -1};
   base::Callback<void(bool)> balance_visibility_;
-  // The outline last given to the window, and whether a new one waits.
+  // What the parts cover; the outline last given to the window, and whether
+  // a new one waits.
+  ColivePartsOutline outline_;
   std::vector<gfx::Rect> shape_;
   bool shape_pending_ = false;
   base::WeakPtrFactory<PkingView> weak_factory_{this};
@@ -357,6 +366,8 @@ class ColiveOperateView : public views::View,
   OrvelleLabel* matching_timer_ = nullptr;
   KessamoRotatingImageView* matching_motion_ = nullptr;
   KessamoAvatarView* invite_avatar_ = nullptr;
+  // The invited host's name, as the invite search named it.
+  OrvelleLabel* invite_name_ = nullptr;
   ColiveInviteWaitingView* invite_waiting_ = nullptr;
   std::string invite_face_;
   OrvelleLabel* invite_status_ = nullptr;

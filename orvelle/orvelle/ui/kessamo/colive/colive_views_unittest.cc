@@ -2,10 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
+#include "orvelle/orvelle/ui/controls/paint_test_util.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_crop_view.h"
+#include "orvelle/orvelle/ui/kessamo/colive/colive_invite_search_view.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_message_box.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_notify_box.h"
 #include "orvelle/orvelle/ui/kessamo/colive/colive_opt_view.h"
@@ -17,7 +20,10 @@
 #include "orvelle/orvelle/kessamo/colive/colive_ui_presenter.h"
 #include "orvelle/orvelle/kessamo/gift_image/image_fetcher.h"
 #include "orvelle/orvelle/ui/kessamo/controls/test_resources.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_state_label.h"
 #include "resources/orvelle_resource_ids.h"
+#include "ui/gfx/color_utils.h"
+#include "ui/gfx/skia/SkBitmap.h"
 
 namespace {
 
@@ -201,6 +207,36 @@ TEST_F(ColiveViewsTest, TheInviteSettingsShowTheLevelWhole) {
   }
 }
 
+// The host lists' state texts (loading, failed, empty) read on the lists'
+// near-white ground.
+TEST_F(ColiveViewsTest, TheHostListsStateTextsShowOnTheirGround) {
+  views::View holder;
+  auto* list = new ColiveAnchorGroupView(ColiveAnchorGroupView::kFollowEach, nullptr, nullptr);
+  holder.AddChildView(list);
+  list->SetBounds(0, 0, 400, 400);
+  list->Layout();
+  ASSERT_TRUE(list->state_label()->visible());
+  const SkBitmap painted = orvelle_test::PaintOffscreen(list);
+  const SkColor ground = painted.getColor(1, 1);
+  EXPECT_GT(color_utils::GetContrastRatio(list->state_label()->GetPaintTextColor(), ground), 2.0);
+}
+
+// The invitation page's spinner turns its whole ring inside its own square:
+// nothing of the ring shows cut off at the view's corners.
+TEST_F(ColiveViewsTest, TheInvitationSpinnerShowsItsWholeRing) {
+  ColiveInviteWaitingView spinner;
+  spinner.SetSize(spinner.GetPreferredSize());
+  ASSERT_GT(spinner.width(), 8);
+  const gfx::ImageSkia* ring = GetImageSkiaNamed(IDR_COLIVE_MATCHING);
+  ASSERT_GT(ring->width(), spinner.width()) << "the ring is drawn larger than the view";
+  spinner.OnFrameChanged(*ring);
+  const SkBitmap painted = orvelle_test::PaintOffscreen(&spinner);
+  const int w = spinner.width(), h = spinner.height();
+  for (auto [x, y] : {std::pair{3, 3}, std::pair{w - 4, 3}, std::pair{3, h - 4}, std::pair{w - 4, h - 4}})
+    EXPECT_EQ(SkColorGetA(painted.getColor(x, y)), 0u) << x << "," << y;
+  EXPECT_GT(SkColorGetA(painted.getColor(w / 2, 4)), 0u) << "the ring's top";
+}
+
 // The PK view over a 960 x 540 picture, as the window holds it.
 class PkingViewTest : public ColiveViewsTest {
  protected:
@@ -286,6 +322,51 @@ TEST_F(PkingViewTest, ThePartsSitWhereThePictureLeavesRoomForThem) {
   const std::vector<gfx::Rect> outline = pking_->PaintedOutline();
   EXPECT_TRUE(Covers(outline, bar.CenterPoint()));
   EXPECT_FALSE(Covers(outline, gfx::Point(480, 100)));
+}
+
+// The window's shape follows a motion frame by frame, but each frame is read
+// back once: when the motion loops, and on paints where nothing changed,
+// nothing is painted offscreen again. A part that changes (the scores) is
+// read again alone.
+TEST_F(PkingViewTest, TheShapeFollowsEachFrameOfAMotionAndReadsEveryFrameOnce) {
+  using P = orvelle::ColiveUIPresenter;
+  pking_->OnJoinMicStatusChanged(P::kPKing);
+  pking_->progress_bar()->reveal_animation()->End();
+  KessamoAutoHideAnimationView* motion = pking_->centre_motion();
+  motion->SetPreferredSize(gfx::Size(120, 90));
+  motion->SetVisible(true);
+  pking_->Layout();
+  // Three frames, each an opaque square further right on a clear ground.
+  std::vector<gfx::ImageSkia> frames;
+  for (int i = 0; i < 3; ++i) {
+    SkBitmap bitmap;
+    bitmap.allocN32Pixels(120, 90);
+    bitmap.eraseARGB(0, 0, 0, 0);
+    for (int y = 10; y < 40; ++y) {
+      for (int x = 10 + 30 * i; x < 40 + 30 * i; ++x)
+        *bitmap.getAddr32(x, y) = 0xFF00FF00;
+    }
+    frames.push_back(gfx::ImageSkia::CreateFrom1xBitmap(bitmap));
+  }
+  const gfx::Point motion_origin = motion->bounds().origin();
+  ASSERT_EQ(pking_->ShapeOutline(), pking_->PaintedOutline());
+  const int64_t before = pking_->shape_reads();
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " frame " << i);
+      motion->OnFrameChanged(frames[i]);
+      const std::vector<gfx::Rect> outline = pking_->ShapeOutline();
+      EXPECT_EQ(outline, pking_->PaintedOutline());
+      EXPECT_TRUE(Covers(outline, motion_origin + gfx::Vector2d(25 + 30 * i, 25)));
+      EXPECT_FALSE(Covers(outline, motion_origin + gfx::Vector2d(25 + 30 * ((i + 1) % 3), 25)));
+      // Another paint with nothing changed reads nothing back.
+      pking_->ShapeOutline();
+    }
+    EXPECT_EQ(pking_->shape_reads(), before + 3) << "each frame read once, the other parts not again";
+  }
+  pking_->progress_bar()->OnVotesChanged(120, 7, -1);
+  EXPECT_EQ(pking_->ShapeOutline(), pking_->PaintedOutline());
+  EXPECT_EQ(pking_->shape_reads(), before + 4) << "the score bar alone read again";
 }
 
 class NoImages : public ImageFetcher {

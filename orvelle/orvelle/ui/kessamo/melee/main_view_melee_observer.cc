@@ -6,6 +6,7 @@
 #include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_matching_window.h"
+#include "orvelle/orvelle/ui/kessamo/melee/melee_panel_window.h"
 #include "orvelle/orvelle/ui/kessamo/melee/melee_pk_status_view.h"
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
 #include "orvelle/orvelle/ui/preview/kessamo_preview_view.h"
@@ -52,6 +53,14 @@ void MainViewMeleeObserver::OnMeleeStatusChanged(int status) {
         // A refused placement deletes the overlay.
         slot_request_ = KessamoPreviewView::RequestSlotContent(kScoreBarSlot, new MeleePkStatusView);
         LOG(INFO) << "## MELEE ## Score bar over the preview: " << (slot_request_ != -1) << " status: " << status;
+        // The bar's window has just come up over the preview, above every
+        // window; the battle panel, still open over the main window, goes
+        // back above it.
+        MeleePanelView* panel = MeleePanelView::current();
+        if (slot_request_ != -1 && panel && panel->GetWidget()) {
+          panel->GetWidget()->StackAtTop();
+          LOG(INFO) << "## MELEE ## Battle panel raised above the score bar";
+        }
       }
       break;
     default:

@@ -381,7 +381,10 @@ TEST_F(MeleePanelWindowTest, ContributorsRankWithMedalsAndPageUntilTheSiteHasNoM
   MeleeAssistRankView* ranks = view->assist_rank();
   ASSERT_TRUE(RunUntil([&] { return ranks->entries().size() == 10u; }, 15000));
   RunFor(100);
-  EXPECT_EQ(view->GetPreferredSize(), gfx::Size(613, 510));
+  const gfx::Size with_rewards = view->GetPreferredSize();
+  EXPECT_EQ(with_rewards.width(), 613);
+  EXPECT_GE(with_rewards.height(), 510);
+  EXPECT_EQ(view->GetWidget()->GetWindowBoundsInScreen().size(), view->GetPreferredSize());
   // The rewards: their icons come from the site, two a page; the last of
   // three pages holds the fifth alone and no next button.
   MeleeRewardCarouselView* rewards = view->rewards();
@@ -399,7 +402,8 @@ TEST_F(MeleePanelWindowTest, ContributorsRankWithMedalsAndPageUntilTheSiteHasNoM
   EXPECT_EQ(rewards->item(0)->icon()->size(), gfx::Size(48, 48));
   EXPECT_FALSE(rewards->previous_button()->visible());
   // The breakdown: the avatar row with the headline, the rank row, then the
-  // points, more of them than the box shows at once: it scrolls.
+  // points, every row whole in the box: the window is as much taller than
+  // 510 as the rows need, and nothing is left to scroll to.
   MeleeScoreDetailView* detail = view->score_detail();
   ASSERT_NE(detail->avatar(), nullptr);
   EXPECT_EQ(detail->headline()->text(), u"恭喜获胜");
@@ -409,15 +413,15 @@ TEST_F(MeleePanelWindowTest, ContributorsRankWithMedalsAndPageUntilTheSiteHasNoM
   EXPECT_LT(detail->rows()[0].first->bounds().bottom(), detail->divider()->y());
   EXPECT_LT(detail->divider()->bounds().bottom(), detail->rows()[1].first->y());
   ScrollViewWithFloatingScrollbar* scroll = detail->GetScrollView();
-  ASSERT_GT(detail->height(), scroll->GetContentsBounds().height()) << "the breakdown fits: nothing to scroll";
+  EXPECT_LE(detail->height(), scroll->GetContentsBounds().height()) << "the box cuts the breakdown";
+  for (const auto& [caption, value] : detail->rows()) {
+    gfx::Rect row = caption->bounds();
+    row.Union(value->bounds());
+    views::View::ConvertRectToTarget(detail, scroll, &row);
+    EXPECT_TRUE(scroll->GetContentsBounds().Contains(row)) << base::UTF16ToUTF8(caption->text()) << " at " << row.ToString();
+  }
   RunFor(300);
   EXPECT_EQ(CompareWithGolden(PaintView(view), "settlement_rewards"), "");
-  scroll->SetScrollBarOffset(true, detail->height(), ScrollViewWithFloatingScrollbar::kReasonThumbDrag);
-  RunFor(100);
-  EXPECT_GT(scroll->GetScrollOffset().y(), 0);
-  gfx::Point last = detail->rows().back().first->bounds().CenterPoint();
-  views::View::ConvertPointToTarget(detail, scroll, &last);
-  EXPECT_TRUE(scroll->GetContentsBounds().Contains(last)) << "the last row scrolled into the box";
   for (int press = 0; press < 2; ++press)
     rewards->ButtonPressed(rewards->next_button(), ui::MouseEvent(ui::ET_MOUSE_RELEASED, {}, {}, 0));
   EXPECT_EQ(rewards->page(), 2);
@@ -445,7 +449,7 @@ TEST_F(MeleePanelWindowTest, ContributorsRankWithMedalsAndPageUntilTheSiteHasNoM
   ASSERT_TRUE(CloseAndWait(view->GetWidget(), CloseWay::kClose));
 
   // Nobody contributed: the empty text and no hint; a failed first page
-  // keeps the hint hidden too. Without rewards the window is 90 px lower.
+  // keeps the hint hidden too.
   ASSERT_EQ(site_->Admin("POST", "/admin/battle/" + std::to_string(pk) + "/contributors", json::object()).code(), 0);
   settlement.rewards.clear();
   for (bool fail : {false, true}) {
@@ -455,7 +459,11 @@ TEST_F(MeleePanelWindowTest, ContributorsRankWithMedalsAndPageUntilTheSiteHasNoM
     const int want = fail ? MeleeListView::kFailed : MeleeListView::kEmpty;
     ASSERT_TRUE(RunUntil([&] { return view->assist_rank()->state_label()->state() == want; }, 15000)) << fail;
     EXPECT_FALSE(view->thanks_hint()->visible());
-    EXPECT_EQ(view->GetPreferredSize(), gfx::Size(613, 420));
+    // Without the reward box and its gap (100 px) the info box has 10 px
+    // more of the window's 90 px less, and the window grows less for the
+    // breakdown.
+    EXPECT_EQ(view->GetPreferredSize(), gfx::Size(613, with_rewards.height() - 100));
+    EXPECT_LE(view->score_detail()->height(), view->score_detail()->GetScrollView()->GetContentsBounds().height());
     if (!fail) {
       RunFor(100);
       EXPECT_EQ(CompareWithGolden(PaintView(view), "settlement_no_rewards"), "");

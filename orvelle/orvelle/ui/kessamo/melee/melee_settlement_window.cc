@@ -174,7 +174,24 @@ int MeleeSettlementView::NonClientHitTest(const gfx::Point& point) {
 
 gfx::Size MeleeSettlementView::GetPreferredSize() {
   const int body = has_rewards() ? 440 : 350;
-  return gfx::Size(GetLengthByDPIScale(kWidth), GetLengthByDPIScale(kTopBand + 16 + body));
+  gfx::Size size(GetLengthByDPIScale(kWidth), GetLengthByDPIScale(kTopBand + 16 + body));
+  // The window grows until the breakdown shows whole in its box.
+  if (score_detail_) {
+    const gfx::Rect detail = DetailArea(InfoBox(size));
+    size.Enlarge(0, std::max(0, score_detail_->GetHeightForWidth(detail.width()) - detail.height()));
+  }
+  return size;
+}
+
+gfx::Rect MeleeSettlementView::InfoBox(const gfx::Size& size) const {
+  const int y = kTopBand + 20 + (rewards_ ? kRewardBox + 10 : 0);
+  const int button_top = size.height() - done_button_->GetPreferredSize().height();
+  return gfx::Rect(kSide, y, (size.width() - 2 * kSide - kBoxGap) / 2, button_top - 25 - y);
+}
+
+gfx::Rect MeleeSettlementView::DetailArea(const gfx::Rect& info_box) const {
+  const int top = info_box.y() + 10 + info_title_->GetPreferredSize().height() + 10;
+  return gfx::Rect(info_box.x(), top, info_box.width(), std::max(0, info_box.bottom() - 10 - top));
 }
 
 void MeleeSettlementView::Layout() {
@@ -182,24 +199,17 @@ void MeleeSettlementView::Layout() {
     return;
   const gfx::Size close = close_button_->GetPreferredSize();
   close_button_->SetBounds(width() - 12 - close.width(), kTopBand + 8, close.width(), close.height());
-  int y = kTopBand + 20;
-  if (rewards_) {
-    reward_box_ = gfx::Rect(kSide, y, width() - 2 * kSide, kRewardBox);
+  reward_box_ = rewards_ ? gfx::Rect(kSide, kTopBand + 20, width() - 2 * kSide, kRewardBox) : gfx::Rect();
+  if (rewards_)
     rewards_->SetBoundsRect(reward_box_);
-    y += kRewardBox + 10;
-  } else {
-    reward_box_ = gfx::Rect();
-  }
   const gfx::Size button = done_button_->GetPreferredSize();
   const int button_top = height() - button.height();
-  const int box_w = (width() - 2 * kSide - kBoxGap) / 2;
-  info_box_ = gfx::Rect(kSide, y, box_w, button_top - 25 - y);
-  fans_box_ = gfx::Rect(info_box_.right() + kBoxGap, y, box_w, info_box_.height());
-  const int title_h = info_title_->GetPreferredSize().height();
-  info_title_->SetBounds(info_box_.x() + 16, y + 10, info_title_->GetPreferredSize().width(), title_h);
-  const int detail_top = info_title_->bounds().bottom() + 10;
-  score_detail_->GetScrollView()->SetBounds(info_box_.x(), detail_top, info_box_.width(),
-                                            std::max(0, info_box_.bottom() - 10 - detail_top));
+  info_box_ = InfoBox(size());
+  const int y = info_box_.y();
+  fans_box_ = gfx::Rect(info_box_.right() + kBoxGap, y, info_box_.width(), info_box_.height());
+  const gfx::Size title = info_title_->GetPreferredSize();
+  info_title_->SetBounds(info_box_.x() + 16, y + 10, title.width(), title.height());
+  score_detail_->GetScrollView()->SetBoundsRect(DetailArea(info_box_));
   score_detail_->GetScrollView()->Layout();
   const gfx::Size fans_title = fans_title_->GetPreferredSize();
   fans_title_->SetBounds(fans_box_.x() + 16, y + 10, fans_title.width(), 18);

@@ -68,6 +68,9 @@ class MeleeSettlementView : public OrvelleWidgetDelegate, public FrameHitTestDel
 
   void Init();
   bool lottery_offered() const;
+  // The info box in a window of |size|, and where the breakdown shows in it.
+  gfx::Rect InfoBox(const gfx::Size& size) const;
+  gfx::Rect DetailArea(const gfx::Rect& info_box) const;
 
   const MeleeSettlement settlement_;
   const int pk_id_;
