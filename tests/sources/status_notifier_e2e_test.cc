@@ -127,7 +127,7 @@ class FakeWatcher {
 class StatusNotifierTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no X display";
+    ASSERT_TRUE(orvelle_test::InitX11Toolkit()) << "no X display";
     dir_ = orvelle_test::MakeTempDir("sni");
     bus_ = new ChildProcess;
     host_connection_ = orvelle_test::StartSessionBus(bus_, dir_);
