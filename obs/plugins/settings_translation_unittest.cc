@@ -57,7 +57,8 @@ TEST(SettingsTranslationTest, CaptureKeysMapToLinuxSources) {
   EXPECT_TRUE(obs_data_get_bool(child.get(), "show_cursor"));
 
   // The portal's screen casts take each kind's cursor key.
-  for (const char *json : {R"({"monitor": 1, "capture_cursor": true})", R"({"window": "Editor:Edit:edit.bin", "cursor": true})"}) {
+  for (const char *json :
+       {R"({"monitor": 1, "capture_cursor": true})", R"({"window": "Editor:Edit:edit.bin", "cursor": true})"}) {
     child.reset(obs_data_create());
     TranslatePortalCapture(FromJson(json).get(), child.get());
     EXPECT_TRUE(obs_data_get_bool(child.get(), "ShowCursor")) << json;
