@@ -65,12 +65,17 @@ endfunction()
 # time limit stands for its cost until ctest has timed it, so the longest
 # walks start first and the run does not end on one of them alone.
 # AS_TEST_USER runs it on the test user's account (scripts/as-test-user),
-# which skips it (77) where that user cannot reach the checkout.
+# which skips it (77) where that user cannot reach the checkout; WITH_PORTAL
+# with the desktop portal's screen casts (scripts/with-portal).
 function(_orvelle_display_test name target labels timeout processors environment)
   set(command ${PROJECT_SOURCE_DIR}/scripts/own-display)
-  if("AS_TEST_USER" IN_LIST ARGN)
-    list(APPEND command ${PROJECT_SOURCE_DIR}/scripts/as-test-user)
-  endif()
+  foreach(option AS_TEST_USER WITH_PORTAL)
+    if(option IN_LIST ARGN)
+      string(TOLOWER ${option} script)
+      string(REPLACE "_" "-" script ${script})
+      list(APPEND command ${PROJECT_SOURCE_DIR}/scripts/${script})
+    endif()
+  endforeach()
   add_test(NAME ${name} COMMAND ${command} $<TARGET_FILE:${target}>)
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${timeout} PROCESSORS ${processors} COST ${timeout}
     SKIP_RETURN_CODE 77 ENVIRONMENT "${environment}")

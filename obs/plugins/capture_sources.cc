@@ -19,6 +19,10 @@
 namespace orvelle_sources {
 namespace {
 
+// The desktop portal's screen casts of a whole screen and of one window.
+constexpr char kPortalScreenCastId[] = "pipewire-desktop-capture-source";
+constexpr char kPortalWindowCastId[] = "pipewire-window-capture-source";
+
 obs_properties_t *MonitorProperties(obs_properties_t *child) {
   obs_properties_t *props = obs_properties_create();
   CopyListProperty(props, "monitor", "Monitor", child, "screen");
@@ -57,11 +61,17 @@ obs_properties_t *GameProperties(obs_properties_t *) {
 // The portal's own chooser picks the screen or window as the capture
 // starts, so the lists stay empty. "portal" marks such a capture for the
 // property page; "portal_unavailable" says that the engine has no portal
-// capture (no desktop portal with screen casts answered on the session bus
-// as the engine started), so nothing can be captured.
-void AddPortalMarks(obs_properties_t *props, obs_properties_t *child) {
+// capture of this kind (no desktop portal with screen casts answered on the
+// session bus as the engine started), so nothing can be captured, and
+// "portal_screens_only" that a window capture has none where the portal
+// shares whole screens alone.
+void AddPortalMarks(obs_properties_t *props, obs_properties_t *child, bool window) {
   obs_properties_add_text(props, "portal", "Chosen in the desktop portal's own window", OBS_TEXT_INFO);
-  if (!child)
+  if (child)
+    return;
+  if (window && obs_source_get_display_name(kPortalScreenCastId))
+    obs_properties_add_text(props, "portal_screens_only", "The desktop portal shares whole screens only", OBS_TEXT_INFO);
+  else
     obs_properties_add_text(props, "portal_unavailable", "No desktop portal with screen casts", OBS_TEXT_INFO);
 }
 
@@ -69,7 +79,7 @@ obs_properties_t *PortalMonitorProperties(obs_properties_t *child) {
   obs_properties_t *props = obs_properties_create();
   obs_properties_add_list(props, "monitor", "Monitor", OBS_COMBO_TYPE_LIST, OBS_COMBO_FORMAT_INT);
   obs_properties_add_bool(props, "capture_cursor", "Capture cursor");
-  AddPortalMarks(props, child);
+  AddPortalMarks(props, child, false);
   return props;
 }
 
@@ -81,7 +91,7 @@ obs_properties_t *PortalWindowProperties(obs_properties_t *child, const char *cu
   if (blank_first)
     obs_property_list_add_string(window, "", "");
   obs_properties_add_bool(props, cursor_key, "Capture cursor");
-  AddPortalMarks(props, child);
+  AddPortalMarks(props, child, true);
   return props;
 }
 
@@ -157,11 +167,11 @@ const WrapSpec kWindowCapture{"window_capture", "Window Capture", kWindowPixmapC
                               TranslateWindowCapture, WindowDefaults, WindowProperties};
 const WrapSpec kGameCapture{"game_capture", "Game Capture", kWindowPixmapCaptureId, false,
                             TranslateGameCapture, CaptureCursorDefaults, GameProperties};
-const WrapSpec kPortalMonitorCapture{"monitor_capture", "Display Capture", "pipewire-desktop-capture-source", false,
+const WrapSpec kPortalMonitorCapture{"monitor_capture", "Display Capture", kPortalScreenCastId, false,
                                      TranslatePortalCapture, CaptureCursorDefaults, PortalMonitorProperties};
-const WrapSpec kPortalWindowCapture{"window_capture", "Window Capture", "pipewire-window-capture-source", false,
+const WrapSpec kPortalWindowCapture{"window_capture", "Window Capture", kPortalWindowCastId, false,
                                     TranslatePortalCapture, WindowDefaults, PortalWindowCaptureProperties};
-const WrapSpec kPortalGameCapture{"game_capture", "Game Capture", "pipewire-window-capture-source", false,
+const WrapSpec kPortalGameCapture{"game_capture", "Game Capture", kPortalWindowCastId, false,
                                   TranslatePortalCapture, CaptureCursorDefaults, PortalGameProperties};
 const WrapSpec kVideoCaptureDevice{"dshow_input",
                                    "Video Capture Device",

@@ -120,9 +120,11 @@ GridLayout* CapturePropertyView::InitCommonViews(int refresh_text_id, int list_t
 void CapturePropertyView::AddPortalNote(GridLayout* layout, const SceneItemHelper& helper) {
   if (!helper.HasProperty("portal"))
     return;
-  const bool unavailable = helper.HasProperty("portal_unavailable");
-  portal_note_ =
-      new KessamoLabel(GetLocalizedString(unavailable ? IDS_CAPTURE_PORTAL_UNAVAILABLE : IDS_CAPTURE_PORTAL_CHOOSER));
+  const bool screens_only = helper.HasProperty("portal_screens_only");
+  const bool unavailable = screens_only || helper.HasProperty("portal_unavailable");
+  portal_note_ = new KessamoLabel(GetLocalizedString(screens_only  ? IDS_CAPTURE_PORTAL_SCREENS_ONLY
+                                                     : unavailable ? IDS_CAPTURE_PORTAL_UNAVAILABLE
+                                                                   : IDS_CAPTURE_PORTAL_CHOOSER));
   portal_note_->SetMultiLine(true);
   portal_note_->SetAllowCharacterBreak(true);
   portal_note_->SetHorizontalAlignment(views::Label::ALIGN_LEFT);
