@@ -1,5 +1,5 @@
 # orvelle_test(<name> SOURCES ... [LIBS ...] [LABELS unit|engine|e2e [bare]] [ENV K=V ...]
-#              [TIMEOUT seconds] [MAIN <target>] [PROGRAMS n])
+#              [TIMEOUT seconds] [MAIN <target>] [PROGRAMS n] [WAYLAND_FILTER <gtest filter>])
 # One gtest executable registered as one ctest test. Label "unit" runs
 # without X; "engine" and "e2e" tests each run on an Xvfb display of their
 # own (scripts/own-display), with the desktop ORVELLE_TEST_DESKTOP names.
@@ -8,8 +8,10 @@
 # manager, no compositor; label "copy-bare") and <name>.on_xfwm4 (xfwm4 with
 # its compositor; label "copy-xfwm4"). A "wayland" one is registered once
 # more as <name>.in_wayland (a headless Wayland session with Xwayland; label
-# "copy-wayland"). scripts/test leaves out a copy whose desktop its first one
-# already is.
+# "copy-wayland"), which scripts/own-display runs on the test user's account;
+# WAYLAND_FILTER gives a test that copy for the cases its gtest filter names
+# alone. scripts/test leaves out a copy whose desktop its first one already
+# is.
 # A test that runs the whole program asks ctest for one slot (PROCESSORS)
 # a program it runs at once (PROGRAMS, 1 by default); scripts/test gives
 # ctest two slots a core, since a walk keeps about half a core busy: the
@@ -17,7 +19,7 @@
 # spends the rest of its time waiting on windows, the site and the ingest.
 # MAIN names the library that provides main(); gtest_main by default.
 function(orvelle_test name)
-  cmake_parse_arguments(T "" "TIMEOUT;MAIN;PROGRAMS" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;MAIN;PROGRAMS;WAYLAND_FILTER" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -50,19 +52,34 @@ function(orvelle_test name)
     _orvelle_display_test(${name}.on_xfwm4 ${name} "${T_LABELS};copy-xfwm4" ${T_TIMEOUT} ${processors}
       "${environment};ORVELLE_TEST_DESKTOP=compositing;ORVELLE_TEST_WM=xfwm4;ORVELLE_TEST_CPU_TAG=.on_xfwm4")
   endif()
-  if("wayland" IN_LIST T_LABELS)
+  if("wayland" IN_LIST T_LABELS OR T_WAYLAND_FILTER)
+    set(wayland_environment "${environment};ORVELLE_TEST_DESKTOP=wayland;ORVELLE_TEST_CPU_TAG=.in_wayland")
+    if(T_WAYLAND_FILTER)
+      string(APPEND wayland_environment ";GTEST_FILTER=${T_WAYLAND_FILTER}")
+    endif()
     _orvelle_display_test(${name}.in_wayland ${name} "${T_LABELS};copy-wayland" ${T_TIMEOUT} ${processors}
-      "${environment};ORVELLE_TEST_DESKTOP=wayland;ORVELLE_TEST_CPU_TAG=.in_wayland")
+      "${wayland_environment}")
   endif()
 endfunction()
 
 # A test of |target| on an X display of its own (scripts/own-display). Its
 # time limit stands for its cost until ctest has timed it, so the longest
 # walks start first and the run does not end on one of them alone.
+# AS_TEST_USER runs it on the test user's account (scripts/as-test-user),
+# which skips it (77) where that user cannot reach the checkout; WITH_PORTAL
+# with the desktop portal's screen casts (scripts/with-portal).
 function(_orvelle_display_test name target labels timeout processors environment)
-  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/own-display $<TARGET_FILE:${target}>)
+  set(command ${PROJECT_SOURCE_DIR}/scripts/own-display)
+  foreach(option AS_TEST_USER WITH_PORTAL)
+    if(option IN_LIST ARGN)
+      string(TOLOWER ${option} script)
+      string(REPLACE "_" "-" script ${script})
+      list(APPEND command ${PROJECT_SOURCE_DIR}/scripts/${script})
+    endif()
+  endforeach()
+  add_test(NAME ${name} COMMAND ${command} $<TARGET_FILE:${target}>)
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${timeout} PROCESSORS ${processors} COST ${timeout}
-    ENVIRONMENT "${environment}")
+    SKIP_RETURN_CODE 77 ENVIRONMENT "${environment}")
 endfunction()
 
 # orvelle_add_parts(): the build file of a folder shared by several areas.

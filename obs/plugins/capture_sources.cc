@@ -1,6 +1,9 @@
 // Screen, window, game and camera capture under the ids and keys of our
 // scene collections, over X11 shared-memory capture of the screen, our
-// capture of one window's own picture, and Video4Linux.
+// capture of one window's own picture, and Video4Linux. In a Wayland
+// session the screen, window and game captures stand on the desktop
+// portal's screen casts instead (linux-pipewire), under the same ids and
+// keys, so a collection loads in both.
 #include <obs-module.h>
 
 #include <string>
@@ -10,10 +13,15 @@
 #include "obs/plugins/settings_translation.h"
 #include "obs/plugins/test_cameras.h"
 #include "obs/plugins/v4l2_device_controls.h"
+#include "obs/plugins/wayland_session.h"
 #include "obs/plugins/wrapped_source.h"
 
 namespace orvelle_sources {
 namespace {
+
+// The desktop portal's screen casts of a whole screen and of one window.
+constexpr char kPortalScreenCastId[] = "pipewire-desktop-capture-source";
+constexpr char kPortalWindowCastId[] = "pipewire-window-capture-source";
 
 obs_properties_t *MonitorProperties(obs_properties_t *child) {
   obs_properties_t *props = obs_properties_create();
@@ -48,6 +56,51 @@ obs_properties_t *GameProperties(obs_properties_t *) {
   obs_properties_add_bool(props, "capture_cursor", "Capture cursor");
   obs_properties_add_bool(props, "capture_any_fullscreen", "Capture any full-screen application");
   return props;
+}
+
+// The portal's own chooser picks the screen or window as the capture
+// starts, so the lists stay empty. "portal" marks such a capture for the
+// property page; "portal_unavailable" says that the engine has no portal
+// capture of this kind (no desktop portal with screen casts answered on the
+// session bus as the engine started), so nothing can be captured, and
+// "portal_screens_only" that a window capture has none where the portal
+// shares whole screens alone.
+void AddPortalMarks(obs_properties_t *props, obs_properties_t *child, bool window) {
+  obs_properties_add_text(props, "portal", "Chosen in the desktop portal's own window", OBS_TEXT_INFO);
+  if (child)
+    return;
+  if (window && obs_source_get_display_name(kPortalScreenCastId))
+    obs_properties_add_text(props, "portal_screens_only", "The desktop portal shares whole screens only", OBS_TEXT_INFO);
+  else
+    obs_properties_add_text(props, "portal_unavailable", "No desktop portal with screen casts", OBS_TEXT_INFO);
+}
+
+obs_properties_t *PortalMonitorProperties(obs_properties_t *child) {
+  obs_properties_t *props = obs_properties_create();
+  obs_properties_add_list(props, "monitor", "Monitor", OBS_COMBO_TYPE_LIST, OBS_COMBO_FORMAT_INT);
+  obs_properties_add_bool(props, "capture_cursor", "Capture cursor");
+  AddPortalMarks(props, child, false);
+  return props;
+}
+
+// |blank_first| puts the game list's "no window chosen" entry first.
+obs_properties_t *PortalWindowProperties(obs_properties_t *child, const char *cursor_key, bool blank_first) {
+  obs_properties_t *props = obs_properties_create();
+  obs_property_t *window =
+      obs_properties_add_list(props, "window", "Window", OBS_COMBO_TYPE_LIST, OBS_COMBO_FORMAT_STRING);
+  if (blank_first)
+    obs_property_list_add_string(window, "", "");
+  obs_properties_add_bool(props, cursor_key, "Capture cursor");
+  AddPortalMarks(props, child, true);
+  return props;
+}
+
+obs_properties_t *PortalWindowCaptureProperties(obs_properties_t *child) {
+  return PortalWindowProperties(child, "cursor", false);
+}
+
+obs_properties_t *PortalGameProperties(obs_properties_t *child) {
+  return PortalWindowProperties(child, "capture_cursor", true);
 }
 
 // The camera's resolution list holds "WxH" texts; ours are strings while the
@@ -114,6 +167,12 @@ const WrapSpec kWindowCapture{"window_capture", "Window Capture", kWindowPixmapC
                               TranslateWindowCapture, WindowDefaults, WindowProperties};
 const WrapSpec kGameCapture{"game_capture", "Game Capture", kWindowPixmapCaptureId, false,
                             TranslateGameCapture, CaptureCursorDefaults, GameProperties};
+const WrapSpec kPortalMonitorCapture{"monitor_capture", "Display Capture", kPortalScreenCastId, false,
+                                     TranslatePortalCapture, CaptureCursorDefaults, PortalMonitorProperties};
+const WrapSpec kPortalWindowCapture{"window_capture", "Window Capture", kPortalWindowCastId, false,
+                                    TranslatePortalCapture, WindowDefaults, PortalWindowCaptureProperties};
+const WrapSpec kPortalGameCapture{"game_capture", "Game Capture", kPortalWindowCastId, false,
+                                  TranslatePortalCapture, CaptureCursorDefaults, PortalGameProperties};
 const WrapSpec kVideoCaptureDevice{"dshow_input",
                                    "Video Capture Device",
                                    "v4l2_input",
@@ -130,9 +189,10 @@ const WrapSpec kVideoCaptureDevice{"dshow_input",
 }  // namespace
 
 void RegisterCaptureSources() {
-  RegisterWrappedSource(&kMonitorCapture);
-  RegisterWrappedSource(&kWindowCapture);
-  RegisterWrappedSource(&kGameCapture);
+  const bool portal = InWaylandSession();
+  RegisterWrappedSource(portal ? &kPortalMonitorCapture : &kMonitorCapture);
+  RegisterWrappedSource(portal ? &kPortalWindowCapture : &kWindowCapture);
+  RegisterWrappedSource(portal ? &kPortalGameCapture : &kGameCapture);
   RegisterWrappedSource(&kVideoCaptureDevice);
 }
 

@@ -49,6 +49,12 @@ void TranslateGameCapture(obs_data_t *from, obs_data_t *to) {
   TranslateWindowPicture(from, to, "capture_cursor");
 }
 
+// The window capture keeps its cursor under "cursor", the others under
+// "capture_cursor"; a source has only one of them.
+void TranslatePortalCapture(obs_data_t *from, obs_data_t *to) {
+  obs_data_set_bool(to, "ShowCursor", obs_data_get_bool(from, "capture_cursor") || obs_data_get_bool(from, "cursor"));
+}
+
 void TranslateVideoCaptureDevice(obs_data_t *from, obs_data_t *to) {
   obs_data_set_string(to, "device_id", obs_data_get_string(from, "video_device_id"));
   if (obs_data_get_int(from, "res_type") != 1)

@@ -31,6 +31,9 @@ int64_t PackV4l2Resolution(const Resolution &resolution);
 void TranslateMonitorCapture(obs_data_t *from, obs_data_t *to);   // → xshm_input
 void TranslateWindowCapture(obs_data_t *from, obs_data_t *to);    // → orvelle_window_pixmap
 void TranslateGameCapture(obs_data_t *from, obs_data_t *to);      // → orvelle_window_pixmap
+// Screen, window and game capture in a Wayland session → the portal's
+// screen casts, which take the cursor choice alone.
+void TranslatePortalCapture(obs_data_t *from, obs_data_t *to);
 void TranslateVideoCaptureDevice(obs_data_t *from, obs_data_t *to);  // → v4l2_input
 void TranslateAudioCapture(obs_data_t *from, obs_data_t *to);     // → pulse_*_capture
 

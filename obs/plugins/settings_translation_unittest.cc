@@ -55,6 +55,17 @@ TEST(SettingsTranslationTest, CaptureKeysMapToLinuxSources) {
                        child.get());
   EXPECT_STREQ(obs_data_get_string(child.get(), "window"), "Arena::arena.bin");
   EXPECT_TRUE(obs_data_get_bool(child.get(), "show_cursor"));
+
+  // The portal's screen casts take each kind's cursor key.
+  for (const char *json :
+       {R"({"monitor": 1, "capture_cursor": true})", R"({"window": "Editor:Edit:edit.bin", "cursor": true})"}) {
+    child.reset(obs_data_create());
+    TranslatePortalCapture(FromJson(json).get(), child.get());
+    EXPECT_TRUE(obs_data_get_bool(child.get(), "ShowCursor")) << json;
+  }
+  child.reset(obs_data_create());
+  TranslatePortalCapture(FromJson(R"({"monitor": 1, "capture_cursor": false})").get(), child.get());
+  EXPECT_FALSE(obs_data_get_bool(child.get(), "ShowCursor"));
 }
 
 TEST(SettingsTranslationTest, CameraResolutionOnlyWhenCustom) {

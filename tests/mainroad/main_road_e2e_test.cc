@@ -9,9 +9,12 @@
 // closing the window asks, and choosing
 // "quit" ends the program in order. The stream read back from the ingest
 // and the recording both open, and the whole session's log shows no failed
-// check or download, nor the site's log a missing resource.
+// check or download, nor the site's log a missing resource. In a Wayland
+// session the program runs on a normal account, as a desktop session's
+// programs do.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -152,6 +155,8 @@ class MainRoadTest : public orvelle_test::ProgramTest {
 };
 
 TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
+  if (orvelle_test::InWaylandSession())
+    ASSERT_NE(geteuid(), 0u) << "a Wayland session's copy runs on the test user's account (scripts/as-test-user)";
   program_ = StartProgram();
   ASSERT_TRUE(WaitLogged("Login window shown", seconds(60))) << home_.ReadLog();
   std::vector<unsigned long> windows;

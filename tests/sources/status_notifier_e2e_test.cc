@@ -1,6 +1,7 @@
 // The tray icon where the session bus has a StatusNotifierWatcher: a
 // watcher of our own on a private bus takes the icon as an item, reads its
-// picture and tooltip and clicks it as a tray host does; without a watcher
+// picture, tooltip and menu (over dbusmenu) and clicks them as a tray host
+// does; without a watcher
 // the icon goes to an XEmbed tray (trayer), and it moves between the two as
 // a watcher comes and goes.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
@@ -21,6 +23,8 @@
 #include "tests/sources/tray_test_support.h"
 #include "tests/support/child_process.h"
 #include "ui/gfx/canvas.h"
+#include "ui/views/controls/menu/menu_delegate.h"
+#include "ui/views/controls/menu/menu_item_view.h"
 
 namespace {
 
@@ -65,6 +69,11 @@ class FakeWatcher {
 
   // Calls the registered item as a host does; the reply, or null.
   GVariant* CallItem(const char* interface_name, const char* method, GVariant* parameters) {
+    return Call("/StatusNotifierItem", interface_name, method, parameters);
+  }
+
+  // Calls the item's object at |path|, its menu's say.
+  GVariant* Call(const char* path, const char* interface_name, const char* method, GVariant* parameters) {
     GVariant* reply = nullptr;
     bool done = false;
     struct Call {
@@ -72,7 +81,7 @@ class FakeWatcher {
       bool* done;
     };
     g_dbus_connection_call(
-        connection_, item.c_str(), "/StatusNotifierItem", interface_name, method, parameters, nullptr,
+        connection_, item.c_str(), path, interface_name, method, parameters, nullptr,
         G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
           auto* call = static_cast<Call*>(data);
@@ -127,7 +136,7 @@ class FakeWatcher {
 class StatusNotifierTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no X display";
+    ASSERT_TRUE(orvelle_test::InitX11Toolkit()) << "no X display";
     dir_ = orvelle_test::MakeTempDir("sni");
     bus_ = new ChildProcess;
     host_connection_ = orvelle_test::StartSessionBus(bus_, dir_);
@@ -217,6 +226,68 @@ TEST_F(StatusNotifierTest, AWatcherWithAHostTakesTheIconAsAnItemAndDrivesIt) {
   ASSERT_NE(reply, nullptr);
   g_variant_unref(reply);
   EXPECT_TRUE(RunUntil([&] { return menus.opened() == 1; }));
+
+  // Hosts that draw the item's menu themselves read it over dbusmenu: the
+  // labels in order (a mnemonic's '&' as '_'), the separator, the greyed
+  // item, and a click that reaches the menu's delegate.
+  struct Commands : views::MenuDelegate {
+    bool IsCommandEnabled(int id) const override { return id != 4; }
+    void ExecuteCommand(int id) override { executed.push_back(id); }
+    std::vector<int> executed;
+  } commands;
+  auto menu = std::make_unique<views::MenuItemView>(&commands);
+  menu->AppendMenuItemWithLabel(1, u"显示主窗口");
+  menu->AppendSeparator();
+  menu->AppendMenuItemWithLabel(4, u"弹幕窗(&D)");
+  menu->AppendMenuItemWithLabel(3, u"退出");
+  icon->SetContextMenu(std::move(menu));
+  GVariant* path = watcher.ItemProperty("Menu");
+  ASSERT_NE(path, nullptr);
+  EXPECT_STREQ(g_variant_get_string(path, nullptr), "/MenuBar");
+  g_variant_unref(path);
+  reply = watcher.Call("/MenuBar", "com.canonical.dbusmenu", "GetLayout",
+                       g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)));
+  ASSERT_NE(reply, nullptr);
+  GVariant* root = g_variant_get_child_value(reply, 1);
+  GVariant* children = g_variant_get_child_value(root, 2);
+  struct Shown {
+    int id;
+    std::string label, type;
+    bool enabled;
+    bool operator==(const Shown&) const = default;
+  };
+  std::vector<Shown> shown;
+  for (gsize i = 0; i < g_variant_n_children(children); ++i) {
+    GVariant* boxed = g_variant_get_child_value(children, i);
+    GVariant* child = g_variant_get_variant(boxed);
+    gint32 id = 0;
+    GVariant* properties = nullptr;
+    g_variant_get(child, "(i@a{sv}@av)", &id, &properties, nullptr);
+    const gchar* label = "";
+    const gchar* type = "";
+    gboolean enabled = TRUE;
+    g_variant_lookup(properties, "label", "&s", &label);
+    g_variant_lookup(properties, "type", "&s", &type);
+    g_variant_lookup(properties, "enabled", "b", &enabled);
+    shown.push_back({id, label, type, enabled != FALSE});
+    g_variant_unref(properties);
+    g_variant_unref(child);
+    g_variant_unref(boxed);
+  }
+  g_variant_unref(children);
+  g_variant_unref(root);
+  g_variant_unref(reply);
+  const std::vector<Shown> expected = {{1, "显示主窗口", "", true}, {2, "", "separator", true},
+                                       {3, "弹幕窗(_D)", "", false}, {4, "退出", "", true}};
+  EXPECT_TRUE(shown == expected) << shown.size() << " items";
+  for (int id : {3, 4, 2}) {
+    reply = watcher.Call("/MenuBar", "com.canonical.dbusmenu", "Event",
+                         g_variant_new("(isvu)", id, "clicked", g_variant_new_int32(0), 0u));
+    ASSERT_NE(reply, nullptr) << id;
+    g_variant_unref(reply);
+  }
+  // Neither the greyed item nor the separator runs anything.
+  EXPECT_TRUE(RunUntil([&] { return commands.executed == std::vector<int>{3}; }));
 }
 
 TEST_F(StatusNotifierTest, AnItemIsShownOnlyOnceTheWatcherHasAHost) {

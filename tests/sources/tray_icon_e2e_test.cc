@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gio/gio.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "orvelle/orvelle/ui/status_icons/status_tray.h"
 #include "tests/sources/tray_test_support.h"
 #include "tests/support/child_process.h"
+#include "tests/support/desktop_tools.h"
 #include "ui/gfx/canvas.h"
 #include "ui/views/controls/menu/menu_delegate.h"
 #include "ui/views/controls/menu/menu_item_view.h"
@@ -36,7 +38,11 @@ using orvelle_test::RunUntil;
 
 class TrayIconTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no X display"; }
+  static void SetUpTestSuite() {
+    if (orvelle_test::InWaylandSession())
+      ASSERT_NE(geteuid(), 0u) << "a Wayland session's copy runs on the test user's account (scripts/as-test-user)";
+    ASSERT_TRUE(orvelle_test::InitX11Toolkit()) << "no X display";
+  }
 
   void SetUp() override { dir_ = orvelle_test::MakeTempDir("tray"); }
 

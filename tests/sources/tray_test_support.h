@@ -1,4 +1,4 @@
-// What the tray tests share: an icon's picture, an observer that counts
+// What the tray tests share: the toolkit's start, an icon's picture, an observer that counts
 // clicks, a wait that runs the loops, an XEmbed tray host, and a watcher of
 // the context menu.
 #pragma once
@@ -29,6 +29,13 @@ inline gfx::ImageSkia BlueSquare() {
   gfx::Canvas canvas(gfx::Size(22, 22), 1.0f, false);
   canvas.FillRect(gfx::Rect(0, 0, 22, 22), 0xFF0EBEFF);
   return gfx::ImageSkia(canvas.ExtractImageRep());
+}
+
+// Starts the toolkit on X11 as the program does (in a Wayland session too,
+// on its Xwayland): the icons are X11's. False without an X display.
+inline bool InitX11Toolkit() {
+  gdk_set_allowed_backends("x11");
+  return gtk_init_check(nullptr, nullptr);
 }
 
 struct ClickCounter : StatusIconObserver {

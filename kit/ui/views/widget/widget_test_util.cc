@@ -21,6 +21,9 @@ namespace test {
 void WidgetTest::SetUpTestSuite() {
   static bool initialized = false;
   if (!initialized) {
+    // The kit's windows are X11's: in a Wayland session too the toolkit
+    // stands on its Xwayland, as in the program.
+    gdk_set_allowed_backends("x11");
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no X display";
     initialized = true;
   }

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+#include "obs/plugins/wayland_session.h"
+
 namespace obs_proxy {
 namespace {
 
@@ -43,6 +45,8 @@ const char *const kAllowedSystemModules[10] = {
     "image-source",    "obs-ffmpeg",     "obs-x264",      "obs-outputs",      "obs-filters",
     "obs-transitions", "text-freetype2", "linux-capture", "linux-pulseaudio", "linux-v4l2",
 };
+
+const char kPortalCaptureModule[] = "linux-pipewire";
 
 const char kOwnModuleName[] = "orvelle-sources";
 const char kColiveModuleFileName[] = "pairlink";
@@ -89,6 +93,11 @@ std::vector<std::string> LoadEngineModules(bool with_colive_module) {
                     std::string(ORVELLE_OBS_SYSTEM_DATA_DIR "/") + name))
       failed.push_back(name);
   }
+  // Before our module, which wraps the portal's sources when they are there.
+  if (orvelle_sources::InWaylandSession() &&
+      !LoadModule(std::string(ORVELLE_OBS_SYSTEM_PLUGIN_DIR "/") + kPortalCaptureModule + ".so",
+                  std::string(ORVELLE_OBS_SYSTEM_DATA_DIR "/") + kPortalCaptureModule))
+    failed.push_back(kPortalCaptureModule);
   const std::string own_dir = OwnModuleDirectory();
   if (!LoadModule(own_dir + "/" + kOwnModuleName + ".so", own_dir))
     failed.push_back(kOwnModuleName);

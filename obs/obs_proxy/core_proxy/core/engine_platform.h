@@ -14,6 +14,11 @@ namespace obs_proxy {
 // "rtmp_custom" service in its place.
 extern const char *const kAllowedSystemModules[10];
 
+// The system's module of the desktop portal's screen casts, loaded in a
+// Wayland session only (obs/plugins/wayland_session.h). It registers its
+// sources only where a portal with screen casts answers on the session bus.
+extern const char kPortalCaptureModule[];
+
 // The file name of our own module, found in OwnModuleDirectory().
 extern const char kOwnModuleName[];
 // The co-streaming engine module, beside ours.
@@ -39,7 +44,7 @@ void DisconnectEnginePlatform();
 // proxy (and with it every output and scene) is gone.
 void ShutdownEngine();
 
-// Loads the allow-list, our module and (unless told not to) the co-streaming
+// Loads the allow-list, in a Wayland session the portal's module, our module and (unless told not to) the co-streaming
 // module, then finishes module loading. Returns the names of the modules
 // that failed to load (each is also logged).
 std::vector<std::string> LoadEngineModules(bool with_colive_module = true);

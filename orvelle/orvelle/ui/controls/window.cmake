@@ -20,14 +20,20 @@ orvelle_test(orvelle_ui_window_unittests
 # a display of the test's own: pointer clicks, keyboard focus and
 # screenshots at screen positions.
 function(orvelle_ui_window_interactive_test name)
+  cmake_parse_arguments(W "" "WAYLAND_FILTER" "" ${ARGN})
+  set(wayland)
+  if(W_WAYLAND_FILTER)
+    set(wayland WAYLAND_FILTER ${W_WAYLAND_FILTER})
+  endif()
   orvelle_test(${name}
-    SOURCES ${ARGN}
+    SOURCES ${W_UNPARSED_ARGUMENTS}
       ${PROJECT_SOURCE_DIR}/orvelle/orvelle/ui/controls/window_test_util.cc
       ${PROJECT_SOURCE_DIR}/kit/ui/views/widget/widget_test_util.cc
     LIBS orvelle_ui_window
     LABELS e2e
     ENV GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 G_DEBUG=fatal-criticals
-    TIMEOUT 120)
+    TIMEOUT 120
+    ${wayland})
 endfunction()
 
 orvelle_ui_window_interactive_test(orvelle_ui_window_interactive_tests

@@ -106,12 +106,15 @@ void StatusIconGtk::DisplayBalloon(const gfx::ImageSkia& icon, const base::strin
 
 void StatusIconGtk::SetContextMenu(std::unique_ptr<views::MenuItemView> menu) {
   LOG_IF(ERROR, !menu) << "Check failed: menu. ";
+  // The item lets go of the old menu before the runner frees it.
+  item_.SetMenu(menu.get());
   menu_runner_.reset();
   menu_view_ = std::move(menu);
 }
 
 void StatusIconGtk::SetContextMenuModel(ui::MenuModel* model) {
   LOG_IF(ERROR, !model) << "Check failed: model. ";
+  item_.SetMenu(nullptr);
   menu_runner_.reset();
   menu_model_ = model;
 }

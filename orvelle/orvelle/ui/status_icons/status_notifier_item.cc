@@ -25,6 +25,7 @@ constexpr char kItemXml[] =
     "<property name='AttentionIconPixmap' type='a(iiay)' access='read'/>"
     "<property name='ToolTip' type='(sa(iiay)ss)' access='read'/>"
     "<property name='ItemIsMenu' type='b' access='read'/>"
+    "<property name='Menu' type='o' access='read'/>"
     "<method name='ContextMenu'><arg type='i' direction='in'/><arg type='i' direction='in'/></method>"
     "<method name='Activate'><arg type='i' direction='in'/><arg type='i' direction='in'/></method>"
     "<method name='SecondaryActivate'><arg type='i' direction='in'/><arg type='i' direction='in'/></method>"
@@ -97,6 +98,11 @@ void StatusNotifierItem::SetToolTip(const std::string& text) {
   Emit("NewToolTip");
 }
 
+void StatusNotifierItem::SetMenu(views::MenuItemView* menu) {
+  has_menu_ = menu != nullptr;
+  menu_exporter_.SetMenu(menu);
+}
+
 void StatusNotifierItem::OnBusReady(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<base::WeakPtr<StatusNotifierItem>> weak(static_cast<base::WeakPtr<StatusNotifierItem>*>(data));
   GError* error = nullptr;
@@ -131,6 +137,7 @@ void StatusNotifierItem::Export() {
     SetRegistered(false);
     return;
   }
+  menu_exporter_.Export(connection_);
   host_signal_id_ = g_dbus_connection_signal_subscribe(connection_, kWatcherName, kWatcherInterface, nullptr,
                                                        kWatcherPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
                                                        &StatusNotifierItem::OnHostSignal, this, nullptr);
@@ -242,6 +249,8 @@ GVariant* StatusNotifierItem::Property(const std::string& name) const {
   }
   if (name == "ItemIsMenu")
     return g_variant_new_boolean(FALSE);
+  if (name == "Menu")
+    return g_variant_new_object_path(has_menu_ ? DbusMenuExporter::kMenuPath : "/");
   // IconName, OverlayIconName, AttentionIconName: the pixmap stands alone.
   return g_variant_new_string("");
 }

@@ -5,7 +5,8 @@
 // registered once the bus answers (false without a bus or a watcher), and
 // again whenever a watcher comes or goes.
 // Clicks come back as the host's Activate and ContextMenu calls; the menu
-// is the program's own. The bus is reached asynchronously: the UI thread
+// is the program's own, also exported as com.canonical.dbusmenu for the
+// hosts that draw an item's menu themselves. The bus is reached asynchronously: the UI thread
 // never waits on it. UI thread only.
 #pragma once
 
@@ -17,6 +18,11 @@
 #include <vector>
 
 #include "base/memory/weak_ptr.h"
+#include "orvelle/orvelle/ui/status_icons/dbus_menu_exporter.h"
+
+namespace views {
+class MenuItemView;
+}
 
 class StatusNotifierItem {
  public:
@@ -41,6 +47,9 @@ class StatusNotifierItem {
 
   void SetImage(GdkPixbuf* pixbuf);
   void SetToolTip(const std::string& text);
+  // The menu hosts read over the bus; |menu| (not owned) stays alive until
+  // the next call, null for none (hosts then ask with ContextMenu).
+  void SetMenu(views::MenuItemView* menu);
 
   // Registered with a watcher that has a host showing items.
   bool IsShown() const { return registered_ && host_registered_; }
@@ -70,6 +79,8 @@ class StatusNotifierItem {
   const std::string id_;
   Delegate* delegate_;
   std::string tool_tip_;
+  DbusMenuExporter menu_exporter_;
+  bool has_menu_ = false;
   int icon_width_ = 0;
   int icon_height_ = 0;
   // ARGB32 in network byte order, as the item's pixmaps are sent.

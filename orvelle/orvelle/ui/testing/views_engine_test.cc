@@ -9,6 +9,9 @@
 #include "ui/views/widget/widget.h"
 
 void ViewsEngineTest::SetUpTestSuite() {
+  // The kit's windows and the engine's display are X11's: in a Wayland
+  // session too the toolkit stands on its Xwayland, as in the program.
+  gdk_set_allowed_backends("x11");
   ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no X display";
   const char* build_dir = std::getenv("ORVELLE_BUILD_DIR");
   ASSERT_TRUE(build_dir);

@@ -43,8 +43,7 @@ void GameSceneItemHelper::SetGameWindow(const std::string& window) {
 }
 
 bool MonitorSceneItemHelper::HasCompatibilityOption() const {
-  obs_proxy::SourceProperties* properties = GetProperties(true);
-  return properties && properties->find("compatibility") != properties->end();
+  return HasProperty("compatibility");
 }
 
 std::vector<StringListItem> WindowSceneItemHelper::GetWindows() const {

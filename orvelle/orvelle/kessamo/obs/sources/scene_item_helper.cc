@@ -363,6 +363,11 @@ obs_proxy::SourceProperties* SceneItemHelper::GetProperties(bool refresh) const 
   return item_->GetProperties(refresh);
 }
 
+bool SceneItemHelper::HasProperty(const std::string& name) const {
+  obs_proxy::SourceProperties* properties = GetProperties(true);
+  return properties && properties->find(name) != properties->end();
+}
+
 std::vector<StringListItem> SceneItemHelper::GetStringList(const std::string& name) const {
   obs_proxy::SourceProperties* properties = GetProperties(true);
   return properties ? GetStringListItems(*properties, name) : std::vector<StringListItem>();

@@ -112,6 +112,9 @@ class SceneItemHelper {
   int GetColorFilterOpacity();
   void SetColorFilterOpacity(int percent);
 
+  // The item's source lists a property |name| (properties refreshed).
+  bool HasProperty(const std::string& name) const;
+
   // Forwarded to the item ---------------------------------------------------
   base::string16 GetName() const;
   // False when an engine source of that name already exists.

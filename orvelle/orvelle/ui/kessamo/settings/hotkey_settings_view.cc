@@ -1,6 +1,7 @@
 #include "orvelle/orvelle/ui/kessamo/settings/hotkey_settings_view.h"
 
 #include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/display_backend.h"
 #include "orvelle/orvelle/global_hotkeys.h"
 #include "orvelle/orvelle/ui/controls/label_styles.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
@@ -63,10 +64,15 @@ void HotkeySettingsView::InitViews() {
   rows->AddColumn(GridLayout::CENTER, GridLayout::CENTER, 0, GridLayout::USE_PREF, 0, 0);
   rows->AddPaddingColumn(0, kPageMargin);
 
+  // The note stands first, where the streamer reads before setting a key.
+  if (orvelle::CurrentDisplayBackend().wayland_session) {
+    wayland_note_ = CreateSettingsHint(IDS_SETTINGS_HOTKEY_WAYLAND_NOTE);
+    AddSettingsRow(layout, 24, wayland_note_);
+  }
   const std::vector<orvelle::HotkeyPref> prefs = orvelle::GetActiveHotkeyPrefs();
   for (size_t row = 0; row < prefs.size(); ++row) {
     if (const int section = SectionBefore(static_cast<int>(row)))
-      AddSettingsRow(layout, row == 0 ? 24 : 21, CreateSettingsCaption(section));
+      AddSettingsRow(layout, row == 0 && !wayland_note_ ? 24 : 21, CreateSettingsCaption(section));
     auto* label = new OrvelleLabel(GetLocalizedString(kRowLabels[row]));
     ApplyLabelStyleNormal(label);
     auto* edit = new OrvelleHotkeyTextfield;

@@ -2,7 +2,10 @@
 // sound, scenes 1-3, streaming, recording and, with comment speech, the
 // speech queue). Before anything is saved the page tries each hotkey with
 // the display and lists the ones another program holds. Hotkeys need no
-// restart. UI thread only.
+// restart. In a Wayland session a note says that they act only while one of
+// the program's windows has the keyboard: the keys reach the program through
+// Xwayland, which hears them only while one of its windows is focused.
+// UI thread only.
 #pragma once
 
 #include <memory>
@@ -13,6 +16,7 @@
 #include "orvelle/orvelle/ui/kessamo/settings/settings_presenter.h"
 #include "ui/views/controls/button/button.h"
 
+class KessamoLabel;
 class KessamoLabelButton;
 class SettingsPresenterImpl;
 
@@ -29,6 +33,8 @@ class HotkeySettingsView : public SettingsPageView,
   int row_count() const { return static_cast<int>(edits_.size()); }
   OrvelleHotkeyTextfield* edit(int row) const { return edits_[row]; }
   KessamoLabelButton* clear_button(int row) const { return clear_buttons_[row]; }
+  // The Wayland session's note; null elsewhere.
+  KessamoLabel* wayland_note() const { return wayland_note_; }
 
   // SettingsHotkeyKindView:
   void SetHotkeys(const std::vector<int>& hotkeys) override;
@@ -48,5 +54,6 @@ class HotkeySettingsView : public SettingsPageView,
  private:
   std::vector<OrvelleHotkeyTextfield*> edits_;
   std::vector<KessamoLabelButton*> clear_buttons_;
+  KessamoLabel* wayland_note_ = nullptr;
   std::unique_ptr<SettingsPresenterImpl> presenter_;
 };

@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "orvelle/orvelle/ui/controls/window_test_util.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_checkbox.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_combobox.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_label.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_slider.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmaku_render_view.h"
@@ -383,6 +385,31 @@ TEST_F(SettingsHotkeyTest, AClearedHotkeyComesBackWhenTheWindowIsCancelled) {
   EXPECT_EQ(prefs()->GetInteger("hotkey.record_switch"), kCtrlAlt << 16 | kVkF5);
   EXPECT_TRUE(hotkey_registrar_.IsRegistered(10062));
   EXPECT_EQ(settings_changed_.count, 1);
+}
+
+// In a Wayland session (the test's .in_wayland copy) the page says first
+// that the hotkeys act only while one of the program's windows has the
+// keyboard; under X11 it has no such note.
+TEST_F(SettingsHotkeyTest, AWaylandSessionsPageSaysTheKeysActOnlyWhileAWindowHasTheKeyboard) {
+  const char* wayland = getenv("WAYLAND_DISPLAY");
+  const bool in_wayland = wayland && *wayland;
+  SettingsFrameView* frame = Open(2);
+  ASSERT_NE(frame, nullptr);
+  auto* hotkeys = PageOf<HotkeySettingsView>(frame, 2);
+  if (!in_wayland) {
+    EXPECT_EQ(hotkeys->wayland_note(), nullptr);
+    return;
+  }
+  KessamoLabel* note = hotkeys->wayland_note();
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text(), GetLocalizedString(IDS_SETTINGS_HOTKEY_WAYLAND_NOTE));
+  EXPECT_TRUE(note->IsDrawn());
+  const gfx::Rect note_bounds = note->GetBoundsInScreen();
+  const gfx::Rect first_row = hotkeys->edit(0)->GetBoundsInScreen();
+  // Wrapped onto lines of its own, above the first row, not cut to one line.
+  EXPECT_GT(note_bounds.height(), 20) << note_bounds.ToString();
+  EXPECT_LE(note_bounds.bottom(), first_row.y()) << note_bounds.ToString() << " over " << first_row.ToString();
+  EXPECT_LE(note_bounds.right(), hotkeys->GetBoundsInScreen().right());
 }
 
 // What the overlay shows, or the preferences hold, of the values the

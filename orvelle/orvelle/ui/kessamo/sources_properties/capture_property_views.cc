@@ -10,6 +10,7 @@
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_checkbox.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_combobox.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_hover_tip_button.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_label.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_native_edit_view.h"
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
@@ -27,7 +28,10 @@ namespace {
 using views::GridLayout;
 
 // Column sets of the capture forms, after the name row's 0.
-enum Columns { kListColumns = 1, kFlagColumns = 2, kSecondFlagColumns = 3 };
+enum Columns { kListColumns = 1, kFlagColumns = 2, kSecondFlagColumns = 3, kNoteColumns = 4 };
+
+// Pink, as the settings' hints that say why something cannot be done.
+constexpr SkColor kPortalErrorColor = 0xFFFB7299;
 
 KessamoHoverTipButton* CreateTip(int text_id) {
   return new KessamoHoverTipButton(GetLocalizedString(IDS_PROPERTY_TIP_TITLE), GetLocalizedString(text_id),
@@ -113,6 +117,29 @@ GridLayout* CapturePropertyView::InitCommonViews(int refresh_text_id, int list_t
   return layout;
 }
 
+void CapturePropertyView::AddPortalNote(GridLayout* layout, const SceneItemHelper& helper) {
+  if (!helper.HasProperty("portal"))
+    return;
+  const bool screens_only = helper.HasProperty("portal_screens_only");
+  const bool unavailable = screens_only || helper.HasProperty("portal_unavailable");
+  portal_note_ = new KessamoLabel(GetLocalizedString(screens_only  ? IDS_CAPTURE_PORTAL_SCREENS_ONLY
+                                                     : unavailable ? IDS_CAPTURE_PORTAL_UNAVAILABLE
+                                                                   : IDS_CAPTURE_PORTAL_CHOOSER));
+  portal_note_->SetMultiLine(true);
+  portal_note_->SetAllowCharacterBreak(true);
+  portal_note_->SetHorizontalAlignment(views::Label::ALIGN_LEFT);
+  if (unavailable)
+    portal_note_->SetEnabledColor(kPortalErrorColor);
+  views::ColumnSet* note = layout->AddColumnSet(kNoteColumns);
+  note->AddPaddingColumn(0, indent_width_);
+  note->AddColumn(GridLayout::FILL, GridLayout::LEADING, 0, GridLayout::FIXED, control_column_width_,
+                  control_column_width_);
+  note->AddPaddingColumn(1, 21);
+  layout->AddPaddingRow(0, 8);
+  layout->StartRow(0, kNoteColumns);
+  layout->AddView(portal_note_);
+}
+
 bool CapturePropertyView::SaveName() {
   return SaveSourceName(presenter_.get(), name_edit_->GetText());
 }
@@ -126,6 +153,7 @@ WindowPropertyView::~WindowPropertyView() = default;
 
 void WindowPropertyView::InitViews() {
   GridLayout* layout = InitCommonViews(IDS_WINDOW_PROPERTY_REFRESH, IDS_WINDOW_PROPERTY_LIST_TIP);
+  AddPortalNote(layout, *helper_);
   cursor_box_ = new KessamoCheckbox(GetLocalizedString(IDS_WINDOW_PROPERTY_CURSOR));
   whole_screen_box_ = new KessamoCheckbox(GetLocalizedString(IDS_WINDOW_PROPERTY_WHOLE_SCREEN));
   compatibility_box_ = new KessamoCheckbox(GetLocalizedString(IDS_CAPTURE_PROPERTY_COMPAT));
@@ -208,6 +236,7 @@ MonitorPropertyView::~MonitorPropertyView() = default;
 
 void MonitorPropertyView::InitViews() {
   GridLayout* layout = InitCommonViews(IDS_MONITOR_PROPERTY_REFRESH, IDS_MONITOR_PROPERTY_LIST_TIP);
+  AddPortalNote(layout, *helper_);
   cursor_box_ = new KessamoCheckbox(GetLocalizedString(IDS_MONITOR_PROPERTY_CURSOR));
   compatibility_box_ = new KessamoCheckbox(GetLocalizedString(IDS_CAPTURE_PROPERTY_COMPAT));
   compatibility_box_->SetEnabled(false);

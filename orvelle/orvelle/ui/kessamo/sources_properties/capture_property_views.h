@@ -1,8 +1,10 @@
 // The property editors of window capture and monitor capture items: the
 // name, the window or monitor chosen from the source's current list (with
 // a refresh), and the capture flags. Nothing reaches the source before OK;
-// Cancel changes nothing. Views are not thread safe: use them on the UI
-// thread only.
+// Cancel changes nothing. In a Wayland session the desktop portal's own
+// window chooses what is captured: a note says so, or says in words that
+// nothing can be captured where the desktop offers no portal. Views are not
+// thread safe: use them on the UI thread only.
 #pragma once
 
 #include <memory>
@@ -13,9 +15,11 @@
 class KessamoCheckbox;
 class KessamoCombobox;
 class KessamoHoverTipButton;
+class KessamoLabel;
 class KessamoLabelButton;
 class KessamoNativeEditView;
 class MonitorSceneItemHelper;
+class SceneItemHelper;
 class SourcePropertyPresenter;
 class WindowSceneItemHelper;
 
@@ -36,6 +40,8 @@ class CapturePropertyView : public SourcePropertyContentView, public views::Butt
   KessamoNativeEditView* name_edit() const { return name_edit_; }
   KessamoCombobox* list() const { return list_; }
   KessamoLabelButton* refresh_button() const { return refresh_button_; }
+  // The portal's note in a Wayland session; null elsewhere.
+  KessamoLabel* portal_note() const { return portal_note_; }
 
   // SourcePropertySetup:
   bool CheckSetupValid() override;
@@ -49,6 +55,9 @@ class CapturePropertyView : public SourcePropertyContentView, public views::Butt
 
   // Lays out the name and list rows; the kind adds its own rows after.
   views::GridLayout* InitCommonViews(int refresh_text_id, int list_tip_id);
+  // The portal's note under the list, where |helper|'s source captures
+  // through the desktop portal.
+  void AddPortalNote(views::GridLayout* layout, const SceneItemHelper& helper);
   // The rename step that ends a save.
   bool SaveName();
   SourcePropertyPresenter* presenter() const { return presenter_.get(); }
@@ -58,6 +67,7 @@ class CapturePropertyView : public SourcePropertyContentView, public views::Butt
   KessamoNativeEditView* name_edit_ = nullptr;
   KessamoCombobox* list_ = nullptr;
   KessamoLabelButton* refresh_button_ = nullptr;
+  KessamoLabel* portal_note_ = nullptr;
 };
 
 class WindowPropertyView : public CapturePropertyView {

@@ -1,11 +1,13 @@
 // The window and monitor capture editors on real capture sources and real
 // X program windows: what they open with, what OK writes, that Cancel
-// writes nothing, the refresh and the composition button.
+// writes nothing, the refresh and the composition button; in a Wayland
+// session (the .in_wayland copy), the portal's note.
 #include "orvelle/orvelle/ui/kessamo/sources_properties/capture_property_views.h"
 
 #include <gtest/gtest.h>
 #include <obs.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "base/strings/utf_string_conversions.h"
@@ -13,10 +15,12 @@
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_checkbox.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_combobox.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_hover_tip_button.h"
+#include "orvelle/orvelle/ui/kessamo/controls/kessamo_label.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_native_edit_view.h"
 #include "orvelle/orvelle/ui/kessamo/message_box/kessamo_message_box.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/property_combobox.h"
+#include "obs/obs_proxy/test/scoped_engine.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_engine_test.h"
 #include "resources/orvelle_resource_ids.h"
 #include "tests/support/test_x_client.h"
@@ -175,6 +179,53 @@ TEST_F(CapturePropertyViewsTest, CompositionButtonShowsItsMessage) {
   EXPECT_EQ(IsDesktopCompositionEnabled(), composited);
   CloseBoxes();
   PressCancel();
+}
+
+// In a Wayland session the screen and window captures go through the
+// desktop portal: the editors say that its own window chooses, or, where no
+// portal answers on the session bus (or, for a window, where it shares
+// whole screens alone), that nothing can be captured. With the portal there
+// (the .with_portal copy, scripts/with-portal) the screen capture opens the
+// portal's session. Under X11 the editors have no such note.
+TEST_F(CapturePropertyViewsTest, InAWaylandSessionTheEditorsTellWhatThePortalDoes) {
+  const char* wayland = getenv("WAYLAND_DISPLAY");
+  const bool in_wayland = wayland && *wayland;
+  const bool with_portal = getenv("ORVELLE_TEST_PORTAL") != nullptr;
+  if (with_portal)
+    obs_proxy::test::InstallLogCapture();
+  for (SceneItemType kind : {SceneItemType::DisplayCapture, SceneItemType::WindowCapture}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    obs_proxy::SceneItem* item = AddItem(kind, kind == SceneItemType::DisplayCapture ? "screen" : "window");
+    ASSERT_NE(Open(item), nullptr);
+    auto* view = static_cast<CapturePropertyView*>(content<SourcePropertyContentView>());
+    if (!in_wayland) {
+      EXPECT_EQ(view->portal_note(), nullptr);
+      PressCancel();
+      continue;
+    }
+    KessamoLabel* note = view->portal_note();
+    ASSERT_NE(note, nullptr);
+    // The portal's wlroots backend shares whole screens alone.
+    const int expected = !with_portal                          ? IDS_CAPTURE_PORTAL_UNAVAILABLE
+                         : kind == SceneItemType::DisplayCapture ? IDS_CAPTURE_PORTAL_CHOOSER
+                                                                 : IDS_CAPTURE_PORTAL_SCREENS_ONLY;
+    EXPECT_EQ(note->text(), GetLocalizedString(expected));
+    EXPECT_TRUE(note->IsDrawn());
+    EXPECT_GT(note->height(), 20) << "the note is cut to one line";
+    EXPECT_EQ(view->list()->GetItemCount(), 0) << "the portal's window chooses, not the list";
+    if (kind == SceneItemType::DisplayCapture) {
+      VolumeControlsEngineTest::GrabWindow(SourcePropertyBaseView::GetOpenWindowForTesting()->GetWidget(),
+                                           with_portal ? "monitor_property_window_portal"
+                                                       : "monitor_property_window_wayland",
+                                           0, 0);
+    }
+    PressCancel();
+    if (with_portal && kind == SceneItemType::DisplayCapture) {
+      EXPECT_TRUE(PumpUntil([] { return obs_proxy::test::CapturedLogContains("[pipewire] Screencast session created"); },
+                            10000))
+          << "the screen capture opened no portal session";
+    }
+  }
 }
 
 }  // namespace
