@@ -47,6 +47,40 @@ export_display_settings() {
 # root run as. Made on first use when we are root; otherwise we are it.
 kTestUser=orvelle-streamer
 
+# user_can_enter <path>: the test user reaches <path> and may enter it
+# (a folder) or run it (a program).
+user_can_enter() {
+  setpriv --reuid "$kTestUser" --regid "$kTestUser" --init-groups test -x "$1"
+}
+
+# open_way_to <path> <keep>: in a mount namespace of our own (root only),
+# every folder on the way down to <path> that the test user may not enter
+# is covered by an open, empty one holding only the next step of the way,
+# bound from the original (which <keep>/<n> keeps in reach for us).
+open_way_to() {
+  local path keep="$2" folder="" next i
+  path="$(realpath -m "$1")"
+  local -a parts
+  IFS=/ read -ra parts <<<"${path#/}"
+  for ((i = 0; i + 1 < ${#parts[@]}; i++)); do
+    folder+="/${parts[i]}"
+    next="$folder/${parts[i + 1]}"
+    local original
+    original="$(grep -lxF "$folder" "$keep"/*.for 2>/dev/null | head -1)"
+    if [[ -z "$original" ]]; then
+      user_can_enter "$folder" && continue
+      original="$keep/$(find "$keep" -maxdepth 1 -name '*.for' | wc -l)"
+      mkdir "$original" && echo "$folder" >"$original.for" || return 1
+      mount --bind "$folder" "$original" && mount -t tmpfs -o mode=755 orvelle-way "$folder" || return 1
+    else
+      original="${original%.for}"
+    fi
+    [[ -e "$next" || ! -e "$original/${parts[i + 1]}" ]] && continue
+    if [[ -d "$original/${parts[i + 1]}" ]]; then mkdir "$next"; else touch "$next"; fi
+    mount --bind "$original/${parts[i + 1]}" "$next" || return 1
+  done
+}
+
 # ensure_test_user: the test user exists (made when missing, if we are root).
 ensure_test_user() {
   [[ "$(id -u)" != 0 ]] && return 0
