@@ -91,6 +91,7 @@ if(ORVELLE_SHELL_READY)
     ${CMAKE_CURRENT_LIST_DIR}/profile_impl.cc
     ${CMAKE_CURRENT_LIST_DIR}/screen_metrics.cc
     ${CMAKE_CURRENT_LIST_DIR}/ui_latency_diagnostics.cc
+    ${CMAKE_CURRENT_LIST_DIR}/upload_mode_end.cc
   )
   target_link_libraries(orvelle_shell PUBLIC
     orvelle_shell_loop orvelle_hotkeys orvelle_display_backend orvelle_common orvelle_threads orvelle_secret_public crash_handler

@@ -244,9 +244,11 @@ TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
   EXPECT_TRUE(WaitFor([&] { return Room()["live_status"] == 0; }, seconds(30))) << home_.ReadLog();
   Screenshot("mainroad_7_stopped.png");
 
-  // The comment overlay opened at the work area's top right, above every
-  // window: on this 1280x800 screen it lies over the main window's close
-  // button, so it is closed with its own × first.
+  // The comment overlay opened above every window, clear of the main
+  // window's title bar: on this 1280x800 screen, over the preview. The
+  // dialogs on the way (the colour's window, the area chooser) brought the
+  // main window to the front as they opened and closed; the overlay still
+  // stands over it, also with no window manager, and closes with its ×.
   const unsigned long overlay = Overlay();
   ASSERT_NE(overlay, 0u) << "no comment overlay at the first start";
   // A Wayland compositor places and stacks the X windows itself: sway

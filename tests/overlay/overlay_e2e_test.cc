@@ -1,5 +1,5 @@
 // The real program with a saved login: the comment overlay window comes up
-// beside the main window at the top right of the work area, kept above,
+// beside the main window or over its preview, clear of its title bar, kept above,
 // shows the comments the room's viewers send, and goes with the program.
 // With comment speech on, under a compositor, the split overlay is
 // translucent over the window beneath it, reads the first comment aloud on
@@ -60,7 +60,7 @@ int DrawnPanePixels(int x, int y, int width, int height) {
   return drawn;
 }
 
-TEST(OverlayTest, TheOverlayWindowShowsAtTheTopRightAndGoesWithTheProgram) {
+TEST(OverlayTest, TheOverlayWindowShowsClearOfTheTitleBarAndGoesWithTheProgram) {
   if (!getenv("DISPLAY"))
     GTEST_SKIP() << "needs the test display";
   orvelle_test::SiteProcess site;
@@ -81,13 +81,29 @@ TEST(OverlayTest, TheOverlayWindowShowsAtTheTopRightAndGoesWithTheProgram) {
 
   Bounds overlay;
   ASSERT_TRUE(FindOverlay(&overlay)) << "the overlay window never mapped";
-  // At the top right: its right edge 20 px inside the screen's.
+  // Whole on the screen and clear of the main window's title bar, whose
+  // buttons it must not cover: beside the main window where the screen has
+  // room, else over the preview below that bar.
   std::string screen;
   orvelle_test::Shell("xdotool getdisplaygeometry", &screen);
-  int screen_width = 0;
-  std::sscanf(screen.c_str(), "%d", &screen_width);
-  EXPECT_EQ(screen_width - 20, overlay.x + overlay.width) << screen;
-  EXPECT_EQ(20, overlay.y);
+  int screen_width = 0, screen_height = 0;
+  std::sscanf(screen.c_str(), "%d %d", &screen_width, &screen_height);
+  EXPECT_GE(overlay.x, 0) << screen;
+  EXPECT_GE(overlay.y, 0) << screen;
+  EXPECT_LE(overlay.x + overlay.width, screen_width) << screen;
+  EXPECT_LE(overlay.y + overlay.height, screen_height) << screen;
+  std::string main_window;
+  orvelle_test::Shell("xdotool search --all --onlyvisible --pid " + std::to_string(program.pid()) +
+                          " --name 'Orvelle 直播' 2>/dev/null | head -n 1",
+                      &main_window);
+  ASSERT_FALSE(main_window.empty()) << "no main window";
+  const orvelle_test::Geometry main = orvelle_test::GeometryOf(std::strtoul(main_window.c_str(), nullptr, 10));
+  constexpr int kTitleBarHeight = 40;
+  const bool beside = overlay.x >= main.x + main.width || overlay.x + overlay.width <= main.x ||
+                      overlay.y >= main.y + kTitleBarHeight || overlay.y + overlay.height <= main.y;
+  EXPECT_TRUE(beside) << "overlay " << overlay.x << "," << overlay.y << " " << overlay.width << "x" << overlay.height
+                      << " over the title bar of the main window at " << main.x << "," << main.y << " " << main.width
+                      << "x" << main.height;
   const int x = overlay.x, y = overlay.y, width = overlay.width, height = overlay.height;
 
   // The room's viewers comment once the program listens to the room; the

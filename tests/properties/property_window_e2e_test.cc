@@ -219,7 +219,8 @@ class PropertyWindowProgramTest : public orvelle_test::ProgramTest {
     // The volume slider's track runs from x 291 to 619.
     static Point Volume(double ratio) { return {291 + static_cast<int>(328 * ratio), 104}; }
     static constexpr Geometry kVolumeRow = {262, 92, 400, 32};
-    static constexpr Point kCancel = {391, 239};
+    // Below the line under the address that says when a file does not open.
+    static constexpr Point kCancel = {391, 256};
   };
   struct AlbumWindow {
     static constexpr Point kSecondFile = {418, 188};

@@ -57,8 +57,10 @@ int VideoUploadManager::StartPendingTasks() {
   for (auto& [id, entry] : upload_tasks_) {
     if (entry.info.Completed)
       continue;
-    if (entry.task->Start())
+    if (entry.task->Start()) {
       ++started;
+      out_.insert(id);
+    }
   }
   LOG(INFO) << "Started " << started << " of " << upload_tasks_.size() << " upload tasks";
   return started;
@@ -103,12 +105,19 @@ void VideoUploadManager::OnUploadSuccess(int task_id) {
   iter->second.info.Completed = true;
   WriteBack(FROM_HERE_WITH_EXPLICIT_FUNCTION("orvelle::VideoUploadManager::OnUploadSuccess"), iter->second.info);
   FOR_EACH_OBSERVER(Observer, observers_, OnUploadSucceeded(task_id));
+  OnTaskEnded(task_id);
 }
 
 void VideoUploadManager::OnUploadFailure(int task_id, bool fatal) {
   DCHECK(OrvelleThread::CurrentlyOn(OrvelleThread::UI));
   LOG(INFO) << "Task " << task_id << " upload failure!";
   FOR_EACH_OBSERVER(Observer, observers_, OnUploadFailed(task_id, fatal));
+  OnTaskEnded(task_id);
+}
+
+void VideoUploadManager::OnTaskEnded(int task_id) {
+  if (out_.erase(task_id) && out_.empty())
+    FOR_EACH_OBSERVER(Observer, observers_, OnAllTasksEnded());
 }
 
 void VideoUploadManager::OnTaskStatusChanged(int task_id, int status) {

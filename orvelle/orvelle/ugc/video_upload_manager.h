@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include "base/memory/ref_counted.h"
 #include "base/memory/weak_ptr.h"
@@ -34,6 +35,8 @@ class VideoUploadManager : public VideoUploadTask::Delegate {
     virtual void OnTaskStopped(int task_id) {}
     virtual void OnUploadMetrics(int task_id, int64_t last, int64_t average) {}
     virtual void OnUploadProgress(int task_id, unsigned percent) {}
+    // Every task StartPendingTasks started has succeeded or failed.
+    virtual void OnAllTasksEnded() {}
   };
 
   // Reads every row of |database| on the calling thread; later writes run on
@@ -52,6 +55,8 @@ class VideoUploadManager : public VideoUploadTask::Delegate {
   // Starts every task whose row is not complete; an interrupted upload goes
   // on at its first chunk not taken. Returns how many started.
   int StartPendingTasks();
+  // Whether a task that was started has neither succeeded nor failed yet.
+  bool HasTasksOut() const { return !out_.empty(); }
 
   int next_task_id() const { return next_task_id_; }
   // The row of |task_id| as the manager holds it, null when unknown.
@@ -75,11 +80,15 @@ class VideoUploadManager : public VideoUploadTask::Delegate {
   };
 
   void WriteBack(const tracked_objects::Location& from_here, const VideoUploadTaskInfo& info);
+  // |task_id| has succeeded or failed.
+  void OnTaskEnded(int task_id);
 
   OrvelleDatabase* database_;
   scoped_refptr<base::SingleThreadTaskRunner> db_runner_;
   int next_task_id_ = 0;
   std::map<int, Entry> upload_tasks_;
+  // The started tasks that have not ended.
+  std::set<int> out_;
   base::ObserverList<Observer> observers_;
   base::WeakPtrFactory<VideoUploadTask::Delegate> weak_factory_{this};
 };

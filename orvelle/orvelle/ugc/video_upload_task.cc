@@ -106,6 +106,7 @@ bool VideoUploadTask::Start() {
     return false;
   task_runner_ = UGCTaskThreadPool::GetInstance()->AcquireTaskThread();
   state_ = 1;
+  file_unusable_ = false;
   task_runner_->PostTask(FROM_HERE, base::Bind(&VideoUploadTask::StartOnTaskThread,
                                                scoped_refptr<VideoUploadTask>(this)));
   return true;
@@ -161,7 +162,7 @@ void VideoUploadTask::StartOnTaskThread() {
       next_chunk_ > total_chunks_) {
     LOG(WARNING) << "Task " << task_id_ << " does not fit its file: size " << file_size_ << ", chunks "
                  << next_chunk_ << " / " << total_chunks_ << " (expected " << expected_chunks << ")";
-    OnUploadFailure(false);
+    OnFileUnusable();
     return;
   }
   metrics_ = std::make_unique<VideoUploadMetrics>(
@@ -185,7 +186,7 @@ void VideoUploadTask::UploadNextChunk() {
   // no longer there.
   if (read < 0 || read != expected || read == 0) {
     PLOG(WARNING) << "Read file data chunk " << next_chunk_ + 1 << " / " << total_chunks_ << "failure!";
-    OnUploadFailure(false);
+    OnFileUnusable();
     return;
   }
   fetcher_ = net::URLFetcher::Create(upload_url_, net::URLFetcher::POST, this);
@@ -273,7 +274,7 @@ void VideoUploadTask::CompleteUpload() {
     if (stop_requested())
       return;
     LOG(WARNING) << "Task " << task_id_ << " cannot read its whole file";
-    OnUploadFailure(false);
+    OnFileUnusable();
     return;
   }
   const std::string name = video_path_.BaseName().value();
@@ -330,6 +331,11 @@ void VideoUploadTask::OnUploadSuccess() {
   ReleaseTaskRunner();
   delegate_runner_->PostTask(FROM_HERE_WITH_EXPLICIT_FUNCTION("orvelle::VideoUploadTask::OnUploadSuccess"),
                              base::Bind(&Delegate::OnUploadSuccess, delegate_, task_id_));
+}
+
+void VideoUploadTask::OnFileUnusable() {
+  file_unusable_ = true;
+  OnUploadFailure(false);
 }
 
 void VideoUploadTask::OnUploadFailure(bool fatal) {

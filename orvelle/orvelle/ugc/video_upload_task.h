@@ -11,6 +11,7 @@
 // thread's own posted work keeps the object alive until it is done.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,6 +81,9 @@ class VideoUploadTask : public net::URLFetcherDelegate, public base::RefCountedT
   bool IsIdle();
 
   int task_id() const { return task_id_; }
+  // Whether the last failure came from the file itself: missing, unreadable
+  // or no longer what the row was made for. Set before the failure is told.
+  bool file_unusable() const { return file_unusable_; }
 
   // The random numbers of the form boundary (tests pin them).
   void SetBoundaryRandomForTesting(std::function<uint32_t()> random) { boundary_random_ = std::move(random); }
@@ -97,6 +101,7 @@ class VideoUploadTask : public net::URLFetcherDelegate, public base::RefCountedT
   bool ComputeFileMd5(std::string* md5);
   void OnUploadSuccess();
   void OnUploadFailure(bool fatal);
+  void OnFileUnusable();
   void OnChunkUploaded();
   void OnTaskStatusChangedOutwards(int status);
   void OnMetrics(int64_t last, int64_t average);
@@ -123,6 +128,8 @@ class VideoUploadTask : public net::URLFetcherDelegate, public base::RefCountedT
   scoped_refptr<base::SingleThreadTaskRunner> delegate_runner_;
   scoped_refptr<secret::SecretCore> secret_core_;
   std::function<uint32_t()> boundary_random_;
+
+  std::atomic<bool> file_unusable_{false};
 
   // Task thread only.
   base::File video_file_;

@@ -877,42 +877,6 @@ TEST_F(WidgetInteractiveTest, TranslucentWindowTakingEventsKeepsItsNearlyTranspa
   EXPECT_TRUE(RunUntil([&] { return std::find(log.begin(), log.end(), "frame press1") != log.end(); }));
 }
 
-// The root window's child that holds |xid|: a window manager's frame around
-// it, or the window itself when nobody frames it.
-::Window TopLevelOf(Display* display, ::Window xid) {
-  for (;;) {
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, xid, &root, &parent, &children, &count))
-      return 0;
-    if (children)
-      XFree(children);
-    if (!parent || parent == root)
-      return xid;
-    xid = parent;
-  }
-}
-
-// Where |widget|'s window (its frame, under a window manager) lies among the
-// root window's children, from the bottom, once the X server has done what
-// was asked; -1 when it is none of them.
-int StackingIndex(Widget* widget) {
-  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(widget->GetNativeWindow()));
-  Display* display = GDK_WINDOW_XDISPLAY(gdk);
-  ::Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  XSync(display, False);
-  const ::Window top = TopLevelOf(display, GDK_WINDOW_XID(gdk));
-  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-  int index = -1;
-  for (unsigned i = 0; i < count; ++i)
-    if (children[i] == top)
-      index = static_cast<int>(i);
-  if (children)
-    XFree(children);
-  return index;
-}
-
 // Hears whether the window it hooks was restacked.
 class StackingHook : public NativeEventHook {
  public:

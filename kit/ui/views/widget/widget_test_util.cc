@@ -18,6 +18,26 @@
 namespace views {
 namespace test {
 
+namespace {
+
+// The root window's child that holds |xid|: a window manager's frame around
+// it, or the window itself when nobody frames it.
+::Window TopLevelOf(Display* display, ::Window xid) {
+  for (;;) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, xid, &root, &parent, &children, &count))
+      return 0;
+    if (children)
+      XFree(children);
+    if (!parent || parent == root)
+      return xid;
+    xid = parent;
+  }
+}
+
+}  // namespace
+
 void WidgetTest::SetUpTestSuite() {
   static bool initialized = false;
   if (!initialized) {
@@ -125,6 +145,25 @@ void WidgetTest::SaveScreenshot(void* gtk_window, const std::string& name) {
   gdk_pixbuf_save(pixbuf, (std::string(dir) + "/" + name + ".png").c_str(), "png", nullptr,
                   nullptr);
   g_object_unref(pixbuf);
+}
+
+int WidgetTest::StackingIndex(Widget* widget) {
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(widget->GetNativeWindow()));
+  if (!gdk)
+    return -1;
+  Display* display = GDK_WINDOW_XDISPLAY(gdk);
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  XSync(display, False);
+  const ::Window top = TopLevelOf(display, GDK_WINDOW_XID(gdk));
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  int index = -1;
+  for (unsigned i = 0; i < count; ++i)
+    if (children[i] == top)
+      index = static_cast<int>(i);
+  if (children)
+    XFree(children);
+  return index;
 }
 
 bool WidgetTest::OnScreen(void* gtk_window) {

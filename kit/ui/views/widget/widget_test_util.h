@@ -47,6 +47,10 @@ class WidgetTest : public ::testing::Test {
   // Whether the X server shows the GtkWindow: a window manager maps a
   // window some time after GTK asked, and input sent before then is lost.
   static bool OnScreen(void* gtk_window);
+  // Where |widget|'s window (its frame, under a window manager) lies among
+  // the root window's children, from the bottom, once the X server has done
+  // what was asked; -1 when it is none of them.
+  static int StackingIndex(Widget* widget);
   // The X window id of a GtkWindow, for xdotool.
   static std::string WindowXid(void* gtk_window);
   // Writes a screenshot of the window to $ORVELLE_TEST_ARTIFACTS/<name>.png.

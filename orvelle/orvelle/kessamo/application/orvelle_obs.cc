@@ -156,8 +156,13 @@ void OrvelleOBS::CreateDmkqinaBridge() {
   listening.remove = [service](BroadcastServiceObserver* observer) {
     service->observer_list().RemoveObserver(observer);
   };
+  // Where the screen has no room beside the main window, the overlay opens
+  // over the preview rather than over the title bar or the toolbars.
+  DmkqinaBridge::Coverable preview = [this]() {
+    return obs_view_ ? obs_view_->GetPreviewBoundsInScreen() : gfx::Rect();
+  };
   dmkqina_bridge_ = std::make_unique<DmkqinaBridge>(process->profile()->GetPrefs(), ImageFetcher::GetInstance(), uid,
-                                                    std::move(room_id), std::move(listening));
+                                                    std::move(room_id), std::move(listening), std::move(preview));
 }
 
 void OrvelleOBS::CreateUpdatesPresenter() {

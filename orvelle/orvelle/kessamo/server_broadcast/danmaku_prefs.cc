@@ -41,6 +41,9 @@ constexpr DanmakuPref kDisplayPrefs[] = {
     Integer("danmakuqina.danmaku_view_height", 400),
     Integer("danmakuqina.gift_view_height", 120),
     Boolean("danmakuqina.enable_hwa", kHardwareOverlayDefault),
+    Boolean("danmakuqina.window_placed", false),
+    Integer("danmakuqina.window_x", 0),
+    Integer("danmakuqina.window_y", 0),
 };
 
 // Handed unchanged to the speech engine.

@@ -47,6 +47,9 @@ const std::vector<std::string> kDisplayEntries = {
     "danmakuqina.danmaku_view_height=400",
     "danmakuqina.gift_view_height=120",
     "danmakuqina.enable_hwa=false",
+    "danmakuqina.window_placed=false",
+    "danmakuqina.window_x=0",
+    "danmakuqina.window_y=0",
 };
 
 TEST(DanmakuPrefsTest, KeysTypesAndDefaultsInRegistrationOrder) {

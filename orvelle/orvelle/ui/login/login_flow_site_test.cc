@@ -37,6 +37,10 @@ bool KeepLogLine(int severity, const char* file, int line, size_t start, const s
   return false;
 }
 
+void SetFlag(bool* flag) {
+  *flag = true;
+}
+
 void KeepUrl(std::vector<std::string>* urls, const std::string& url) {
   urls->push_back(url);
 }
@@ -418,6 +422,25 @@ TEST_F(LoginFlowSiteTest, ASiteThatIsDownOrSlowEndsInAMessageNotAHang) {
   EXPECT_EQ(result_, 1);
   EXPECT_EQ(core_->account_info().access_token, stored);
   EXPECT_TRUE(Logged("Token refresh got no answer within 200 ms"));
+}
+
+// A slow refresh after the token login holds the login, not the UI thread:
+// the window goes on saying it logs in while other work runs, and the login
+// ends with the refreshed token once the answer came.
+TEST_F(LoginFlowSiteTest, ASlowRefreshLeavesTheUiThreadRunning) {
+  const nlohmann::json saved = SaveLogin(kDay);
+  SetFault({{"path", "/api/passport/refresh"}, {"delay_ms", 1500}, {"times", 1}});
+  LoginWindowModel* model = StartModel();
+  ASSERT_TRUE(RunUntil([&] { return Logged("Logged in with the saved login"); }));
+  bool ran = false;
+  base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, base::Bind(&SetFlag, &ran));
+  ASSERT_TRUE(RunUntil([&] { return ran; }));
+  EXPECT_EQ(model->state(), LoginWindowState::kLoggingIn) << "the UI thread waited for the refresh";
+  EXPECT_EQ(result_, 1);
+  ASSERT_TRUE(WaitForReply());
+  EXPECT_EQ(model->state(), LoginWindowState::kDone);
+  EXPECT_NE(core_->account_info().access_token, saved["access_token"].get<std::string>());
+  EXPECT_FALSE(Logged("Token refresh got no answer"));
 }
 
 TEST_F(LoginFlowSiteTest, TheRegisterAndResetLinksOpenTheSitePages) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/callback.h"
 #include "secret/public/login_record.h"
 #include "secret/public/user_account_service.h"
 
@@ -27,8 +28,9 @@ class LoginPresenter {
   virtual void OpenResetPasswordPage() = 0;
   virtual void LoginWithToken(const std::string& access_token) = 0;
   // Stores the saved login again and refreshes its token when it is due;
-  // |auto_login| is not used.
-  virtual void OnTokenLoginSucceeded(bool auto_login, bool remember) = 0;
+  // |done| runs once that is over (at once when no refresh is due), never
+  // while the UI thread waits. |auto_login| is not used.
+  virtual void OnTokenLoginSucceeded(bool auto_login, bool remember, base::Closure done) = 0;
   virtual void SaveLoginRecord(const secret::LoginRecord& record, bool remember) = 0;
   // |captcha| may be null.
   virtual void Login(const std::string& user_name,

@@ -2,7 +2,7 @@
 
 #include "base/bind.h"
 #include "base/logging.h"
-#include "ext/count_down_latch.h"
+#include "base/thread_task_runner_handle.h"
 #include "orvelle/common/desktop_browser.h"
 #include "orvelle/common/site_urls.h"
 #include "orvelle/orvelle/kessamo/cef/velum_wrapper.h"
@@ -21,18 +21,17 @@ constexpr int64_t kRefreshBeforeExpirySeconds = 1296000;  // 15 days
 constexpr char kRegisterPagePath[] = "/page/register";
 constexpr char kResetPasswordPagePath[] = "/page/reset-password";
 
-// One token refresh. The UI thread waits on its latch while the service
-// core delivers the reply on its network thread; either side may be the
-// last to let go of it, and a reply that comes after the UI thread stopped
-// waiting still stores the new tokens, since the site has already retired
+// One token refresh. The reply comes back on the UI thread; the login
+// goes on when it came or when the wait limit passed, whichever is first,
+// and the UI thread keeps running meanwhile. A reply that comes after the
+// limit still stores the new tokens, since the site has already retired
 // the old ones. It holds no reference to the service core: the core's
 // shutdown ends a pending refresh with an error before the core goes, and
 // the last reference must not be dropped on the core's own thread.
 class TokenRefresh : public base::RefCountedThreadSafe<TokenRefresh> {
  public:
-  explicit TokenRefresh(secret::SecretCore* secret_core) : secret_core_(secret_core) {}
-
-  CountDownLatch& latch() { return latch_; }
+  TokenRefresh(secret::SecretCore* secret_core, base::Closure ended)
+      : secret_core_(secret_core), ended_(std::move(ended)) {}
 
   void OnReply(bool ok, int code, const LoginResponseInfo& info) {
     if (ok && code == 0) {
@@ -42,15 +41,31 @@ class TokenRefresh : public base::RefCountedThreadSafe<TokenRefresh> {
     } else {
       LOG(WARNING) << "Token refresh failed, keeping the stored login. ok = " << ok << ", code = " << code;
     }
-    latch_.CountDown();
+    End();
+  }
+
+  void OnWaitLimit(base::TimeDelta limit) {
+    if (ended_.is_null())
+      return;
+    LOG(WARNING) << "Token refresh got no answer within " << limit.InMilliseconds()
+                 << " ms; going on with the stored login";
+    End();
   }
 
  private:
   friend class base::RefCountedThreadSafe<TokenRefresh>;
   ~TokenRefresh() = default;
 
+  void End() {
+    if (ended_.is_null())
+      return;
+    base::Closure ended = std::move(ended_);
+    ended_.Reset();
+    ended.Run();
+  }
+
   secret::SecretCore* secret_core_;
-  CountDownLatch latch_{1};
+  base::Closure ended_;
 };
 
 }  // namespace
@@ -104,7 +119,7 @@ void LoginPresenterImpl::OnTokenLoginReply(bool ok, int code, int64_t uid, int64
   view_->OnTokenLoginResult(ok, code);
 }
 
-void LoginPresenterImpl::OnTokenLoginSucceeded(bool auto_login, bool remember) {
+void LoginPresenterImpl::OnTokenLoginSucceeded(bool auto_login, bool remember, base::Closure done) {
   std::shared_ptr<secret::LoginRecord> record;
   secret_core_->GetLoginSession(&record);
   secret::LoginRecord stored = record ? *record : secret::LoginRecord();
@@ -112,25 +127,37 @@ void LoginPresenterImpl::OnTokenLoginSucceeded(bool auto_login, bool remember) {
   stored.auto_login = auto_login;
   SaveLoginRecord(stored, remember);
   const bool expires_soon = stored.expires_at - orvelle::NowInSeconds() < kRefreshBeforeExpirySeconds;
-  if (expires_soon || stored.cookies.empty() || stored.cookie_urls.empty())
-    RefreshToken(stored);
+  if (expires_soon || stored.cookies.empty() || stored.cookie_urls.empty()) {
+    RefreshToken(stored, std::move(done));
+    return;
+  }
+  done.Run();
 }
 
-void LoginPresenterImpl::RefreshToken(const secret::LoginRecord& record) {
-  auto refresh = base::MakeRefCounted<TokenRefresh>(secret_core_.get());
+void LoginPresenterImpl::RefreshToken(const secret::LoginRecord& record, base::Closure done) {
+  refresh_done_ = std::move(done);
+  auto refresh = base::MakeRefCounted<TokenRefresh>(
+      secret_core_.get(), base::Bind(&LoginPresenterImpl::OnRefreshEnded, weak_factory_.GetWeakPtr()));
   secret::RequestHandle request;
   secret_core_->user_account_service()->RefreshToken(&request, record.access_token, record.refresh_token,
                                                      base::Bind(&TokenRefresh::OnReply, refresh));
   if (!request) {
     LOG(WARNING) << "Token refresh could not be sent";
+    OnRefreshEnded();
     return;
   }
-  request->set_synchronous(true);
   orvelle::StartSecretRequest(&request);
-  if (!refresh->latch().TimedWait(options_.refresh_wait_limit)) {
-    LOG(WARNING) << "Token refresh got no answer within " << options_.refresh_wait_limit.InMilliseconds()
-                 << " ms; going on with the stored login";
-  }
+  base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
+      FROM_HERE, base::Bind(&TokenRefresh::OnWaitLimit, refresh, options_.refresh_wait_limit),
+      options_.refresh_wait_limit);
+}
+
+void LoginPresenterImpl::OnRefreshEnded() {
+  if (refresh_done_.is_null())
+    return;
+  base::Closure done = std::move(refresh_done_);
+  refresh_done_.Reset();
+  done.Run();
 }
 
 void LoginPresenterImpl::SaveLoginRecord(const secret::LoginRecord& record, bool remember) {

@@ -19,9 +19,7 @@ class SecretCore;
 
 // The one place that talks to the account service for logging in. Every
 // reply is bound to a weak pointer, so a reply that arrives after the login
-// window (and with it the presenter) is gone is dropped. UI thread only,
-// except the token refresh's reply, which the service core delivers on its
-// own thread while the UI thread waits for it.
+// window (and with it the presenter) is gone is dropped. UI thread only.
 class LoginPresenterImpl : public LoginPresenter {
  public:
   struct Options {
@@ -31,9 +29,9 @@ class LoginPresenterImpl : public LoginPresenter {
     // Opens a page in the system browser; empty: the desktop's default
     // handler.
     base::Callback<void(const std::string& url)> open_page;
-    // The longest the UI thread waits for a token refresh. The service
-    // core times its requests out itself; this bounds the wait even when
-    // a reply never comes.
+    // The longest the login waits for a token refresh before it goes on
+    // with the stored login. The service core times its requests out
+    // itself; this bounds the wait even when a reply never comes.
     base::TimeDelta refresh_wait_limit = base::TimeDelta::FromSeconds(15);
   };
 
@@ -48,7 +46,7 @@ class LoginPresenterImpl : public LoginPresenter {
   void OpenRegisterPage() override;
   void OpenResetPasswordPage() override;
   void LoginWithToken(const std::string& access_token) override;
-  void OnTokenLoginSucceeded(bool auto_login, bool remember) override;
+  void OnTokenLoginSucceeded(bool auto_login, bool remember, base::Closure done) override;
   void SaveLoginRecord(const secret::LoginRecord& record, bool remember) override;
   void Login(const std::string& user_name, const std::string& password, const CaptchaResult* captcha) override;
   void LoginWithSecondaryVerify(const secret::SecondaryVerifyInfo& info) override;
@@ -58,7 +56,8 @@ class LoginPresenterImpl : public LoginPresenter {
   void OnLoginReply(bool ok, int code, const secret::UserAccountService::LoginResponseInfo& info);
   void OnSecondaryVerifyReply(bool ok, int code, const secret::UserAccountService::LoginResponseInfo& info);
   void OnTokenLoginReply(bool ok, int code, int64_t uid, int64_t expires_in);
-  void RefreshToken(const secret::LoginRecord& record);
+  void RefreshToken(const secret::LoginRecord& record, base::Closure done);
+  void OnRefreshEnded();
   void OpenSitePage(const char* path);
 
   scoped_refptr<secret::SecretCore> secret_core_;
@@ -68,6 +67,8 @@ class LoginPresenterImpl : public LoginPresenter {
   std::string password_;
   std::optional<CaptchaResult> captcha_;
   secret::SecondaryVerifyInfo secondary_verify_info_;
+  // What runs once a pending token refresh ended.
+  base::Closure refresh_done_;
   base::WeakPtrFactory<LoginPresenterImpl> weak_factory_{this};
 };
 

@@ -1,5 +1,6 @@
 #include "orvelle/orvelle/ui/login/login_window_model.h"
 
+#include "base/bind.h"
 #include "base/logging.h"
 #include "orvelle/orvelle/ui/login/login_record_store.h"
 #include "secret/public/secret_core.h"
@@ -137,10 +138,11 @@ void LoginWindowModel::OnTokenLoginResult(bool ok, int code) {
   }
   *result_ = 1;
   LOG(INFO) << "Logged in with the saved login";
-  // The refresh may hold the UI thread for a moment; the window still says
-  // it is logging in meanwhile.
-  presenter_->OnTokenLoginSucceeded(auto_login_, remember_);
-  Finish();
+  // The window says it is logging in until a token refresh that is due
+  // ended; the UI thread goes on meanwhile. The presenter is this model's
+  // own and drops |done| with itself.
+  presenter_->OnTokenLoginSucceeded(auto_login_, remember_,
+                                    base::Bind(&LoginWindowModel::Finish, base::Unretained(this)));
 }
 
 void LoginWindowModel::OnLoginRequestUnavailable() {

@@ -1,12 +1,17 @@
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmakuqina_frame_view.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "base/bind.h"
 #include "base/logging.h"
+#include "base/message_loop/message_loop.h"
 #include "base/notification/notification_service.h"
 #include "base/prefs/pref_service.h"
 #include "base/strings/utf_string_conversions.h"
@@ -23,7 +28,9 @@
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmaku_quality_strip.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmaku_split_view.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmaku_stamp_fill.h"
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmakuqina_modal_watch.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmakuqina_theme_common.h"
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmakuqina_window_place.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/gfx/display.h"
 #include "ui/gfx/screen.h"
@@ -39,6 +46,10 @@ constexpr int kButtonGap = 16;
 constexpr int kButtonRightMargin = 12;
 constexpr int kBarPadding = 10;
 constexpr int kSettingsPage = 3;
+// Where the streamer last left the window.
+constexpr char kPlacedPref[] = "danmakuqina.window_placed";
+constexpr char kPlaceXPref[] = "danmakuqina.window_x";
+constexpr char kPlaceYPref[] = "danmakuqina.window_y";
 
 // The window's bare frame: the whole window is client area; the top and
 // bottom bands resize it.
@@ -143,6 +154,45 @@ float DisplayScale() {
   return gfx::Display::GetDeviceScaleFactor();
 }
 
+// The program's shown windows but the overlay itself.
+std::vector<gfx::Rect> ProgramWindowBounds(gfx::NativeWindow overlay) {
+  std::vector<gfx::Rect> bounds;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item; item = item->next) {
+    GtkWindow* window = GTK_WINDOW(item->data);
+    if (window == overlay || !gtk_widget_get_visible(GTK_WIDGET(window)) ||
+        gtk_window_get_window_type(window) != GTK_WINDOW_TOPLEVEL)
+      continue;
+    if (views::Widget* widget = views::Widget::GetWidgetForNativeWindow(window))
+      bounds.push_back(widget->GetWindowBoundsInScreen());
+  }
+  g_list_free(toplevels);
+  return bounds;
+}
+
+gfx::Rect OverlayBounds(PrefService* prefs, views::Widget* widget, const std::function<gfx::Rect()>& coverable) {
+  views::View* view = widget->GetContentsView();
+  const gfx::Size size = view->GetPreferredSize();
+  gfx::Screen* screen = gfx::Screen::GetNativeScreen();
+  if (prefs && prefs->FindPreference(kPlacedPref) && prefs->GetBoolean(kPlacedPref)) {
+    const gfx::Rect kept(prefs->GetInteger(kPlaceXPref), prefs->GetInteger(kPlaceYPref), size.width(), size.height());
+    std::vector<gfx::Rect> work_areas;
+    for (const gfx::Display& display : screen->GetAllDisplays())
+      work_areas.push_back(display.work_area());
+    if (IsOverlayPlaceShown(kept, work_areas))
+      return kept;
+  }
+  OverlayPlaceRequest request;
+  request.size = size;
+  request.minimum = view->GetMinimumSize();
+  request.work_area = screen->GetPrimaryDisplay().work_area();
+  request.program_windows = ProgramWindowBounds(widget->GetNativeWindow());
+  if (coverable)
+    request.coverable = coverable();
+  request.margin = static_cast<int>(std::lround(DanmakuQinaFrameView::kWindowMargin * DisplayScale()));
+  return OverlayFirstPlace(request);
+}
+
 }  // namespace
 
 // static
@@ -193,6 +243,7 @@ void DanmakuQinaFrameView::InitViews() {
   AddChildView(top_bar_);
   AddChildView(split_view_);
   registrar_.Add(this, orvelle::NOTIFICATION_DANMAKU_QINA_SETTINGS_CHANGED, NotificationService::AllSources());
+  modal_watch_ = std::make_unique<DanmakuQinaModalWatch>([this](bool blocked) { OnProgramBlocked(blocked); });
   ApplyPrefs();
 }
 
@@ -201,6 +252,7 @@ void DanmakuQinaFrameView::Teardown() {
     return;
   initialized_ = false;
   registrar_.RemoveAll();
+  modal_watch_.reset();
   if (views::Widget* widget = GetWidget())
     widget->RemoveObserver(this);
   top_bar_ = nullptr;
@@ -292,8 +344,25 @@ bool DanmakuQinaFrameView::OnMouseDragged(const ui::MouseEvent& event) {
   gfx::Rect bounds = drag_window_;
   bounds.set_origin(gfx::Point(drag_window_.x() + cursor.x() - drag_cursor_.x(),
                                drag_window_.y() + cursor.y() - drag_cursor_.y()));
+  // The whole window stays on the screen the pointer is on: half of it
+  // off the edge could not be grabbed back by its bar.
+  const gfx::Rect work_area = gfx::Screen::GetNativeScreen()->GetDisplayNearestPoint(cursor).work_area();
+  if (!work_area.IsEmpty())
+    bounds.AdjustToFit(work_area);
   GetWidget()->SetBounds(bounds);
   return true;
+}
+
+void DanmakuQinaFrameView::OnMouseReleased(const ui::MouseEvent& event) {
+  // Where the streamer put it is where it opens next time.
+  if (!prefs_ || !GetWidget() || !prefs_->FindPreference(kPlacedPref))
+    return;
+  const gfx::Rect bounds = GetWidget()->GetWindowBoundsInScreen();
+  if (bounds.origin() == drag_window_.origin())
+    return;
+  prefs_->SetInteger(kPlaceXPref, bounds.x());
+  prefs_->SetInteger(kPlaceYPref, bounds.y());
+  prefs_->SetBoolean(kPlacedPref, true);
 }
 
 void DanmakuQinaFrameView::ButtonPressed(views::Button* sender, const ui::Event&) {
@@ -306,14 +375,53 @@ void DanmakuQinaFrameView::ButtonPressed(views::Button* sender, const ui::Event&
   } else if (sender == top_most_button_) {
     top_most_ = !top_most_;
     UpdateTopMostButton();
-    if (GetWidget())
-      GetWidget()->SetAlwaysOnTop(top_most_);
+    ApplyAlwaysOnTop();
   } else if (sender == close_button_) {
     if (GetWidget())
       GetWidget()->Hide();
     if (prefs_)
       prefs_->SetBoolean("danmaku.show", false);
   }
+}
+
+void DanmakuQinaFrameView::ApplyAlwaysOnTop() {
+  if (views::Widget* widget = GetWidget())
+    widget->SetAlwaysOnTop(top_most_ && !(modal_watch_ && modal_watch_->blocked()));
+}
+
+void DanmakuQinaFrameView::OnProgramBlocked(bool blocked) {
+  ApplyAlwaysOnTop();
+  if (!modal_watch_)
+    return;
+  // Out of the layer above, the overlay may still stand over the dialog
+  // that just opened; the dialog goes to the front of its own layer.
+  if (blocked) {
+    if (gfx::NativeWindow modal = modal_watch_->ModalWindow()) {
+      if (GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(modal)))
+        gdk_window_raise(window);
+    }
+  }
+  // The main window is brought to the front as a dialog opens over it and
+  // again once the dialog closed, after this is told.
+  restack_factory_.InvalidateWeakPtrs();
+  base::MessageLoop::current()->PostTask(
+      FROM_HERE, base::Bind(&DanmakuQinaFrameView::StackAboveMainWindow, restack_factory_.GetWeakPtr()));
+}
+
+void DanmakuQinaFrameView::StackAboveMainWindow() {
+  // A window manager keeps the overlay in the layer above; on a display
+  // without one nothing does, and the raised main window would cover it.
+  // It goes just above the main window: below a dialog that is up, over
+  // the main window once the dialog closed.
+  views::Widget* widget = GetWidget();
+  views::Widget* main = modal_watch_ ? modal_watch_->main_widget() : nullptr;
+  if (!top_most_ || !widget || !main || !widget->IsVisible() || !main->IsVisible())
+    return;
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(widget->GetNativeWindow()));
+  if (!window || !GDK_IS_X11_WINDOW(window) ||
+      std::string(gdk_x11_screen_get_window_manager_name(gdk_window_get_screen(window))) != "unknown")
+    return;
+  widget->StackAboveWidget(main);
 }
 
 views::ImageButton* DanmakuQinaFrameView::lock_button() const {
@@ -527,7 +635,8 @@ void DanmakuQinaFrameView::NewNoticeDanmaku(const NoticeDanmakuData& notice) {
 }
 
 DanmakuQinaFrameView* CreateDanmakuQinaFrameView(PrefService* prefs, ImageFetcher* fetcher, int64_t signed_in_uid,
-                                                 std::function<int()> room_id) {
+                                                 std::function<int()> room_id,
+                                                 const std::function<gfx::Rect()>& coverable) {
   auto* widget = new views::Widget;
   auto* native_widget = new DanmakuQinaNativeWidget(widget);
   auto* view = new DanmakuQinaFrameView(prefs, fetcher, signed_in_uid, std::move(room_id));
@@ -542,12 +651,7 @@ DanmakuQinaFrameView* CreateDanmakuQinaFrameView(PrefService* prefs, ImageFetche
   // A panel has no frame of its own to carry the title.
   widget->UpdateWindowTitle();
   widget->Hide();
-  const gfx::Rect work_area = gfx::Screen::GetNativeScreen()->GetPrimaryDisplay().work_area();
-  const gfx::Size size = view->GetPreferredSize();
-  const int margin = static_cast<int>(std::lround(DanmakuQinaFrameView::kWindowMargin * DisplayScale()));
-  gfx::Rect bounds(size);
-  bounds.set_origin(gfx::Point(work_area.right() - bounds.width() - margin, work_area.y() + margin));
-  widget->SetBounds(bounds);
+  widget->SetBounds(OverlayBounds(prefs, widget, coverable));
   if (!prefs || !prefs->FindPreference("danmaku.show") || prefs->GetBoolean("danmaku.show"))
     widget->ShowInactive();
   return view;

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
+#include "base/memory/weak_ptr.h"
 #include "base/notification/notification_observer.h"
 #include "base/notification/notification_registrar.h"
 #include "orvelle/orvelle/kessamo/server_broadcast/broadcast_service_observer.h"
@@ -21,6 +23,7 @@
 #include "ui/views/widget/widget_delegate.h"
 #include "ui/views/widget/widget_observer.h"
 
+class DanmakuQinaModalWatch;
 class DanmakuQualityStrip;
 class DanmakuSplitView;
 class ImageFetcher;
@@ -96,6 +99,7 @@ class DanmakuQinaFrameView : public views::WidgetDelegateView,
   void Layout() override;
   bool OnMousePressed(const ui::MouseEvent& event) override;
   bool OnMouseDragged(const ui::MouseEvent& event) override;
+  void OnMouseReleased(const ui::MouseEvent& event) override;
   void ViewHierarchyChanged(const ViewHierarchyChangedDetails& details) override;
   const char* GetClassName() const override { return "DanmakuQinaFrameView"; }
 
@@ -119,6 +123,11 @@ class DanmakuQinaFrameView : public views::WidgetDelegateView,
   void UpdateLockButton();
   void UpdateTopMostButton();
   void ApplyInputShape();
+  // Kept above other windows when the streamer wants it, but never over a
+  // modal window that blocks the main window.
+  void ApplyAlwaysOnTop();
+  void OnProgramBlocked(bool blocked);
+  void StackAboveMainWindow();
   uint32_t WithAlpha(uint32_t argb) const;
 
   PrefService* prefs_;
@@ -138,13 +147,19 @@ class DanmakuQinaFrameView : public views::WidgetDelegateView,
   DanmakuSplitView* split_view_ = nullptr;
   DanmakuQualityStrip* quality_strip_ = nullptr;
   NotificationRegistrar registrar_;
+  std::unique_ptr<DanmakuQinaModalWatch> modal_watch_;
   gfx::Point drag_cursor_;
   gfx::Rect drag_window_;
   bool initialized_ = false;
   int redraws_ = 0;
+  base::WeakPtrFactory<DanmakuQinaFrameView> restack_factory_{this};
 };
 
-// Creates the overlay window (hidden unless "danmaku.show" is on) at the
-// top right of the work area, and returns its root view.
+// Creates the overlay window (hidden unless "danmaku.show" is on) where
+// the streamer last left it, else at a first place that covers no window of
+// the program (danmakuqina_window_place.h), and returns its root view.
+// `coverable` gives the part of the main window it may lie over when the
+// screen has no free room; it may be null.
 DanmakuQinaFrameView* CreateDanmakuQinaFrameView(PrefService* prefs, ImageFetcher* fetcher, int64_t signed_in_uid,
-                                                 std::function<int()> room_id);
+                                                 std::function<int()> room_id,
+                                                 const std::function<gfx::Rect()>& coverable);

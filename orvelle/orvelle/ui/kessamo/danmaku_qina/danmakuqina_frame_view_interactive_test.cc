@@ -16,15 +16,30 @@
 #include "base/prefs/pref_service.h"
 #include "base/threading/thread.h"
 #include "orvelle/orvelle/kessamo/server_broadcast/danmaku_prefs.h"
+#include "orvelle/orvelle/ui/controls/orvelle_native_widget.h"
+#include "orvelle/orvelle/ui/controls/orvelle_widget_delegate.h"
 #include "orvelle/orvelle/ui/controls/window_test_util.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmaku_render_view.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmaku_split_view.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_bridge.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/testing/fake_image_fetcher.h"
+#include "ui/gfx/screen.h"
 #include "ui/views/controls/button/image_button.h"
 #include "ui/views/widget/widget.h"
 
 namespace {
+
+// A program window: the main window, or a modal dialog over it.
+class ProgramWindow : public OrvelleWidgetDelegate {
+ public:
+  explicit ProgramWindow(ui::ModalType modal_type)
+      : OrvelleWidgetDelegate(gfx::ImageSkia(), u"窗口", 7), modal_type_(modal_type) {}
+  ui::ModalType GetModalType() const override { return modal_type_; }
+  gfx::Size GetPreferredSize() override { return gfx::Size(240, 160); }
+
+ private:
+  ui::ModalType modal_type_;
+};
 
 class DanmakuQinaWindowTest : public ProgramWindowTest {
  protected:
@@ -39,6 +54,7 @@ class DanmakuQinaWindowTest : public ProgramWindowTest {
   }
   void TearDown() override {
     bridge_.reset();
+    OrvelleWidgetDelegate::SetMainWindowProvider(nullptr);
     ProgramWindowTest::TearDown();
     prefs_.reset();
     file_thread_.Stop();
@@ -48,6 +64,24 @@ class DanmakuQinaWindowTest : public ProgramWindowTest {
     bridge_ = std::make_unique<DmkqinaBridge>(prefs_.get(), &fetcher_, 42, [] { return 1001; },
                                               DmkqinaBridge::Listening());
     return bridge_.get();
+  }
+
+  // Shows a program window at |bounds|, modal over |owner| when given.
+  views::Widget* ShowProgramWindow(const gfx::Rect& bounds, views::Widget* owner = nullptr) {
+    auto* window = new ProgramWindow(owner ? ui::MODAL_TYPE_WINDOW : ui::MODAL_TYPE_NONE);
+    auto* widget = new views::Widget;
+    views::Widget::InitParams params;
+    params.bounds = bounds;
+    params.native_widget = new OrvelleNativeWidget(widget);
+    if (owner) {
+      params.parent = owner->GetNativeView();
+      OrvelleWidgetDelegate::ShowModalWindow(window, widget, params);
+    } else {
+      OrvelleWidgetDelegate::ShowWindow(window, widget, params, true, false);
+      widget->Show();
+    }
+    EXPECT_TRUE(RunUntil([widget] { return widget->IsVisible() && OnScreen(widget->GetNativeWindow()); }));
+    return widget;
   }
 
   NotificationService service_;
@@ -126,6 +160,73 @@ TEST_F(DanmakuQinaWindowTest, CloseRequestsAreRefusedAndTheCloseButtonHides) {
   bridge->Show();
   ASSERT_NE(nullptr, bridge->frame_view());
   EXPECT_TRUE(bridge->IsVisible());
+}
+
+// Dragged by its bar towards and past the screen's right edge, the
+// overlay stops with its whole width on the screen; the next overlay (the
+// next start) opens where the streamer left it.
+TEST_F(DanmakuQinaWindowTest, ADragKeepsTheWholeWindowOnTheScreenAndItsPlaceIsKept) {
+  DmkqinaBridge* bridge = MakeBridge();
+  ASSERT_TRUE(RunUntil([bridge] { return bridge->IsVisible() && OnScreen(bridge->frame_view()->GetWidget()->GetNativeWindow()); }));
+  RunFor(300);
+  views::Widget* widget = bridge->frame_view()->GetWidget();
+  const gfx::Rect work_area = gfx::Screen::GetNativeScreen()->GetPrimaryDisplay().work_area();
+  gfx::Rect window = widget->GetWindowBoundsInScreen();
+  // Grabbed by the bar's left end, below the top resize band.
+  const gfx::Point grab(window.x() + 20, window.y() + 15);
+  ASSERT_EQ(0, XdoToolWhileRunning({"mousemove", "--sync", std::to_string(grab.x()), std::to_string(grab.y()),
+                                    "mousedown", "1", "sleep", "0.1", "mousemove", "--sync",
+                                    std::to_string(grab.x() - 100), std::to_string(grab.y() + 30), "sleep", "0.1",
+                                    "mousemove", "--sync", std::to_string(work_area.right() - 1),
+                                    std::to_string(grab.y() + 60), "sleep", "0.1", "mouseup", "1"}));
+  ASSERT_TRUE(RunUntil([&] { return widget->GetWindowBoundsInScreen().y() == window.y() + 60; }))
+      << widget->GetWindowBoundsInScreen().ToString();
+  window = widget->GetWindowBoundsInScreen();
+  EXPECT_EQ(work_area.right(), window.right()) << window.ToString();
+
+  bridge_.reset();
+  bridge = MakeBridge();
+  ASSERT_TRUE(RunUntil([bridge] { return bridge->IsVisible(); }));
+  EXPECT_EQ(window.origin(), bridge->frame_view()->GetWidget()->GetWindowBoundsInScreen().origin());
+}
+
+// A main window in the work area's top right corner, where the overlay
+// used to open over its title-bar buttons: the overlay opens beside it
+// instead. While a modal dialog blocks the main window the overlay is not
+// kept above it, and it is again once the dialog closed: it then stands
+// over the main window, which the dialog brought to the front as it opened
+// and closed, also on a display where no window manager keeps it above.
+TEST_F(DanmakuQinaWindowTest, OpensBesideTheMainWindowAndStandsBelowItsModalDialogs) {
+  const gfx::Rect work_area = gfx::Screen::GetNativeScreen()->GetPrimaryDisplay().work_area();
+  views::Widget* main = ShowProgramWindow(gfx::Rect(work_area.right() - 640, work_area.y(), 640, 420));
+  OrvelleWidgetDelegate::SetMainWindowProvider([main] { return main->GetNativeWindow(); });
+  DmkqinaBridge* bridge = MakeBridge();
+  ASSERT_TRUE(RunUntil([bridge] { return bridge->IsVisible(); }));
+  views::Widget* overlay = bridge->frame_view()->GetWidget();
+  EXPECT_FALSE(overlay->GetWindowBoundsInScreen().Intersects(main->GetWindowBoundsInScreen()))
+      << overlay->GetWindowBoundsInScreen().ToString() << " over " << main->GetWindowBoundsInScreen().ToString();
+  EXPECT_TRUE(overlay->IsAlwaysOnTop());
+
+  EXPECT_TRUE(RunUntil([&] { return StackingIndex(overlay) > StackingIndex(main); }));
+
+  views::Widget* dialog = ShowProgramWindow(gfx::Rect(), main);
+  EXPECT_TRUE(RunUntil([overlay] { return !overlay->IsAlwaysOnTop(); }));
+  EXPECT_TRUE(RunUntil([&] { return StackingIndex(dialog) > StackingIndex(overlay); }))
+      << "the overlay stood over the dialog";
+  dialog->Close();
+  EXPECT_TRUE(RunUntil([overlay] { return overlay->IsAlwaysOnTop(); }));
+  EXPECT_TRUE(RunUntil([&] { return StackingIndex(overlay) > StackingIndex(main); }))
+      << "the main window covered the overlay once the dialog closed";
+
+  // Not kept above by the streamer's choice, it stays so after a dialog.
+  bridge->frame_view()->ButtonPressed(
+      static_cast<views::Button*>(bridge->frame_view()->top_bar()->child_at(2)),
+      ui::MouseEvent(ui::ET_MOUSE_RELEASED, gfx::Point(), gfx::Point(), ui::EF_LEFT_MOUSE_BUTTON));
+  EXPECT_FALSE(overlay->IsAlwaysOnTop());
+  dialog = ShowProgramWindow(gfx::Rect(), main);
+  dialog->Close();
+  RunFor(200);
+  EXPECT_FALSE(overlay->IsAlwaysOnTop());
 }
 
 TEST_F(DanmakuQinaWindowTest, LockedClicksFallThroughExceptOnTheLockButton) {

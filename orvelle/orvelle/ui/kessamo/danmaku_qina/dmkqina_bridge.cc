@@ -16,12 +16,13 @@ DmkqinaBridge* DmkqinaBridge::Current() {
 }
 
 DmkqinaBridge::DmkqinaBridge(PrefService* prefs, ImageFetcher* fetcher, int64_t signed_in_uid, RoomId room_id,
-                             Listening listening)
+                             Listening listening, Coverable coverable)
     : prefs_(prefs),
       fetcher_(fetcher),
       signed_in_uid_(signed_in_uid),
       room_id_(std::move(room_id)),
-      listening_(std::move(listening)) {
+      listening_(std::move(listening)),
+      coverable_(std::move(coverable)) {
   g_current = this;
   CreateFrameView();
 }
@@ -40,7 +41,7 @@ DmkqinaBridge::~DmkqinaBridge() {
 }
 
 void DmkqinaBridge::CreateFrameView() {
-  frame_view_ = CreateDanmakuQinaFrameView(prefs_, fetcher_, signed_in_uid_, room_id_);
+  frame_view_ = CreateDanmakuQinaFrameView(prefs_, fetcher_, signed_in_uid_, room_id_, coverable_);
   if (views::Widget* widget = frame_view_->GetWidget())
     widget->AddObserver(this);
   if (listening_.add)

@@ -12,6 +12,7 @@
 
 #include "base/strings/string16.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmaku_stamp_data.h"
+#include "ui/gfx/rect.h"
 #include "ui/views/widget/widget_observer.h"
 
 class BroadcastServiceObserver;
@@ -32,9 +33,15 @@ class DmkqinaBridge : public views::WidgetObserver {
   // information comes from the site after the overlay was made.
   using RoomId = std::function<int()>;
 
+  // The part of the main window, in screen coordinates, that a new overlay
+  // may lie over when the screen has no room beside the program's windows
+  // (the preview).
+  using Coverable = std::function<gfx::Rect()>;
+
   // Creates the overlay window at once, shown or hidden per "danmaku.show".
   // `prefs` (the user profile's) and `fetcher` outlive the holder.
-  DmkqinaBridge(PrefService* prefs, ImageFetcher* fetcher, int64_t signed_in_uid, RoomId room_id, Listening listening);
+  DmkqinaBridge(PrefService* prefs, ImageFetcher* fetcher, int64_t signed_in_uid, RoomId room_id, Listening listening,
+                Coverable coverable = Coverable());
   ~DmkqinaBridge() override;
   DmkqinaBridge(const DmkqinaBridge&) = delete;
   DmkqinaBridge& operator=(const DmkqinaBridge&) = delete;
@@ -84,5 +91,6 @@ class DmkqinaBridge : public views::WidgetObserver {
   const int64_t signed_in_uid_;
   RoomId room_id_;
   Listening listening_;
+  Coverable coverable_;
   DanmakuQinaFrameView* frame_view_ = nullptr;
 };

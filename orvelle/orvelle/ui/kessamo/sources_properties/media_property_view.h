@@ -1,16 +1,20 @@
 // The property editor of media-file items: name, the volume row (live),
 // the file or network address with a browse button, and looping. The
-// address and looping are written on OK; Cancel puts the volume and the
+// address and looping are written on OK; a new local file is first opened
+// on the file thread, and one that cannot be is not stored: a line under
+// the address says so and the window stays open; Cancel puts the volume and the
 // mute state back. Views are not thread safe: use them on the UI thread
 // only.
 #pragma once
 
 #include <memory>
 
+#include "base/memory/weak_ptr.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_content_view.h"
 #include "ui/views/controls/button/button.h"
 
 class KessamoCheckbox;
+class KessamoLabel;
 class KessamoLabelButton;
 class KessamoNativeEditView;
 class SourceMediaPropertyPresenterImpl;
@@ -32,6 +36,9 @@ class MediaPropertyView : public SourcePropertyContentView, public views::Button
   KessamoNativeEditView* address_edit() const { return address_edit_; }
   KessamoLabelButton* browse_button() const { return browse_button_; }
   KessamoCheckbox* loop_box() const { return loop_box_; }
+  // Whether the line under the address says the typed file cannot be
+  // opened; it is blank otherwise.
+  bool IsFileNoticeShown() const;
 
   // SourcePropertySetup:
   void InitViews() override;
@@ -48,6 +55,9 @@ class MediaPropertyView : public SourcePropertyContentView, public views::Button
   void ButtonPressed(views::Button* sender, const ui::Event& event) override;
 
  private:
+  void OnFileChecked(const base::string16& address, bool* openable);
+  void ShowFileNotice(bool shown);
+
   bool initialised_ = false;
   obs_proxy::SceneItem* item_;
   KessamoNativeEditView* name_edit_ = nullptr;
@@ -55,5 +65,13 @@ class MediaPropertyView : public SourcePropertyContentView, public views::Button
   KessamoNativeEditView* address_edit_ = nullptr;
   KessamoLabelButton* browse_button_ = nullptr;
   KessamoCheckbox* loop_box_ = nullptr;
+  KessamoLabel* file_notice_ = nullptr;
   std::unique_ptr<SourceMediaPropertyPresenterImpl> presenter_;
+  // The address whose file is being opened on the file thread while
+  // |checking_|, and the last one that opened once |opened_|.
+  base::string16 checking_address_;
+  bool checking_ = false;
+  base::string16 opened_address_;
+  bool opened_ = false;
+  base::WeakPtrFactory<MediaPropertyView> weak_factory_{this};
 };

@@ -1,15 +1,21 @@
 // The media editor and its volume row on a real media source: the address
-// and looping wait for OK ("://" makes a network input), the volume row
-// acts at once, and Cancel returns only the volume and the mute state.
+// and looping wait for OK ("://" makes a network input), a local file that
+// does not open is refused at the field, the volume row acts at once, and
+// Cancel returns only the volume and the mute state.
 #include "orvelle/orvelle/ui/kessamo/sources_properties/media_property_view.h"
 
 #include <gtest/gtest.h>
 #include <obs.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "base/strings/utf_string_conversions.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
+#include "orvelle/orvelle/orvelle_thread_impl.h"
 #include "orvelle/orvelle/ui/controls/orvelle_image_button.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_checkbox.h"
@@ -28,8 +34,26 @@ class MediaPropertyViewTest : public SourcePropertyEngineTest {
     SourcePropertyEngineTest::SetUp();
     if (HasFatalFailure())
       return;
+    ASSERT_TRUE(file_thread_.Start());
+    char pattern[] = "/tmp/media_property_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
     item_ = AddItem(SceneItemType::MediaSource, "clip");
     ASSERT_TRUE(RunUntil([this] { return Controller() != nullptr; })) << "no volume controller";
+  }
+
+  void TearDown() override {
+    SourcePropertyEngineTest::TearDown();
+    file_thread_.Stop();
+    if (!folder_.empty())
+      std::filesystem::remove_all(folder_);
+  }
+
+  // A file in the test's folder holding |bytes|.
+  std::string MakeFile(const std::string& name, const std::string& bytes = "clip") {
+    const std::filesystem::path path = folder_ / name;
+    std::ofstream(path) << bytes;
+    return path.string();
   }
 
   obs_proxy::VolumeController* Controller() {
@@ -48,18 +72,20 @@ class MediaPropertyViewTest : public SourcePropertyEngineTest {
     return value;
   }
 
+  OrvelleProcessSubThread file_thread_{OrvelleThread::FILE};
+  std::filesystem::path folder_;
   obs_proxy::SceneItem* item_ = nullptr;
 };
 
 TEST_F(MediaPropertyViewTest, AddressAndLoopingAreWrittenOnOk) {
   struct Case {
-    const char* typed;
+    std::string typed;
     bool local;
     const char* key;
   };
   const Case cases[] = {
       {"rtmp://127.0.0.1/live/a", false, "input"},
-      {"/tmp/clip.mp4", true, "local_file"},
+      {MakeFile("clip.mp4"), true, "local_file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -75,7 +101,50 @@ TEST_F(MediaPropertyViewTest, AddressAndLoopingAreWrittenOnOk) {
     EXPECT_TRUE(BoolSetting("looping"));
   }
   ASSERT_NE(Open(item_), nullptr);
-  EXPECT_EQ(content<MediaPropertyView>()->address_edit()->GetText(), u"/tmp/clip.mp4");
+  EXPECT_EQ(content<MediaPropertyView>()->address_edit()->GetText(), base::UTF8ToUTF16(cases[1].typed));
+  // The stored file is kept as it is, also once it went away.
+  std::filesystem::remove(cases[1].typed);
+  PressOk();
+  ASSERT_TRUE(RunUntil([this] { return !WindowOpen(); }));
+}
+
+// A local file the engine could not open is not stored: the line under the
+// address says so and the window stays, on a new item and on an old one;
+// a file that opens then goes through OK.
+TEST_F(MediaPropertyViewTest, AFileThatDoesNotOpenIsRefusedAtTheField) {
+  const std::string unreadable = MakeFile("locked.mp4");
+  ASSERT_EQ(chmod(unreadable.c_str(), 0), 0);
+  const bool as_root = geteuid() == 0;
+  std::vector<std::string> refused = {(folder_ / "missing.mp4").string(), folder_.string(), ""};
+  if (!as_root)  // root opens any file
+    refused.push_back(unreadable);
+  for (int mode : {0, 1}) {
+    for (const std::string& typed : refused) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + ": '" + typed + "'");
+      ASSERT_NE(Open(item_, mode), nullptr);
+      MediaPropertyView* view = content<MediaPropertyView>();
+      EXPECT_FALSE(view->IsFileNoticeShown());
+      Type(view->address_edit(), typed);
+      PressOk();
+      RunUntil([&] { return !WindowOpen() || view->IsFileNoticeShown(); });
+      RunFor(200);
+      if (!typed.empty())
+        EXPECT_NE(Setting("local_file"), typed) << "stored";
+      ASSERT_TRUE(WindowOpen()) << "the window closed on a file that does not open";
+      EXPECT_TRUE(view->IsFileNoticeShown()) << "no word at the field";
+      PressCancel();
+      ASSERT_TRUE(RunUntil([this] { return !WindowOpen(); }));
+    }
+  }
+  ASSERT_NE(Open(item_, 0), nullptr);
+  MediaPropertyView* view = content<MediaPropertyView>();
+  Type(view->address_edit(), (folder_ / "late.mp4").string());
+  PressOk();
+  ASSERT_TRUE(RunUntil([view] { return view->IsFileNoticeShown(); }));
+  const std::string late = MakeFile("late.mp4");
+  PressOk();
+  ASSERT_TRUE(RunUntil([this] { return !WindowOpen(); }));
+  EXPECT_EQ(Setting("local_file"), late);
 }
 
 TEST_F(MediaPropertyViewTest, TheVolumeRowActsAtOnceAndCancelRestoresVolumeAndMuteOnly) {

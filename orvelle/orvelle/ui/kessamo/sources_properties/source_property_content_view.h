@@ -9,6 +9,7 @@
 // only.
 #pragma once
 
+#include "base/callback.h"
 #include "base/strings/string16.h"
 #include "ui/gfx/image/image_skia.h"
 #include "ui/views/view.h"
@@ -29,9 +30,21 @@ class SourcePropertySetup {
   virtual bool CancelSetupChange() { return false; }
   virtual ~SourcePropertySetup();
 
+  // What presses OK again for an editor that checked its values off the UI
+  // thread and found them good; the property window sets it.
+  void set_accept_again(base::Closure accept_again) { accept_again_ = std::move(accept_again); }
+
  protected:
+  void AcceptAgain() {
+    if (!accept_again_.is_null())
+      accept_again_.Run();
+  }
+
   // The fixed width of a form's label column.
   int label_column_width_ = 0;
+
+ private:
+  base::Closure accept_again_;
 };
 
 class SourcePropertyContentView : public SourcePropertySetup, public views::View {

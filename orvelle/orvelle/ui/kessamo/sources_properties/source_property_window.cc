@@ -55,6 +55,8 @@ SourcePropertyBaseView::SourcePropertyBaseView(SourcePropertyContentView* conten
       scene_item_(scene_item),
       content_view_(content_view) {
   g_open_window = this;
+  // The content view is this window's child and goes with it.
+  content_view_->set_accept_again(base::Bind(&SourcePropertyBaseView::OnOk, base::Unretained(this)));
 }
 
 SourcePropertyBaseView::~SourcePropertyBaseView() {
