@@ -274,8 +274,10 @@ bool ColiveRelay::InjectFault(const std::string& id, int64_t room_id, const nloh
     return false;
   }
   if (kind == "drop") {
-    // Gone without a leave, as a broken relay would.
-    soup_websocket_connection_close(member.ws, kCloseDropped, "dropped");
+    // Gone without a leave, as a broken relay would: with the code asked for,
+    // so that a bare close of any code can be tried.
+    const int close_code = code >= 4000 && code <= 4999 ? code : kCloseDropped;
+    soup_websocket_connection_close(member.ws, close_code, "dropped");
     return true;
   }
   if (kind != "lost" && kind != "interrupted" && kind != "banned" && kind != "error" &&

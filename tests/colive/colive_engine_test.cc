@@ -499,6 +499,44 @@ TEST_F(ColiveEngineTest, AdminFaultsBecomeNotifications) {
   ASSERT_EQ(site_->Admin("POST", "/admin/colive/channels/" + ended + "/end").code(), 0);
   EXPECT_TRUE(RunUntil([this] { return engine_->LogContains("[pairlink] the co-streaming channel ended"); }, 10));
   EXPECT_FALSE(Sent("46")) << Log();
+  // Room A's publishes go through again for the tests after this one.
+  EXPECT_EQ(site_->Admin("POST", fault_path, {{"room_id", a_.id}, {"kind", "clear"}}).code(), 0);
+}
+
+// The relay's bare close, without an "ended" frame before it: its close code
+// alone tells the channel's end (4010) from a connection dropped.
+TEST_F(ColiveEngineTest, TheRelaysCloseCodeTellsTheChannelsEndFromADrop) {
+  StartEngine();
+  StartController();
+  GoLive();
+  controller_.InitializeColive();
+  struct Case {
+    int code;
+    bool lost;
+    const char* logged;
+  } cases[] = {
+      {4010, false, "[pairlink] the co-streaming channel ended"},
+      {4011, true, "[pairlink] the co-streaming relay dropped the connection (close code 4011)"},
+      {4500, true, "[pairlink] the co-streaming relay dropped the connection (close code 4500)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const std::string channel = NewChannel();
+    controller_.StartColiveStreaming(static_cast<int>(a_.id), static_cast<int>(b_.id), channel);
+    ASSERT_TRUE(RunUntil([this] { return controller_.colive_status() == orvelle::OutputController::ColiveState::Publishing; }, 30))
+        << Log();
+    sent_.clear();
+    ASSERT_EQ(site_->Admin("POST", "/admin/colive/channels/" + channel + "/fault",
+                           {{"room_id", a_.id}, {"kind", "drop"}, {"code", c.code}})
+                  .code(),
+              0);
+    EXPECT_TRUE(RunUntil([&] { return engine_->LogContains(c.logged); }, 10)) << c.logged;
+    RunUntil([] { return false; }, 1);
+    EXPECT_EQ(Sent("46"), c.lost) << Log();
+    controller_.StopColiveStreaming();
+    ASSERT_TRUE(WaitSent("43")) << Log();
+  }
+  EXPECT_EQ(engine_->LogContains("[pairlink] the co-streaming relay dropped the connection (close code 4010)"), false);
 }
 
 std::vector<std::string>* g_log_lines = nullptr;

@@ -13,6 +13,8 @@ namespace {
 constexpr char kDefaultSiteUrl[] = "http://127.0.0.1:2280";
 constexpr char kRelayPath[] = "/colive";
 constexpr int kSiteUnreachable = 18;
+// The relay closes with it once the channel is over.
+constexpr int kCloseChannelEnded = 4010;
 
 std::mutex g_directory_lock;
 std::map<uint32_t, std::string> g_play_urls;
@@ -229,7 +231,8 @@ void ColiveSession::OnConnected(SoupWebsocketConnection* ws, int generation) {
                    }),
                    this);
   g_signal_connect(ws, "closed", G_CALLBACK(+[](SoupWebsocketConnection* ws, gpointer data) {
-                     static_cast<ColiveSession*>(data)->OnClosed(GenerationOf(ws));
+                     static_cast<ColiveSession*>(data)->OnClosed(GenerationOf(ws),
+                                                                 soup_websocket_connection_get_close_code(ws));
                    }),
                    this);
 }
@@ -247,16 +250,19 @@ void ColiveSession::CloseSocket() {
   g_object_unref(ws);
 }
 
-void ColiveSession::OnClosed(int generation) {
+void ColiveSession::OnClosed(int generation, int close_code) {
   std::lock_guard<std::recursive_mutex> hold(lock_);
   if (!Current(generation))
     return;
-  if (channel_ended_) {
+  // The relay's close code tells the channel's end even where its "ended"
+  // frame did not come first.
+  if (channel_ended_ || close_code == kCloseChannelEnded) {
+    channel_ended_ = true;
     blog(LOG_INFO, "[pairlink] the co-streaming channel ended");
     return;
   }
   // The relay went away without a leave: the channel is lost.
-  blog(LOG_WARNING, "[pairlink] the co-streaming relay dropped the connection");
+  blog(LOG_WARNING, "[pairlink] the co-streaming relay dropped the connection (close code %d)", close_code);
   listener_->onConnectionLost();
 }
 

@@ -65,7 +65,7 @@ class ColiveSession : public ColiveController, public std::enable_shared_from_th
   void Connect(std::string url, std::string join_message, int generation);
   void OnConnected(SoupWebsocketConnection* ws, int generation);
   void OnMessage(const std::string& text, int generation);
-  void OnClosed(int generation);
+  void OnClosed(int generation, int close_code);
   void CloseSocket();
 
   // Under |lock_|: whether events of |generation| still count.

@@ -573,6 +573,9 @@ bool OutputController::RecreateStreamingOutputs() {
 }
 
 void OutputController::DoRestart() {
+  // The wait of a switch called off meanwhile: nothing is left to restart.
+  if (colive_status_ != ColiveState::Switching && restart_mode_.Count() == 0)
+    return;
   if (colive_status_ == ColiveState::Switching) {
     if (bindings_.output_service->IsActive()) {
       ui_task_runner_->PostDelayedTask(
@@ -781,6 +784,11 @@ void OutputController::StopColiveStreaming() {
       return;
     case ColiveState::Switching:
       colive_status_ = ColiveState::Idle;
+      // The plain stream has stopped already and the switch only waits for
+      // the outputs to let go of the video: the comeback brings the stream
+      // back after that same wait, so the switch's restart is called off.
+      if (streaming_status_ == StreamingState::Ready)
+        restart_mode_ = RestartModeSet();
       Notify(NOTIFICATION_COLIVE_STREAMING_STOPPED);
       return;
     case ColiveState::Idle:
@@ -816,12 +824,15 @@ void OutputController::TransToLiveStreaming() {
 // and the engine counts the video as free before the co-streaming encoder
 // has left it: a video reset in that gap frees the engine's video while it
 // is still being released. The comeback waits until the output is no longer
-// active, which the engine marks only once everything is let go.
+// active, which the engine marks only once everything is let go. The same
+// holds for the plain outputs when the session ended while the switch to it
+// still waited for them (the peer escaped or was lost early).
 void OutputController::ComeBackWhenColiveOutputLetGo() {
   // The streamer moved on (closed the room, started anew) meanwhile.
   if (colive_status_ != ColiveState::Idle || streaming_status_ != StreamingState::Ready)
     return;
-  if (bindings_.colive_output_service && bindings_.colive_output_service->IsColiveOutputActive()) {
+  if ((bindings_.colive_output_service && bindings_.colive_output_service->IsColiveOutputActive()) ||
+      bindings_.output_service->IsActive()) {
     ui_task_runner_->PostDelayedTask(
         FROM_HERE, base::Bind(&OutputController::ComeBackWhenColiveOutputLetGo, weak_factory_.GetWeakPtr()),
         kColiveOutputStopPoll);

@@ -95,6 +95,29 @@ class OutputControllerColiveTest : public testing::Test {
     ASSERT_EQ(controller_.colive_status(), State::Publishing);
   }
 
+  // The comeback asked for while |letting_go| still holds an output: no
+  // video reset and no stream until it is cleared, then one reset and the
+  // stream back on the same live room. Each wait outlasts the controller's
+  // polls of the outputs.
+  void ExpectComebackOnceLetGo(bool* letting_go) {
+    const int resets = video_resets_;
+    const int recreates = output_.recreates;
+    controller_.TransToLiveStreaming();
+    RunFor(base::TimeDelta::FromMilliseconds(700));
+    EXPECT_EQ(video_resets_, resets);
+    EXPECT_EQ(output_.recreates, recreates);
+    EXPECT_FALSE(output_.streaming);
+
+    *letting_go = false;
+    RunFor(base::TimeDelta::FromMilliseconds(700));
+    EXPECT_EQ(video_resets_, resets + 1);
+    EXPECT_EQ(output_.recreates, recreates + 1);
+    EXPECT_TRUE(controller_.IsStreaming());
+    EXPECT_EQ(Types(), (std::vector<int>{NOTIFICATION_STREAMING_IGNITING, NOTIFICATION_STREAMING_STARTING,
+                                         NOTIFICATION_STREAMING_STARTED}));
+    EXPECT_EQ(close_calls_, 0);
+  }
+
   base::MessageLoopForUI loop_;
   FakeOutputService output_;
   RecordingColiveService colive_;
@@ -156,23 +179,30 @@ TEST_F(OutputControllerColiveTest, ComebackWaitsForTheColiveOutputToLetGoOfTheVi
   Run();
   ASSERT_EQ(controller_.colive_status(), State::Idle);
   ASSERT_TRUE(colive_.IsColiveOutputActive());
-  const int resets = video_resets_;
-  const int recreates = output_.recreates;
   sent_.clear();
-  controller_.TransToLiveStreaming();
-  RunFor(base::TimeDelta::FromMilliseconds(300));
-  EXPECT_EQ(video_resets_, resets);
-  EXPECT_EQ(output_.recreates, recreates);
-  EXPECT_FALSE(output_.streaming);
+  ExpectComebackOnceLetGo(&colive_.active);
+}
 
-  colive_.active = false;
-  RunFor(base::TimeDelta::FromMilliseconds(300));
-  EXPECT_EQ(video_resets_, resets + 1);
-  EXPECT_EQ(output_.recreates, recreates + 1);
-  EXPECT_TRUE(controller_.IsStreaming());
-  EXPECT_EQ(Types(), (std::vector<int>{NOTIFICATION_STREAMING_IGNITING, NOTIFICATION_STREAMING_STARTING,
-                                       NOTIFICATION_STREAMING_STARTED}));
-  EXPECT_EQ(close_calls_, 0);
+// A session that ends (the peer escaped or was lost) while the switch still
+// waits for the stopped plain output to let go of the video: the comeback
+// resets the video only once that output has let go, and the stream comes
+// back once, to the same live room.
+TEST_F(OutputControllerColiveTest, ComebackFromACalledOffSwitchWaitsForThePlainOutputToLetGo) {
+  Init();
+  GoLive();
+  output_.lets_go_late = true;
+  controller_.StartColiveStreaming(7734001, 7734002, "9001");
+  Run();
+  ASSERT_EQ(controller_.colive_status(), State::Switching);
+  ASSERT_TRUE(controller_.IsStreamingReady());
+  ASSERT_TRUE(output_.IsActive());
+  controller_.StopColiveStreaming();
+  ASSERT_EQ(Types(), std::vector<int>{NOTIFICATION_COLIVE_STREAMING_STOPPED});
+  sent_.clear();
+  ExpectComebackOnceLetGo(&output_.letting_go);
+  EXPECT_EQ(start_calls_, 1);
+  for (const std::string& call : colive_.calls)
+    EXPECT_NE(call.rfind("StartColive ", 0), 0u) << call;
 }
 
 // The plain outputs cannot be made again after co-streaming: the room kept

@@ -36,6 +36,7 @@ class FakeOutputService : public obs_proxy::OutputService {
   }
   void StopStreaming() override {
     streaming = false;
+    letting_go = lets_go_late;
     Post(base::Bind(callbacks_.on_streaming_stopped, obs_proxy::StreamingStopDetails()));
   }
   void ForceStopStreaming() override { StopStreaming(); }
@@ -51,7 +52,7 @@ class FakeOutputService : public obs_proxy::OutputService {
     Post(base::Bind(callbacks_.on_recording_stopped, std::string("/tmp/r.flv")));
   }
   bool IsRecording() const override { return recording; }
-  bool IsActive() const override { return streaming || recording; }
+  bool IsActive() const override { return streaming || recording || letting_go; }
   void ResetEncoders() override { ++resets; }
   void RecreateOutputs() override {
     ++recreates;
@@ -69,6 +70,10 @@ class FakeOutputService : public obs_proxy::OutputService {
   bool recreate_throws = false;
   // The engine keeps connecting: the stream never reports started.
   bool hold_start = false;
+  // The stopped stream output stays active until the test clears
+  // |letting_go|, as the engine's does while it lets go of its encoders.
+  bool lets_go_late = false;
+  bool letting_go = false;
   std::vector<std::string> servers;
 };
 
