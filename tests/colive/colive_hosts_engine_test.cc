@@ -21,6 +21,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -424,10 +425,15 @@ class ColiveHostsEngineTest : public testing::Test {
   }
 
   // The halves of a room's picture, once they show |expected| or after a
-  // few tries.
+  // few tries. ffmpeg reads them on a thread of its own while this one
+  // keeps running host A: a host that falls silent for the site's 30 s is
+  // taken for lost, and reading a stream on a busy machine can take that.
   static std::string Picture(const Room& room, const std::string& expected) {
     std::string seen;
-    colive_test::WaitForHalves(room.url, site_->dir(), expected, &seen);
+    auto reading =
+        std::async(std::launch::async, [&] { colive_test::WaitForHalves(room.url, site_->dir(), expected, &seen); });
+    RunUntil([&] { return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 600);
+    reading.get();
     return seen;
   }
 
