@@ -20,12 +20,22 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kDelaySeconds = 2;
 
-// Notes when the engine destroys a source.
+// Notes when the engine destroys a source. A watch that ends first (a test
+// that failed) stops listening, so a later destroy writes nothing into it.
 class DestroyWatch {
  public:
-  explicit DestroyWatch(obs_source_t *source) {
+  explicit DestroyWatch(obs_source_t *source) : weak_(obs_source_get_weak_source(source)) {
     signal_handler_connect(obs_source_get_signal_handler(source), "destroy", &DestroyWatch::OnDestroy, this);
   }
+  ~DestroyWatch() {
+    if (obs_source_t *source = obs_weak_source_get_source(weak_)) {
+      signal_handler_disconnect(obs_source_get_signal_handler(source), "destroy", &DestroyWatch::OnDestroy, this);
+      obs_source_release(source);
+    }
+    obs_weak_source_release(weak_);
+  }
+  DestroyWatch(const DestroyWatch &) = delete;
+  DestroyWatch &operator=(const DestroyWatch &) = delete;
   bool destroyed() const { return destroyed_; }
   Clock::time_point when() const { return when_; }
 
@@ -36,6 +46,7 @@ class DestroyWatch {
     watch->destroyed_ = true;
   }
 
+  obs_weak_source_t *weak_;
   std::atomic<bool> destroyed_{false};
   Clock::time_point when_;
 };
@@ -79,7 +90,8 @@ TEST_F(MediaReconnectHoldTest, ASourceRemovedRightAfterLeavingAFailedNetworkInpu
   SwitchToLocalFile();
   RemoveItem("clip");
   EXPECT_EQ(MediaSourcesHeldForReconnect(), 1u);
-  ASSERT_TRUE(RunUntil([&] { return watch.destroyed(); }, (kDelaySeconds + 6) * 1000));
+  // Only a bound against a hang: a busy machine runs the reconnect late.
+  ASSERT_TRUE(RunUntil([&] { return watch.destroyed(); }, (kDelaySeconds + 30) * 1000));
   EXPECT_GE(watch.when() - failed, std::chrono::seconds(kDelaySeconds)) << "destroyed before its reconnect ran";
   EXPECT_EQ(MediaSourcesHeldForReconnect(), 0u);
 }
