@@ -341,7 +341,9 @@ TEST_F(NoviceGuideViewTest, TheScreenSubPageEndsAboveTheMainButton) {
   for (const gfx::Size& size : sizes) {
     SCOPED_TRACE(size.ToString());
     guide()->GetWidget()->SetBounds(gfx::Rect(gfx::Point(), size));
-    Pump();
+    // The window takes its new size once the X server has answered, which
+    // a busy machine may take longer than one pump for.
+    PumpUntil([this, size] { return guide()->size() == size; });
     const int button_top = guide()->main_button()->bounds().y();
     ASSERT_EQ(guide()->size(), size);
     SaveScreenshot("novice_guide_screen_sub_page_" + size.ToString());
