@@ -183,9 +183,14 @@ TEST_F(WindowBaseTest, ADialogWithoutBoundsIsCentredOverItsOwner) {
   ASSERT_FALSE(placed.IsEmpty());
   EXPECT_EQ(placed.x(), owner.x() + (owner.width() - placed.width()) / 2) << placed.ToString();
   EXPECT_EQ(placed.y(), owner.y() + (owner.height() - placed.height()) / 2) << placed.ToString();
-  // Where the X server has it, too.
+  // Where the X server has it, too, once it has taken the move (a busy
+  // machine takes longer than the pause above).
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(dialog->GetWidget()->GetNativeWindow()));
   gint x = 0, y = 0;
-  gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(dialog->GetWidget()->GetNativeWindow())), &x, &y);
+  RunUntil([&] {
+    gdk_window_get_origin(window, &x, &y);
+    return gfx::Point(x, y) == placed.origin();
+  });
   EXPECT_EQ(gfx::Point(x, y), placed.origin());
   dialog->GetWidget()->Close();
   main->GetWidget()->Close();
