@@ -26,6 +26,7 @@
 
 // Last: Xlib's macros (None, Below, Status) would clash with the kit's names.
 #include <gdk/gdkx.h>
+#include "ui/views/widget/x11_root_child.h"
 
 namespace views {
 namespace {
@@ -98,23 +99,6 @@ void WatchScreen(GdkScreen* screen) {
   GdkWindow* root = gdk_screen_get_root_window(screen);
   gdk_window_set_events(root, static_cast<GdkEventMask>(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
   gdk_window_add_filter(root, OnRootEvent, nullptr);
-}
-
-// The ancestor of |xid| that is a child of the root window: the window
-// manager's frame around it, or the window itself when nobody frames it.
-::Window RootChildOf(Display* display, ::Window xid) {
-  for (int depth = 0; depth < 16; ++depth) {
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, xid, &root, &parent, &children, &count))
-      return 0;
-    if (children)
-      XFree(children);
-    if (!parent || parent == root)
-      return xid;
-    xid = parent;
-  }
-  return xid;
 }
 
 // The views' GtkWindow. GtkWindow's dispose drops the keyboard focus first

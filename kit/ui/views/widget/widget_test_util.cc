@@ -14,29 +14,10 @@
 
 // Last: X11 macros (None, Bool) clash with other headers.
 #include <gdk/gdkx.h>
+#include "ui/views/widget/x11_root_child.h"
 
 namespace views {
 namespace test {
-
-namespace {
-
-// The root window's child that holds |xid|: a window manager's frame around
-// it, or the window itself when nobody frames it.
-::Window TopLevelOf(Display* display, ::Window xid) {
-  for (;;) {
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, xid, &root, &parent, &children, &count))
-      return 0;
-    if (children)
-      XFree(children);
-    if (!parent || parent == root)
-      return xid;
-    xid = parent;
-  }
-}
-
-}  // namespace
 
 void WidgetTest::SetUpTestSuite() {
   static bool initialized = false;
@@ -155,7 +136,7 @@ int WidgetTest::StackingIndex(Widget* widget) {
   ::Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   XSync(display, False);
-  const ::Window top = TopLevelOf(display, GDK_WINDOW_XID(gdk));
+  const ::Window top = RootChildOf(display, GDK_WINDOW_XID(gdk));
   XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
   int index = -1;
   for (unsigned i = 0; i < count; ++i)
