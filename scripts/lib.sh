@@ -319,3 +319,54 @@ print_test_cpu() {
   awk '{cpu+=$2; n++} END {printf "== Of which the %d runs of tests on a display of their own: %.0f s of processor time\n", n, cpu}' "$per_test"
   sort -k2,2 -gr "$per_test" | head -10 | awk '{printf "   %-56s %5.0f s processor, %4d s wall\n", $1, $2, $3}'
 }
+
+# own_processor_ticks: prints "<busy> <all>" clock ticks of /proc/stat,
+# summed over the processors this shell may run on (its affinity, which
+# taskset or a container's cpuset sets), not over the whole machine.
+own_processor_ticks() {
+  local cpus
+  cpus="$(taskset -pc $$ | sed 's/.*: //')"
+  awk -v cpus="$cpus" '
+    BEGIN {
+      n = split(cpus, parts, ",")
+      for (i = 1; i <= n; i++) {
+        if (split(parts[i], range, "-") == 2) { for (c = range[1]; c <= range[2]; c++) own["cpu" c] = 1 }
+        else own["cpu" parts[i]] = 1
+      }
+    }
+    $1 in own { all = 0; for (i = 2; i <= 9; i++) all += $i; total += all; idle += $5 + $6 }
+    END { print total - idle, total }' /proc/stat
+}
+
+# wait_for_processor_room <gate folder>: returns once the processors this
+# test may use were less than 85 % busy over the last half second or more,
+# or after three minutes. scripts/test lets ctest start two tests a
+# processor, since a walk of the program spends much of its time waiting on
+# windows, the site and the ingest; this keeps a test from starting while
+# the ones already running keep every processor busy, when it would slow
+# them down until they miss the site's timers. One test at a time looks;
+# <gate>/ticks holds the last look's ticks and time, so a look needs no
+# sample of its own when the last one was recent.
+wait_for_processor_room() {
+  local gate="$1" lock busy all then_busy then_all then_ms now_ms
+  exec {lock}>"$gate/lock"
+  flock "$lock"
+  local deadline=$((SECONDS + 180))
+  while ((SECONDS < deadline)); do
+    then_busy=0 then_all=0 then_ms=0
+    [[ -s "$gate/ticks" ]] && read -r then_busy then_all then_ms <"$gate/ticks"
+    now_ms="$(date +%s%3N)"
+    if ((now_ms - then_ms > 3000)); then
+      # The last look is too old to say how busy the processors are now.
+      read -r then_busy then_all < <(own_processor_ticks)
+      sleep 0.5
+    elif ((now_ms - then_ms < 500)); then
+      sleep 0.5
+    fi
+    read -r busy all < <(own_processor_ticks)
+    echo "$busy $all $(date +%s%3N)" >"$gate/ticks"
+    ((all > then_all && 100 * (busy - then_busy) < 85 * (all - then_all))) && break
+    sleep 1
+  done
+  exec {lock}>&-
+}
