@@ -3,13 +3,17 @@
 // collection's save text is compared with what was written last at every
 // poll; a change that held still for one poll (an item dragged across the
 // preview is written once it rests) is written on a thread of its own,
-// atomically and with a backup, as the exit save is.
+// atomically and with a backup. The owner's own saves go through the same
+// thread, in order, so the UI thread never waits for the disk.
 #ifndef OBS_OBS_PROXY_CORE_PROXY_SCENE_COLLECTION_COLLECTION_AUTOSAVE_H_
 #define OBS_OBS_PROXY_CORE_PROXY_SCENE_COLLECTION_COLLECTION_AUTOSAVE_H_
 
 #include <string>
 
 #include "base/callback.h"
+#include "base/memory/ref_counted.h"
+#include "base/memory/weak_ptr.h"
+#include "base/single_thread_task_runner.h"
 #include "base/threading/thread.h"
 #include "base/time/time.h"
 #include "base/timer/timer.h"
@@ -37,14 +41,20 @@ class CollectionAutosave {
   // Finishes the writes already queued; writes nothing new.
   ~CollectionAutosave();
 
-  // Lets the writes already queued finish, so that a save the owner makes
-  // now is the last one to reach the file.
+  // The owner's save: |text| is queued behind the writes already queued,
+  // so it is the last to reach the file. Written at once, on this thread,
+  // when there is no writer thread.
+  void Write(std::string text);
+  // Returns once every queued write has reached the file, for a reader of
+  // the file.
   void Flush();
-  // The owner wrote |text| itself.
-  void MarkWritten(std::string text) { written_ = std::move(text); }
 
  private:
   void Poll();
+  void Queue(std::string text);
+  // A queued write of |text| failed: the next poll that finds a change, or
+  // the next save, writes it again.
+  void OnWriteFailed(const std::string &text);
 
   const std::string path_;
   base::Callback<std::string()> save_text_;
@@ -55,6 +65,8 @@ class CollectionAutosave {
   int unsettled_polls_ = 0;
   base::Thread writer_{"SceneSaveThread"};
   base::RepeatingTimer timer_;
+  scoped_refptr<base::SingleThreadTaskRunner> owner_task_runner_;
+  base::WeakPtrFactory<CollectionAutosave> weak_factory_{this};
 };
 
 }  // namespace obs_proxy

@@ -3,11 +3,14 @@
 // their fallbacks, meters on a test tone.
 #include <gtest/gtest.h>
 #include <obs.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -70,6 +73,12 @@ std::vector<std::string> SceneNames(SceneCollection *collection) {
 class SceneCollectionTest : public LayerEngineTest {
  protected:
   std::string PathOf(const std::string &file) { return delegate()->profile_dir() + "/" + file; }
+  // Saves are written on a thread of their own: a test that reads the file
+  // waits for it.
+  void SaveAndWait() {
+    collection()->Save();
+    collection()->WaitForWrites();
+  }
 };
 
 TEST_F(SceneCollectionTest, DefaultCollectionSavesAndReloadsIdentically) {
@@ -84,7 +93,7 @@ TEST_F(SceneCollectionTest, DefaultCollectionSavesAndReloadsIdentically) {
   EXPECT_EQ(collection()->GetAudioDevice("Mic/Aux")->channel(), 3);
   EXPECT_EQ(delegate()->prefs().GetString("core.last_scene_collection_name"), "untitled.json");
 
-  collection()->Save();
+  SaveAndWait();
   const std::string path = PathOf("untitled.json");
   Data saved = ReadJson(path);
   ASSERT_TRUE(saved);
@@ -99,7 +108,7 @@ TEST_F(SceneCollectionTest, DefaultCollectionSavesAndReloadsIdentically) {
   ASSERT_TRUE(core()->LoadSceneCollection(path));
   EXPECT_EQ(SceneNames(collection()), (std::vector<std::string>{"Scene 1", "Scene 2", "Scene 3"}));
   EXPECT_EQ(collection()->current_scene()->name(), "Scene 1");
-  collection()->Save();
+  SaveAndWait();
   EXPECT_EQ(Canonical(path), first);
   EXPECT_TRUE(fs::exists(path + ".bak"));
 }
@@ -218,7 +227,7 @@ TEST_F(SceneCollectionTest, UnknownIdsSurviveAResave) {
   SceneItem *web = collection()->GetScene("Main")->GetItem("web page");
   ASSERT_NE(web, nullptr);
   EXPECT_EQ(web->type(), SceneItemType::BrowserSource);
-  collection()->Save();
+  SaveAndWait();
 
   Data saved = ReadJson(path);
   obs_data_array_t *sources = obs_data_get_array(saved.get(), "sources");
@@ -361,11 +370,46 @@ TEST_F(SceneCollectionTest, EditsAreWrittenSoonWithoutASave) {
   EXPECT_NE(collection()->current_scene()->GetItem("added while live"), nullptr);
 }
 
+// The file is written and flushed to the disk on a thread of its own, so a
+// slow disk never holds the caller (the UI thread, in the program). The
+// disk here is a pipe in the temporary file's place: it takes the write
+// only once something reads it, and then fails it, as a pipe cannot be
+// flushed. The failed write is made again soon, with no save asked for.
+TEST_F(SceneCollectionTest, ASaveDoesNotWaitForTheDisk) {
+  const std::string path = PathOf("untitled.json");
+  const int poll_ms = static_cast<int>(CollectionAutosave::kPollPeriod.InMilliseconds());
+  core()->CreateDefaultSceneCollection();
+  SaveAndWait();
+  ASSERT_EQ(::mkfifo((path + ".tmp").c_str(), 0600), 0);
+
+  std::atomic<bool> returned{false};
+  bool returned_first = false;
+  std::thread disk([&] {
+    for (int i = 0; i < 500 && !returned; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    returned_first = returned;
+    const int fd = ::open((path + ".tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    char buffer[4096];
+    while (fd >= 0 && ::read(fd, buffer, sizeof(buffer)) > 0) {
+    }
+    ::close(fd);
+  });
+  collection()->current_scene()->AddItem(SceneItemType::ColorSource, "written later", true);
+  collection()->Save();
+  returned = true;
+  disk.join();
+  EXPECT_TRUE(returned_first) << "the save waited for the disk";
+
+  EXPECT_TRUE(RunUntil([&] { return FileHoldsSource(path, "written later"); }, 10 * poll_ms))
+      << "the write that failed was not made again";
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
 TEST_F(SceneCollectionTest, CorruptFileIsKeptAsideAndTheBackupUsed) {
   core()->CreateDefaultSceneCollection();
   collection()->current_scene()->AddItem(SceneItemType::ColorSource, "keep me", true);
-  collection()->Save();
-  collection()->Save();  // the first save becomes the backup
+  SaveAndWait();
+  SaveAndWait();  // the first save becomes the backup
   const std::string path = PathOf("untitled.json");
   WriteFile(path, "{\"name\": \"untitled.json\", \"sources\": [");
 
@@ -402,8 +446,8 @@ TEST_F(SceneCollectionTest, AFileWithoutAUsableSceneIsKeptAsideAndTheBackupUsed)
       fs::remove(path + suffix);
     core()->CreateDefaultSceneCollection();
     collection()->current_scene()->AddItem(SceneItemType::ColorSource, "keep me", true);
-    collection()->Save();
-    collection()->Save();  // the first save becomes the backup
+    SaveAndWait();
+    SaveAndWait();  // the first save becomes the backup
     const std::string good_backup = ReadFile(path + ".bak");
     WriteFile(path, content);
 
@@ -412,7 +456,7 @@ TEST_F(SceneCollectionTest, AFileWithoutAUsableSceneIsKeptAsideAndTheBackupUsed)
     EXPECT_EQ(ReadFile(path + ".invalid"), content);
     // The next save leaves the backup as it was: nothing that failed to
     // load is rotated into it.
-    collection()->Save();
+    SaveAndWait();
     EXPECT_EQ(ReadFile(path + ".bak"), good_backup);
   }
 }
@@ -428,8 +472,8 @@ TEST_F(SceneCollectionTest, BothCopiesUnusableAreBothKeptAside) {
 
   EXPECT_FALSE(core()->LoadSceneCollection(path));
   core()->CreateDefaultSceneCollection();
-  collection()->Save();
-  collection()->Save();
+  SaveAndWait();
+  SaveAndWait();
   EXPECT_EQ(ReadFile(path + ".invalid"), "{\"sources\": 5}");
   EXPECT_EQ(ReadFile(path + ".bak.invalid"), "{}");
 }
@@ -440,7 +484,7 @@ TEST_F(SceneCollectionTest, VanishedMicrophoneFallsBackToDefault) {
   ASSERT_NE(mic, nullptr);
   mic->GetPropertyValues().SetString("device_id", "alsa_input.usb-gone");
   mic->Update();
-  collection()->Save();
+  SaveAndWait();
   delegate()->prefs().Set("core.audio.micaux", "alsa_input.usb-gone");
 
   ASSERT_TRUE(core()->LoadSceneCollection(PathOf("untitled.json")));
@@ -461,7 +505,7 @@ TEST_F(SceneCollectionTest, JoinMicSceneIsDroppedOnLoad) {
   collection()->SwitchScene("Scene 2");
   EXPECT_EQ(join_mic->GetItem("Scene 1"), nullptr);
   EXPECT_NE(join_mic->GetItem("Scene 2"), nullptr);
-  collection()->Save();
+  SaveAndWait();
 
   ASSERT_TRUE(core()->LoadSceneCollection(PathOf("untitled.json")));
   EXPECT_EQ(collection()->GetScene("Scene JoinMic"), nullptr);
@@ -499,12 +543,12 @@ TEST_F(SceneCollectionTest, EndedSessionsLeaveNoPeerPictureInTheFile) {
     join_mic->RemoveItem("remote join mic");
     collection()->RemoveRemoteJoinMicScene();
     EXPECT_FALSE(HasController(collection(), "remote join mic")) << session;
-    collection()->Save();
+    SaveAndWait();
     EXPECT_EQ(SourcesNamed(PathOf("untitled.json"), "remote join mic"), 0) << session;
     EXPECT_EQ(SourcesNamed(PathOf("untitled.json"), "Scene Remote JoinMic"), 0) << session;
   }
   collection()->RemoveJoinMicScene();
-  collection()->Save();
+  SaveAndWait();
   for (const char *name : kSessionSources)
     EXPECT_EQ(SourcesNamed(PathOf("untitled.json"), name), 0) << name;
 }
@@ -516,7 +560,7 @@ TEST_F(SceneCollectionTest, ASessionSavedMidwayIsDroppedOnLoad) {
   Scene *join_mic = collection()->CreateJoinMicScene();
   ASSERT_NE(join_mic->AddColiveItem(4242, "remote join mic", true), nullptr);
   collection()->CreateRemoteJoinMicScene();
-  collection()->Save();
+  SaveAndWait();
   for (const char *name : kSessionSources)
     ASSERT_EQ(SourcesNamed(PathOf("untitled.json"), name), 1) << name;
 
@@ -534,7 +578,7 @@ TEST_F(SceneCollectionTest, AHeldMuteIsWhatTheFileKeeps) {
   obs_source_t *desktop = obs_get_source_by_name("Desktop Audio");
   ASSERT_NE(desktop, nullptr);
   auto saved_mute = [&] {
-    collection()->Save();
+    SaveAndWait();
     return nlohmann::json::parse(ReadFile(PathOf("untitled.json")))["Desktop Audio"]["muted"].get<bool>();
   };
   collection()->HoldSavedMute("Desktop Audio", false);
@@ -624,7 +668,7 @@ TEST_F(SceneCollectionTest, MicrophoneMeterAndVolume) {
 // to a source of the old one.
 TEST_F(SceneCollectionTest, MetersWorkAfterAnotherCollectionLoads) {
   core()->CreateDefaultSceneCollection();
-  collection()->Save();
+  SaveAndWait();
   TonePlayer tone("micsink", 0.25, 0.25, 1000);
   ASSERT_TRUE(core()->LoadSceneCollection(PathOf("untitled.json")));
   AudioDevice *mic = collection()->GetAudioDevice("Mic/Aux");

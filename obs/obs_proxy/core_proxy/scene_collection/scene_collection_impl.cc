@@ -670,20 +670,25 @@ void SceneCollectionImpl::StartAutosave(std::string written) {
 }
 
 void SceneCollectionImpl::Save() {
-  const std::string text = SaveText();
+  std::string text = SaveText();
   if (text.empty()) {
     LOG(WARNING) << "Not saving scene collection " << path_ << ": it holds no scene";
     return;
   }
-  if (autosave_)
-    autosave_->Flush();
-  // A crash mid-write leaves the previous file as the backup, never a torn one.
-  if (!WriteCollectionFile(path_, text)) {
-    LOG(WARNING) << "Could not save scene collection data to " << path_;
+  // The write and its flush to the disk run on the autosave's thread, behind
+  // the writes it queued already, so this save is the last to land.
+  if (autosave_) {
+    autosave_->Write(std::move(text));
     return;
   }
+  // A crash mid-write leaves the previous file as the backup, never a torn one.
+  if (!WriteCollectionFile(path_, text))
+    LOG(WARNING) << "Could not save scene collection data to " << path_;
+}
+
+void SceneCollectionImpl::WaitForWrites() {
   if (autosave_)
-    autosave_->MarkWritten(text);
+    autosave_->Flush();
 }
 
 std::string SceneCollectionImpl::SaveText() {

@@ -63,6 +63,7 @@ class SceneCollectionImpl : public SceneCollection {
   int transition_duration() const override { return transition_duration_ms_; }
   void set_transition_duration(int duration_ms) override { transition_duration_ms_ = duration_ms; }
   void Save() override;
+  void WaitForWrites() override;
   void HoldSavedMute(const std::string &device, bool muted) override;
   void ReleaseSavedMute(const std::string &device) override;
   Scene *CreateJoinMicScene() override;
