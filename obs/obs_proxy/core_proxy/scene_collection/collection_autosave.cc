@@ -80,10 +80,15 @@ bool WriteCollectionFile(const std::string &path, const std::string &text) {
 
 CollectionAutosave::CollectionAutosave(std::string path,
                                        base::Callback<std::string()> save_text,
+                                       base::Callback<uint64_t()> change_count,
                                        std::string written)
     : path_(std::move(path)),
       save_text_(std::move(save_text)),
+      change_count_(std::move(change_count)),
       written_(std::move(written)),
+      polled_count_(change_count_.Run()),
+      // A new collection has nothing on disk yet.
+      unsaved_(written_.empty()),
       owner_task_runner_(base::ThreadTaskRunnerHandle::Get()) {
   if (!writer_.Start()) {
     LOG(ERROR) << "No thread to save the scene collection on; it is saved at exit only";
@@ -98,7 +103,9 @@ CollectionAutosave::~CollectionAutosave() {
 }
 
 void CollectionAutosave::Write(std::string text) {
-  changed_.clear();
+  // The save holds every edit counted so far.
+  polled_count_ = change_count_.Run();
+  unsaved_ = false;
   unsettled_polls_ = 0;
   if (!writer_.IsRunning()) {
     if (WriteOrWarn(path_, text))
@@ -125,26 +132,35 @@ void CollectionAutosave::Queue(std::string text) {
 
 void CollectionAutosave::OnWriteFailed(const std::string &text) {
   // A later write that succeeded already holds newer text.
-  if (written_ == text)
-    written_.clear();
+  if (written_ != text)
+    return;
+  written_.clear();
+  unsaved_ = true;
 }
 
 void CollectionAutosave::Poll() {
   if (!writer_.IsRunning())
     return;
-  std::string text = save_text_.Run();
-  if (text.empty() || text == written_) {
-    changed_.clear();
-    unsettled_polls_ = 0;
-    return;
+  const uint64_t count = change_count_.Run();
+  const bool moved = count != polled_count_;
+  polled_count_ = count;
+  if (moved) {
+    unsaved_ = true;
+    if (++unsettled_polls_ < kMaxUnsettledPolls)
+      return;
   }
-  const bool settled = text == changed_;
-  if (!settled && ++unsettled_polls_ < kMaxUnsettledPolls) {
-    changed_ = std::move(text);
+  if (!unsaved_ && ++polls_since_full_check_ < kPollsBetweenFullChecks)
     return;
-  }
-  changed_.clear();
+  WriteWhenChanged();
+}
+
+void CollectionAutosave::WriteWhenChanged() {
+  unsaved_ = false;
   unsettled_polls_ = 0;
+  polls_since_full_check_ = 0;
+  std::string text = save_text_.Run();
+  if (text.empty() || text == written_)
+    return;
   Queue(std::move(text));
 }
 

@@ -13,12 +13,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "base/bind.h"
+#include "obs/obs_proxy/core_proxy/scene_collection/collection_changes.h"
 #include "obs/obs_proxy/core_proxy/scene_collection/scene_collection_impl.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
 #include "obs/obs_proxy/test/layer_engine_test.h"
@@ -368,6 +370,100 @@ TEST_F(SceneCollectionTest, EditsAreWrittenSoonWithoutASave) {
   ASSERT_TRUE(core()->LoadSceneCollection(path));
   EXPECT_NE(collection()->GetScene("Scene 4"), nullptr);
   EXPECT_NE(collection()->current_scene()->GetItem("added while live"), nullptr);
+}
+
+// Counts the engine's serialisations of its sources, which every build of
+// the collection's text makes.
+class SaveCounter {
+ public:
+  SaveCounter() { signal_handler_connect(obs_get_signal_handler(), "source_save", &SaveCounter::OnSave, this); }
+  ~SaveCounter() { signal_handler_disconnect(obs_get_signal_handler(), "source_save", &SaveCounter::OnSave, this); }
+  int saves() const { return saves_; }
+
+ private:
+  static void OnSave(void *data, calldata_t *) { ++static_cast<SaveCounter *>(data)->saves_; }
+  std::atomic<int> saves_{0};
+};
+
+// An unchanged collection costs the autosave's polls nothing: its text is
+// not built again until an edit is counted.
+TEST_F(SceneCollectionTest, AnUnchangedCollectionIsNotSerialisedAgain) {
+  const std::string path = PathOf("untitled.json");
+  fs::remove(path);
+  const int poll_ms = static_cast<int>(CollectionAutosave::kPollPeriod.InMilliseconds());
+  core()->CreateDefaultSceneCollection();
+  collection()->current_scene()->AddItem(SceneItemType::ColorSource, "still", true);
+  ASSERT_TRUE(RunUntil([&] { return FileHoldsSource(path, "still"); }, 10 * poll_ms));
+  RunUntil([] { return false; }, poll_ms);
+
+  SaveCounter counter;
+  RunUntil([] { return false; }, 3 * poll_ms);
+  EXPECT_EQ(counter.saves(), 0) << "the polls serialised an unchanged collection";
+
+  collection()->current_scene()->GetItem("still")->SetVisible(false);
+  EXPECT_TRUE(RunUntil([&] { return counter.saves() > 0; }, 10 * poll_ms)) << "an edit was not looked at";
+}
+
+// Every kind of edit that reaches the file is counted, whichever code makes
+// it: the engine's own calls here, as the preview and the property windows
+// make them.
+TEST_F(SceneCollectionTest, EveryKindOfEditIsCounted) {
+  core()->CreateDefaultSceneCollection();
+  Scene *scene = collection()->current_scene();
+  SceneItem *colour = scene->AddItem(SceneItemType::ColorSource, "colour", true);
+  SceneItem *other = scene->AddItem(SceneItemType::ColorSource, "other", true);
+  ASSERT_TRUE(colour && other);
+  obs_source_t *source = colour->GetSource();
+  obs_sceneitem_t *item = obs_scene_sceneitem_from_source(obs_scene_from_source(scene->GetSource()), source);
+  ASSERT_NE(item, nullptr);
+  obs_source_t *desktop = obs_get_source_by_name("Desktop Audio");
+  ASSERT_NE(desktop, nullptr);
+  obs_source_t *filter = obs_source_create("color_filter", "tint", nullptr, nullptr);
+  ASSERT_NE(filter, nullptr);
+  const vec2 place{{{40.f, 30.f}}};
+  const obs_sceneitem_crop crop{4, 4, 4, 4};
+  const std::pair<const char *, std::function<void()>> edits[] = {
+      {"move", [&] { obs_sceneitem_set_pos(item, &place); }},
+      {"crop", [&] { obs_sceneitem_set_crop(item, &crop); }},
+      {"hide", [&] { obs_sceneitem_set_visible(item, false); }},
+      {"lock", [&] { obs_sceneitem_set_locked(item, true); }},
+      {"order", [&] { obs_sceneitem_set_order(item, OBS_ORDER_MOVE_TOP); }},
+      {"fit to screen", [&] { colour->SetFitToScreen(true); }},
+      {"settings", [&] {
+         colour->GetPropertyValues().SetInt("width", 123);
+         colour->Update();
+       }},
+      {"rename", [&] { obs_source_set_name(source, "colour renamed"); }},
+      {"volume", [&] { obs_source_set_volume(desktop, 0.5f); }},
+      {"mute", [&] { obs_source_set_muted(desktop, true); }},
+      {"balance", [&] { obs_source_set_balance_value(desktop, 0.25f); }},
+      {"sync", [&] { obs_source_set_sync_offset(desktop, 20000000); }},
+      {"mixers", [&] { obs_source_set_audio_mixers(desktop, 3); }},
+      {"monitoring", [&] { obs_source_set_monitoring_type(desktop, OBS_MONITORING_TYPE_MONITOR_ONLY); }},
+      {"filter added", [&] { obs_source_filter_add(source, filter); }},
+      {"filter set", [&] {
+         obs_data_t *settings = obs_data_create();
+         obs_data_set_double(settings, "gamma", 0.5);
+         obs_source_update(filter, settings);
+         obs_data_release(settings);
+       }},
+      {"filter off", [&] { obs_source_set_enabled(filter, false); }},
+      {"filter removed", [&] { obs_source_filter_remove(source, filter); }},
+      {"item removed", [&] { scene->RemoveItem("other"); }},
+      {"scene added", [&] { collection()->AddScene("Scene 4"); }},
+      {"scene switched", [&] { collection()->SwitchScene("Scene 4"); }},
+      {"scene removed", [&] { collection()->RemoveScene("Scene 4"); }},
+      {"duration", [&] { collection()->set_transition_duration(500); }},
+      {"name", [&] { collection()->set_name("renamed"); }},
+      {"held mute", [&] { collection()->HoldSavedMute("Desktop Audio", false); }},
+  };
+  for (const auto &[name, edit] : edits) {
+    const uint64_t before = CollectionChanges::Count();
+    edit();
+    EXPECT_TRUE(RunUntil([&] { return CollectionChanges::Count() != before; }, 2000)) << name;
+  }
+  obs_source_release(filter);
+  obs_source_release(desktop);
 }
 
 // The file is written and flushed to the disk on a thread of its own, so a
