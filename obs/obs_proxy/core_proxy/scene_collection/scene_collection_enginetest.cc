@@ -25,6 +25,7 @@
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
 #include "obs/obs_proxy/test/layer_engine_test.h"
 #include "obs/obs_proxy/test/scoped_engine.h"
+#include "tests/support/served_after_return.h"
 
 namespace obs_proxy {
 namespace {
@@ -478,12 +479,7 @@ TEST_F(SceneCollectionTest, ASaveDoesNotWaitForTheDisk) {
   SaveAndWait();
   ASSERT_EQ(::mkfifo((path + ".tmp").c_str(), 0600), 0);
 
-  std::atomic<bool> returned{false};
-  bool returned_first = false;
-  std::thread disk([&] {
-    for (int i = 0; i < 500 && !returned; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    returned_first = returned;
+  orvelle_test::ServedAfterReturn disk([&] {
     const int fd = ::open((path + ".tmp").c_str(), O_RDONLY | O_CLOEXEC);
     char buffer[4096];
     while (fd >= 0 && ::read(fd, buffer, sizeof(buffer)) > 0) {
@@ -492,9 +488,8 @@ TEST_F(SceneCollectionTest, ASaveDoesNotWaitForTheDisk) {
   });
   collection()->current_scene()->AddItem(SceneItemType::ColorSource, "written later", true);
   collection()->Save();
-  returned = true;
-  disk.join();
-  EXPECT_TRUE(returned_first) << "the save waited for the disk";
+  disk.Returned();
+  EXPECT_TRUE(disk.ReturnedFirst()) << "the save waited for the disk";
 
   EXPECT_TRUE(RunUntil([&] { return FileHoldsSource(path, "written later"); }, 10 * poll_ms))
       << "the write that failed was not made again";
