@@ -13,4 +13,5 @@ target_link_libraries(orvelle_common PUBLIC kit_base)
 orvelle_test(orvelle_common_unittests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/orvelle_common_unittest.cc
+    ${CMAKE_CURRENT_LIST_DIR}/program_language_unittest.cc
   LIBS orvelle_common)

@@ -5,7 +5,8 @@
 
 namespace orvelle {
 
-// Sets the language for the whole process. It changes the environment and
+// Sets the language for the whole process and the processes it starts,
+// whatever locale the session started in. It changes the environment and
 // the locale, which no running thread may read meanwhile: call it once, at
 // the start of the program, before any thread starts.
 void SetProgramLanguage();

@@ -3,23 +3,29 @@
 // their fallbacks, meters on a test tone.
 #include <gtest/gtest.h>
 #include <obs.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "base/bind.h"
+#include "obs/obs_proxy/core_proxy/scene_collection/collection_changes.h"
 #include "obs/obs_proxy/core_proxy/scene_collection/scene_collection_impl.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
 #include "obs/obs_proxy/test/layer_engine_test.h"
 #include "obs/obs_proxy/test/scoped_engine.h"
+#include "tests/support/served_after_return.h"
 
 namespace obs_proxy {
 namespace {
@@ -70,6 +76,12 @@ std::vector<std::string> SceneNames(SceneCollection *collection) {
 class SceneCollectionTest : public LayerEngineTest {
  protected:
   std::string PathOf(const std::string &file) { return delegate()->profile_dir() + "/" + file; }
+  // Saves are written on a thread of their own: a test that reads the file
+  // waits for it.
+  void SaveAndWait() {
+    collection()->Save();
+    collection()->WaitForWrites();
+  }
 };
 
 TEST_F(SceneCollectionTest, DefaultCollectionSavesAndReloadsIdentically) {
@@ -84,7 +96,7 @@ TEST_F(SceneCollectionTest, DefaultCollectionSavesAndReloadsIdentically) {
   EXPECT_EQ(collection()->GetAudioDevice("Mic/Aux")->channel(), 3);
   EXPECT_EQ(delegate()->prefs().GetString("core.last_scene_collection_name"), "untitled.json");
 
-  collection()->Save();
+  SaveAndWait();
   const std::string path = PathOf("untitled.json");
   Data saved = ReadJson(path);
   ASSERT_TRUE(saved);
@@ -99,7 +111,7 @@ TEST_F(SceneCollectionTest, DefaultCollectionSavesAndReloadsIdentically) {
   ASSERT_TRUE(core()->LoadSceneCollection(path));
   EXPECT_EQ(SceneNames(collection()), (std::vector<std::string>{"Scene 1", "Scene 2", "Scene 3"}));
   EXPECT_EQ(collection()->current_scene()->name(), "Scene 1");
-  collection()->Save();
+  SaveAndWait();
   EXPECT_EQ(Canonical(path), first);
   EXPECT_TRUE(fs::exists(path + ".bak"));
 }
@@ -218,7 +230,7 @@ TEST_F(SceneCollectionTest, UnknownIdsSurviveAResave) {
   SceneItem *web = collection()->GetScene("Main")->GetItem("web page");
   ASSERT_NE(web, nullptr);
   EXPECT_EQ(web->type(), SceneItemType::BrowserSource);
-  collection()->Save();
+  SaveAndWait();
 
   Data saved = ReadJson(path);
   obs_data_array_t *sources = obs_data_get_array(saved.get(), "sources");
@@ -361,11 +373,134 @@ TEST_F(SceneCollectionTest, EditsAreWrittenSoonWithoutASave) {
   EXPECT_NE(collection()->current_scene()->GetItem("added while live"), nullptr);
 }
 
+// Counts the engine's serialisations of its sources, which every build of
+// the collection's text makes.
+class SaveCounter {
+ public:
+  SaveCounter() { signal_handler_connect(obs_get_signal_handler(), "source_save", &SaveCounter::OnSave, this); }
+  ~SaveCounter() { signal_handler_disconnect(obs_get_signal_handler(), "source_save", &SaveCounter::OnSave, this); }
+  int saves() const { return saves_; }
+
+ private:
+  static void OnSave(void *data, calldata_t *) { ++static_cast<SaveCounter *>(data)->saves_; }
+  std::atomic<int> saves_{0};
+};
+
+// An unchanged collection costs the autosave's polls nothing: its text is
+// not built again until an edit is counted.
+TEST_F(SceneCollectionTest, AnUnchangedCollectionIsNotSerialisedAgain) {
+  const std::string path = PathOf("untitled.json");
+  fs::remove(path);
+  const int poll_ms = static_cast<int>(CollectionAutosave::kPollPeriod.InMilliseconds());
+  core()->CreateDefaultSceneCollection();
+  collection()->current_scene()->AddItem(SceneItemType::ColorSource, "still", true);
+  ASSERT_TRUE(RunUntil([&] { return FileHoldsSource(path, "still"); }, 10 * poll_ms));
+  RunUntil([] { return false; }, poll_ms);
+
+  SaveCounter counter;
+  RunUntil([] { return false; }, 3 * poll_ms);
+  EXPECT_EQ(counter.saves(), 0) << "the polls serialised an unchanged collection";
+
+  collection()->current_scene()->GetItem("still")->SetVisible(false);
+  EXPECT_TRUE(RunUntil([&] { return counter.saves() > 0; }, 10 * poll_ms)) << "an edit was not looked at";
+}
+
+// Every kind of edit that reaches the file is counted, whichever code makes
+// it: the engine's own calls here, as the preview and the property windows
+// make them.
+TEST_F(SceneCollectionTest, EveryKindOfEditIsCounted) {
+  core()->CreateDefaultSceneCollection();
+  Scene *scene = collection()->current_scene();
+  SceneItem *colour = scene->AddItem(SceneItemType::ColorSource, "colour", true);
+  SceneItem *other = scene->AddItem(SceneItemType::ColorSource, "other", true);
+  ASSERT_TRUE(colour && other);
+  obs_source_t *source = colour->GetSource();
+  obs_sceneitem_t *item = obs_scene_sceneitem_from_source(obs_scene_from_source(scene->GetSource()), source);
+  ASSERT_NE(item, nullptr);
+  obs_source_t *desktop = obs_get_source_by_name("Desktop Audio");
+  ASSERT_NE(desktop, nullptr);
+  obs_source_t *filter = obs_source_create("color_filter", "tint", nullptr, nullptr);
+  ASSERT_NE(filter, nullptr);
+  const vec2 place{{{40.f, 30.f}}};
+  const obs_sceneitem_crop crop{4, 4, 4, 4};
+  const std::pair<const char *, std::function<void()>> edits[] = {
+      {"move", [&] { obs_sceneitem_set_pos(item, &place); }},
+      {"crop", [&] { obs_sceneitem_set_crop(item, &crop); }},
+      {"hide", [&] { obs_sceneitem_set_visible(item, false); }},
+      {"lock", [&] { obs_sceneitem_set_locked(item, true); }},
+      {"order", [&] { obs_sceneitem_set_order(item, OBS_ORDER_MOVE_TOP); }},
+      {"fit to screen", [&] { colour->SetFitToScreen(true); }},
+      {"settings", [&] {
+         colour->GetPropertyValues().SetInt("width", 123);
+         colour->Update();
+       }},
+      {"rename", [&] { obs_source_set_name(source, "colour renamed"); }},
+      {"volume", [&] { obs_source_set_volume(desktop, 0.5f); }},
+      {"mute", [&] { obs_source_set_muted(desktop, true); }},
+      {"balance", [&] { obs_source_set_balance_value(desktop, 0.25f); }},
+      {"sync", [&] { obs_source_set_sync_offset(desktop, 20000000); }},
+      {"mixers", [&] { obs_source_set_audio_mixers(desktop, 3); }},
+      {"monitoring", [&] { obs_source_set_monitoring_type(desktop, OBS_MONITORING_TYPE_MONITOR_ONLY); }},
+      {"filter added", [&] { obs_source_filter_add(source, filter); }},
+      {"filter set", [&] {
+         obs_data_t *settings = obs_data_create();
+         obs_data_set_double(settings, "gamma", 0.5);
+         obs_source_update(filter, settings);
+         obs_data_release(settings);
+       }},
+      {"filter off", [&] { obs_source_set_enabled(filter, false); }},
+      {"filter removed", [&] { obs_source_filter_remove(source, filter); }},
+      {"item removed", [&] { scene->RemoveItem("other"); }},
+      {"scene added", [&] { collection()->AddScene("Scene 4"); }},
+      {"scene switched", [&] { collection()->SwitchScene("Scene 4"); }},
+      {"scene removed", [&] { collection()->RemoveScene("Scene 4"); }},
+      {"duration", [&] { collection()->set_transition_duration(500); }},
+      {"name", [&] { collection()->set_name("renamed"); }},
+      {"held mute", [&] { collection()->HoldSavedMute("Desktop Audio", false); }},
+  };
+  for (const auto &[name, edit] : edits) {
+    const uint64_t before = CollectionChanges::Count();
+    edit();
+    EXPECT_TRUE(RunUntil([&] { return CollectionChanges::Count() != before; }, 2000)) << name;
+  }
+  obs_source_release(filter);
+  obs_source_release(desktop);
+}
+
+// The file is written and flushed to the disk on a thread of its own, so a
+// slow disk never holds the caller (the UI thread, in the program). The
+// disk here is a pipe in the temporary file's place: it takes the write
+// only once something reads it, and then fails it, as a pipe cannot be
+// flushed. The failed write is made again soon, with no save asked for.
+TEST_F(SceneCollectionTest, ASaveDoesNotWaitForTheDisk) {
+  const std::string path = PathOf("untitled.json");
+  const int poll_ms = static_cast<int>(CollectionAutosave::kPollPeriod.InMilliseconds());
+  core()->CreateDefaultSceneCollection();
+  SaveAndWait();
+  ASSERT_EQ(::mkfifo((path + ".tmp").c_str(), 0600), 0);
+
+  orvelle_test::ServedAfterReturn disk([&] {
+    const int fd = ::open((path + ".tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    char buffer[4096];
+    while (fd >= 0 && ::read(fd, buffer, sizeof(buffer)) > 0) {
+    }
+    ::close(fd);
+  });
+  collection()->current_scene()->AddItem(SceneItemType::ColorSource, "written later", true);
+  collection()->Save();
+  disk.Returned();
+  EXPECT_TRUE(disk.ReturnedFirst()) << "the save waited for the disk";
+
+  EXPECT_TRUE(RunUntil([&] { return FileHoldsSource(path, "written later"); }, 10 * poll_ms))
+      << "the write that failed was not made again";
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
 TEST_F(SceneCollectionTest, CorruptFileIsKeptAsideAndTheBackupUsed) {
   core()->CreateDefaultSceneCollection();
   collection()->current_scene()->AddItem(SceneItemType::ColorSource, "keep me", true);
-  collection()->Save();
-  collection()->Save();  // the first save becomes the backup
+  SaveAndWait();
+  SaveAndWait();  // the first save becomes the backup
   const std::string path = PathOf("untitled.json");
   WriteFile(path, "{\"name\": \"untitled.json\", \"sources\": [");
 
@@ -402,8 +537,8 @@ TEST_F(SceneCollectionTest, AFileWithoutAUsableSceneIsKeptAsideAndTheBackupUsed)
       fs::remove(path + suffix);
     core()->CreateDefaultSceneCollection();
     collection()->current_scene()->AddItem(SceneItemType::ColorSource, "keep me", true);
-    collection()->Save();
-    collection()->Save();  // the first save becomes the backup
+    SaveAndWait();
+    SaveAndWait();  // the first save becomes the backup
     const std::string good_backup = ReadFile(path + ".bak");
     WriteFile(path, content);
 
@@ -412,7 +547,7 @@ TEST_F(SceneCollectionTest, AFileWithoutAUsableSceneIsKeptAsideAndTheBackupUsed)
     EXPECT_EQ(ReadFile(path + ".invalid"), content);
     // The next save leaves the backup as it was: nothing that failed to
     // load is rotated into it.
-    collection()->Save();
+    SaveAndWait();
     EXPECT_EQ(ReadFile(path + ".bak"), good_backup);
   }
 }
@@ -428,8 +563,8 @@ TEST_F(SceneCollectionTest, BothCopiesUnusableAreBothKeptAside) {
 
   EXPECT_FALSE(core()->LoadSceneCollection(path));
   core()->CreateDefaultSceneCollection();
-  collection()->Save();
-  collection()->Save();
+  SaveAndWait();
+  SaveAndWait();
   EXPECT_EQ(ReadFile(path + ".invalid"), "{\"sources\": 5}");
   EXPECT_EQ(ReadFile(path + ".bak.invalid"), "{}");
 }
@@ -440,7 +575,7 @@ TEST_F(SceneCollectionTest, VanishedMicrophoneFallsBackToDefault) {
   ASSERT_NE(mic, nullptr);
   mic->GetPropertyValues().SetString("device_id", "alsa_input.usb-gone");
   mic->Update();
-  collection()->Save();
+  SaveAndWait();
   delegate()->prefs().Set("core.audio.micaux", "alsa_input.usb-gone");
 
   ASSERT_TRUE(core()->LoadSceneCollection(PathOf("untitled.json")));
@@ -461,7 +596,7 @@ TEST_F(SceneCollectionTest, JoinMicSceneIsDroppedOnLoad) {
   collection()->SwitchScene("Scene 2");
   EXPECT_EQ(join_mic->GetItem("Scene 1"), nullptr);
   EXPECT_NE(join_mic->GetItem("Scene 2"), nullptr);
-  collection()->Save();
+  SaveAndWait();
 
   ASSERT_TRUE(core()->LoadSceneCollection(PathOf("untitled.json")));
   EXPECT_EQ(collection()->GetScene("Scene JoinMic"), nullptr);
@@ -499,12 +634,12 @@ TEST_F(SceneCollectionTest, EndedSessionsLeaveNoPeerPictureInTheFile) {
     join_mic->RemoveItem("remote join mic");
     collection()->RemoveRemoteJoinMicScene();
     EXPECT_FALSE(HasController(collection(), "remote join mic")) << session;
-    collection()->Save();
+    SaveAndWait();
     EXPECT_EQ(SourcesNamed(PathOf("untitled.json"), "remote join mic"), 0) << session;
     EXPECT_EQ(SourcesNamed(PathOf("untitled.json"), "Scene Remote JoinMic"), 0) << session;
   }
   collection()->RemoveJoinMicScene();
-  collection()->Save();
+  SaveAndWait();
   for (const char *name : kSessionSources)
     EXPECT_EQ(SourcesNamed(PathOf("untitled.json"), name), 0) << name;
 }
@@ -516,7 +651,7 @@ TEST_F(SceneCollectionTest, ASessionSavedMidwayIsDroppedOnLoad) {
   Scene *join_mic = collection()->CreateJoinMicScene();
   ASSERT_NE(join_mic->AddColiveItem(4242, "remote join mic", true), nullptr);
   collection()->CreateRemoteJoinMicScene();
-  collection()->Save();
+  SaveAndWait();
   for (const char *name : kSessionSources)
     ASSERT_EQ(SourcesNamed(PathOf("untitled.json"), name), 1) << name;
 
@@ -534,7 +669,7 @@ TEST_F(SceneCollectionTest, AHeldMuteIsWhatTheFileKeeps) {
   obs_source_t *desktop = obs_get_source_by_name("Desktop Audio");
   ASSERT_NE(desktop, nullptr);
   auto saved_mute = [&] {
-    collection()->Save();
+    SaveAndWait();
     return nlohmann::json::parse(ReadFile(PathOf("untitled.json")))["Desktop Audio"]["muted"].get<bool>();
   };
   collection()->HoldSavedMute("Desktop Audio", false);
@@ -624,7 +759,7 @@ TEST_F(SceneCollectionTest, MicrophoneMeterAndVolume) {
 // to a source of the old one.
 TEST_F(SceneCollectionTest, MetersWorkAfterAnotherCollectionLoads) {
   core()->CreateDefaultSceneCollection();
-  collection()->Save();
+  SaveAndWait();
   TonePlayer tone("micsink", 0.25, 0.25, 1000);
   ASSERT_TRUE(core()->LoadSceneCollection(PathOf("untitled.json")));
   AudioDevice *mic = collection()->GetAudioDevice("Mic/Aux");

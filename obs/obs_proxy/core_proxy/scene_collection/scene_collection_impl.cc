@@ -10,6 +10,7 @@
 #include "base/logging.h"
 #include "base/thread_task_runner_handle.h"
 #include "obs/obs_proxy/app/obs_access_stub.h"
+#include "obs/obs_proxy/core_proxy/scene_collection/collection_changes.h"
 #include "obs/obs_proxy/public/proxy/core_proxy_errors.h"
 #include "obs/obs_proxy/public/proxy/engine_preferences.h"
 
@@ -153,6 +154,7 @@ SceneCollectionImpl::SceneCollectionImpl(const std::string &path, const std::str
   // first), so the engine holds no source another collection still owns.
   CreateTransitions();
   ConnectSignals();
+  CollectionChanges::Watch();
 }
 
 std::unique_ptr<SceneCollectionImpl> SceneCollectionImpl::CreateNew(const std::string &path) {
@@ -246,6 +248,7 @@ void SceneCollectionImpl::CreateTransitions() {
 }
 
 void SceneCollectionImpl::SetTransition(Transition *transition) {
+  CollectionChanges::Note();
   SourcePtr old(obs_get_output_source(0));
   if (old && transition->source) {
     obs_transition_swap_begin(transition->source, old.get());
@@ -527,7 +530,13 @@ void SceneCollectionImpl::RemoveVolumeController(obs_source_t *source) {
 
 // Scenes --------------------------------------------------------------------
 
+void SceneCollectionImpl::set_name(const std::string &name) {
+  name_ = name;
+  CollectionChanges::Note();
+}
+
 Scene *SceneCollectionImpl::AddScene(const std::string &name) {
+  CollectionChanges::Note();
   try {
     scenes_.push_back(SceneImpl::CreateNew(name));
   } catch (const CreatingSceneError &error) {
@@ -542,6 +551,7 @@ bool SceneCollectionImpl::RemoveScene(const std::string &name) {
                                   [&name](const auto &scene) { return scene->name() != name; });
   if (it == scenes_.end())
     return false;
+  CollectionChanges::Note();
   std::vector<std::unique_ptr<SceneImpl>> removed;
   std::move(it, scenes_.end(), std::back_inserter(removed));
   scenes_.erase(it, scenes_.end());
@@ -576,6 +586,7 @@ std::vector<Scene *> SceneCollectionImpl::GetScenes() {
 }
 
 void SceneCollectionImpl::MakeCurrent(SceneImpl *scene) {
+  CollectionChanges::Note();
   SourcePtr transition(obs_get_output_source(0));
   if (transition)
     obs_transition_set(transition.get(), scene->GetSource());
@@ -592,6 +603,7 @@ Scene *SceneCollectionImpl::SwitchScene(const std::string &name) {
     obs_transition_start(transition.get(), OBS_TRANSITION_MODE_AUTO, static_cast<uint32_t>(transition_duration_ms_),
                          target_scene->GetSource());
   current_scene_ = target_scene;
+  CollectionChanges::Note();
   if (SceneImpl *join_mic = FindScene(kJoinMicScene)) {
     join_mic->RemoveItem(join_mic_nested_scene_name_);
     join_mic_nested_scene_name_ = target_scene->name();
@@ -666,24 +678,30 @@ void SceneCollectionImpl::RestoreCurrentScene(obs_data_t *data) {
 
 void SceneCollectionImpl::StartAutosave(std::string written) {
   autosave_ = std::make_unique<CollectionAutosave>(
-      path_, base::Bind(&SceneCollectionImpl::SaveText, base::Unretained(this)), std::move(written));
+      path_, base::Bind(&SceneCollectionImpl::SaveText, base::Unretained(this)), base::Bind(&CollectionChanges::Count),
+      std::move(written));
 }
 
 void SceneCollectionImpl::Save() {
-  const std::string text = SaveText();
+  std::string text = SaveText();
   if (text.empty()) {
     LOG(WARNING) << "Not saving scene collection " << path_ << ": it holds no scene";
     return;
   }
-  if (autosave_)
-    autosave_->Flush();
-  // A crash mid-write leaves the previous file as the backup, never a torn one.
-  if (!WriteCollectionFile(path_, text)) {
-    LOG(WARNING) << "Could not save scene collection data to " << path_;
+  // The write and its flush to the disk run on the autosave's thread, behind
+  // the writes it queued already, so this save is the last to land.
+  if (autosave_) {
+    autosave_->Write(std::move(text));
     return;
   }
+  // A crash mid-write leaves the previous file as the backup, never a torn one.
+  if (!WriteCollectionFile(path_, text))
+    LOG(WARNING) << "Could not save scene collection data to " << path_;
+}
+
+void SceneCollectionImpl::WaitForWrites() {
   if (autosave_)
-    autosave_->MarkWritten(text);
+    autosave_->Flush();
 }
 
 std::string SceneCollectionImpl::SaveText() {
@@ -732,12 +750,19 @@ std::string SceneCollectionImpl::SaveText() {
   return json ? json : std::string();
 }
 
+void SceneCollectionImpl::set_transition_duration(int duration_ms) {
+  transition_duration_ms_ = duration_ms;
+  CollectionChanges::Note();
+}
+
 void SceneCollectionImpl::HoldSavedMute(const std::string &device, bool muted) {
   held_mutes_[device] = muted;
+  CollectionChanges::Note();
 }
 
 void SceneCollectionImpl::ReleaseSavedMute(const std::string &device) {
   held_mutes_.erase(device);
+  CollectionChanges::Note();
 }
 
 // Co-streaming scenes -------------------------------------------------------

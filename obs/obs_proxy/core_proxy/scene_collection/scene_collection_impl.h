@@ -48,7 +48,7 @@ class SceneCollectionImpl : public SceneCollection {
 
   // SceneCollection:
   const std::string name() const override { return name_; }
-  void set_name(const std::string &name) override { name_ = name; }
+  void set_name(const std::string &name) override;
   Scene *AddScene(const std::string &name) override;
   bool RemoveScene(const std::string &name) override;
   Scene *current_scene() override { return current_scene_; }
@@ -61,8 +61,9 @@ class SceneCollectionImpl : public SceneCollection {
   AudioSourceRef GetVolumeControllerOwner(VolumeController *controller) override;
   Scene *SwitchScene(const std::string &name) override;
   int transition_duration() const override { return transition_duration_ms_; }
-  void set_transition_duration(int duration_ms) override { transition_duration_ms_ = duration_ms; }
+  void set_transition_duration(int duration_ms) override;
   void Save() override;
+  void WaitForWrites() override;
   void HoldSavedMute(const std::string &device, bool muted) override;
   void ReleaseSavedMute(const std::string &device) override;
   Scene *CreateJoinMicScene() override;

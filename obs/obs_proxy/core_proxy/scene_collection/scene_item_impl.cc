@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "base/logging.h"
+#include "obs/obs_proxy/core_proxy/scene_collection/collection_changes.h"
 #include "obs/obs_proxy/public/proxy/source_names.h"
 #include "obs/obs_proxy/core_proxy/core/ensure_failure.h"
 #include "obs/obs_proxy/core_proxy/scene_collection/media_reconnect_hold.h"
@@ -350,6 +351,8 @@ void SceneItemImpl::SetFitToScreen(bool fit) {
   obs_data_t *private_settings = obs_sceneitem_get_private_settings(scene_item_);
   obs_data_set_bool(private_settings, kFitToScreenKey, fit);
   obs_data_release(private_settings);
+  // The engine tells no one of a private setting.
+  CollectionChanges::Note();
   if (!fit) {
     ClearBounds();
     return;

@@ -244,7 +244,13 @@ class SceneCollection {
   virtual int transition_duration() const = 0;
   virtual void set_transition_duration(int duration_ms) = 0;
 
+  // Queues the collection's file to be written on a thread of its own; the
+  // writes land in the order they were asked for.
   virtual void Save() = 0;
+  // Returns once the file holds every save asked for so far: for a reader
+  // of the file while the collection is open. Closing the collection
+  // (Teardown, or its end) waits for them too.
+  virtual void WaitForWrites() = 0;
   // While held, every save writes |muted| as the device's mute instead of
   // its current state: a mute meant for a while only is never kept.
   virtual void HoldSavedMute(const std::string &device, bool muted) = 0;

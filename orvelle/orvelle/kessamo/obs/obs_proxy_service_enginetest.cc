@@ -114,6 +114,7 @@ TEST_F(OBSProxyServiceEngineTest, AnExistingCollectionLoadsAsSavedAndShutdownSav
   OBSProxyMainExtraParts::LoadLastSceneCollection(core(), prefs());
   core()->GetSceneCollection()->AddScene("Kept");
   core()->GetSceneCollection()->Save();
+  core()->GetSceneCollection()->WaitForWrites();
   fs::copy_file(fs::path(dir_) / "untitled.json", fs::path(dir_) / "mine.json", fs::copy_options::overwrite_existing);
   prefs()->SetString("core.last_scene_collection_name", "mine.json");
   const auto untitled_written = fs::last_write_time(fs::path(dir_) / "untitled.json");

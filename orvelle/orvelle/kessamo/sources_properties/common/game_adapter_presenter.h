@@ -3,13 +3,14 @@
 // game a stored window spec belongs to, and starting a game that does not
 // run. A window spec is "title:class:exe", the value under which window and
 // game capture list and store windows; the list's names read "[exe]: title".
-// UI thread only.
+// UI thread only; what a start reads from the disk is read off it.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "base/callback.h"
 #include "orvelle/orvelle/kessamo/obs/sources/scene_item_helper.h"
 
 enum class GameId : int {
@@ -34,6 +35,9 @@ struct GameWindowPair {
 
 class GameAdapterPresenter {
  public:
+  // Whether the start request succeeded.
+  using LaunchCallback = base::Callback<void(bool started)>;
+
   virtual ~GameAdapterPresenter() = default;
 
   // Whether the game's window is among |windows|; the matched values go into
@@ -43,13 +47,10 @@ class GameAdapterPresenter {
   virtual GameWindowPair GetGameWindowSpec(GameId game) = 0;
   // The game whose game window spec is |spec|, else None.
   virtual GameId GetGameIdOfWindowSpec(const std::string& spec) = 0;
-  // Starts the game from where its installer recorded it; true when the
-  // start request succeeded.
-  virtual bool LaunchGame(GameId game) = 0;
+  // Starts the game from where its installer recorded it. The records (the
+  // table, every game library folder, every desktop entry) are read on the
+  // file thread, and |done| is told on this thread once the start was
+  // asked for, after LaunchGame returned. It is not told when the adapter
+  // is gone by then.
+  virtual void LaunchGame(GameId game, const LaunchCallback& done) = 0;
 };
-
-// The windows a capture of |game| needs: its found windows, or, when it does
-// not run, the table's specs after starting it (the capture then waits for
-// them). False when the game can be neither found nor started.
-bool FindOrLaunchGame(GameAdapterPresenter* adapter, GameId game, const std::vector<StringListItem>& windows,
-                      GameWindowPair* pair);

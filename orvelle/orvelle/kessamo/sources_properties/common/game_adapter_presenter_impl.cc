@@ -5,9 +5,13 @@
 
 #include <initializer_list>
 
+#include "base/bind.h"
+#include "base/location.h"
 #include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/thread_task_runner_handle.h"
 #include "orvelle/orvelle/kessamo/sources_properties/common/game_install_table.h"
+#include "orvelle/orvelle/orvelle_thread.h"
 
 const std::map<int, std::string> kGameKeys = {
     {1, "game_pubg"}, {2, "game_lol"}, {3, "game_dota2"}, {4, "game_ow"}, {5, "game_dnf"}, {6, "game_hs"},
@@ -223,17 +227,20 @@ class DesktopGameLauncher : public GameLauncher {
   }
 };
 
-}  // namespace
-
-bool FindOrLaunchGame(GameAdapterPresenter* adapter, GameId game, const std::vector<StringListItem>& windows,
-                      GameWindowPair* pair) {
-  if (adapter->FindGameWindow(game, windows, pair))
-    return true;
-  if (!adapter->LaunchGame(game))
-    return false;
-  *pair = adapter->GetGameWindowSpec(game);
-  return true;
+// On the file thread: the launch target the records give, else empty.
+void LookUpLaunchTarget(const base::FilePath& install_table,
+                        const GameInstallPlaces& places,
+                        InstallLookup lookup,
+                        const std::shared_ptr<std::string>& target) {
+  std::string found;
+  if (!lookup(CollectGameInstalls(install_table, places), &found))
+    return;
+  if (found.empty())
+    LOG(ERROR) << "Check failed: false. ";
+  *target = found;
 }
+
+}  // namespace
 
 std::string TrimQuotes(const std::string& text) {
   const size_t first = text.find_first_not_of('"');
@@ -352,19 +359,35 @@ GameId GameAdapterPresenterImpl::GetGameIdOfWindowSpec(const std::string& spec) 
   return GameId::None;
 }
 
-bool GameAdapterPresenterImpl::LaunchGame(GameId game) {
+void GameAdapterPresenterImpl::LaunchGame(GameId game, const LaunchCallback& done) {
+  auto target = std::make_shared<std::string>();
   const GameEntry* entry = FindGame(game);
-  if (!entry)
-    return false;
-  std::string target;
-  if (!entry->lookup(CollectGameInstalls(install_table_, places_), &target))
-    return false;
-  if (target.empty()) {
-    LOG(ERROR) << "Check failed: false. ";
-    return false;
+  if (!entry) {
+    StartTarget(done, target);
+    return;
   }
-  if (strncasecmp(target.c_str(), "steam://", 8) == 0)
-    return launcher_->OpenUrl(target);
-  // The target is the program's quoted path, run as it stands.
-  return launcher_->RunProgram(TrimQuotes(target));
+  const base::Closure lookup = base::Bind(&LookUpLaunchTarget, install_table_, places_, entry->lookup, target);
+  // The answer comes back to this thread's loop.
+  if (base::ThreadTaskRunnerHandle::IsSet() &&
+      OrvelleThread::PostTaskAndReply(
+          OrvelleThread::FILE, FROM_HERE, lookup,
+          base::Bind(&GameAdapterPresenterImpl::StartTarget, weak_factory_.GetWeakPtr(), done, target)))
+    return;
+  // No file thread or no loop (a tool, a test that runs neither): read here.
+  lookup.Run();
+  StartTarget(done, target);
+}
+
+void GameAdapterPresenterImpl::StartTarget(const LaunchCallback& done, const std::shared_ptr<std::string>& target) {
+  bool started = false;
+  if (strncasecmp(target->c_str(), "steam://", 8) == 0)
+    started = launcher_->OpenUrl(*target);
+  else if (!target->empty())  // the program's quoted path, run as it stands
+    started = launcher_->RunProgram(TrimQuotes(*target));
+  // Told from a task of its own whenever this thread runs a loop, so a
+  // caller never hears the answer inside its own call.
+  if (base::ThreadTaskRunnerHandle::IsSet())
+    base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, base::Bind(done, started));
+  else
+    done.Run(started);
 }

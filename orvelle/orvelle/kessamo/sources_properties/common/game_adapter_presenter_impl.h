@@ -2,7 +2,8 @@
 // game_install_table.h, with the machine's own install records added, see
 // game_install_records.h) and the desktop: a game platform's address opens
 // with the desktop's handler of its scheme, any other target runs as a
-// program of its own, without a shell. UI thread only.
+// program of its own, without a shell. UI thread only; the records are read
+// on the file thread.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/memory/weak_ptr.h"
 #include "orvelle/orvelle/kessamo/sources_properties/common/game_adapter_presenter.h"
 #include "orvelle/orvelle/kessamo/sources_properties/common/game_install_records.h"
 
@@ -42,14 +44,19 @@ class GameAdapterPresenterImpl : public GameAdapterPresenter {
   bool FindGameWindow(GameId game, const std::vector<StringListItem>& windows, GameWindowPair* pair) override;
   GameWindowPair GetGameWindowSpec(GameId game) override;
   GameId GetGameIdOfWindowSpec(const std::string& spec) override;
-  bool LaunchGame(GameId game) override;
+  void LaunchGame(GameId game, const LaunchCallback& done) override;
 
  private:
+  // Starts what the lookup found (nothing when |target| is empty) and tells
+  // |done|.
+  void StartTarget(const LaunchCallback& done, const std::shared_ptr<std::string>& target);
+
   // Where the table and the records are read on each launch: installs
   // change while we run.
   const base::FilePath install_table_;
   const GameInstallPlaces places_;
   const std::unique_ptr<GameLauncher> launcher_;
+  base::WeakPtrFactory<GameAdapterPresenterImpl> weak_factory_{this};
 };
 
 // The launch target of each game: a platform address, or a program's path in

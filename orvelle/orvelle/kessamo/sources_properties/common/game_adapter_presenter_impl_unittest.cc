@@ -1,16 +1,24 @@
 #include "orvelle/orvelle/kessamo/sources_properties/common/game_adapter_presenter_impl.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
+#include "base/bind.h"
+#include "base/message_loop/message_loop.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/kessamo/sources_properties/common/game_install_table.h"
+#include "orvelle/orvelle/orvelle_thread_impl.h"
+#include "tests/support/message_loop_waiting.h"
+#include "tests/support/served_after_return.h"
 
 namespace {
 
@@ -40,6 +48,19 @@ class RecordingLauncher : public GameLauncher {
  private:
   std::vector<std::string>* started_;
 };
+
+void KeepAnswer(std::optional<bool>* answer, bool started) {
+  *answer = started;
+}
+
+// The adapter's answer. These tests run no file thread and no loop, so the
+// records are read and the answer given within the call.
+bool Launch(GameAdapterPresenterImpl& adapter, GameId game) {
+  std::optional<bool> answer;
+  adapter.LaunchGame(game, base::Bind(&KeepAnswer, &answer));
+  EXPECT_TRUE(answer.has_value());
+  return answer.value_or(false);
+}
 
 TEST(GameAdapterTest, FindsTheGameWindowByItsSpecThenByTheProgramInTheName) {
   const std::vector<StringListItem> windows = {
@@ -206,15 +227,15 @@ TEST_F(GameLaunchTest, PlatformAddressesOpenAndProgramsRunAsTheyStand) {
           ", " + Key("HKEY_CURRENT_USER", "32", "Software\\\\Tencent\\\\DNF", "\"InstallPath\": \"/games/dnf\"") +
           "}",
       std::make_unique<RecordingLauncher>(&started));
-  EXPECT_TRUE(adapter.LaunchGame(GameId::Pubg));
-  EXPECT_TRUE(adapter.LaunchGame(GameId::Dnf));
-  EXPECT_FALSE(adapter.LaunchGame(GameId::Hearthstone));  // not in the table
-  EXPECT_FALSE(adapter.LaunchGame(GameId::None));
+  EXPECT_TRUE(Launch(adapter, GameId::Pubg));
+  EXPECT_TRUE(Launch(adapter, GameId::Dnf));
+  EXPECT_FALSE(Launch(adapter, GameId::Hearthstone));  // not in the table
+  EXPECT_FALSE(Launch(adapter, GameId::None));
   EXPECT_EQ((std::vector<std::string>{"url steam://rungameid/578080", "run /games/dnf/TCLS/Client.exe"}), started);
 
   GameAdapterPresenterImpl without_table(base::FilePath((dir_ / "missing.json").string()), places_,
                                          std::make_unique<RecordingLauncher>(&started));
-  EXPECT_FALSE(without_table.LaunchGame(GameId::Pubg));
+  EXPECT_FALSE(Launch(without_table, GameId::Pubg));
   EXPECT_EQ(2u, started.size());
 }
 
@@ -240,14 +261,14 @@ TEST_F(GameLaunchTest, TheMachinesInstallRecordsStartGamesTheTableDoesNotName) {
   places_.platform_roots = {base::FilePath(root.string())};
   {
     GameAdapterPresenterImpl adapter = AdapterWith("", std::make_unique<RecordingLauncher>(&started));
-    EXPECT_TRUE(adapter.LaunchGame(GameId::Dota2));
-    EXPECT_FALSE(adapter.LaunchGame(GameId::Pubg));
+    EXPECT_TRUE(Launch(adapter, GameId::Dota2));
+    EXPECT_FALSE(Launch(adapter, GameId::Pubg));
   }
   std::ofstream(dir_ / "applications" / "pubg.desktop")
       << "[Desktop Entry]\nName=PUBG: BATTLEGROUNDS\nExec=steam steam://rungameid/578080\nType=Application\n";
   places_.desktop_entry_folders = {base::FilePath((dir_ / "applications").string())};
   GameAdapterPresenterImpl adapter = AdapterWith("", std::make_unique<RecordingLauncher>(&started));
-  EXPECT_TRUE(adapter.LaunchGame(GameId::Pubg));
+  EXPECT_TRUE(Launch(adapter, GameId::Pubg));
   EXPECT_EQ((std::vector<std::string>{"url steam://rungameid/570", "url steam://rungameid/578080"}), started);
 }
 
@@ -267,7 +288,7 @@ TEST_F(GameLaunchTest, TheDesktopLauncherRunsTheProgramWithoutAShell) {
                 "\"InstallPath\": \"" + folder.string() + "\"") +
           "}",
       CreateDesktopGameLauncher());
-  ASSERT_TRUE(adapter.LaunchGame(GameId::Dnf));
+  ASSERT_TRUE(Launch(adapter, GameId::Dnf));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!fs::exists(marker) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -276,6 +297,54 @@ TEST_F(GameLaunchTest, TheDesktopLauncherRunsTheProgramWithoutAShell) {
   EXPECT_FALSE(fs::exists("injected"));
 
   EXPECT_FALSE(CreateDesktopGameLauncher()->RunProgram((dir_ / "no such program").string()));
+}
+
+}  // namespace
+
+namespace {
+
+// The records are read on the file thread: a platform record that keeps
+// its reader waiting (a pipe here, a hung network folder in the field)
+// holds neither the calling thread nor its loop, and the answer comes once
+// the record is read.
+TEST_F(GameLaunchTest, TheRecordsAreReadOffTheCallingThread) {
+  base::MessageLoopForUI loop;
+  OrvelleThreadImpl ui_thread(OrvelleThread::UI, &loop);
+  OrvelleProcessSubThread file_thread(OrvelleThread::FILE);
+  ASSERT_TRUE(file_thread.Start());
+  const fs::path root = dir_ / "Steam";
+  fs::create_directories(root / "steamapps");
+  std::ofstream(root / "steamapps" / "appmanifest_570.acf")
+      << "\"AppState\" { \"appid\" \"570\" \"installdir\" \"dota 2 beta\" }";
+  const fs::path record = root / "steamapps" / "libraryfolders.vdf";
+  ASSERT_EQ(mkfifo(record.c_str(), 0600), 0);
+  places_.platform_roots = {base::FilePath(root.string())};
+  std::vector<std::string> started;
+  GameAdapterPresenterImpl adapter = AdapterWith("", std::make_unique<RecordingLauncher>(&started));
+
+  orvelle_test::ServedAfterReturn disk([&] {
+    // Opened once the adapter reads it; without a reader in 30 s the test
+    // fails rather than hangs.
+    int fd = -1;
+    for (int i = 0; i < 3000 && fd < 0; ++i) {
+      fd = open(record.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GE(fd, 0) << "nothing read the platform's record";
+    const std::string text = "\"libraryfolders\" { \"0\" { \"path\" \"" + root.string() + "\" } }";
+    EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+  });
+  std::optional<bool> answer;
+  adapter.LaunchGame(GameId::Dota2, base::Bind(&KeepAnswer, &answer));
+  disk.Returned();
+  EXPECT_FALSE(answer.has_value()) << "answered within the call";
+  EXPECT_TRUE(orvelle_test::RunMessageLoopUntil([&] { return answer.has_value(); }, 30000));
+  EXPECT_TRUE(disk.ReturnedFirst()) << "the records were read on the calling thread";
+  EXPECT_TRUE(answer.value_or(false));
+  EXPECT_EQ((std::vector<std::string>{"url steam://rungameid/570"}), started);
+  file_thread.Stop();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "orvelle/orvelle/ui/kessamo/novice_guide/novice_guide_main_view.h"
 
+#include "base/bind.h"
 #include "base/logging.h"
 #include "base/prefs/pref_service.h"
 #include "base/strings/stringprintf.h"
@@ -154,6 +155,9 @@ void NoviceGuideMainView::Build() {
                               pages_[tab], nullptr);
   }
   std::copy(std::begin(ids), std::end(ids), std::begin(tab_ids_));
+  for (int tab = 0; tab < kTabCount; ++tab)
+    pages_[tab]->set_commit_again(
+        base::Bind(&NoviceGuideMainView::CommitPageAgain, base::Unretained(this), static_cast<Tab>(tab)));
   // Above the grid, at the corners and beside the game page's sub-tabs.
   decoration_right_ = Image(IDR_GUIDE_DECORATION_RIGHT);
   decoration_tabs_ = Image(IDR_GUIDE_DECORATION_TABS);
@@ -298,7 +302,17 @@ void NoviceGuideMainView::ButtonPressed(views::Button* sender, const ui::Event&)
     orvelle::OpenUrlInBrowser(TutorialUrl());
     return;
   }
-  if (sender != main_button_ || !CommitShownPage())
+  if (sender == main_button_)
+    AcceptShownPage();
+}
+
+void NoviceGuideMainView::CommitPageAgain(Tab tab) {
+  if (SelectedTab() == tab)
+    AcceptShownPage();
+}
+
+void NoviceGuideMainView::AcceptShownPage() {
+  if (!CommitShownPage())
     return;
   int step = 2;
   CommandParams params{&step};

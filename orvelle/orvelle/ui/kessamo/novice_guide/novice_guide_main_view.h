@@ -61,6 +61,10 @@ class NoviceGuideMainView : public views::View,
   void HideGuide();
   // The shown page's commit and its usage events; false keeps the guide.
   bool CommitShownPage();
+  // The main button's press: the commit, then the guide's next step.
+  void AcceptShownPage();
+  // A page's commit made again, while |tab| is still shown.
+  void CommitPageAgain(Tab tab);
   Tab SelectedTab() const;
 
   // Holds the grid; the decorations lie above it.

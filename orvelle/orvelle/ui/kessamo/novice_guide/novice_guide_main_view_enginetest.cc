@@ -9,11 +9,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/bind.h"
+#include "base/path_service.h"
+#include "orvelle/common/orvelle_paths.h"
 #include "orvelle/orvelle/command_ids.h"
 #include "orvelle/orvelle/command_params.h"
 #include "orvelle/orvelle/kessamo/application/application_commands.h"
@@ -49,6 +53,11 @@ class NoviceGuideViewTest : public tabarea::test::TabAreaEngineTest {
     if (HasFatalFailure())
       return;
     orvelle::SetApplicationCommandRunnerForTesting(base::Bind(&NoviceGuideViewTest::Record, base::Unretained(this)));
+    // The game page's install table lives there; the guide finds it empty.
+    char pattern[] = "/tmp/orvelle-guide-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    user_data_ = pattern;
+    ASSERT_TRUE(base::PathService::Override(orvelle::DIR_USER_DATA, base::FilePath(user_data_.string())));
     contents_ = new GuideContents;
     ShowInWindow(contents_, gfx::Rect(0, 0, 960, 640));
     ASSERT_TRUE(guide()->built());
@@ -57,6 +66,9 @@ class NoviceGuideViewTest : public tabarea::test::TabAreaEngineTest {
     // The guide leaves the scene as None when its view goes.
     TabAreaEngineTest::TearDown();
     orvelle::SetApplicationCommandRunnerForTesting(base::Callback<void(int, CommandParams*)>());
+    base::PathService::RemoveOverride(orvelle::DIR_USER_DATA);
+    if (!user_data_.empty())
+      std::filesystem::remove_all(user_data_);
   }
 
   void Record(int id, CommandParams* params) {
@@ -106,6 +118,7 @@ class NoviceGuideViewTest : public tabarea::test::TabAreaEngineTest {
   };
   std::vector<Command> commands_;
   GuideContents* contents_ = nullptr;
+  std::filesystem::path user_data_;
 };
 
 TEST_F(NoviceGuideViewTest, EachTabKeepsItsOwnTrialSourceAndTheAudioTabNone) {
@@ -294,6 +307,33 @@ TEST_F(NoviceGuideViewTest, ATwoWindowGameKeepsAWindowCaptureThenTheGameCapture)
   EXPECT_EQ(Window(windows[0]), client.Spec());
   EXPECT_EQ(Window(games[0]), "League of Legends (TM) Client:RiotWindowClass:League of Legends.exe");
   guide()->ShowPage(2);
+}
+
+// A chosen game that does not run is started from the install table, off
+// the UI thread: the guide goes on once the start was asked for, keeping
+// a window capture for the lobby client and a game capture, both waiting
+// for their windows.
+TEST_F(NoviceGuideViewTest, AGameThatDoesNotRunIsStartedAndTheGuideGoesOn) {
+  std::ofstream(user_data_ / "game_installs.json")
+      << R"({"HKEY_CURRENT_USER": {"32": {"SOFTWARE\\Tencent\\LOL": {"setup": "/bin/true"}}}})";
+  OrvelleProcessSubThread file_thread(OrvelleThread::FILE);
+  ASSERT_TRUE(file_thread.Start());
+  guide()->ShowPage(0);
+  Select(NoviceGuideMainView::kGameTab);
+  GameTab()->selector()->SelectGame(GameId::Lol);
+  PressMainButton();
+  EXPECT_TRUE(commands_.empty()) << "the guide went on before the game's start was asked for";
+  EXPECT_TRUE(PumpUntil([this] { return !commands_.empty(); }));
+  EXPECT_EQ(commands_, (std::vector<Command>{{IDC_SHOW_NOVICE_GUIDE, 2}}));
+  EXPECT_EQ(GamePage()->committed_game(), GameId::Lol);
+  const std::vector<obs_proxy::SceneItem*> windows = ItemsOf("window_capture");
+  const std::vector<obs_proxy::SceneItem*> games = ItemsOf("game_capture");
+  ASSERT_EQ(windows.size(), 1u);
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(Window(windows[0]), "League of Legends:RCLIENT:LeagueClientUx.exe");
+  EXPECT_EQ(Window(games[0]), "League of Legends (TM) Client:RiotWindowClass:League of Legends.exe");
+  guide()->ShowPage(2);
+  file_thread.Stop();
 }
 
 // Without a game and a window, or with a game that can be neither found

@@ -1,5 +1,7 @@
 #include "orvelle/orvelle/ui/kessamo/novice_guide/novice_guide_pages.h"
 
+#include "base/bind.h"
+
 #include "base/logging.h"
 #include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversions.h"
@@ -10,6 +12,7 @@
 #include "orvelle/orvelle/kessamo/application/application_commands.h"
 #include "orvelle/orvelle/kessamo/novice_guide/novice_guide_controller.h"
 #include "orvelle/orvelle/kessamo/sources_properties/common/game_adapter_presenter_impl.h"
+#include "orvelle/orvelle/ui/kessamo/sources_properties/pending_game_start.h"
 #include "orvelle/orvelle/ui/controls/kessamo_navigation_bar_item.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_combobox.h"
@@ -208,7 +211,9 @@ void WindowTabView::OnSelectedIndexChanged(OrvelleComboboxEx*) {
 // Game ------------------------------------------------------------------------
 
 GameTabView::GameTabView()
-    : adapter_(std::make_unique<GameAdapterPresenterImpl>()), selector_(new GameWindowSelectorView(true, this, this)) {
+    : adapter_(std::make_unique<GameAdapterPresenterImpl>()),
+      selector_(new GameWindowSelectorView(true, this, this)),
+      game_start_(std::make_unique<PendingGameStart>(adapter_.get(), selector_)) {
   Column(this, kPageTop, {Header(IDS_GUIDE_GAME_HEADER, IDR_GUIDE_HEADER_GAME, 0xFF7F3BFF)}, selector_);
 }
 
@@ -282,11 +287,15 @@ bool GameTabView::Commit() {
     committed_game_ = GameId::None;
     return true;
   }
-  GameWindowPair pair;
-  if (!FindOrLaunchGame(adapter_.get(), game, GameWindows(), &pair)) {
-    selector_->ShowGameTip(game);
+  if (!game_start_->RunsOrStart(game, GameWindows(), base::Bind(&GameTabView::CommitAgain, base::Unretained(this)),
+                                base::Closure()))
     return false;
-  }
+  game_start_->Reset();
+  GameWindowPair pair;
+  // A game started for this commit is not up yet: the captures wait for the
+  // windows the table names.
+  if (!adapter_->FindGameWindow(game, GameWindows(), &pair))
+    pair = adapter_->GetGameWindowSpec(game);
   if (!pair.client_window.empty())
     KeepSource(Window, pair.client_window);
   if (!pair.game_window.empty())
@@ -452,6 +461,18 @@ bool NoviceGuideSubTabPage::Commit() {
     return false;
   }
   return sub_pages_[chosen_index_]->Commit();
+}
+
+void NoviceGuideSubTabPage::set_commit_again(const base::Closure& commit_again) {
+  NoviceGuidePage::set_commit_again(commit_again);
+  for (size_t i = 0; i < sub_pages_.size(); ++i)
+    sub_pages_[i]->set_commit_again(base::Bind(&NoviceGuideSubTabPage::CommitSubPageAgain, base::Unretained(this),
+                                               static_cast<int>(i), commit_again));
+}
+
+void NoviceGuideSubTabPage::CommitSubPageAgain(int index, const base::Closure& commit_again) {
+  if (index == chosen_index_)
+    commit_again.Run();
 }
 
 GameId NoviceGuideSubTabPage::committed_game() const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/callback.h"
 #include "base/memory/weak_ptr.h"
 #include "obs/obs_proxy/ui_proxy/preview/ui_proxy_observer.h"
 #include "orvelle/orvelle/kessamo/sources_properties/common/game_adapter_presenter.h"
@@ -22,6 +23,7 @@
 
 class KessamoCombobox;
 class KessamoLabel;
+class PendingGameStart;
 class KessamoLabelButton;
 class SettingsPresenterImpl;
 
@@ -31,8 +33,21 @@ class NoviceGuidePage : public views::View {
  public:
   // |shown|: whether this page is now the one shown.
   virtual void OnShown(bool shown) = 0;
-  // False keeps the guide open; the page has shown why.
+  // False keeps the guide open; the page has shown why, or finishes the
+  // commit off the UI thread and then commits again.
   virtual bool Commit() = 0;
+  // What commits the page again, as its main button would, while it is
+  // still the one shown; the guide's main view sets it.
+  virtual void set_commit_again(const base::Closure& commit_again) { commit_again_ = commit_again; }
+
+ protected:
+  void CommitAgain() const {
+    if (!commit_again_.is_null())
+      commit_again_.Run();
+  }
+
+ private:
+  base::Closure commit_again_;
 };
 
 // Display capture: a monitor list. On the drawing page an unchosen
@@ -87,6 +102,8 @@ class GameTabView : public NoviceGuidePage, public views::ButtonListener, public
   GameId committed_game() const { return committed_game_; }
 
   void OnShown(bool shown) override;
+  // A chosen game that does not run is started first; the commit is made
+  // again once the start was asked for.
   bool Commit() override;
   void ButtonPressed(views::Button* sender, const ui::Event& event) override;
   void OnGameSelected(GameId game) override;
@@ -100,6 +117,7 @@ class GameTabView : public NoviceGuidePage, public views::ButtonListener, public
 
   std::unique_ptr<GameAdapterPresenter> adapter_;
   GameWindowSelectorView* selector_;
+  std::unique_ptr<PendingGameStart> game_start_;
   GameId committed_game_ = GameId::None;
 };
 
@@ -147,11 +165,15 @@ class NoviceGuideSubTabPage : public NoviceGuidePage, public NavigationBarDelega
 
   void OnShown(bool shown) override;
   bool Commit() override;
+  // Each sub-page commits again only while it is the chosen one.
+  void set_commit_again(const base::Closure& commit_again) override;
   void OnTabSelected(int item_id) override;
   // views::View: the gradient behind the sub-tab column.
   void OnPaint(gfx::Canvas* canvas) override;
 
  private:
+  void CommitSubPageAgain(int index, const base::Closure& commit_again);
+
   NavigationBar* strip_;
   const SkColor gradient_top_;
   // Made on first paint.

@@ -40,6 +40,7 @@ class CountingSceneCollection : public obs_proxy::SceneCollection {
   int transition_duration() const override { return 0; }
   void set_transition_duration(int) override {}
   void Save() override { ++saves; }
+  void WaitForWrites() override {}
   void HoldSavedMute(const std::string&, bool) override {}
   void ReleaseSavedMute(const std::string&) override {}
   obs_proxy::Scene* CreateJoinMicScene() override { return nullptr; }

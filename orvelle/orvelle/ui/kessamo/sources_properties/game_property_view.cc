@@ -1,5 +1,7 @@
 #include "orvelle/orvelle/ui/kessamo/sources_properties/game_property_view.h"
 
+#include "base/bind.h"
+
 #include "orvelle/orvelle/kessamo/obs/sources/capture_scene_item_helpers.h"
 #include "orvelle/orvelle/kessamo/obs/sources/source_creator.h"
 #include "orvelle/orvelle/kessamo/sources_properties/common/game_adapter_presenter_impl.h"
@@ -9,6 +11,7 @@
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_combobox.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_native_edit_view.h"
+#include "orvelle/orvelle/ui/kessamo/sources_properties/pending_game_start.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/property_form.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_views.h"
 #include "orvelle/orvelle/ui/kessamo/sources_properties/source_property_window.h"
@@ -38,6 +41,7 @@ GamePropertyView::~GamePropertyView() = default;
 
 void GamePropertyView::InitViews() {
   selector_ = new GameWindowSelectorView(false, this, this);
+  game_start_ = std::make_unique<PendingGameStart>(adapter_.get(), selector_);
   auto* layout = new views::GridLayout(this);
   SetLayoutManager(layout);
   views::ColumnSet* columns = layout->AddColumnSet(0);
@@ -87,7 +91,12 @@ void GamePropertyView::RefillWindowList() {
 }
 
 bool GamePropertyView::CheckSetupValid() {
-  return CheckSourceName(*presenter_, selector_->name_edit()->GetText());
+  if (!CheckSourceName(*presenter_, selector_->name_edit()->GetText()))
+    return false;
+  const GameId game = selector_->GetSelectedGame();
+  return game == GameId::None ||
+         game_start_->RunsOrStart(game, GetWindows(), base::Bind(&GamePropertyView::AcceptAgain, base::Unretained(this)),
+                                  base::Bind(&GamePropertyView::ReportGameChosen, base::Unretained(this), game));
 }
 
 bool GamePropertyView::SaveSetupChange() {
@@ -96,10 +105,11 @@ bool GamePropertyView::SaveSetupChange() {
   if (game != GameId::None) {
     ReportGameChosen(game);
     GameWindowPair pair;
-    if (!FindOrLaunchGame(adapter_.get(), game, GetWindows(), &pair)) {
-      selector_->ShowGameTip(game);
-      return false;
-    }
+    // A game started by the check is not up yet: the capture waits for the
+    // windows the table names.
+    if (!adapter_->FindGameWindow(game, GetWindows(), &pair))
+      pair = adapter_->GetGameWindowSpec(game);
+    game_start_->Reset();
     const bool changed = !(helper_->GetAdaptedGame() && helper_->GetWindow() == pair.game_window);
     if (changed && !pair.client_window.empty())
       AddClientWindowCapture(pair.client_window);

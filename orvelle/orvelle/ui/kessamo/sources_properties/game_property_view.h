@@ -1,6 +1,8 @@
 // The property editor of game capture items: a game chosen by its button
 // (the adapter then finds the game's window, or starts the game and waits
-// for it) or any window from the list, and the capture's two options.
+// for it) or any window from the list, and the capture's two options. A
+// game that does not run is started from OK, which presses itself again
+// once the start was asked for.
 // Nothing reaches the source before OK; Cancel changes nothing. Views are
 // not thread safe: use them on the UI thread only.
 #pragma once
@@ -15,6 +17,7 @@
 
 class GameAdapterPresenter;
 class GameSceneItemHelper;
+class PendingGameStart;
 class SourcePropertyPresenter;
 
 namespace obs_proxy {
@@ -62,4 +65,5 @@ class GamePropertyView : public SourcePropertyContentView,
   std::unique_ptr<SourcePropertyPresenter> presenter_;
   std::unique_ptr<GameAdapterPresenter> adapter_;
   GameWindowSelectorView* selector_ = nullptr;
+  std::unique_ptr<PendingGameStart> game_start_;
 };

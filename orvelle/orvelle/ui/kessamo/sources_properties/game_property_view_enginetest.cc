@@ -18,6 +18,7 @@
 
 #include "base/path_service.h"
 #include "orvelle/common/orvelle_paths.h"
+#include "orvelle/orvelle/orvelle_thread_impl.h"
 #include "orvelle/orvelle/process_lookup.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_checkbox.h"
@@ -47,8 +48,11 @@ class GamePropertyViewTest : public SourcePropertyEngineTest {
     ASSERT_TRUE(mkdtemp(pattern));
     user_data_ = pattern;
     ASSERT_TRUE(base::PathService::Override(orvelle::DIR_USER_DATA, base::FilePath(user_data_.string())));
+    // Where a game's start reads the install records.
+    ASSERT_TRUE(file_thread_.Start());
   }
   void TearDown() override {
+    file_thread_.Stop();
     SourcePropertyEngineTest::TearDown();
     base::PathService::RemoveOverride(orvelle::DIR_USER_DATA);
     fs::remove_all(user_data_);
@@ -77,6 +81,7 @@ class GamePropertyViewTest : public SourcePropertyEngineTest {
   std::vector<obs_proxy::SceneItem*> Items() { return scene_->GetItems(); }
 
   fs::path user_data_;
+  OrvelleProcessSubThread file_thread_{OrvelleThread::FILE};
 };
 
 TEST_F(GamePropertyViewTest, ARunningGameIsFoundByItsButtonAndSavedAsAnAdaptedGame) {
@@ -148,6 +153,9 @@ TEST_F(GamePropertyViewTest, AGameThatCannotBeStartedKeepsTheDialogAndWritesNoth
   GameWindowSelectorView* selector = content<GamePropertyView>()->selector();
   PressGame(selector, GameId::Dota2);
   PressOk();
+  // The records are read off the UI thread; the answer leaves the window
+  // open.
+  RunUntil([] { return false; }, 500);
   EXPECT_TRUE(WindowOpen());
   EXPECT_TRUE(results_.empty());
   EXPECT_EQ(SettingsJson(item), before);
@@ -167,6 +175,8 @@ TEST_F(GamePropertyViewTest, AStartedTwoWindowGameAddsItsClientCaptureOnce) {
   ASSERT_NE(Open(item), nullptr);
   PressGame(content<GamePropertyView>()->selector(), GameId::Lol);
   PressOk();
+  // OK presses itself again once the start was asked for.
+  EXPECT_TRUE(RunUntil([this] { return !results_.empty(); }));
   EXPECT_EQ(results_, std::vector<int>{1});
   EXPECT_TRUE(RunUntil([&marker] { return fs::exists(marker); })) << "the game's launcher did not run";
   EXPECT_EQ(String(item, "window"), kLolGame);
@@ -186,6 +196,7 @@ TEST_F(GamePropertyViewTest, AStartedTwoWindowGameAddsItsClientCaptureOnce) {
   ASSERT_NE(Open(item), nullptr);
   EXPECT_EQ(content<GamePropertyView>()->selector()->GetSelectedGame(), GameId::Lol);
   PressOk();
+  EXPECT_TRUE(RunUntil([this] { return !results_.empty(); }));
   EXPECT_EQ(results_, std::vector<int>{1});
   EXPECT_EQ(Items().size(), items_before + 1);
 }
