@@ -1,7 +1,5 @@
 #include "obs/plugins/portal_start_watch.h"
 
-#include <util/base.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -54,17 +52,7 @@ PortalStartWatch &PortalStartWatch::Get() {
 }
 
 void PortalStartWatch::Install() {
-  log_handler_t current = nullptr;
-  void *current_param = nullptr;
-  base_get_log_handler(&current, &current_param);
-  if (current == &PortalStartWatch::HandleLog)
-    return;
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    previous_handler_ = current;
-    previous_param_ = current_param;
-  }
-  base_set_log_handler(&PortalStartWatch::HandleLog, this);
+  link_.Install(&PortalStartWatch::HandleLog, this);
 }
 
 void PortalStartWatch::AddStart(const void *capture, const std::string &kind, std::function<void()> on_failed) {
@@ -137,15 +125,7 @@ void PortalStartWatch::HandleLog(int level, const char *format, va_list args, vo
     if (length > 0)
       message.assign(buffer, std::min<size_t>(static_cast<size_t>(length), sizeof(buffer) - 1));
   }
-  log_handler_t previous;
-  void *previous_param;
-  {
-    std::lock_guard<std::mutex> hold(watch->lock_);
-    previous = watch->previous_handler_;
-    previous_param = watch->previous_param_;
-  }
-  if (previous)
-    previous(level, format, args, previous_param);
+  watch->link_.Forward(level, format, args);
   g_inside_watch = false;
   // After the line went on, so that what the failure callback logs is
   // passed on as well.

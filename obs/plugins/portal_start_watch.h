@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "obs/plugins/log_handler_link.h"
+
 namespace orvelle_sources {
 
 class PortalStartWatch {
@@ -59,8 +61,7 @@ class PortalStartWatch {
   mutable std::mutex lock_;
   // In the order the captures started.
   std::vector<Start> starts_;
-  void (*previous_handler_)(int, const char *, va_list, void *) = nullptr;
-  void *previous_param_ = nullptr;
+  LogHandlerLink link_;
 };
 
 }  // namespace orvelle_sources
