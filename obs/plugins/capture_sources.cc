@@ -64,7 +64,8 @@ obs_properties_t *GameProperties(obs_properties_t *) {
 // capture of this kind (no desktop portal with screen casts answered on the
 // session bus as the engine started), so nothing can be captured, and
 // "portal_screens_only" that a window capture has none where the portal
-// shares whole screens alone.
+// shares whole screens alone. A start that failed adds "portal_failed"
+// (the wrapper's own).
 void AddPortalMarks(obs_properties_t *props, obs_properties_t *child, bool window) {
   obs_properties_add_text(props, "portal", "Chosen in the desktop portal's own window", OBS_TEXT_INFO);
   if (child)
@@ -167,12 +168,27 @@ const WrapSpec kWindowCapture{"window_capture", "Window Capture", kWindowPixmapC
                               TranslateWindowCapture, WindowDefaults, WindowProperties};
 const WrapSpec kGameCapture{"game_capture", "Game Capture", kWindowPixmapCaptureId, false,
                             TranslateGameCapture, CaptureCursorDefaults, GameProperties};
-const WrapSpec kPortalMonitorCapture{"monitor_capture", "Display Capture", kPortalScreenCastId, false,
-                                     TranslatePortalCapture, CaptureCursorDefaults, PortalMonitorProperties};
-const WrapSpec kPortalWindowCapture{"window_capture", "Window Capture", kPortalWindowCastId, false,
-                                    TranslatePortalCapture, WindowDefaults, PortalWindowCaptureProperties};
-const WrapSpec kPortalGameCapture{"game_capture", "Game Capture", kPortalWindowCastId, false,
-                                  TranslatePortalCapture, CaptureCursorDefaults, PortalGameProperties};
+// The engine's names of the portal's kinds of cast, as its log lines give them.
+constexpr char kScreenCastKind[] = "Desktop capture";
+constexpr char kWindowCastKind[] = "Window capture";
+
+WrapSpec WithPortalCast(WrapSpec spec, const char *kind) {
+  spec.portal_cast_kind = kind;
+  return spec;
+}
+
+const WrapSpec kPortalMonitorCapture =
+    WithPortalCast({"monitor_capture", "Display Capture", kPortalScreenCastId, false, TranslatePortalCapture,
+                    CaptureCursorDefaults, PortalMonitorProperties},
+                   kScreenCastKind);
+const WrapSpec kPortalWindowCapture =
+    WithPortalCast({"window_capture", "Window Capture", kPortalWindowCastId, false, TranslatePortalCapture,
+                    WindowDefaults, PortalWindowCaptureProperties},
+                   kWindowCastKind);
+const WrapSpec kPortalGameCapture =
+    WithPortalCast({"game_capture", "Game Capture", kPortalWindowCastId, false, TranslatePortalCapture,
+                    CaptureCursorDefaults, PortalGameProperties},
+                   kWindowCastKind);
 const WrapSpec kVideoCaptureDevice{"dshow_input",
                                    "Video Capture Device",
                                    "v4l2_input",

@@ -2,6 +2,10 @@
 
 #include <graphics/vec4.h>
 
+#include <memory>
+
+#include "obs/plugins/portal_start_watch.h"
+
 namespace orvelle_sources {
 namespace {
 
@@ -66,6 +70,30 @@ void OnChildAudio(void *param, obs_source_t *, const audio_data *audio, bool) {
   obs_source_output_audio(wrapped->self, &out);
 }
 
+// A weak reference that a failure callback of the portal watch may keep
+// past its wrapper.
+struct WeakSourceRef {
+  explicit WeakSourceRef(obs_source_t *source) : weak(obs_source_get_weak_source(source)) {}
+  ~WeakSourceRef() { obs_weak_source_release(weak); }
+  obs_weak_source_t *weak;
+};
+
+// Watches the portal cast about to start for its failure, which the
+// wrapper's property list then tells.
+void WatchPortalStart(obs_source_t *source, const char *kind) {
+  auto ref = std::make_shared<WeakSourceRef>(source);
+  PortalStartWatch &watch = PortalStartWatch::Get();
+  watch.Install();
+  watch.AddStart(source, kind, [ref] {
+    obs_source_t *strong = obs_weak_source_get_source(ref->weak);
+    if (!strong)
+      return;
+    blog(LOG_WARNING, "'%s': the desktop portal did not start the screen cast", obs_source_get_name(strong));
+    obs_source_update_properties(strong);
+    obs_source_release(strong);
+  });
+}
+
 // Set when the engine unloads the module: it then frees every source still
 // held by itself, children included, on its destruction thread while it
 // walks its list, so a wrapper must leave its child alone.
@@ -76,9 +104,13 @@ void *Create(obs_data_t *settings, obs_source_t *source) {
   auto *wrapped = new WrappedSource{source, nullptr, spec};
   ChoosePicture(wrapped, settings);
   obs_data_t *child_settings = ChildSettings(spec, settings);
+  // Before the child: it asks the portal as it is made.
+  if (spec->portal_cast_kind)
+    WatchPortalStart(source, spec->portal_cast_kind);
   wrapped->child = obs_source_create_private(spec->child_id, obs_source_get_name(source), child_settings);
   obs_data_release(child_settings);
   if (!wrapped->child) {
+    PortalStartWatch::Get().Remove(source);
     blog(LOG_WARNING, "'%s': could not create its %s source", obs_source_get_name(source), spec->child_id);
     return wrapped;
   }
@@ -91,6 +123,8 @@ void *Create(obs_data_t *settings, obs_source_t *source) {
 
 void Destroy(void *data) {
   auto *wrapped = static_cast<WrappedSource *>(data);
+  if (wrapped->spec->portal_cast_kind)
+    PortalStartWatch::Get().Remove(wrapped->self);
   if (wrapped->child && !g_engine_unloading.load()) {
     if (wrapped->spec->audio)
       obs_source_remove_audio_capture_callback(wrapped->child, OnChildAudio, wrapped);
@@ -130,6 +164,8 @@ obs_properties_t *GetProperties(void *data, void *type_data) {
     spec->instance_properties(props, child_props, wrapped->child, settings);
     obs_data_release(settings);
   }
+  if (wrapped && spec->portal_cast_kind && PortalStartWatch::Get().HasFailed(wrapped->self))
+    obs_properties_add_text(props, "portal_failed", "The desktop portal did not start the screen cast", OBS_TEXT_INFO);
   obs_properties_destroy(child_props);
   return props;
 }

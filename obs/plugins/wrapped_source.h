@@ -49,6 +49,12 @@ struct WrapSpec {
   // Run with the wrapper's settings once it was created and after each of
   // its updates, on the thread that applies them; null when nothing is due.
   void (*after_update)(obs_data_t *settings) = nullptr;
+  // For a child that is one of the desktop portal's screen casts, the
+  // engine's name of its kind ("Desktop capture", "Window capture"): a
+  // start that fails is then watched for, and the wrapper's property list
+  // holds "portal_failed" from then on (its "update_properties" signal says
+  // when). Null for every other child.
+  const char *portal_cast_kind = nullptr;
 };
 
 // |spec| must outlive the module.

@@ -67,17 +67,7 @@ RtmpLogTap& RtmpLogTap::Get() {
 }
 
 void RtmpLogTap::Install() {
-  log_handler_t current = nullptr;
-  void* current_param = nullptr;
-  base_get_log_handler(&current, &current_param);
-  if (current == &RtmpLogTap::HandleLog)
-    return;
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    previous_handler_ = current;
-    previous_param_ = current_param;
-  }
-  base_set_log_handler(&RtmpLogTap::HandleLog, this);
+  link_.Install(&RtmpLogTap::HandleLog, this);
 }
 
 void RtmpLogTap::Clear() {
@@ -133,15 +123,7 @@ void RtmpLogTap::HandleLog(int level, const char* format, va_list args, void* pa
   g_inside_tap = true;
   auto* tap = static_cast<RtmpLogTap*>(param);
   tap->Take(level, format, args);
-  log_handler_t previous;
-  void* previous_param;
-  {
-    std::lock_guard<std::mutex> hold(tap->lock_);
-    previous = tap->previous_handler_;
-    previous_param = tap->previous_param_;
-  }
-  if (previous)
-    previous(level, format, args, previous_param);
+  tap->link_.Forward(level, format, args);
   g_inside_tap = false;
 }
 

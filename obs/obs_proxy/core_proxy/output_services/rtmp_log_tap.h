@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "obs/plugins/log_handler_link.h"
+
 namespace obs_proxy {
 
 // The RTMP output of the libobs we run on never fills its last error: what
@@ -58,9 +60,7 @@ class RtmpLogTap {
   mutable std::mutex lock_;
   Line last_line_;
   std::string secret_;
-
-  void (*previous_handler_)(int, const char*, va_list, void*) = nullptr;
-  void* previous_param_ = nullptr;
+  orvelle_sources::LogHandlerLink link_;
 };
 
 // A plain description of a libobs output stop code.

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "base/bind.h"
 #include "base/strings/utf_string_conversions.h"
 #include "orvelle/orvelle/kessamo/obs/sources/capture_scene_item_helpers.h"
+#include "orvelle/orvelle/kessamo/sources_properties/common/source_properties_watch.h"
 #include "orvelle/orvelle/kessamo/sources_properties/common/source_property_presenter.h"
 #include "orvelle/orvelle/ui/controls/orvelle_label.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
@@ -120,16 +122,16 @@ GridLayout* CapturePropertyView::InitCommonViews(int refresh_text_id, int list_t
 void CapturePropertyView::AddPortalNote(GridLayout* layout, const SceneItemHelper& helper) {
   if (!helper.HasProperty("portal"))
     return;
-  const bool screens_only = helper.HasProperty("portal_screens_only");
-  const bool unavailable = screens_only || helper.HasProperty("portal_unavailable");
-  portal_note_ = new KessamoLabel(GetLocalizedString(screens_only  ? IDS_CAPTURE_PORTAL_SCREENS_ONLY
-                                                     : unavailable ? IDS_CAPTURE_PORTAL_UNAVAILABLE
-                                                                   : IDS_CAPTURE_PORTAL_CHOOSER));
+  portal_helper_ = &helper;
+  portal_note_ = new KessamoLabel;
   portal_note_->SetMultiLine(true);
   portal_note_->SetAllowCharacterBreak(true);
   portal_note_->SetHorizontalAlignment(views::Label::ALIGN_LEFT);
-  if (unavailable)
-    portal_note_->SetEnabledColor(kPortalErrorColor);
+  UpdatePortalNote();
+  // The portal answers after the capture was made, often while this window
+  // is open: its chooser opens as the capture starts.
+  portal_watch_ = std::make_unique<SourcePropertiesWatch>(
+      helper.item(), base::Bind(&CapturePropertyView::UpdatePortalNote, base::Unretained(this)));
   views::ColumnSet* note = layout->AddColumnSet(kNoteColumns);
   note->AddPaddingColumn(0, indent_width_);
   note->AddColumn(GridLayout::FILL, GridLayout::LEADING, 0, GridLayout::FIXED, control_column_width_,
@@ -138,6 +140,21 @@ void CapturePropertyView::AddPortalNote(GridLayout* layout, const SceneItemHelpe
   layout->AddPaddingRow(0, 8);
   layout->StartRow(0, kNoteColumns);
   layout->AddView(portal_note_);
+}
+
+void CapturePropertyView::UpdatePortalNote() {
+  const bool failed = portal_helper_->HasProperty("portal_failed");
+  const bool screens_only = portal_helper_->HasProperty("portal_screens_only");
+  const bool unavailable = failed || screens_only || portal_helper_->HasProperty("portal_unavailable");
+  portal_note_->SetText(GetLocalizedString(failed         ? IDS_CAPTURE_PORTAL_START_FAILED
+                                           : screens_only ? IDS_CAPTURE_PORTAL_SCREENS_ONLY
+                                           : unavailable  ? IDS_CAPTURE_PORTAL_UNAVAILABLE
+                                                          : IDS_CAPTURE_PORTAL_CHOOSER));
+  if (unavailable)
+    portal_note_->SetEnabledColor(kPortalErrorColor);
+  InvalidateLayout();
+  Layout();
+  SchedulePaint();
 }
 
 bool CapturePropertyView::SaveName() {

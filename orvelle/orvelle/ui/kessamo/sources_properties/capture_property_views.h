@@ -3,7 +3,9 @@
 // a refresh), and the capture flags. Nothing reaches the source before OK;
 // Cancel changes nothing. In a Wayland session the desktop portal's own
 // window chooses what is captured: a note says so, or says in words that
-// nothing can be captured where the desktop offers no portal. Views are not
+// nothing can be captured where the desktop offers no portal, and turns to
+// say so as soon as the portal did not start the capture (the streamer
+// cancelled its window, or it cannot share the screen). Views are not
 // thread safe: use them on the UI thread only.
 #pragma once
 
@@ -20,6 +22,7 @@ class KessamoLabelButton;
 class KessamoNativeEditView;
 class MonitorSceneItemHelper;
 class SceneItemHelper;
+class SourcePropertiesWatch;
 class SourcePropertyPresenter;
 class WindowSceneItemHelper;
 
@@ -56,18 +59,24 @@ class CapturePropertyView : public SourcePropertyContentView, public views::Butt
   // Lays out the name and list rows; the kind adds its own rows after.
   views::GridLayout* InitCommonViews(int refresh_text_id, int list_tip_id);
   // The portal's note under the list, where |helper|'s source captures
-  // through the desktop portal.
+  // through the desktop portal; it follows the source's property list while
+  // the view lives. |helper| must outlive the view's note.
   void AddPortalNote(views::GridLayout* layout, const SceneItemHelper& helper);
   // The rename step that ends a save.
   bool SaveName();
   SourcePropertyPresenter* presenter() const { return presenter_.get(); }
 
  private:
+  // The note's words for what the source's property list says now.
+  void UpdatePortalNote();
+
   std::unique_ptr<SourcePropertyPresenter> presenter_;
   KessamoNativeEditView* name_edit_ = nullptr;
   KessamoCombobox* list_ = nullptr;
   KessamoLabelButton* refresh_button_ = nullptr;
   KessamoLabel* portal_note_ = nullptr;
+  const SceneItemHelper* portal_helper_ = nullptr;
+  std::unique_ptr<SourcePropertiesWatch> portal_watch_;
 };
 
 class WindowPropertyView : public CapturePropertyView {

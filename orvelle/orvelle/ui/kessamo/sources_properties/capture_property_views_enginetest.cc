@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/strings/utf_string_conversions.h"
+#include "orvelle/orvelle/orvelle_thread_impl.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_checkbox.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_combobox.h"
@@ -32,6 +33,12 @@ using orvelle_test::TestXClient;
 
 class CapturePropertyViewsTest : public SourcePropertyEngineTest {
  protected:
+  void SetUp() override {
+    SourcePropertyEngineTest::SetUp();
+    // What the portal answers reaches the editor through the UI thread's
+    // queue.
+    ui_thread_ = std::make_unique<OrvelleThreadImpl>(OrvelleThread::UI, base::MessageLoop::current());
+  }
   static bool HasUserValue(obs_proxy::SceneItem* item, const char* key) {
     obs_data_t* settings = obs_source_get_settings(item->GetSource());
     const bool has = obs_data_has_user_value(settings, key);
@@ -44,6 +51,35 @@ class CapturePropertyViewsTest : public SourcePropertyEngineTest {
       values.push_back(list->GetItem(i)->data);
     return values;
   }
+  // The portal answers the screen capture's start while its editor is open:
+  // where the start fails (the streamer cancels the portal's window, or, as in
+  // the headless test session, the portal cannot share the screen), the note
+  // turns to say so; where it goes through, the note stays.
+  static void ExpectAFailedStartToBeTold(KessamoLabel* note) {
+    auto start_failed = [] {
+      for (const char* line : {"[pipewire] Failed to create session", "[pipewire] Failed to select source",
+                               "[pipewire] Failed to start screencast", "[pipewire] Error creating screencast",
+                               "[pipewire] Error selecting screencast", "[pipewire] Error retrieving pipewire fd"}) {
+        if (obs_proxy::test::CapturedLogContains(line))
+          return true;
+      }
+      return false;
+    };
+    auto started = [] { return obs_proxy::test::CapturedLogContains("selected, setting up screencast"); };
+    ASSERT_TRUE(PumpUntil([&] { return start_failed() || started(); }, 30000))
+        << "the portal did not answer the screen capture's start";
+    if (!start_failed()) {
+      EXPECT_EQ(note->text(), GetLocalizedString(IDS_CAPTURE_PORTAL_CHOOSER));
+      return;
+    }
+    EXPECT_TRUE(PumpUntil(
+        [note] { return note->text() == GetLocalizedString(IDS_CAPTURE_PORTAL_START_FAILED); }, 5000))
+        << "the failed start is not told in the editor";
+    EXPECT_TRUE(note->IsDrawn());
+    EXPECT_GT(note->height(), 20) << "the note is cut to one line";
+  }
+
+  std::unique_ptr<OrvelleThreadImpl> ui_thread_;
 };
 
 TEST_F(CapturePropertyViewsTest, ComboboxFillsSelectFirstAndReadBackTheChoice) {
@@ -186,7 +222,8 @@ TEST_F(CapturePropertyViewsTest, CompositionButtonShowsItsMessage) {
 // portal answers on the session bus (or, for a window, where it shares
 // whole screens alone), that nothing can be captured. With the portal there
 // (the .with_portal copy, scripts/with-portal) the screen capture opens the
-// portal's session. Under X11 the editors have no such note.
+// portal's session, and the editor tells how its start ended. Under X11 the
+// editors have no such note.
 TEST_F(CapturePropertyViewsTest, InAWaylandSessionTheEditorsTellWhatThePortalDoes) {
   const char* wayland = getenv("WAYLAND_DISPLAY");
   const bool in_wayland = wayland && *wayland;
@@ -209,10 +246,15 @@ TEST_F(CapturePropertyViewsTest, InAWaylandSessionTheEditorsTellWhatThePortalDoe
     const int expected = !with_portal                          ? IDS_CAPTURE_PORTAL_UNAVAILABLE
                          : kind == SceneItemType::DisplayCapture ? IDS_CAPTURE_PORTAL_CHOOSER
                                                                  : IDS_CAPTURE_PORTAL_SCREENS_ONLY;
-    EXPECT_EQ(note->text(), GetLocalizedString(expected));
+    const bool screen_with_portal = with_portal && kind == SceneItemType::DisplayCapture;
+    // The portal may have answered already.
+    if (!screen_with_portal || note->text() != GetLocalizedString(IDS_CAPTURE_PORTAL_START_FAILED))
+      EXPECT_EQ(note->text(), GetLocalizedString(expected));
     EXPECT_TRUE(note->IsDrawn());
     EXPECT_GT(note->height(), 20) << "the note is cut to one line";
     EXPECT_EQ(view->list()->GetItemCount(), 0) << "the portal's window chooses, not the list";
+    if (screen_with_portal)
+      ExpectAFailedStartToBeTold(note);
     if (kind == SceneItemType::DisplayCapture) {
       VolumeControlsEngineTest::GrabWindow(SourcePropertyBaseView::GetOpenWindowForTesting()->GetWidget(),
                                            with_portal ? "monitor_property_window_portal"
