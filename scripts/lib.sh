@@ -340,7 +340,7 @@ own_processor_ticks() {
 
 # wait_for_processor_room <gate folder>: returns once the processors this
 # test may use were less than 85 % busy over the last half second or more,
-# or after three minutes. scripts/test lets ctest start two tests a
+# or after a minute. scripts/test lets ctest start two tests a
 # processor, since a walk of the program spends much of its time waiting on
 # windows, the site and the ingest; this keeps a test from starting while
 # the ones already running keep every processor busy, when it would slow
@@ -349,9 +349,11 @@ own_processor_ticks() {
 # sample of its own when the last one was recent.
 wait_for_processor_room() {
   local gate="$1" lock busy all then_busy then_all then_ms now_ms
+  # A bound, not a timing: the wait, in the queue for the look included,
+  # counts against the test's own limit.
+  local deadline=$((SECONDS + 60))
   exec {lock}>"$gate/lock"
-  flock "$lock"
-  local deadline=$((SECONDS + 180))
+  flock -w 60 "$lock" || { exec {lock}>&-; return 0; }
   while ((SECONDS < deadline)); do
     then_busy=0 then_all=0 then_ms=0
     [[ -s "$gate/ticks" ]] && read -r then_busy then_all then_ms <"$gate/ticks"
