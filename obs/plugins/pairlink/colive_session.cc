@@ -340,7 +340,7 @@ void ColiveSession::OnMessage(const std::string& text, int generation) {
 // Publishing ----------------------------------------------------------------
 
 bool ColiveSession::StartPublishing(const std::string& server, const std::string& key,
-                                    const PublishSettings& settings) {
+                                    const PublishSettings& settings, VideoQpCallback on_room_qp) {
   std::lock_guard<std::recursive_mutex> hold(lock_);
   if (state_ != State::kJoined || channel_publish_url_.empty() || server.empty())
     return false;
@@ -355,8 +355,13 @@ bool ColiveSession::StartPublishing(const std::string& server, const std::string
   room_publisher_ = std::make_unique<AvPublisher>(joined, [weak, generation](bool ok) {
     if (auto self = weak.lock())
       self->OnRoomPublished(ok, generation);
-  });
+  }, std::move(on_room_qp));
   return true;
+}
+
+uint64_t ColiveSession::RoomBytesSent() const {
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  return room_publisher_ ? room_publisher_->bytes_sent() : 0;
 }
 
 void ColiveSession::StopPublishing() {

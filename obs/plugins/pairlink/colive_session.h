@@ -46,9 +46,14 @@ class ColiveSession : public ColiveController, public std::enable_shared_from_th
   void Leave() override;
 
   // The output: starts and stops both publishes. |server| and |key| are the
-  // room's. False when the channel is not joined.
-  bool StartPublishing(const std::string& server, const std::string& key, const PublishSettings& settings);
+  // room's. False when the channel is not joined. |on_room_qp| hears the
+  // quantiser of each picture published to the room, on the publisher's
+  // thread, until StopPublishing returns.
+  bool StartPublishing(const std::string& server, const std::string& key, const PublishSettings& settings,
+                       VideoQpCallback on_room_qp = {});
   void StopPublishing();
+  // Bytes published to the room since StartPublishing; 0 when not publishing.
+  uint64_t RoomBytesSent() const;
   // The encoders, on libobs' threads: the program picture at 960×540 and the
   // sound of mixer 0.
   void PushPicture(const I420Picture& picture, int selected_x);

@@ -61,6 +61,17 @@ struct ColiveOutput {
   std::shared_ptr<ColiveSession> session;
 };
 
+// As "h264_qp_meter" does for the plain stream: the quantiser of each picture
+// the room receives, for the rating of the picture's quality.
+void RaiseEncodedQp(obs_output_t* output, char frame_type, int qp) {
+  const char type[2] = {frame_type, 0};
+  calldata_t params = {};
+  calldata_set_string(&params, "frame_type", type);
+  calldata_set_float(&params, "qp", qp);
+  signal_handler_signal(obs_output_get_signal_handler(output), "encoded_qp", &params);
+  calldata_free(&params);
+}
+
 obs_output_info MakeOutputInfo() {
   obs_output_info info{};
   info.id = "colive_output";
@@ -68,7 +79,10 @@ obs_output_info MakeOutputInfo() {
   info.encoded_video_codecs = "h264";
   info.encoded_audio_codecs = "aac";
   info.get_name = [](void*) -> const char* { return "Co-streaming Output"; };
-  info.create = [](obs_data_t*, obs_output_t* output) -> void* { return new ColiveOutput{output, nullptr}; };
+  info.create = [](obs_data_t*, obs_output_t* output) -> void* {
+    signal_handler_add(obs_output_get_signal_handler(output), "void encoded_qp(string frame_type, float qp)");
+    return new ColiveOutput{output, nullptr};
+  };
   info.destroy = [](void* data) { delete static_cast<ColiveOutput*>(data); };
   info.start = [](void* data) -> bool {
     auto* self = static_cast<ColiveOutput*>(data);
@@ -78,7 +92,11 @@ obs_output_info MakeOutputInfo() {
       return false;
     const char* url = obs_service_get_url(service);
     const char* key = obs_service_get_key(service);
-    if (!session->StartPublishing(url ? url : "", key ? key : "", ReadPublishSettings(self->output)))
+    obs_output_t* output = self->output;
+    // The publisher's thread ends before the output's data capture does, and
+    // so before the output can be destroyed.
+    auto on_qp = [output](char frame_type, int qp) { RaiseEncodedQp(output, frame_type, qp); };
+    if (!session->StartPublishing(url ? url : "", key ? key : "", ReadPublishSettings(self->output), on_qp))
       return false;
     if (!obs_output_can_begin_data_capture(self->output, 0) || !obs_output_begin_data_capture(self->output, 0)) {
       session->StopPublishing();
@@ -95,6 +113,10 @@ obs_output_info MakeOutputInfo() {
     obs_output_end_data_capture(self->output);
   };
   info.encoded_packet = [](void*, encoder_packet*) {};
+  info.get_total_bytes = [](void* data) -> uint64_t {
+    auto* self = static_cast<ColiveOutput*>(data);
+    return self->session ? self->session->RoomBytesSent() : 0;
+  };
   return info;
 }
 
