@@ -8,6 +8,7 @@
 #define OBS_PLUGINS_PAIRLINK_COLIVE_SESSION_H_
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -51,7 +52,9 @@ class ColiveSession : public ColiveController, public std::enable_shared_from_th
   // thread, until StopPublishing returns.
   bool StartPublishing(const std::string& server, const std::string& key, const PublishSettings& settings,
                        VideoQpCallback on_room_qp = {});
-  void StopPublishing();
+  // The publishes end on the module's ending thread (their last writes
+  // wait for the network); |on_ended| runs there once they have.
+  void StopPublishing(std::function<void()> on_ended = {});
   // Bytes published to the room since StartPublishing; 0 when not publishing.
   uint64_t RoomBytesSent() const;
   // The encoders, on libobs' threads: the program picture at 960×540 and the

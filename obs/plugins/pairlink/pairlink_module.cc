@@ -13,6 +13,7 @@
 
 #include "obs/plugins/pairlink/av_reader.h"
 #include "obs/plugins/pairlink/colive_session.h"
+#include "obs/plugins/pairlink/ending_thread.h"
 #include "obs/plugins/pairlink/pairlink.h"
 
 OBS_DECLARE_MODULE()
@@ -59,7 +60,14 @@ PublishSettings ReadPublishSettings(obs_output_t* output) {
 struct ColiveOutput {
   obs_output_t* output = nullptr;
   std::shared_ptr<ColiveSession> session;
+  // The publishes are ending on the ending thread, which ends the data
+  // capture after them (under g_capture_end_lock).
+  bool capture_ending = false;
 };
+
+// Held while a stop decides who ends an output's data capture, and while it
+// is ended: the output may be destroyed as soon as it is.
+std::mutex g_capture_end_lock;
 
 // As "h264_qp_meter" does for the plain stream: the quantiser of each picture
 // the room receives, for the rating of the picture's quality.
@@ -105,12 +113,30 @@ obs_output_info MakeOutputInfo() {
     self->session = std::move(session);
     return true;
   };
+  // The output stays active until its publishes have ended: a stream that
+  // follows on the same room waits for the room's ingest to be free. libobs
+  // stops an output being destroyed once more; that stop leaves the end to
+  // the one under way, which libobs' destroy waits for.
   info.stop = [](void* data, uint64_t) {
     auto* self = static_cast<ColiveOutput*>(data);
-    if (self->session)
-      self->session->StopPublishing();
-    self->session.reset();
-    obs_output_end_data_capture(self->output);
+    std::shared_ptr<ColiveSession> session = std::move(self->session);
+    {
+      std::lock_guard<std::mutex> hold(g_capture_end_lock);
+      if (self->capture_ending)
+        return;
+      if (!session) {
+        obs_output_end_data_capture(self->output);
+        return;
+      }
+      self->capture_ending = true;
+    }
+    // Not under the lock: after the module's unload the publishes end at
+    // once, on this thread.
+    session->StopPublishing([self] {
+      std::lock_guard<std::mutex> hold(g_capture_end_lock);
+      self->capture_ending = false;
+      obs_output_end_data_capture(self->output);
+    });
   };
   info.encoded_packet = [](void*, encoder_packet*) {};
   info.get_total_bytes = [](void* data) -> uint64_t {
@@ -276,6 +302,10 @@ Factory g_factory;
 
 pairlink::ColiveServiceFactory* GetColiveServiceFactory() {
   return &pairlink::g_factory;
+}
+
+void obs_module_unload(void) {
+  pairlink::EndingThread::Shutdown();
 }
 
 bool obs_module_load(void) {
