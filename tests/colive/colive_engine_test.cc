@@ -293,8 +293,14 @@ class ColiveEngineTest : public testing::Test {
 
   void Record(int type, const void* details) {
     // Samples that come while live, not steps of the session.
-    if (type == orvelle::NOTIFICATION_STREAMING_FEEDBACK || type == orvelle::NOTIFICATION_OUTPUT_STATUS_35)
+    if (type == orvelle::NOTIFICATION_STREAMING_FEEDBACK) {
+      bitrates_.push_back(static_cast<const orvelle::StreamingFeedbackDetails*>(details)->bitrate);
       return;
+    }
+    if (type == orvelle::NOTIFICATION_OUTPUT_STATUS_35) {
+      qps_.push_back(*static_cast<const int*>(details));
+      return;
+    }
     std::string entry = std::to_string(type);
     if (type == orvelle::NOTIFICATION_COLIVE_JOIN_FAILED)
       entry += ":" + std::to_string(*static_cast<const int*>(details));
@@ -330,6 +336,8 @@ class ColiveEngineTest : public testing::Test {
   std::unique_ptr<obs_proxy::ColiveOutputServiceImpl> colive_;
   orvelle::OutputController controller_;
   std::vector<std::string> sent_;
+  std::vector<double> bitrates_;
+  std::vector<int> qps_;
   int closes_ = 0;
 };
 
@@ -429,6 +437,34 @@ TEST_F(ColiveEngineTest, TwoProcessesCoStreamAndTheStreamReturnsToPlain) {
       },
       10));
   peer.Stop();
+}
+
+// The overlay's bit rate and picture rating follow the room's stream, which
+// the co-streaming output publishes while a session runs.
+TEST_F(ColiveEngineTest, TheCoStreamingOutputGivesTheLiveStatistics) {
+  StartEngine();
+  StartController();
+  GoLive();
+  controller_.InitializeColive();
+  controller_.StartColiveStreaming(static_cast<int>(a_.id), static_cast<int>(b_.id), NewChannel());
+  ASSERT_TRUE(RunUntil([this] { return controller_.colive_status() == orvelle::OutputController::ColiveState::Publishing; }, 30))
+      << Log();
+  ASSERT_FALSE(output_->IsStreaming());
+  bitrates_.clear();
+  qps_.clear();
+  auto has_rate = [this] {
+    return std::any_of(bitrates_.begin(), bitrates_.end(), [](double rate) { return rate > 1; });
+  };
+  EXPECT_TRUE(RunUntil([&] { return has_rate() && !qps_.empty(); }, 20))
+      << testing::PrintToString(bitrates_) << " " << testing::PrintToString(qps_);
+  for (int qp : qps_)
+    EXPECT_TRUE(qp >= 0 && qp <= 51) << qp;
+
+  controller_.StopColiveStreaming();
+  ASSERT_TRUE(WaitSent("43")) << Log();
+  bitrates_.clear();
+  RunUntil([] { return false; }, 3);
+  EXPECT_TRUE(bitrates_.empty()) << "samples after the output stopped: " << testing::PrintToString(bitrates_);
 }
 
 TEST_F(ColiveEngineTest, LeaveWhileJoiningEndsWithLeave) {

@@ -9,6 +9,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/intreadwrite.h>
 #include <libavutil/opt.h>
 }
 
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kSampleRate = 48000;
 constexpr int kAudioFrame = 1024;
+// libavcodec's lambda units of one quantiser step.
+constexpr int kQpToLambda = 118;
 // Pictures waiting beyond this are dropped: the network fell behind.
 constexpr size_t kMaxQueuedItems = 96;
 constexpr int64_t kOpenTimeoutUs = 5'000'000;
@@ -70,6 +73,8 @@ struct AvPublisher::Encoder {
   int64_t last_video_pts = -1;
   bool header_written = false;
   const std::atomic<bool>* stopping = nullptr;
+  std::atomic<uint64_t>* bytes_sent = nullptr;
+  const VideoQpCallback* on_video_qp = nullptr;
 
   ~Encoder() {
     if (header_written)
@@ -140,10 +145,26 @@ struct AvPublisher::Encoder {
     while (avcodec_receive_packet(codec, packet) == 0) {
       av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
       packet->stream_index = stream->index;
+      if (codec == video)
+        ReportQp();
+      *bytes_sent += static_cast<uint64_t>(packet->size);
       if (av_interleaved_write_frame(format, packet) < 0)
         return false;
     }
     return true;
+  }
+
+  // The encoder's statistics of the packet: its quantiser, then its type.
+  void ReportQp() {
+    if (!*on_video_qp)
+      return;
+    size_t size = 0;
+    const uint8_t* stats = av_packet_get_side_data(packet, AV_PKT_DATA_QUALITY_STATS, &size);
+    if (!stats || size < 5)
+      return;
+    const int qp = static_cast<int>((AV_RL32(stats) + kQpToLambda / 2) / kQpToLambda);
+    const char type = stats[4] == AV_PICTURE_TYPE_I ? 'I' : stats[4] == AV_PICTURE_TYPE_B ? 'B' : 'P';
+    (*on_video_qp)(type, qp);
   }
 
   bool Video(const Item& item, int64_t start_us) {
@@ -190,8 +211,12 @@ struct AvPublisher::Encoder {
   }
 };
 
-AvPublisher::AvPublisher(PublisherSettings settings, std::function<void(bool)> on_connected)
-    : settings_(std::move(settings)), on_connected_(std::move(on_connected)), start_us_(NowUs()) {
+AvPublisher::AvPublisher(PublisherSettings settings, std::function<void(bool)> on_connected,
+                         VideoQpCallback on_video_qp)
+    : settings_(std::move(settings)),
+      on_connected_(std::move(on_connected)),
+      on_video_qp_(std::move(on_video_qp)),
+      start_us_(NowUs()) {
   thread_ = std::thread(&AvPublisher::Run, this);
 }
 
@@ -231,6 +256,8 @@ void AvPublisher::PushAudio(const float* const planes[2], int frames) {
 void AvPublisher::Run() {
   Encoder encoder;
   encoder.stopping = &stopping_;
+  encoder.bytes_sent = &bytes_sent_;
+  encoder.on_video_qp = &on_video_qp_;
   const bool connected = encoder.Open(settings_);
   if (!connected)
     blog(LOG_WARNING, "[pairlink] cannot publish to %s", settings_.url.substr(0, settings_.url.rfind('/')).c_str());

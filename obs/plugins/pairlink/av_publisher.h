@@ -45,11 +45,15 @@ struct PublisherSettings {
   int audio_kbps = 128;
 };
 
+// The quantiser of one encoded picture and its type ('I', 'P' or 'B'), on
+// the publisher's thread.
+using VideoQpCallback = std::function<void(char frame_type, int qp)>;
+
 class AvPublisher {
  public:
   // |on_connected| runs once on the publisher's thread: true when the ingest
   // took the stream, false when it could not be opened.
-  AvPublisher(PublisherSettings settings, std::function<void(bool)> on_connected);
+  AvPublisher(PublisherSettings settings, std::function<void(bool)> on_connected, VideoQpCallback on_video_qp = {});
   ~AvPublisher();
   AvPublisher(const AvPublisher&) = delete;
   AvPublisher& operator=(const AvPublisher&) = delete;
@@ -57,6 +61,9 @@ class AvPublisher {
   void PushVideo(I420Picture picture);
   // |planes| holds |frames| samples per channel for two channels.
   void PushAudio(const float* const planes[2], int frames);
+
+  // Bytes of the encoded packets handed to the ingest so far.
+  uint64_t bytes_sent() const { return bytes_sent_; }
 
  private:
   struct Item;
@@ -66,6 +73,8 @@ class AvPublisher {
 
   PublisherSettings settings_;
   std::function<void(bool)> on_connected_;
+  VideoQpCallback on_video_qp_;
+  std::atomic<uint64_t> bytes_sent_{0};
   std::mutex lock_;
   std::condition_variable wake_;
   std::deque<Item> queue_;

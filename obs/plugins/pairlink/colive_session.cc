@@ -7,6 +7,8 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "obs/plugins/pairlink/ending_thread.h"
+
 namespace pairlink {
 namespace {
 
@@ -340,7 +342,7 @@ void ColiveSession::OnMessage(const std::string& text, int generation) {
 // Publishing ----------------------------------------------------------------
 
 bool ColiveSession::StartPublishing(const std::string& server, const std::string& key,
-                                    const PublishSettings& settings) {
+                                    const PublishSettings& settings, VideoQpCallback on_room_qp) {
   std::lock_guard<std::recursive_mutex> hold(lock_);
   if (state_ != State::kJoined || channel_publish_url_.empty() || server.empty())
     return false;
@@ -355,23 +357,41 @@ bool ColiveSession::StartPublishing(const std::string& server, const std::string
   room_publisher_ = std::make_unique<AvPublisher>(joined, [weak, generation](bool ok) {
     if (auto self = weak.lock())
       self->OnRoomPublished(ok, generation);
-  });
+  }, std::move(on_room_qp));
   return true;
 }
 
-void ColiveSession::StopPublishing() {
-  std::unique_ptr<AvPublisher> channel, room;
-  std::unique_ptr<AvReader> reader;
+uint64_t ColiveSession::RoomBytesSent() const {
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  return room_publisher_ ? room_publisher_->bytes_sent() : 0;
+}
+
+void ColiveSession::StopPublishing(std::function<void()> on_ended) {
+  struct Ending {
+    std::unique_ptr<AvPublisher> channel, room;
+    std::unique_ptr<AvReader> reader;
+  };
+  auto ending = std::make_shared<Ending>();
   {
     std::lock_guard<std::recursive_mutex> hold(lock_);
-    channel = std::move(channel_publisher_);
-    room = std::move(room_publisher_);
-    reader = std::move(peer_reader_);
+    ending->channel = std::move(channel_publisher_);
+    ending->room = std::move(room_publisher_);
+    ending->reader = std::move(peer_reader_);
     peer_picture_.reset();
-    if (room && room_publish_reported_)
+    if (ending->room && room_publish_reported_)
       listener_->onStreamUnpublished(room_server_);
   }
-  // Their threads may be waiting for the lock: joined outside it.
+  if (!ending->channel && !ending->room && !ending->reader && !on_ended)
+    return;
+  // Their threads may be waiting for the lock: joined outside it, and not
+  // on the caller's thread.
+  EndingThread::Post([ending, on_ended = std::move(on_ended)] {
+    ending->reader.reset();
+    ending->channel.reset();
+    ending->room.reset();
+    if (on_ended)
+      on_ended();
+  });
 }
 
 void ColiveSession::OnRoomPublished(bool ok, int generation) {

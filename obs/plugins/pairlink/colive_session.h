@@ -8,6 +8,7 @@
 #define OBS_PLUGINS_PAIRLINK_COLIVE_SESSION_H_
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,9 +47,16 @@ class ColiveSession : public ColiveController, public std::enable_shared_from_th
   void Leave() override;
 
   // The output: starts and stops both publishes. |server| and |key| are the
-  // room's. False when the channel is not joined.
-  bool StartPublishing(const std::string& server, const std::string& key, const PublishSettings& settings);
-  void StopPublishing();
+  // room's. False when the channel is not joined. |on_room_qp| hears the
+  // quantiser of each picture published to the room, on the publisher's
+  // thread, until StopPublishing returns.
+  bool StartPublishing(const std::string& server, const std::string& key, const PublishSettings& settings,
+                       VideoQpCallback on_room_qp = {});
+  // The publishes end on the module's ending thread (their last writes
+  // wait for the network); |on_ended| runs there once they have.
+  void StopPublishing(std::function<void()> on_ended = {});
+  // Bytes published to the room since StartPublishing; 0 when not publishing.
+  uint64_t RoomBytesSent() const;
   // The encoders, on libobs' threads: the program picture at 960×540 and the
   // sound of mixer 0.
   void PushPicture(const I420Picture& picture, int selected_x);

@@ -13,6 +13,7 @@
 
 #include "obs/plugins/pairlink/av_reader.h"
 #include "obs/plugins/pairlink/colive_session.h"
+#include "obs/plugins/pairlink/ending_thread.h"
 #include "obs/plugins/pairlink/pairlink.h"
 
 OBS_DECLARE_MODULE()
@@ -59,7 +60,25 @@ PublishSettings ReadPublishSettings(obs_output_t* output) {
 struct ColiveOutput {
   obs_output_t* output = nullptr;
   std::shared_ptr<ColiveSession> session;
+  // The publishes are ending on the ending thread, which ends the data
+  // capture after them (under g_capture_end_lock).
+  bool capture_ending = false;
 };
+
+// Held while a stop decides who ends an output's data capture, and while it
+// is ended: the output may be destroyed as soon as it is.
+std::mutex g_capture_end_lock;
+
+// As "h264_qp_meter" does for the plain stream: the quantiser of each picture
+// the room receives, for the rating of the picture's quality.
+void RaiseEncodedQp(obs_output_t* output, char frame_type, int qp) {
+  const char type[2] = {frame_type, 0};
+  calldata_t params = {};
+  calldata_set_string(&params, "frame_type", type);
+  calldata_set_float(&params, "qp", qp);
+  signal_handler_signal(obs_output_get_signal_handler(output), "encoded_qp", &params);
+  calldata_free(&params);
+}
 
 obs_output_info MakeOutputInfo() {
   obs_output_info info{};
@@ -68,7 +87,10 @@ obs_output_info MakeOutputInfo() {
   info.encoded_video_codecs = "h264";
   info.encoded_audio_codecs = "aac";
   info.get_name = [](void*) -> const char* { return "Co-streaming Output"; };
-  info.create = [](obs_data_t*, obs_output_t* output) -> void* { return new ColiveOutput{output, nullptr}; };
+  info.create = [](obs_data_t*, obs_output_t* output) -> void* {
+    signal_handler_add(obs_output_get_signal_handler(output), "void encoded_qp(string frame_type, float qp)");
+    return new ColiveOutput{output, nullptr};
+  };
   info.destroy = [](void* data) { delete static_cast<ColiveOutput*>(data); };
   info.start = [](void* data) -> bool {
     auto* self = static_cast<ColiveOutput*>(data);
@@ -78,7 +100,11 @@ obs_output_info MakeOutputInfo() {
       return false;
     const char* url = obs_service_get_url(service);
     const char* key = obs_service_get_key(service);
-    if (!session->StartPublishing(url ? url : "", key ? key : "", ReadPublishSettings(self->output)))
+    obs_output_t* output = self->output;
+    // The publisher's thread ends before the output's data capture does, and
+    // so before the output can be destroyed.
+    auto on_qp = [output](char frame_type, int qp) { RaiseEncodedQp(output, frame_type, qp); };
+    if (!session->StartPublishing(url ? url : "", key ? key : "", ReadPublishSettings(self->output), on_qp))
       return false;
     if (!obs_output_can_begin_data_capture(self->output, 0) || !obs_output_begin_data_capture(self->output, 0)) {
       session->StopPublishing();
@@ -87,14 +113,36 @@ obs_output_info MakeOutputInfo() {
     self->session = std::move(session);
     return true;
   };
+  // The output stays active until its publishes have ended: a stream that
+  // follows on the same room waits for the room's ingest to be free. libobs
+  // stops an output being destroyed once more; that stop leaves the end to
+  // the one under way, which libobs' destroy waits for.
   info.stop = [](void* data, uint64_t) {
     auto* self = static_cast<ColiveOutput*>(data);
-    if (self->session)
-      self->session->StopPublishing();
-    self->session.reset();
-    obs_output_end_data_capture(self->output);
+    std::shared_ptr<ColiveSession> session = std::move(self->session);
+    {
+      std::lock_guard<std::mutex> hold(g_capture_end_lock);
+      if (self->capture_ending)
+        return;
+      if (!session) {
+        obs_output_end_data_capture(self->output);
+        return;
+      }
+      self->capture_ending = true;
+    }
+    // Not under the lock: after the module's unload the publishes end at
+    // once, on this thread.
+    session->StopPublishing([self] {
+      std::lock_guard<std::mutex> hold(g_capture_end_lock);
+      self->capture_ending = false;
+      obs_output_end_data_capture(self->output);
+    });
   };
   info.encoded_packet = [](void*, encoder_packet*) {};
+  info.get_total_bytes = [](void* data) -> uint64_t {
+    auto* self = static_cast<ColiveOutput*>(data);
+    return self->session ? self->session->RoomBytesSent() : 0;
+  };
   return info;
 }
 
@@ -254,6 +302,10 @@ Factory g_factory;
 
 pairlink::ColiveServiceFactory* GetColiveServiceFactory() {
   return &pairlink::g_factory;
+}
+
+void obs_module_unload(void) {
+  pairlink::EndingThread::Shutdown();
 }
 
 bool obs_module_load(void) {

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "base/callback.h"
+#include "obs/obs_proxy/core_proxy/output_services/streaming_types.h"
 
 namespace obs_proxy {
 
 // What the co-streaming output service tells its owner, on the UI thread.
-// All twelve must be set before InitializeColive.
+// The first twelve must be set before InitializeColive; the two samples of
+// the running output may stay empty.
 struct ColiveOutputCallbacks {
   base::Callback<void()> on_join_channel_success;
   base::Callback<void(uint32_t uid)> on_user_joined;
@@ -23,6 +25,11 @@ struct ColiveOutputCallbacks {
   base::Callback<void()> on_colive_output_stopped;
   base::Callback<void(uint32_t uid, int code)> on_stream_message_error;
   base::Callback<void(int error)> on_error;
+  // While the output runs, as the plain stream's output gives them: the
+  // room publish's statistics every 2 seconds and the quantiser of each of
+  // its P pictures.
+  base::Callback<void(const StreamingFeedbackMetrics& metrics)> on_streaming_feedback;
+  base::Callback<void(int qp)> on_encoded_qp;
 
   bool IsComplete() const;
 };

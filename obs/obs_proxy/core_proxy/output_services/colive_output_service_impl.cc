@@ -11,6 +11,7 @@
 #include "base/single_thread_task_runner.h"
 #include "base/thread_task_runner_handle.h"
 #include "obs/obs_proxy/core_proxy/core/ensure_failure.h"
+#include "obs/obs_proxy/core_proxy/output_services/encoded_qp.h"
 
 namespace obs_proxy {
 
@@ -27,6 +28,7 @@ namespace {
 constexpr char kLogPrefix[] = "## COLIVE_OUTPUT_SERVICE ## ";
 constexpr char kFactorySymbol[] = "GetColiveServiceFactory";
 constexpr int kPictureWidth = 960;
+constexpr int kColiveFeedbackPeriodSeconds = 2;
 
 const char* SystemError() {
   const char* error = dlerror();
@@ -149,18 +151,31 @@ void ColiveControllerEventListener::OnError(int error) {
   Post(&ColiveOutputCallbacks::on_error, error);
 }
 
+void ColiveControllerEventListener::OnEncodedQp(void* data, calldata_t* params) {
+  if (std::optional<int> qp = EncodedPQp(params))
+    static_cast<ColiveControllerEventListener*>(data)->Post(&ColiveOutputCallbacks::on_encoded_qp, *qp);
+}
+
 // Service -----------------------------------------------------------------------
 
 ColiveOutputServiceImpl::ColiveOutputServiceImpl()
     : listener_(std::make_shared<ColiveControllerEventListener>(&callbacks_, base::ThreadTaskRunnerHandle::Get())) {}
 
 ColiveOutputServiceImpl::~ColiveOutputServiceImpl() {
+  // The signal handler reaches the listener: gone before it.
+  encoded_qp_.Disconnect();
   listener_->Detach();
   listener_.reset();
   colive_controller_.reset();
   video_encoder_.reset();
   audio_encoder_.reset();
   service_.reset();
+  ReleaseColiveOutput();
+}
+
+void ColiveOutputServiceImpl::ReleaseColiveOutput() {
+  encoded_qp_.Disconnect();
+  feedbacker_.reset();
   colive_output_.reset();
 }
 
@@ -185,12 +200,22 @@ void ColiveOutputServiceImpl::InitializeColive() {
 }
 
 void ColiveOutputServiceImpl::CreateColiveOutput() {
+  ReleaseColiveOutput();
   colive_output_.reset(obs_output_create(kColiveOutputId, kColiveOutputName, nullptr, nullptr));
   if (!colive_output_)
     EnsureFailure("colive_output_ != nullptr", __FILE__, __LINE__)
         .Variable("kColiveOutputId", kColiveOutputId)
         .Variable("kColiveOutputName", kColiveOutputName)
         .ThrowWithMessage("Failed to create colive output");
+  feedbacker_ = std::make_unique<StreamingFeedbacker>(colive_output_.get());
+  feedbacker_->SetFeedbackCallback(base::Bind(
+      [](ColiveOutputCallbacks* callbacks, const StreamingFeedbackMetrics& metrics) {
+        if (!callbacks->on_streaming_feedback.is_null())
+          callbacks->on_streaming_feedback.Run(metrics);
+      },
+      base::Unretained(&callbacks_)));
+  encoded_qp_.Connect(obs_output_get_signal_handler(colive_output_.get()), "encoded_qp",
+                      &ColiveControllerEventListener::OnEncodedQp, listener_.get());
 }
 
 void ColiveOutputServiceImpl::CreateColiveEncoders() {
@@ -281,13 +306,17 @@ void ColiveOutputServiceImpl::LeaveColive() {
 }
 
 bool ColiveOutputServiceImpl::StartColiveOutput() {
-  if (colive_output_ && obs_output_start(colive_output_.get()))
+  if (colive_output_ && obs_output_start(colive_output_.get())) {
+    feedbacker_->StartWatching(kColiveFeedbackPeriodSeconds);
     return true;
+  }
   LeaveColive();
   return false;
 }
 
 void ColiveOutputServiceImpl::StopColiveOutput() {
+  if (feedbacker_)
+    feedbacker_->StopWatching();
   if (colive_output_)
     obs_output_stop(colive_output_.get());
   if (!callbacks_.on_colive_output_stopped.is_null())

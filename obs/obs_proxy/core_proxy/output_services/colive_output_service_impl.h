@@ -8,6 +8,8 @@
 #include "base/memory/ref_counted.h"
 #include "obs/obs_proxy/core_proxy/output_services/colive_output_service.h"
 #include "obs/obs_proxy/core_proxy/output_services/obs_handles.h"
+#include "obs/obs_proxy/core_proxy/output_services/signal_connection.h"
+#include "obs/obs_proxy/core_proxy/output_services/streaming_feedbacker.h"
 #include "obs/plugins/pairlink/pairlink.h"
 
 namespace base {
@@ -52,6 +54,8 @@ class ColiveControllerEventListener : public pairlink::ColiveControllerEventList
   void onStreamUnpublished(const std::string& url) override;
   void onStreamMessageError(uint32_t uid, int code) override;
   void OnError(int error) override;
+  // The output's "encoded_qp" signal (libobs threads): P pictures only.
+  static void OnEncodedQp(void* data, calldata_t* params);
 
  private:
   template <typename Member, typename... Args>
@@ -88,10 +92,14 @@ class ColiveOutputServiceImpl : public ColiveOutputService {
 
  private:
   void ApplyCrop();
+  void ReleaseColiveOutput();
 
   int selected_x_ = 480;
   ColiveOutputCallbacks callbacks_;
   ScopedOutput colive_output_;
+  // Of |colive_output_|, released before it.
+  std::unique_ptr<StreamingFeedbacker> feedbacker_;
+  SignalConnection encoded_qp_;
   ScopedService service_;
   ScopedEncoder video_encoder_;
   ScopedEncoder audio_encoder_;

@@ -13,6 +13,7 @@
 #include "base/logging.h"
 #include "base/single_thread_task_runner.h"
 #include "base/thread_task_runner_handle.h"
+#include "obs/obs_proxy/core_proxy/output_services/encoded_qp.h"
 #include "obs/obs_proxy/core_proxy/output_services/encoder_settings.h"
 #include "obs/obs_proxy/core_proxy/output_services/rtmp_log_tap.h"
 #include "obs/obs_proxy/core_proxy/output_services/streaming_error.h"
@@ -562,13 +563,11 @@ void OBSOutputServiceImpl::OnStreamReconnectSuccess(void* data, calldata_t* para
 }
 
 void OBSOutputServiceImpl::OnEncodedQP(void* data, calldata_t* params) {
-  const char* frame_type = calldata_string(params, "frame_type");
-  if (!frame_type || std::strcmp(frame_type, "P") != 0)
+  std::optional<int> qp = EncodedPQp(params);
+  if (!qp)
     return;
-  double qp = 0;
-  calldata_get_float(params, "qp", &qp);
   auto* self = static_cast<OBSOutputServiceImpl*>(data);
-  self->PostToUI(base::Bind(&OBSOutputServiceImpl::HandleEncodedQP, self->weak_this_, static_cast<int>(qp + 0.5)));
+  self->PostToUI(base::Bind(&OBSOutputServiceImpl::HandleEncodedQP, self->weak_this_, *qp));
 }
 
 void OBSOutputServiceImpl::OnStreamStopping(void* data, calldata_t* params) {

@@ -109,6 +109,10 @@ void OutputController::Initialize(OutputControllerBindings bindings) {
   colive.on_colive_output_stopped = base::Bind(&OutputController::OnColiveOutputStopped, self);
   colive.on_stream_message_error = base::Bind(&OutputController::OnColiveStreamMessageError, self);
   colive.on_error = base::Bind(&OutputController::OnColiveError, self);
+  // While co-streaming the room's stream is the co-streaming output's: the
+  // live statistics follow it as they follow the plain stream.
+  colive.on_streaming_feedback = base::Bind(&OutputController::OnStreamingFeedback, self);
+  colive.on_encoded_qp = base::Bind(&OutputController::OnEncodedQPFeedback, self);
 }
 
 void OutputController::Uninitialize() {

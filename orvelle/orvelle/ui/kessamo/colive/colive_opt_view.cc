@@ -1157,6 +1157,19 @@ void ColiveOperateView::HideNotice() {
   notice_holder_->SetVisible(false);
 }
 
+void ColiveOperateView::BringBackWindow() {
+  views::Widget* widget = GetWidget();
+  if (!widget)
+    return;
+  if (widget->IsMinimized()) {
+    LOG(INFO) << "Co-streaming window brought back to tell the session's end";
+    widget->Restore();
+  } else if (!widget->IsVisible()) {
+    LOG(INFO) << "Co-streaming window shown to tell the session's end";
+    widget->ShowInactive();
+  }
+}
+
 void ColiveOperateView::ButtonPressed(views::Button* sender, const ui::Event& event) {
   ColiveUIPresenter* presenter = ColiveUIPresenter::GetInstance();
   switch (sender->tag()) {
@@ -1298,6 +1311,9 @@ void ColiveOperateView::OnJoinMicStatusChanged(int status) {
   for (const auto& end : kEnds) {
     if (status == end.state) {
       ShowNotice(end.first, base::ASCIIToUTF16("3"), IDS_COLIVE_END_SUFFIX);
+      // The window closes itself once the countdown ends: a streamer who
+      // put it away would never learn how the session ended.
+      BringBackWindow();
       return;
     }
   }

@@ -350,6 +350,8 @@ class ColiveOperateView : public views::View,
   // The invited host's avatar; the default one until it has come.
   void ShowInviteFace(const std::string& face);
   void HideNotice();
+  // Shows this window again when it is minimised or hidden.
+  void BringBackWindow();
 
   Page page_ = kPageIdle;
   views::View* preview_ = nullptr;

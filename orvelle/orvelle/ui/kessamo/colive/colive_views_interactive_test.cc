@@ -90,6 +90,15 @@ class ColiveViewsInteractiveTest : public ProgramWindowTest {
     list->SetBoundsRect(contents->GetLocalBounds());
     return host;
   }
+  // An operate view filling a window of the co-streaming picture's size.
+  ColiveOperateView* ShowOperateWindow(views::Widget** host) {
+    views::View* contents = nullptr;
+    *host = ShowHostWindow(gfx::Rect(40, 40, 960, 540), &contents);
+    auto* operate = new ColiveOperateView(nullptr);
+    contents->AddChildView(operate);
+    operate->SetBounds(0, 0, 960, 540);
+    return operate;
+  }
   static gfx::Point ScreenCentre(views::View* view) {
     gfx::Point centre = view->GetLocalBounds().CenterPoint();
     views::View::ConvertPointToScreen(view, &centre);
@@ -246,11 +255,8 @@ TEST_F(ColiveViewsInteractiveTest, TheReceivedInvitationsShowWhetherEachWasAccep
 // notice over the main window, which keeps taking its clicks.
 TEST_F(ColiveViewsInteractiveTest, RaisedFloatingPartsStayUnderAWindowAboveTheirOwn) {
   NotificationService notifications;
-  views::View* contents = nullptr;
-  views::Widget* host = ShowHostWindow(gfx::Rect(40, 40, 960, 540), &contents);
-  auto* operate = new ColiveOperateView(nullptr);
-  contents->AddChildView(operate);
-  operate->SetBounds(0, 0, 960, 540);
+  views::Widget* host = nullptr;
+  ColiveOperateView* operate = ShowOperateWindow(&host);
   operate->AttachFloatingParts();
   operate->OnJoinMicStatusChanged(orvelle::ColiveUIPresenter::kIdle);
   ASSERT_EQ(operate->page(), ColiveOperateView::kPageStart);
@@ -267,6 +273,52 @@ TEST_F(ColiveViewsInteractiveTest, RaisedFloatingPartsStayUnderAWindowAboveTheir
   ASSERT_TRUE(Click({600, 275}));
   EXPECT_TRUE(RunUntil([&] { return counter->presses() == 1; })) << "the start page took the click";
   above->CloseNow();
+  host->CloseNow();
+}
+
+// The session's end is told in the window, which closes itself after its
+// countdown: a window put away comes back to tell it.
+TEST_F(ColiveViewsInteractiveTest, ASessionsEndBringsBackTheWindowPutAway) {
+  NotificationService notifications;
+  views::Widget* host = nullptr;
+  ColiveOperateView* operate = ShowOperateWindow(&host);
+  operate->OnJoinMicStatusChanged(orvelle::ColiveUIPresenter::kIdle);
+  RunFor(300);
+
+  // Hidden (as with the main window in the tray).
+  host->Hide();
+  ASSERT_TRUE(RunUntil([&] { return !host->IsVisible(); }));
+  operate->OnJoinMicStatusChanged(orvelle::ColiveUIPresenter::kRemoteEscaped);
+  EXPECT_TRUE(operate->notice_visible());
+  EXPECT_TRUE(RunUntil([&] { return host->IsVisible(); })) << "the end was told in a hidden window";
+
+  // Minimised, where the desktop minimises windows (a bare display does
+  // not always).
+  auto minimise = [&] {
+    operate->OnJoinMicStatusChanged(orvelle::ColiveUIPresenter::kIdle);
+    host->Minimize();
+    return RunUntil([&] { return host->IsMinimized(); });
+  };
+  const int ends[] = {orvelle::ColiveUIPresenter::kRemoteEscaped, orvelle::ColiveUIPresenter::kInterruptedHere,
+                      orvelle::ColiveUIPresenter::kException};
+  for (int end : ends) {
+    SCOPED_TRACE(end);
+    if (!minimise()) {
+      host->CloseNow();
+      GTEST_SKIP() << "this desktop does not minimise the window";
+    }
+    operate->OnJoinMicStatusChanged(end);
+    EXPECT_TRUE(RunUntil([&] { return !host->IsMinimized() && host->IsVisible(); }))
+        << "the end was told in a minimised window";
+  }
+  if (!minimise()) {
+    host->CloseNow();
+    GTEST_SKIP() << "this desktop does not minimise the window";
+  }
+  // Any other step leaves the window where the streamer put it.
+  operate->OnJoinMicStatusChanged(orvelle::ColiveUIPresenter::kLinked);
+  RunFor(500);
+  EXPECT_TRUE(host->IsMinimized());
   host->CloseNow();
 }
 

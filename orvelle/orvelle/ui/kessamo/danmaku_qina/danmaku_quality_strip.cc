@@ -203,7 +203,10 @@ void DanmakuQualityStrip::OnStreamingError(const std::u16string&, const std::pai
 }
 
 void DanmakuQualityStrip::OnColiveJoinChannelSuccess() {
+  // The plain stream's figures end here; the co-streaming output's samples
+  // follow, rated as the plain stream's were.
   Stop();
+  StartTimerIfNeeded();
 }
 
 void DanmakuQualityStrip::OnStreamingFeedback(double bitrate, double dropped_frame_ratio) {

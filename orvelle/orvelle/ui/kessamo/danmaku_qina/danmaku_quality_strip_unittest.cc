@@ -74,6 +74,21 @@ TEST_F(DanmakuQualityStripTest, FollowsTheBroadcast) {
   EXPECT_TRUE(strip.samples().empty());
   EXPECT_EQ(IDR_DANMAKU_QINA_DROP, strip.drop_image_id());
 
+  // Co-streaming starts: the plain stream's figures go, and the co-streaming
+  // output's samples are rated as the plain stream's were.
+  strip.OnStreamingIgniting(false);
+  strip.OnOutputStatusSample(20);
+  strip.OnColiveJoinChannelSuccess();
+  EXPECT_EQ(u"-kbps", strip.bitrate_text());
+  EXPECT_TRUE(strip.samples().empty());
+  EXPECT_TRUE(strip.timer_running());
+  strip.OnStreamingFeedback(150, 0);
+  strip.OnOutputStatusSample(33);
+  strip.OnQualityTimer();
+  EXPECT_EQ(u"1.20mbps", strip.bitrate_text());
+  EXPECT_EQ(IDR_DANMAKU_QINA_RATING_3, strip.rating_image_id());
+  strip.OnStreamingStopped();
+
   // A stopped listener with details keeps the strip; without, it clears.
   int details = 0;
   strip.OnRoomListeningStopped(&details);
