@@ -134,12 +134,12 @@ bool MediaPropertyView::CheckSetupValid() {
   if (!checking_ || address != checking_address_) {
     checking_ = true;
     checking_address_ = address;
+    // The reply owns the answer: a post that fails frees it with the reply.
     auto* openable = new bool(false);
     if (!OrvelleThread::PostTaskAndReply(
             OrvelleThread::FILE, FROM_HERE, base::Bind(&CheckMediaFile, base::UTF16ToUTF8(address), openable),
             base::Bind(&MediaPropertyView::OnFileChecked, weak_factory_.GetWeakPtr(), address,
                        base::Owned(openable)))) {
-      delete openable;
       checking_ = false;
       ShowFileNotice(true);
     }

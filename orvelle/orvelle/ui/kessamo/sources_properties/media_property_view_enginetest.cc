@@ -147,6 +147,23 @@ TEST_F(MediaPropertyViewTest, AFileThatDoesNotOpenIsRefusedAtTheField) {
   EXPECT_EQ(Setting("local_file"), late);
 }
 
+// With the file thread gone, as while the program shuts down, the check
+// cannot be asked for: the window says the file does not open and stays.
+TEST_F(MediaPropertyViewTest, AFileThatCannotBeCheckedIsRefusedAtTheField) {
+  const std::string clip = MakeFile("clip.mp4");
+  file_thread_.Stop();
+  ASSERT_NE(Open(item_), nullptr);
+  MediaPropertyView* view = content<MediaPropertyView>();
+  Type(view->address_edit(), clip);
+  PressOk();
+  RunFor(200);
+  EXPECT_TRUE(WindowOpen());
+  EXPECT_TRUE(view->IsFileNoticeShown());
+  EXPECT_NE(Setting("local_file"), clip);
+  PressCancel();
+  ASSERT_TRUE(RunUntil([this] { return !WindowOpen(); }));
+}
+
 TEST_F(MediaPropertyViewTest, TheVolumeRowActsAtOnceAndCancelRestoresVolumeAndMuteOnly) {
   Controller()->SetDeflection(0.8f);
   Controller()->SetMuted(true);
