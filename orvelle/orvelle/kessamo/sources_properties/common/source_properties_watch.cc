@@ -13,26 +13,10 @@ constexpr char kUpdatePropertiesSignal[] = "update_properties";
 }  // namespace
 
 SourcePropertiesWatch::SourcePropertiesWatch(obs_proxy::SceneItem* item, const base::Closure& on_changed)
-    : on_changed_(std::make_shared<base::Closure>(on_changed)) {
-  obs_source_t* source = item ? item->GetSource() : nullptr;
-  if (!source)
-    return;
-  weak_source_ = obs_source_get_weak_source(source);
-  signal_handler_connect(obs_source_get_signal_handler(source), kUpdatePropertiesSignal, &OnSignal, this);
-}
+    : on_changed_(std::make_shared<base::Closure>(on_changed)),
+      connection_(item ? item->GetSource() : nullptr, kUpdatePropertiesSignal, &OnSignal, this) {}
 
-SourcePropertiesWatch::~SourcePropertiesWatch() {
-  if (!weak_source_)
-    return;
-  // Disconnecting waits out a signal in progress: none reaches the watch
-  // after this.
-  obs_source_t* source = obs_initialized() ? obs_weak_source_get_source(weak_source_) : nullptr;
-  if (source) {
-    signal_handler_disconnect(obs_source_get_signal_handler(source), kUpdatePropertiesSignal, &OnSignal, this);
-    obs_source_release(source);
-  }
-  obs_weak_source_release(weak_source_);
-}
+SourcePropertiesWatch::~SourcePropertiesWatch() = default;
 
 // static
 void SourcePropertiesWatch::OnSignal(void* data, calldata*) {

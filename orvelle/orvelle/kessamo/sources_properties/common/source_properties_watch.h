@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "base/callback.h"
+#include "orvelle/orvelle/kessamo/sources_properties/common/source_signal_connection.h"
 
 namespace obs_proxy {
 class SceneItem;
 }
 
 struct calldata;
-struct obs_weak_source;
 
 class SourcePropertiesWatch {
  public:
@@ -30,8 +30,6 @@ class SourcePropertiesWatch {
 
   // Shared with the tasks in flight, which find it gone after the watch.
   std::shared_ptr<base::Closure> on_changed_;
-  // Only a weak reference, as a property window's views may outlive the
-  // item and the engine; through it the destructor finds out whether the
-  // source, and with it the signal handler, is still there.
-  obs_weak_source* weak_source_ = nullptr;
+  // Last: it goes first, and no signal comes in after it.
+  SourceSignalConnection connection_;
 };

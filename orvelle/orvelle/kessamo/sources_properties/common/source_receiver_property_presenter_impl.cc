@@ -19,26 +19,10 @@ SourceReceiverPropertyPresenterImpl::SourceReceiverPropertyPresenterImpl(obs_pro
     : SourceVolumePropertyPresenter(item),
       receiver_helper_(std::make_unique<ReceiverSceneItemHelper>(item)),
       source_(item->GetSource()),
-      view_(view) {
-  if (!source_)
-    return;
-  weak_source_ = obs_source_get_weak_source(source_);
-  signal_handler_connect(obs_source_get_signal_handler(source_), kStatusSignal, &OnReceiverSignal, this);
-}
+      view_(view),
+      connection_(source_, kStatusSignal, &OnReceiverSignal, this) {}
 
-SourceReceiverPropertyPresenterImpl::~SourceReceiverPropertyPresenterImpl() {
-  if (!weak_source_)
-    return;
-  // Before anything else goes: no signal reaches the presenter from here
-  // on. A source already destroyed took its signal handler with it, and
-  // after the engine's shutdown none is left.
-  obs_source_t* source = obs_initialized() ? obs_weak_source_get_source(weak_source_) : nullptr;
-  if (source) {
-    signal_handler_disconnect(obs_source_get_signal_handler(source), kStatusSignal, &OnReceiverSignal, this);
-    obs_source_release(source);
-  }
-  obs_weak_source_release(weak_source_);
-}
+SourceReceiverPropertyPresenterImpl::~SourceReceiverPropertyPresenterImpl() = default;
 
 std::vector<std::string> SourceReceiverPropertyPresenterImpl::GetLocalAddresses() const {
   return GetDefaultRouteAddresses();

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "orvelle/orvelle/kessamo/sources_properties/common/source_signal_connection.h"
 #include "orvelle/orvelle/kessamo/sources_properties/common/source_volume_property_presenter.h"
 
 class ReceiverSceneItemHelper;
 struct calldata;
 struct obs_source;
-struct obs_weak_source;
 
 class ReceiverPropertyViewDelegate {
  public:
@@ -49,10 +49,7 @@ class SourceReceiverPropertyPresenterImpl
 
   std::unique_ptr<ReceiverSceneItemHelper> receiver_helper_;
   obs_source* source_;
-  // Only a weak reference: a closed window's views may outlive the item
-  // and the engine, and a strong one would keep the source past the
-  // engine's shutdown. Through it the destructor finds out whether the
-  // source, and with it the signal handler, is still there.
-  obs_weak_source* weak_source_ = nullptr;
   ReceiverPropertyViewDelegate* view_;
+  // Last: it goes first, and no signal reaches the presenter after it.
+  SourceSignalConnection connection_;
 };
