@@ -248,8 +248,9 @@ TEST_F(CapturePropertyViewsTest, InAWaylandSessionTheEditorsTellWhatThePortalDoe
                                                                  : IDS_CAPTURE_PORTAL_SCREENS_ONLY;
     const bool screen_with_portal = with_portal && kind == SceneItemType::DisplayCapture;
     // The portal may have answered already.
-    if (!screen_with_portal || note->text() != GetLocalizedString(IDS_CAPTURE_PORTAL_START_FAILED))
+    if (!screen_with_portal || note->text() != GetLocalizedString(IDS_CAPTURE_PORTAL_START_FAILED)) {
       EXPECT_EQ(note->text(), GetLocalizedString(expected));
+    }
     EXPECT_TRUE(note->IsDrawn());
     EXPECT_GT(note->height(), 20) << "the note is cut to one line";
     EXPECT_EQ(view->list()->GetItemCount(), 0) << "the portal's window chooses, not the list";
