@@ -64,7 +64,10 @@ class MediaReconnectHoldTest : public test::LayerEngineTest {
     values.SetString("input", "rtmp://127.0.0.1:1/live/a");
     values.SetInt("reconnect_delay_sec", kDelaySeconds);
     item_->Update();
-    EXPECT_TRUE(RunUntil([&] { return test::CapturedLogContains("'" + name + "']: Disconnected. Reconnecting..."); }))
+    // The new settings reach the source on the engine's next video tick,
+    // which a busy machine holds back: a bound against a hang.
+    EXPECT_TRUE(RunUntil([&] { return test::CapturedLogContains("'" + name + "']: Disconnected. Reconnecting..."); },
+                         20000))
         << "the network input did not fail";
     return Clock::now();
   }

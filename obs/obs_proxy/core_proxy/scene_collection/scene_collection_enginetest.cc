@@ -458,10 +458,12 @@ TEST_F(SceneCollectionTest, EveryKindOfEditIsCounted) {
       {"name", [&] { collection()->set_name("renamed"); }},
       {"held mute", [&] { collection()->HoldSavedMute("Desktop Audio", false); }},
   };
+  // A filter's new settings reach it on the engine's next video tick, which
+  // a busy machine may hold back for seconds: the bound is against a hang.
   for (const auto &[name, edit] : edits) {
     const uint64_t before = CollectionChanges::Count();
     edit();
-    EXPECT_TRUE(RunUntil([&] { return CollectionChanges::Count() != before; }, 2000)) << name;
+    EXPECT_TRUE(RunUntil([&] { return CollectionChanges::Count() != before; }, 15000)) << name;
   }
   obs_source_release(filter);
   obs_source_release(desktop);
