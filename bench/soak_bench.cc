@@ -17,6 +17,14 @@
 //
 // ORVELLE_SOAK_ENV="NAME=value ..." adds to the program's environment
 // (MALLOC_ARENA_MAX=2, ...), to compare a setting in the same conditions.
+// ORVELLE_SOAK_KILL=1 ends the program with SIGKILL once the last figure
+// is taken, so a heap profiler preloaded through ORVELLE_SOAK_ENV records
+// as still allocated what the program held 60 s after the live stopped:
+//
+//   ORVELLE_SOAK_KILL=1 ORVELLE_SOAK_ENV="LD_PRELOAD=/usr/lib/heaptrack/libheaptrack_preload.so \
+//     DUMP_HEAPTRACK_OUTPUT=/tmp/soak.raw" scripts/bench build/bench/soak_bench 4 1
+//   /usr/lib/heaptrack/libexec/heaptrack_interpret </tmp/soak.raw | zstd >/tmp/soak.zst
+//   heaptrack_print -f /tmp/soak.zst --print-leaks 1
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,6 +94,12 @@ struct Sample {
   double minute = 0;  // since the live started; negative before
   double rss_mb = 0;
   double pss_mb = 0;
+  // RSS split by what backs it: anonymous memory (the heap, thread
+  // stacks, the engine's own maps), mapped files, and shared memory (the
+  // X server's image segments among them).
+  double anon_mb = 0;
+  double file_mb = 0;
+  double shmem_mb = 0;
   double cpu_pct = 0;  // of one core, since the previous sample
   int threads = 0;
   int open_files = 0;
@@ -131,6 +145,9 @@ class Sampler {
     sample.minute = minute;
     sample.rss_mb = Field(status, "VmRSS") / 1024.0;
     sample.pss_mb = Field(ReadAll(proc + "/smaps_rollup"), "Pss") / 1024.0;
+    sample.anon_mb = Field(status, "RssAnon") / 1024.0;
+    sample.file_mb = Field(status, "RssFile") / 1024.0;
+    sample.shmem_mb = Field(status, "RssShmem") / 1024.0;
     sample.threads = static_cast<int>(Field(status, "Threads"));
     std::error_code error;
     for (auto it = fs::directory_iterator(proc + "/fd", error); !error && it != fs::directory_iterator();
@@ -484,6 +501,12 @@ class Soak {
   }
 
   bool StopProgram() {
+    const char* kill = getenv("ORVELLE_SOAK_KILL");
+    if (kill && *kill == '1') {
+      program_->Signal(SIGKILL);
+      program_->Wait(seconds(60));
+      return true;
+    }
     program_->Signal(SIGTERM);
     if (program_->Wait(seconds(60)) != 0)
       return Fail("the program did not end cleanly");
@@ -537,10 +560,12 @@ int main(int argc, char** argv) {
   fprintf(stderr, "soak: %d minutes live, a round every %d minutes...\n", live_minutes, round_minutes);
   Soak soak(&site, live_minutes, round_minutes);
   const bool ran = soak.Run();
-  printf("%8s %9s %9s %7s %8s %6s  %s\n", "minute", "RSS MiB", "PSS MiB", "CPU %", "threads", "files", "since before");
+  printf("%8s %9s %9s %6s %6s %6s %7s %8s %6s  %s\n", "minute", "RSS MiB", "PSS MiB", "anon", "file", "shmem",
+         "CPU %", "threads", "files", "since before");
   for (const Sample& sample : soak.samples()) {
-    printf("%8.2f %9.1f %9.1f %7.1f %8d %6d  %s\n", sample.minute, sample.rss_mb, sample.pss_mb, sample.cpu_pct,
-           sample.threads, sample.open_files, sample.what.c_str());
+    printf("%8.2f %9.1f %9.1f %6.1f %6.1f %6.1f %7.1f %8d %6d  %s\n", sample.minute, sample.rss_mb, sample.pss_mb,
+           sample.anon_mb, sample.file_mb, sample.shmem_mb, sample.cpu_pct, sample.threads, sample.open_files,
+           sample.what.c_str());
   }
   if (!ran) {
     fprintf(stderr, "%s\n", soak.error().c_str());
