@@ -14,11 +14,11 @@
 # is.
 # A test that runs the whole program asks ctest for one slot (PROCESSORS)
 # a program it runs at once (PROGRAMS, 1 by default); scripts/test gives
-# ctest two slots a processor, since a walk keeps a third to a half of a
-# processor busy: the engine draws 10 frames a second on the processor (no
-# GPU), and the walk spends the rest of its time waiting on windows, the
-# site and the ingest. Such a test starts only while the processors have
-# room (scripts/own-display).
+# ctest two slots a processor (up to four more than the processors),
+# since a walk keeps a third to a half of a processor busy: the engine
+# draws 10 frames a second on the processor (no GPU), and the walk spends
+# the rest of its time waiting on windows, the site and the ingest. Such a
+# test starts only while the processors have room (scripts/own-display).
 # MAIN names the library that provides main(); gtest_main by default.
 function(orvelle_test name)
   cmake_parse_arguments(T "" "TIMEOUT;MAIN;PROGRAMS;WAYLAND_FILTER" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
