@@ -19,9 +19,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using orvelle_test::ReadFile;
-using orvelle_test::Shell;
 using orvelle_test::WaitFor;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
@@ -48,31 +46,6 @@ class BrowserSourceTest : public orvelle_test::ProgramTest {
 
     ASSERT_NO_FATAL_FAILURE(PlaceMainWindow(kWindowWidth, kWindowHeight));
   }
-
-  std::string StreamKey() {
-    std::string key;
-    Shell("sqlite3 '" + site_.data_dir() + "/site.db' 'SELECT stream_key FROM rooms WHERE room_id=" +
-              std::to_string(site_.demo_room_id()) + "'",
-          &key);
-    while (!key.empty() && (key.back() == '\n' || key.back() == '\r'))
-      key.pop_back();
-    return key;
-  }
-
-  // The centre pixel of a frame grabbed from the ingest, 0xRRGGBB, or -1.
-  int64_t IngestCentre() {
-    const fs::path frame = home_.root() / "frame.rgb";
-    fs::remove(frame);
-    Shell("timeout 30 ffmpeg -v error -rw_timeout 10000000 -i '" + ingest_->rtmp_url() + StreamKey() +
-          "' -frames:v 1 -s " + std::to_string(kFrameWidth) + "x" + std::to_string(kFrameHeight) +
-          " -f rawvideo -pix_fmt rgb24 -y '" + frame.string() + "' >/dev/null 2>&1");
-    const std::string rgb = ReadFile(frame.string());
-    const size_t at = (kFrameHeight / 2 * kFrameWidth + kFrameWidth / 2) * 3;
-    if (rgb.size() < at + 3)
-      return -1;
-    return (static_cast<uint8_t>(rgb[at]) << 16) | (static_cast<uint8_t>(rgb[at + 1]) << 8) |
-           static_cast<uint8_t>(rgb[at + 2]);
-  }
 };
 
 bool IsGreen(int64_t rgb) {
@@ -88,7 +61,7 @@ TEST_F(BrowserSourceTest, APageInABrowserSourceReachesTheStreamAndHearsItStreams
   ASSERT_TRUE(GoLive(*program, kWindowWidth, kWindowHeight));
 
   int64_t centre = -1;
-  EXPECT_TRUE(WaitFor([&] { return IsGreen(centre = IngestCentre()); }, seconds(60)))
+  EXPECT_TRUE(WaitFor([&] { return IsGreen(centre = IngestCentre(kFrameWidth, kFrameHeight)); }, seconds(60)))
       << "the stream's centre is " << std::hex << centre << " (blue: no obsstudio; red: not told it streams)\n"
       << ReadFile(ingest_->log_path());
   tools.Screenshot("browser_source_live.png");

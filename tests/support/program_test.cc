@@ -119,12 +119,12 @@ void ProgramTest::GoLiveThroughAreaChooser(const ProgramProcess& program, int li
   tools.Click(box.x + box.width / 2 - 52, box.y + box.height - 40);
 }
 
-testing::AssertionResult ProgramTest::GoLive(const ProgramProcess& program, int width, int height) {
+testing::AssertionResult ProgramTest::GoLive(const ProgramProcess& program, int width, int height, int x, int y) {
   DesktopTools tools(ArtifactsDir());
   const std::vector<unsigned long> before = AllVisibleWindows();
   if (!WaitFor(
           [&] {
-            tools.Click(LiveButtonX(width), LiveButtonY(height));
+            tools.Click(x + LiveButtonX(width), y + LiveButtonY(height));
             return WaitLogged(program, "click start live button.", seconds(2));
           },
           seconds(30)))
@@ -138,6 +138,22 @@ testing::AssertionResult ProgramTest::GoLive(const ProgramProcess& program, int 
 
 int ProgramTest::LiveStatus() {
   return site_.Admin("GET", "/admin/rooms/" + std::to_string(site_.demo_room_id())).data().value("live_status", -1);
+}
+
+int64_t ProgramTest::IngestCentre(int width, int height) {
+  const std::string key =
+      site_.Admin("GET", "/admin/rooms/" + std::to_string(site_.demo_room_id())).data().value("stream_key", "");
+  const fs::path frame = home_.root() / "ingest_frame.rgb";
+  fs::remove(frame);
+  Shell("timeout 30 ffmpeg -v error -rw_timeout 10000000 -i '" + ingest_->rtmp_url() + key + "' -frames:v 1 -s " +
+        std::to_string(width) + "x" + std::to_string(height) + " -f rawvideo -pix_fmt rgb24 -y '" + frame.string() +
+        "' >/dev/null 2>&1");
+  const std::string rgb = ReadFile(frame.string());
+  const size_t at = (static_cast<size_t>(height / 2) * width + width / 2) * 3;
+  if (rgb.size() < at + 3)
+    return -1;
+  return (static_cast<uint8_t>(rgb[at]) << 16) | (static_cast<uint8_t>(rgb[at + 1]) << 8) |
+         static_cast<uint8_t>(rgb[at + 2]);
 }
 
 int64_t ProgramTest::SaveLoginOf(const ProgramHome& home, const std::string& user, const std::string& password) {

@@ -138,10 +138,13 @@ class ProgramTest : public testing::Test {
   // Clicks that button until the program takes it (it takes clicks once
   // the window is laid out), confirms the live area chooser (the room's
   // information is not fresh at start) and waits until the site has the
-  // room live.
-  testing::AssertionResult GoLive(const ProgramProcess& program, int width, int height);
+  // room live. A window the desktop placed elsewhere gives its place.
+  testing::AssertionResult GoLive(const ProgramProcess& program, int width, int height, int x = 0, int y = 0);
   // The demo room's live status at the site (0 off, 1 starting, 2 live).
   int LiveStatus();
+  // The centre pixel (0xRRGGBB) of a frame the ingest has of the demo room
+  // (Options::ingest), scaled down to |width| x |height|; -1 when none came.
+  int64_t IngestCentre(int width, int height);
 
   // The helpers above for any profile folder.
   static testing::AssertionResult AddToScene(const std::filesystem::path& profile, const nlohmann::json& source);

@@ -69,6 +69,9 @@ class CapturePropertyViewsTest : public SourcePropertyEngineTest {
     ASSERT_TRUE(PumpUntil([&] { return start_failed() || started(); }, 30000))
         << "the portal did not answer the screen capture's start";
     if (!start_failed()) {
+      const char* relay = getenv("ORVELLE_TEST_PORTAL_RELAY");
+      EXPECT_FALSE(relay && std::string(relay) == "off")
+          << "the portal started a cast where the copy without its relay needs it to refuse";
       EXPECT_EQ(note->text(), GetLocalizedString(IDS_CAPTURE_PORTAL_CHOOSER));
       return;
     }
