@@ -2,9 +2,10 @@
 // screen capture in its saved scene goes live to the RTMP ingest while a
 // window of one colour covers the screen, and the frames the ingest receives
 // are that colour. On an X11 desktop the capture reads the screen itself; in
-// a Wayland session (the copy ".with_portal") it asks the desktop portal,
-// which here shares the only screen without asking, and the frames come over
-// PipeWire.
+// a Wayland session (the copy ".with_portal") the window is a native Wayland
+// one, which X11 capture could not see, and the capture asks the desktop
+// portal, which here shares the only screen without asking; the frames come
+// over PipeWire.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,14 +13,18 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/desktop_tools.h"
 #include "tests/support/program_test.h"
 #include "tests/support/test_x_client.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using orvelle_test::ReadFile;
 using orvelle_test::WaitFor;
 using std::chrono::seconds;
@@ -31,8 +36,10 @@ constexpr int kWindowHeight = 700;
 constexpr int kFrameWidth = 64;
 constexpr int kFrameHeight = 36;
 
+// Nothing of the program lies over the cover: its colour comes through
+// whole, give or take the encoding.
 bool IsMagenta(int64_t rgb) {
-  return rgb >= 0 && (rgb >> 16) > 200 && ((rgb >> 8) & 0xFF) < 60 && (rgb & 0xFF) > 200;
+  return rgb >= 0 && (rgb >> 16) > 235 && ((rgb >> 8) & 0xFF) < 30 && (rgb & 0xFF) > 235;
 }
 
 class ScreenCaptureLiveTest : public orvelle_test::ProgramTest {
@@ -60,12 +67,23 @@ TEST_F(ScreenCaptureLiveTest, TheScreenReachesTheStream) {
   ASSERT_TRUE(GoLive(*program, main.width, main.height, main.x, main.y));
 
   {
-    orvelle_test::TestXClient cover({.title = "Cover", .window_class = "cover", .colour = "ff00ff", .size = "1280x800+0+0"});
-    ASSERT_TRUE(cover.Start());
+    std::unique_ptr<orvelle_test::TestXClient> x_cover;
+    orvelle_test::ChildProcess wayland_cover;
+    if (orvelle_test::InWaylandSession()) {
+      const fs::path artifacts = ArtifactsDir();
+      ASSERT_TRUE(wayland_cover.Start(
+          {fs::path(std::getenv("ORVELLE_BUILD_DIR")) / "tests" / "orvelle_test_wayland_colour_window", "ff00ff",
+           "1280x800"},
+          {}, artifacts / "cover.out", artifacts / "cover.err"));
+    } else {
+      x_cover = std::make_unique<orvelle_test::TestXClient>(orvelle_test::TestXClient::Options{
+          .title = "Cover", .window_class = "cover", .colour = "ff00ff", .size = "1280x800+0+0"});
+      ASSERT_TRUE(x_cover->Start());
+    }
     int64_t centre = -1;
     EXPECT_TRUE(WaitFor([&] { return IsMagenta(centre = IngestCentre(kFrameWidth, kFrameHeight)); }, seconds(60)))
         << "the stream's centre is " << std::hex << centre << "\n"
-        << home_.ReadLog();
+        << home_.ReadLog() << ReadFile(ArtifactsDir() / "cover.err");
     tools.Screenshot("screen_capture_live.png");
   }
 

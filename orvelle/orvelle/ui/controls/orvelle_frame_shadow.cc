@@ -1,6 +1,7 @@
 #include "orvelle/orvelle/ui/controls/orvelle_frame_shadow.h"
 
 #include "base/logging.h"
+#include "orvelle/orvelle/display_backend.h"
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "resources/orvelle_resource_ids.h"
 #include "ui/gfx/display.h"
@@ -84,7 +85,11 @@ void FrameShadow::Place() {
   int grow = ShadowSize();
   bounds.Inset(-grow, -grow, -grow, -grow);
   shadow_->SetBounds(bounds);
-  if (!host_->IsVisible() || !views::NativeWidgetGtk::IsCompositingActive()) {
+  // A Wayland compositor draws Xwayland's unmanaged windows above every
+  // window of its own, so there the shadow would lie over the programs in
+  // front of the host: a grey slab over them wherever the host is.
+  if (!host_->IsVisible() || !views::NativeWidgetGtk::IsCompositingActive() ||
+      orvelle::CurrentDisplayBackend().wayland_session) {
     shadow_->Hide();
     return;
   }

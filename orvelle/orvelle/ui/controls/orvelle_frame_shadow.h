@@ -6,8 +6,8 @@
 // moves, showing, hiding, minimising, restoring and restacking through a
 // hook on the host's native events, and its size through the host's bounds
 // (a resize from an edge or a restore need not move the window), shows only
-// while a compositor blends it (it would be an opaque slab otherwise), and
-// closes with the host.
+// while a compositor blends it (it would be an opaque slab otherwise) and
+// never in a Wayland session, and closes with the host.
 // UI thread only.
 #pragma once
 

@@ -9,7 +9,8 @@ add_library(orvelle_ui_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_native_widget.cc
   ${CMAKE_CURRENT_LIST_DIR}/orvelle_widget_delegate.cc
 )
-target_link_libraries(orvelle_ui_window PUBLIC kit_views_bubble orvelle_ui_controls orvelle_ui_base orvelle_resources kit_views)
+target_link_libraries(orvelle_ui_window PUBLIC kit_views_bubble orvelle_ui_controls orvelle_ui_base orvelle_resources kit_views
+  orvelle_display_backend)
 
 orvelle_test(orvelle_ui_window_unittests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/orvelle_window_unittest.cc
