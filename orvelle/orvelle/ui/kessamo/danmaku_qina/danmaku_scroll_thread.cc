@@ -136,16 +136,18 @@ void DanmakuScrollThread::ScrollTick() {
     snap_ = false;
   }
   bool moved = false;
+  effects_band_ = EffectsBand();
   if (!board_.empty()) {
     const DanmakuStamp& newest = *board_.back();
     const int bottom = newest.y() + newest.height();
     int d = 0;
-    if (total_height_ > board_height_) {
+    if (total_height_ > board_height_ - effects_band_) {
       d = bottom - board_height_;
       if (d < 0)
         snap_ = true;
     } else {
-      d = bottom - total_height_;
+      // Short content starts below the effects' band.
+      d = bottom - total_height_ - effects_band_;
     }
     int step = d;
     if (!snap_) {
@@ -203,10 +205,16 @@ void DanmakuScrollThread::Render(bool effects_only) {
     return;
   }
   canvas.BeginDraw();
+  const int band = EffectsBand();
+  drawn_.clear();
   for (auto it = board_.rbegin(); it != board_.rend(); ++it) {
     DanmakuStamp& item = **it;
-    if (item.y() + item.height() >= 0 && item.y() <= board_height_)
+    // Items under the effects' band are left out whole rather than
+    // drawn beneath the strips.
+    if (item.y() + item.height() >= 0 && item.y() <= board_height_ && item.y() >= band) {
       item.Draw(&canvas);
+      drawn_.push_back(&item);
+    }
   }
   if (view_id_ == 0 && gift_effects_)
     gift_effects_->Draw(&canvas);
@@ -246,7 +254,7 @@ void DanmakuScrollThread::AddGiftEffectRaw(const DanmakuStampData& data, int wid
   if (!gift_effects_) {
     gift_effects_ = std::make_unique<DmkqinaGiftEffect>(width, fetcher_, clock_);
     gift_effects_->set_repaint_callback(
-        base::Bind(&DanmakuScrollThread::Render, base::Unretained(this), true));
+        base::Bind(&DanmakuScrollThread::OnGiftEffectsRepaint, base::Unretained(this)));
     gift_effects_->SetRenderSettings(settings_);
   }
   if (data.type == 5) {
@@ -265,6 +273,19 @@ void DanmakuScrollThread::AddGiftEffectRaw(const DanmakuStampData& data, int wid
   info.unit_price = data.count >= 1 ? data.value / data.count : data.price;
   info.time = data.time;
   gift_effects_->AddGiftCombo(info);
+}
+
+int DanmakuScrollThread::EffectsBand() const {
+  return view_id_ == 0 && gift_effects_ ? gift_effects_->GetOccupiedHeight() : 0;
+}
+
+void DanmakuScrollThread::OnGiftEffectsRepaint() {
+  // An effect came or went: the items glide clear of its band, or back.
+  if (EffectsBand() != effects_band_ && !timer_->IsRunning()) {
+    snap_ = false;
+    StartTimer();
+  }
+  Render(true);
 }
 
 void DanmakuScrollThread::RemoveAllGiftEffectsRaw() {

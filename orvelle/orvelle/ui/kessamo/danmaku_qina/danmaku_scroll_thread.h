@@ -77,6 +77,9 @@ class DanmakuScrollThread : public base::Thread {
   size_t dropped_pending_count() const { return dropped_pending_; }
   // Steps the tick would take, for tests (filled by ScrollTick).
   const std::vector<int>& steps_for_testing() const { return steps_; }
+  // The items the last frame drew, and the top band kept for the effects.
+  const std::vector<const DanmakuStamp*>& drawn_for_testing() const { return drawn_; }
+  int effects_band() const { return effects_band_; }
 
  protected:
   // base::Thread:
@@ -88,6 +91,8 @@ class DanmakuScrollThread : public base::Thread {
   void StartTimer();
   bool ScrollBy(int step);
   void Render(bool effects_only);
+  int EffectsBand() const;
+  void OnGiftEffectsRepaint();
 
   const int view_id_;
   ImageFetcher* const fetcher_;
@@ -107,6 +112,8 @@ class DanmakuScrollThread : public base::Thread {
   int interval_ms_ = kDefaultIntervalMs;
   OverlayRenderSettings settings_;
   std::vector<int> steps_;
+  std::vector<const DanmakuStamp*> drawn_;
+  int effects_band_ = 0;
   base::TimeTicks tick_started_;
   size_t joined_ = 0;
   size_t dropped_pending_ = 0;

@@ -169,4 +169,42 @@ TEST_F(ScrollBoardTest, GiftItemsFeedTheGiftEffects) {
   EXPECT_TRUE(board_.gift_effects()->strips().empty());
 }
 
+// The strips cover the top of the comment pane (slot 0 is 54..98 px): while
+// one shows, no item is drawn under it and short content starts below it;
+// once it has gone the items rise back to the top.
+TEST_F(ScrollBoardTest, ItemsKeepClearOfTheGiftEffects) {
+  board_.RefreshDanmakuBoardRaw(400);
+  for (int i = 0; i < 3; ++i)
+    board_.AddDanmakuRaw(Item(50, 1), 400);
+  RunTicks();
+  ASSERT_EQ(0, board_.board().front()->y());
+
+  DanmakuStampData gift;
+  gift.type = 2;
+  gift.gift_id = 4;
+  gift.super_gift_count = 1;
+  board_.AddGiftEffectRaw(gift, 200);
+  clock_.AdvanceMs(100);
+  RunTicks();
+  EXPECT_EQ(98, board_.effects_band());
+  EXPECT_EQ(98, board_.board().front()->y());
+  EXPECT_EQ(3u, board_.drawn_for_testing().size());
+
+  // Content taller than what is left: the newest keeps to the bottom and
+  // the items that would lie under the strip are left out whole.
+  for (int i = 0; i < 5; ++i)
+    board_.AddDanmakuRaw(Item(50, 1), 400);
+  RunTicks();
+  EXPECT_EQ(400, board_.board().back()->y() + board_.board().back()->height());
+  ASSERT_FALSE(board_.drawn_for_testing().empty());
+  for (const DanmakuStamp* item : board_.drawn_for_testing())
+    EXPECT_GE(item->y(), 98);
+
+  board_.RemoveAllGiftEffectsRaw();
+  clock_.AdvanceMs(1000);
+  RunTicks();
+  EXPECT_EQ(0, board_.effects_band());
+  EXPECT_EQ(8u, board_.drawn_for_testing().size());
+}
+
 }  // namespace
