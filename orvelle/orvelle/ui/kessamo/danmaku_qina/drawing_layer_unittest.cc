@@ -12,6 +12,7 @@
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/test_resources.h"
 #include "resources/orvelle_resource_ids.h"
+#include "ui/base/resource/resource_bundle.h"
 
 namespace {
 
@@ -250,6 +251,55 @@ TEST(ImageStubTest, FitsTheImageIntoItsBox) {
   empty.Draw(&other, 0, 0);
   other.EndDraw();
   EXPECT_EQ(0, AlphaAt(other.GetBitmap(), 5, 5));
+}
+
+// WCAG relative luminance of an opaque colour.
+double RelativeLuminance(double r, double g, double b) {
+  auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+// The number glyphs of the gift strips and the guard banner (digits, the
+// "x" before them and the months after them) are marks, not blank plates,
+// and read on every background the effects draw them on.
+using GiftEffectGlyphsTest = ResourcesTest;
+
+TEST_F(GiftEffectGlyphsTest, NumberGlyphsReadOnEveryEffectBackground) {
+  // The strips' gradient colours by gift type, then the banner's.
+  const uint32_t kBackgrounds[] = {0x8980FF, 0x56A8FF, 0xFF9D28, 0xFFD141, 0xFF4CA4,
+                                   0xFF8064, 0x8F14FF, 0xFF68B7, 0xFF4F4F, 0xFFB051};
+  for (int id = IDR_GIFT_IMAGE_DIGIT_0; id <= IDR_GIFT_IMAGE_DIGIT_MONTHS; ++id) {
+    SCOPED_TRACE(id);
+    const std::string bytes(ui::ResourceBundle::GetSharedInstance().GetRawDataResource(id));
+    SurfaceRef glyph = D2DManager::GetInstance()->LoadImageFromMemory(bytes);
+    ASSERT_TRUE(glyph);
+    const int w = glyph.width(), h = glyph.height();
+    int ink = 0;
+    std::vector<int> legible(std::size(kBackgrounds), 0);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const uint32_t p = PixelAt(glyph, x, y);  // premultiplied
+        const double a = (p >> 24) / 255.0;
+        if (a < 0.5)
+          continue;
+        ++ink;
+        for (size_t i = 0; i < std::size(kBackgrounds); ++i) {
+          auto over = [&](int shift) {
+            return ((p >> shift) & 0xFF) / 255.0 + (1 - a) * ((kBackgrounds[i] >> shift) & 0xFF) / 255.0;
+          };
+          auto back = [&](int shift) { return ((kBackgrounds[i] >> shift) & 0xFF) / 255.0; };
+          const double l1 = RelativeLuminance(over(16), over(8), over(0));
+          const double l2 = RelativeLuminance(back(16), back(8), back(0));
+          if ((std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05) >= 3.0)
+            ++legible[i];
+        }
+      }
+    }
+    EXPECT_GT(ink, w * h / 20) << "hardly any ink";
+    EXPECT_LT(ink, w * h * 3 / 4) << "a filled plate, not a mark";
+    for (size_t i = 0; i < std::size(kBackgrounds); ++i)
+      EXPECT_GE(legible[i], ink * 3 / 10) << std::hex << kBackgrounds[i];
+  }
 }
 
 TEST(NumberImageStubTest, DigitsAreFetchedOnceAndDrawnInOrder) {
