@@ -209,9 +209,11 @@ void DanmakuScrollThread::Render(bool effects_only) {
   drawn_.clear();
   for (auto it = board_.rbegin(); it != board_.rend(); ++it) {
     DanmakuStamp& item = **it;
-    // Items under the effects' band are left out whole rather than
-    // drawn beneath the strips.
-    if (item.y() + item.height() >= 0 && item.y() <= board_height_ && item.y() >= band) {
+    // Whole items only: one reaching above the pane's top or into the
+    // effects' band is left out rather than drawn cut or beneath the
+    // strips. The newest shows even when it is taller than the pane.
+    const bool newest = it == board_.rbegin();
+    if (item.y() + item.height() >= 0 && item.y() <= board_height_ && (newest || item.y() >= band)) {
       item.Draw(&canvas);
       drawn_.push_back(&item);
     }

@@ -169,6 +169,28 @@ TEST_F(ScrollBoardTest, GiftItemsFeedTheGiftEffects) {
   EXPECT_TRUE(board_.gift_effects()->strips().empty());
 }
 
+// A 120 px gift pane with entries of 74 px holds one whole: the one above
+// it would show cut in half and is left out; an entry taller than the
+// pane still shows.
+TEST_F(ScrollBoardTest, TheGiftPaneShowsWholeEntriesOnly) {
+  DanmakuScrollThread gifts(1, &fetcher_, [](int, SurfaceRef, bool) {});
+  gifts.InitForTesting(800, 1.0f, &clock_);
+  gifts.RefreshDanmakuBoardRaw(120);
+  scoped_refptr<DanmakuStamp> older = Item(74, 1), newer = Item(74, 1);
+  gifts.AddDanmakuRaw(older, 120);
+  gifts.AddDanmakuRaw(newer, 120);
+  while (gifts.timer_running())
+    gifts.ScrollTick();
+  EXPECT_EQ(120, newer->y() + newer->height());
+  EXPECT_EQ(std::vector<const DanmakuStamp*>{newer.get()}, gifts.drawn_for_testing());
+
+  scoped_refptr<DanmakuStamp> tall = Item(150, 1);
+  gifts.AddDanmakuRaw(tall, 120);
+  while (gifts.timer_running())
+    gifts.ScrollTick();
+  EXPECT_EQ(std::vector<const DanmakuStamp*>{tall.get()}, gifts.drawn_for_testing());
+}
+
 // The strips cover the top of the comment pane (slot 0 is 54..98 px): while
 // one shows, no item is drawn under it and short content starts below it;
 // once it has gone the items rise back to the top.
