@@ -79,6 +79,10 @@ void DanmakuScrollThread::SetScrollingFps(int fps) {
   Post(base::Bind(&DanmakuScrollThread::SetScrollingFpsRaw, base::Unretained(this), fps));
 }
 
+void DanmakuScrollThread::RemoveSamples() {
+  Post(base::Bind(&DanmakuScrollThread::RemoveSamplesRaw, base::Unretained(this)));
+}
+
 void DanmakuScrollThread::StartTimer() {
   timer_->Start(FROM_HERE, base::TimeDelta::FromMilliseconds(interval_ms_),
                 base::Bind(&DanmakuScrollThread::ScrollTick, base::Unretained(this)));
@@ -197,6 +201,10 @@ void DanmakuScrollThread::Render(bool effects_only) {
   } else {
     return;
   }
+  Compose(width, hardware);
+}
+
+void DanmakuScrollThread::Compose(int width, bool hardware) {
   if (width < 1 || board_height_ < 1)
     return;
   Sculptor canvas(width, std::max(work_area_height_, board_height_), false, hardware);
@@ -288,6 +296,38 @@ void DanmakuScrollThread::OnGiftEffectsRepaint() {
     StartTimer();
   }
   Render(true);
+}
+
+void DanmakuScrollThread::RemoveSamplesRaw() {
+  auto is_sample = [](const scoped_refptr<DanmakuStamp>& item) { return item->data().is_sample; };
+  pending_.erase(std::remove_if(pending_.begin(), pending_.end(), is_sample), pending_.end());
+  const size_t before = board_.size();
+  if (before == 0)
+    return;
+  const int top = board_.front()->y();
+  const int width = board_.front()->width();
+  const bool hardware = board_.front()->hardware();
+  board_.erase(std::remove_if(board_.begin(), board_.end(), is_sample), board_.end());
+  if (board_.size() == before)
+    return;
+  if (board_.empty()) {
+    // A clear frame, or the pane would keep showing the samples.
+    total_height_ = 0;
+    Compose(width, hardware);
+    return;
+  }
+  // The others close up from where the oldest stood, then glide into place.
+  total_height_ = 0;
+  int next_y = top;
+  for (auto& item : board_) {
+    item->set_y(next_y);
+    next_y += item->height();
+    total_height_ += item->height();
+  }
+  snap_ = false;
+  if (!timer_->IsRunning())
+    StartTimer();
+  Render(false);
 }
 
 void DanmakuScrollThread::RemoveAllGiftEffectsRaw() {

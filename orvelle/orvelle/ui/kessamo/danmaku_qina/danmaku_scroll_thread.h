@@ -46,6 +46,7 @@ class DanmakuScrollThread : public base::Thread {
   void RefreshDanmakuBoard(int board_height);
   void RedrawAllDanmaku(const OverlayRenderSettings& settings, bool force);
   void SetScrollingFps(int fps);
+  void RemoveSamples();
 
   // Before the start: the work area's height in pixels (items far above
   // the pane are dropped beyond it).
@@ -64,6 +65,7 @@ class DanmakuScrollThread : public base::Thread {
   void RedrawAll(const OverlayRenderSettings& settings, bool force);
   void AddGiftEffectRaw(const DanmakuStampData& data, int width);
   void RemoveAllGiftEffectsRaw();
+  void RemoveSamplesRaw();
   void ScrollTick();
   bool timer_running() const { return timer_ && timer_->IsRunning(); }
   int interval_ms() const { return interval_ms_; }
@@ -91,6 +93,8 @@ class DanmakuScrollThread : public base::Thread {
   void StartTimer();
   bool ScrollBy(int step);
   void Render(bool effects_only);
+  // Draws the visible items and the effects on a new frame for the pane.
+  void Compose(int width, bool hardware);
   int EffectsBand() const;
   void OnGiftEffectsRepaint();
 

@@ -266,6 +266,11 @@ void DanmakuSplitView::AddDanmaku(DanmakuStampData item) {
   comment_pane_->AddDanmaku(item);
 }
 
+void DanmakuSplitView::RemovePreviewSamples() {
+  comment_pane_->RemoveSamples();
+  gift_pane_->RemoveSamples();
+}
+
 void DanmakuSplitView::Pause(bool gift) {
   bool& paused = gift ? gift_paused_ : comment_paused_;
   if (paused)

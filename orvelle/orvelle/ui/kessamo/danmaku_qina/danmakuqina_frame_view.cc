@@ -585,6 +585,11 @@ void DanmakuQinaFrameView::AddDanmaku(const DanmakuStampData& data) {
     split_view_->AddDanmaku(data);
 }
 
+void DanmakuQinaFrameView::RemovePreviewSamples() {
+  if (split_view_)
+    split_view_->RemovePreviewSamples();
+}
+
 void DanmakuQinaFrameView::ClearTTSQueue() {
   if (split_view_)
     split_view_->ClearTTSQueue();
