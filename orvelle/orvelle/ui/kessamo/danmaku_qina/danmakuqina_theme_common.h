@@ -5,3 +5,13 @@
 #include <cstdint>
 
 uint32_t GetDanmakuQinaThemeColor(int theme, int role);
+
+// The light theme draws dark text, which needs a light ground: its
+// backgrounds stay nearly opaque whatever the overlay's opacity, or a dark
+// desktop behind them would turn them the grey of their text.
+constexpr int kDanmakuQinaLightTheme = 2;
+constexpr int kDanmakuQinaLightThemeMinAlpha = 230;
+
+// The alpha (0-255) the window's backgrounds take in `theme` at the
+// overlay's `opacity` (0-255).
+int GetDanmakuQinaBackgroundAlpha(int theme, int opacity);

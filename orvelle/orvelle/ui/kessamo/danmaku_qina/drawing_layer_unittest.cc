@@ -26,6 +26,20 @@ uint8_t AlphaAt(const SurfaceRef& surface, int x, int y) {
   return PixelAt(surface, x, y) >> 24;
 }
 
+// WCAG relative luminance of an opaque colour.
+double RelativeLuminance(double r, double g, double b) {
+  auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double Channel(uint32_t argb, int shift) {
+  return ((argb >> shift) & 0xFF) / 255.0;
+}
+
+double ContrastRatio(double l1, double l2) {
+  return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
 TEST(DanmakuQinaThemeTest, ColorsByThemeAndRole) {
   struct Case {
     int theme, role;
@@ -44,6 +58,33 @@ TEST(DanmakuQinaThemeTest, ColorsByThemeAndRole) {
 
 int Luminance(uint32_t argb) {
   return (299 * ((argb >> 16) & 0xFF) + 587 * ((argb >> 8) & 0xFF) + 114 * (argb & 0xFF)) / 1000;
+}
+
+// The light theme's texts read on its panes and bar whatever the opacity
+// and whatever desktop shows through: black or white behind them.
+TEST(DanmakuQinaThemeTest, TheLightThemeReadsOverAnyDesktop) {
+  const struct {
+    int text_role, ground_role;
+  } kPairs[] = {{9, 2}, {10, 2}, {16, 2}, {19, 2}, {20, 2}, {0, 3}, {1, 3}};
+  const int theme = kDanmakuQinaLightTheme;
+  for (int opacity : {2, 153, 255}) {
+    const double a = GetDanmakuQinaBackgroundAlpha(theme, opacity) / 255.0;
+    for (uint32_t desktop : {0xFF000000u, 0xFFFFFFFFu}) {
+      for (const auto& pair : kPairs) {
+        const uint32_t ground = GetDanmakuQinaThemeColor(theme, pair.ground_role);
+        const uint32_t text = GetDanmakuQinaThemeColor(theme, pair.text_role);
+        auto mixed = [&](int shift) { return a * Channel(ground, shift) + (1 - a) * Channel(desktop, shift); };
+        const double ratio =
+            ContrastRatio(RelativeLuminance(mixed(16), mixed(8), mixed(0)),
+                          RelativeLuminance(Channel(text, 16), Channel(text, 8), Channel(text, 0)));
+        EXPECT_GE(ratio, 3.0) << "role " << pair.text_role << " at opacity " << opacity << " over " << std::hex
+                              << desktop;
+      }
+    }
+  }
+  // The dark themes keep the overlay's opacity as it is.
+  EXPECT_EQ(153, GetDanmakuQinaBackgroundAlpha(0, 153));
+  EXPECT_EQ(2, GetDanmakuQinaBackgroundAlpha(1, 2));
 }
 
 // The settings page names the themes; each name must say how the panes
@@ -253,12 +294,6 @@ TEST(ImageStubTest, FitsTheImageIntoItsBox) {
   EXPECT_EQ(0, AlphaAt(other.GetBitmap(), 5, 5));
 }
 
-// WCAG relative luminance of an opaque colour.
-double RelativeLuminance(double r, double g, double b) {
-  auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
-}
-
 // The number glyphs of the gift strips and the guard banner (digits, the
 // "x" before them and the months after them) are marks, not blank plates,
 // and read on every background the effects draw them on.
@@ -284,13 +319,10 @@ TEST_F(GiftEffectGlyphsTest, NumberGlyphsReadOnEveryEffectBackground) {
           continue;
         ++ink;
         for (size_t i = 0; i < std::size(kBackgrounds); ++i) {
-          auto over = [&](int shift) {
-            return ((p >> shift) & 0xFF) / 255.0 + (1 - a) * ((kBackgrounds[i] >> shift) & 0xFF) / 255.0;
-          };
-          auto back = [&](int shift) { return ((kBackgrounds[i] >> shift) & 0xFF) / 255.0; };
-          const double l1 = RelativeLuminance(over(16), over(8), over(0));
-          const double l2 = RelativeLuminance(back(16), back(8), back(0));
-          if ((std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05) >= 3.0)
+          auto over = [&](int shift) { return Channel(p, shift) + (1 - a) * Channel(kBackgrounds[i], shift); };
+          auto back = [&](int shift) { return Channel(kBackgrounds[i], shift); };
+          if (ContrastRatio(RelativeLuminance(over(16), over(8), over(0)),
+                            RelativeLuminance(back(16), back(8), back(0))) >= 3.0)
             ++legible[i];
         }
       }
