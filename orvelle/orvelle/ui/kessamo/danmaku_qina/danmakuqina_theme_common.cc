@@ -54,3 +54,9 @@ int GetDanmakuQinaBackgroundAlpha(int theme, int opacity) {
   const int alpha = std::clamp(opacity, 0, 255);
   return theme == kDanmakuQinaLightTheme ? std::max(alpha, kDanmakuQinaLightThemeMinAlpha) : alpha;
 }
+
+uint32_t GetDanmakuQinaWorthColor(int theme, bool gold) {
+  if (theme == kDanmakuQinaLightTheme)
+    return gold ? 0xFFA86200 : 0xFF2F6FB0;
+  return gold ? 0xFFFCA622 : 0xFFADD2F6;
+}

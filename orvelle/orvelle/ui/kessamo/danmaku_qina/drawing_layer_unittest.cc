@@ -63,26 +63,34 @@ int Luminance(uint32_t argb) {
 // The light theme's texts read on its panes and bar whatever the opacity
 // and whatever desktop shows through: black or white behind them.
 TEST(DanmakuQinaThemeTest, TheLightThemeReadsOverAnyDesktop) {
-  const struct {
-    int text_role, ground_role;
-  } kPairs[] = {{9, 2}, {10, 2}, {16, 2}, {19, 2}, {20, 2}, {0, 3}, {1, 3}};
   const int theme = kDanmakuQinaLightTheme;
+  auto role = [theme](int role) { return GetDanmakuQinaThemeColor(theme, role); };
+  const struct {
+    const char* what;
+    uint32_t text;
+    int ground_role;
+  } kPairs[] = {{"text", role(9), 2},      {"names", role(10), 2},   {"welcomes", role(16), 2},
+                {"system", role(19), 2},   {"notices", role(20), 2}, {"strip values", role(0), 3},
+                {"strip titles", role(1), 3}, {"gold", GetDanmakuQinaWorthColor(theme, true), 2},
+                {"silver", GetDanmakuQinaWorthColor(theme, false), 2}};
   for (int opacity : {2, 153, 255}) {
     const double a = GetDanmakuQinaBackgroundAlpha(theme, opacity) / 255.0;
     for (uint32_t desktop : {0xFF000000u, 0xFFFFFFFFu}) {
       for (const auto& pair : kPairs) {
-        const uint32_t ground = GetDanmakuQinaThemeColor(theme, pair.ground_role);
-        const uint32_t text = GetDanmakuQinaThemeColor(theme, pair.text_role);
+        const uint32_t ground = role(pair.ground_role);
+        const uint32_t text = pair.text;
         auto mixed = [&](int shift) { return a * Channel(ground, shift) + (1 - a) * Channel(desktop, shift); };
         const double ratio =
             ContrastRatio(RelativeLuminance(mixed(16), mixed(8), mixed(0)),
                           RelativeLuminance(Channel(text, 16), Channel(text, 8), Channel(text, 0)));
-        EXPECT_GE(ratio, 3.0) << "role " << pair.text_role << " at opacity " << opacity << " over " << std::hex
+        EXPECT_GE(ratio, 3.0) << pair.what << " at opacity " << opacity << " over " << std::hex
                               << desktop;
       }
     }
   }
-  // The dark themes keep the overlay's opacity as it is.
+  // The dark themes keep the overlay's opacity and the one gold and silver.
+  EXPECT_EQ(0xFFFCA622u, GetDanmakuQinaWorthColor(0, true));
+  EXPECT_EQ(0xFFADD2F6u, GetDanmakuQinaWorthColor(1, false));
   EXPECT_EQ(153, GetDanmakuQinaBackgroundAlpha(0, 153));
   EXPECT_EQ(2, GetDanmakuQinaBackgroundAlpha(1, 2));
 }
