@@ -123,6 +123,13 @@ void DanmakuRenderView::AddDanmaku(const DanmakuStampData& data) {
       draw_state_, scroll, item, board_height));
 }
 
+void DanmakuRenderView::RemoveSamples() {
+  // By way of the draw thread, so that samples it is still drawing have
+  // reached the board first.
+  DanmakuScrollThread* scroll = scroll_thread_.get();
+  PostToDrawThread(base::Bind([](DanmakuScrollThread* scroll) { scroll->RemoveSamples(); }, scroll));
+}
+
 void DanmakuRenderView::AddGiftEffect(const DanmakuStampData& data) {
   ++effects_received_;
   if (scroll_thread_ && scroll_thread_->IsRunning())

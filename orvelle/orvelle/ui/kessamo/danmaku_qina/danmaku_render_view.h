@@ -44,6 +44,9 @@ class DanmakuRenderView : public views::View, public NotificationObserver {
   void ResumeScrolling();
   void SetScrollingFps(int fps);
   void RemoveAllGiftEffects();
+  // Takes the preview's samples off the board, those still being drawn
+  // included.
+  void RemoveSamples();
 
   // A composed frame from the scroll thread (UI thread).
   void OnRendered(SurfaceRef bitmap, bool hardware);

@@ -79,6 +79,10 @@ void DanmakuScrollThread::SetScrollingFps(int fps) {
   Post(base::Bind(&DanmakuScrollThread::SetScrollingFpsRaw, base::Unretained(this), fps));
 }
 
+void DanmakuScrollThread::RemoveSamples() {
+  Post(base::Bind(&DanmakuScrollThread::RemoveSamplesRaw, base::Unretained(this)));
+}
+
 void DanmakuScrollThread::StartTimer() {
   timer_->Start(FROM_HERE, base::TimeDelta::FromMilliseconds(interval_ms_),
                 base::Bind(&DanmakuScrollThread::ScrollTick, base::Unretained(this)));
@@ -136,16 +140,18 @@ void DanmakuScrollThread::ScrollTick() {
     snap_ = false;
   }
   bool moved = false;
+  effects_band_ = EffectsBand();
   if (!board_.empty()) {
     const DanmakuStamp& newest = *board_.back();
     const int bottom = newest.y() + newest.height();
     int d = 0;
-    if (total_height_ > board_height_) {
+    if (total_height_ > board_height_ - effects_band_) {
       d = bottom - board_height_;
       if (d < 0)
         snap_ = true;
     } else {
-      d = bottom - total_height_;
+      // Short content starts below the effects' band.
+      d = bottom - total_height_ - effects_band_;
     }
     int step = d;
     if (!snap_) {
@@ -195,6 +201,10 @@ void DanmakuScrollThread::Render(bool effects_only) {
   } else {
     return;
   }
+  Compose(width, hardware);
+}
+
+void DanmakuScrollThread::Compose(int width, bool hardware) {
   if (width < 1 || board_height_ < 1)
     return;
   Sculptor canvas(width, std::max(work_area_height_, board_height_), false, hardware);
@@ -203,10 +213,18 @@ void DanmakuScrollThread::Render(bool effects_only) {
     return;
   }
   canvas.BeginDraw();
+  const int band = EffectsBand();
+  drawn_.clear();
   for (auto it = board_.rbegin(); it != board_.rend(); ++it) {
     DanmakuStamp& item = **it;
-    if (item.y() + item.height() >= 0 && item.y() <= board_height_)
+    // Whole items only: one reaching above the pane's top or into the
+    // effects' band is left out rather than drawn cut or beneath the
+    // strips. The newest shows even when it is taller than the pane.
+    const bool newest = it == board_.rbegin();
+    if (item.y() + item.height() >= 0 && item.y() <= board_height_ && (newest || item.y() >= band)) {
       item.Draw(&canvas);
+      drawn_.push_back(&item);
+    }
   }
   if (view_id_ == 0 && gift_effects_)
     gift_effects_->Draw(&canvas);
@@ -246,7 +264,7 @@ void DanmakuScrollThread::AddGiftEffectRaw(const DanmakuStampData& data, int wid
   if (!gift_effects_) {
     gift_effects_ = std::make_unique<DmkqinaGiftEffect>(width, fetcher_, clock_);
     gift_effects_->set_repaint_callback(
-        base::Bind(&DanmakuScrollThread::Render, base::Unretained(this), true));
+        base::Bind(&DanmakuScrollThread::OnGiftEffectsRepaint, base::Unretained(this)));
     gift_effects_->SetRenderSettings(settings_);
   }
   if (data.type == 5) {
@@ -265,6 +283,51 @@ void DanmakuScrollThread::AddGiftEffectRaw(const DanmakuStampData& data, int wid
   info.unit_price = data.count >= 1 ? data.value / data.count : data.price;
   info.time = data.time;
   gift_effects_->AddGiftCombo(info);
+}
+
+int DanmakuScrollThread::EffectsBand() const {
+  return view_id_ == 0 && gift_effects_ ? gift_effects_->GetOccupiedHeight() : 0;
+}
+
+void DanmakuScrollThread::OnGiftEffectsRepaint() {
+  // An effect came or went: the items glide clear of its band, or back.
+  if (EffectsBand() != effects_band_ && !timer_->IsRunning()) {
+    snap_ = false;
+    StartTimer();
+  }
+  Render(true);
+}
+
+void DanmakuScrollThread::RemoveSamplesRaw() {
+  auto is_sample = [](const scoped_refptr<DanmakuStamp>& item) { return item->data().is_sample; };
+  pending_.erase(std::remove_if(pending_.begin(), pending_.end(), is_sample), pending_.end());
+  const size_t before = board_.size();
+  if (before == 0)
+    return;
+  const int top = board_.front()->y();
+  const int width = board_.front()->width();
+  const bool hardware = board_.front()->hardware();
+  board_.erase(std::remove_if(board_.begin(), board_.end(), is_sample), board_.end());
+  if (board_.size() == before)
+    return;
+  if (board_.empty()) {
+    // A clear frame, or the pane would keep showing the samples.
+    total_height_ = 0;
+    Compose(width, hardware);
+    return;
+  }
+  // The others close up from where the oldest stood, then glide into place.
+  total_height_ = 0;
+  int next_y = top;
+  for (auto& item : board_) {
+    item->set_y(next_y);
+    next_y += item->height();
+    total_height_ += item->height();
+  }
+  snap_ = false;
+  if (!timer_->IsRunning())
+    StartTimer();
+  Render(false);
 }
 
 void DanmakuScrollThread::RemoveAllGiftEffectsRaw() {

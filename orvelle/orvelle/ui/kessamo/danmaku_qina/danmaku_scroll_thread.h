@@ -46,6 +46,7 @@ class DanmakuScrollThread : public base::Thread {
   void RefreshDanmakuBoard(int board_height);
   void RedrawAllDanmaku(const OverlayRenderSettings& settings, bool force);
   void SetScrollingFps(int fps);
+  void RemoveSamples();
 
   // Before the start: the work area's height in pixels (items far above
   // the pane are dropped beyond it).
@@ -64,6 +65,7 @@ class DanmakuScrollThread : public base::Thread {
   void RedrawAll(const OverlayRenderSettings& settings, bool force);
   void AddGiftEffectRaw(const DanmakuStampData& data, int width);
   void RemoveAllGiftEffectsRaw();
+  void RemoveSamplesRaw();
   void ScrollTick();
   bool timer_running() const { return timer_ && timer_->IsRunning(); }
   int interval_ms() const { return interval_ms_; }
@@ -77,6 +79,9 @@ class DanmakuScrollThread : public base::Thread {
   size_t dropped_pending_count() const { return dropped_pending_; }
   // Steps the tick would take, for tests (filled by ScrollTick).
   const std::vector<int>& steps_for_testing() const { return steps_; }
+  // The items the last frame drew, and the top band kept for the effects.
+  const std::vector<const DanmakuStamp*>& drawn_for_testing() const { return drawn_; }
+  int effects_band() const { return effects_band_; }
 
  protected:
   // base::Thread:
@@ -88,6 +93,10 @@ class DanmakuScrollThread : public base::Thread {
   void StartTimer();
   bool ScrollBy(int step);
   void Render(bool effects_only);
+  // Draws the visible items and the effects on a new frame for the pane.
+  void Compose(int width, bool hardware);
+  int EffectsBand() const;
+  void OnGiftEffectsRepaint();
 
   const int view_id_;
   ImageFetcher* const fetcher_;
@@ -107,6 +116,8 @@ class DanmakuScrollThread : public base::Thread {
   int interval_ms_ = kDefaultIntervalMs;
   OverlayRenderSettings settings_;
   std::vector<int> steps_;
+  std::vector<const DanmakuStamp*> drawn_;
+  int effects_band_ = 0;
   base::TimeTicks tick_started_;
   size_t joined_ = 0;
   size_t dropped_pending_ = 0;

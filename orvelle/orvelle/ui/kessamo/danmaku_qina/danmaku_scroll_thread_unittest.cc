@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <numeric>
 
 #include "base/message_loop/message_loop.h"
@@ -19,9 +21,10 @@ class ScrollBoardTest : public testing::Test {
     board_.InitForTesting(800, 1.0f, &clock_);
   }
 
-  scoped_refptr<DanmakuStamp> Item(int height, int type = 8) {
+  scoped_refptr<DanmakuStamp> Item(int height, int type = 8, bool sample = false) {
     DanmakuStampData data;
     data.type = type;
+    data.is_sample = sample;
     data.text = u"一条消息";
     scoped_refptr<DanmakuStamp> item = new DanmakuStamp(data, 200, &fetcher_);
     item->BuildLayouts(true);
@@ -167,6 +170,108 @@ TEST_F(ScrollBoardTest, GiftItemsFeedTheGiftEffects) {
   board_.RemoveAllGiftEffectsRaw();
   clock_.AdvanceMs(600);
   EXPECT_TRUE(board_.gift_effects()->strips().empty());
+}
+
+// The preview's samples leave the board, the draw thread's included; the
+// room's own items close up and keep to the top; a board of samples
+// alone goes blank rather than keeping the last picture.
+TEST_F(ScrollBoardTest, SamplesLeaveAndTheOthersCloseUp) {
+  board_.RefreshDanmakuBoardRaw(400);
+  auto sample = [this](int height) { return Item(height, 1, true); };
+  scoped_refptr<DanmakuStamp> first = Item(50, 1), second = Item(60, 1);
+  board_.AddDanmakuRaw(sample(40), 400);
+  board_.AddDanmakuRaw(first, 400);
+  board_.AddDanmakuRaw(sample(40), 400);
+  board_.AddDanmakuRaw(second, 400);
+  RunTicks();
+  board_.AddDanmakuRaw(sample(40), 400);  // still waiting to join
+  board_.RemoveSamplesRaw();
+  RunTicks();
+  ASSERT_EQ(2u, board_.board().size());
+  EXPECT_TRUE(board_.pending().empty());
+  EXPECT_EQ(first.get(), board_.board()[0].get());
+  EXPECT_EQ(0, first->y());
+  EXPECT_EQ(50, second->y());
+  EXPECT_EQ(2u, board_.drawn_for_testing().size());
+
+  DanmakuScrollThread only_samples(0, &fetcher_, [this](int, SurfaceRef bitmap, bool) { frames_.push_back(bitmap); });
+  only_samples.InitForTesting(800, 1.0f, &clock_);
+  only_samples.RefreshDanmakuBoardRaw(400);
+  only_samples.AddDanmakuRaw(sample(40), 400);
+  only_samples.ScrollTick();
+  frames_.clear();
+  only_samples.RemoveSamplesRaw();
+  EXPECT_TRUE(only_samples.board().empty());
+  ASSERT_EQ(1u, frames_.size());
+  ASSERT_TRUE(frames_[0]);
+  cairo_surface_flush(frames_[0].get());
+  const unsigned char* pixels = cairo_image_surface_get_data(frames_[0].get());
+  const int stride = cairo_image_surface_get_stride(frames_[0].get());
+  bool blank = true;
+  for (int y = 0; y < 40 && blank; ++y)
+    for (int x = 0; x < 200 * 4 && blank; ++x)
+      blank = pixels[y * stride + x] == 0;
+  EXPECT_TRUE(blank);
+}
+
+// A 120 px gift pane with entries of 74 px holds one whole: the one above
+// it would show cut in half and is left out; an entry taller than the
+// pane still shows.
+TEST_F(ScrollBoardTest, TheGiftPaneShowsWholeEntriesOnly) {
+  DanmakuScrollThread gifts(1, &fetcher_, [](int, SurfaceRef, bool) {});
+  gifts.InitForTesting(800, 1.0f, &clock_);
+  gifts.RefreshDanmakuBoardRaw(120);
+  scoped_refptr<DanmakuStamp> older = Item(74, 1), newer = Item(74, 1);
+  gifts.AddDanmakuRaw(older, 120);
+  gifts.AddDanmakuRaw(newer, 120);
+  while (gifts.timer_running())
+    gifts.ScrollTick();
+  EXPECT_EQ(120, newer->y() + newer->height());
+  EXPECT_EQ(std::vector<const DanmakuStamp*>{newer.get()}, gifts.drawn_for_testing());
+
+  scoped_refptr<DanmakuStamp> tall = Item(150, 1);
+  gifts.AddDanmakuRaw(tall, 120);
+  while (gifts.timer_running())
+    gifts.ScrollTick();
+  EXPECT_EQ(std::vector<const DanmakuStamp*>{tall.get()}, gifts.drawn_for_testing());
+}
+
+// The strips cover the top of the comment pane (slot 0 is 54..98 px): while
+// one shows, no item is drawn under it and short content starts below it;
+// once it has gone the items rise back to the top.
+TEST_F(ScrollBoardTest, ItemsKeepClearOfTheGiftEffects) {
+  board_.RefreshDanmakuBoardRaw(400);
+  for (int i = 0; i < 3; ++i)
+    board_.AddDanmakuRaw(Item(50, 1), 400);
+  RunTicks();
+  ASSERT_EQ(0, board_.board().front()->y());
+
+  DanmakuStampData gift;
+  gift.type = 2;
+  gift.gift_id = 4;
+  gift.super_gift_count = 1;
+  board_.AddGiftEffectRaw(gift, 200);
+  clock_.AdvanceMs(100);
+  RunTicks();
+  EXPECT_EQ(98, board_.effects_band());
+  EXPECT_EQ(98, board_.board().front()->y());
+  EXPECT_EQ(3u, board_.drawn_for_testing().size());
+
+  // Content taller than what is left: the newest keeps to the bottom and
+  // the items that would lie under the strip are left out whole.
+  for (int i = 0; i < 5; ++i)
+    board_.AddDanmakuRaw(Item(50, 1), 400);
+  RunTicks();
+  EXPECT_EQ(400, board_.board().back()->y() + board_.board().back()->height());
+  ASSERT_FALSE(board_.drawn_for_testing().empty());
+  for (const DanmakuStamp* item : board_.drawn_for_testing())
+    EXPECT_GE(item->y(), 98);
+
+  board_.RemoveAllGiftEffectsRaw();
+  clock_.AdvanceMs(1000);
+  RunTicks();
+  EXPECT_EQ(0, board_.effects_band());
+  EXPECT_EQ(8u, board_.drawn_for_testing().size());
 }
 
 }  // namespace

@@ -246,10 +246,14 @@ void DanmakuSplitView::AddDanmaku(DanmakuStampData item) {
   const bool gold = item.is_gold == 1;
   if (gift_effects_ && ((item.type == 2 && gold) || item.type == 5))
     comment_pane_->AddGiftEffect(item);
-  // A paid gift is always listed: its effect lasts a moment and may be
-  // switched off.
-  if (item.type == 2 && !gold && gift_filter_)
-    return;
+  if (item.type == 2) {
+    // A paid gift outside a combo is shown by its effect, and its combo end
+    // lists the total; with the effects off it is listed so it is not lost.
+    if (gold && !item.has_combo && gift_effects_)
+      return;
+    if (!gold && gift_filter_)
+      return;
+  }
   if (split_) {
     if ((item.type == 2 && !item.has_combo) || item.type == 5 || item.type == 7) {
       item.is_in_gift_view = true;
@@ -260,6 +264,11 @@ void DanmakuSplitView::AddDanmaku(DanmakuStampData item) {
     return;
   }
   comment_pane_->AddDanmaku(item);
+}
+
+void DanmakuSplitView::RemovePreviewSamples() {
+  comment_pane_->RemoveSamples();
+  gift_pane_->RemoveSamples();
 }
 
 void DanmakuSplitView::Pause(bool gift) {

@@ -32,6 +32,7 @@ class DanmakuSplitView : public views::View {
   ~DanmakuSplitView() override;
 
   void AddDanmaku(DanmakuStampData item);
+  void RemovePreviewSamples();
   void RedrawAllDanmaku(const OverlayRenderSettings& settings);
   void SetPaneColor(uint32_t argb);
   uint32_t GetPaneColor() const { return pane_color_; }

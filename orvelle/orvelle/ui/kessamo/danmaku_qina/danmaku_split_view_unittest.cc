@@ -60,8 +60,8 @@ TEST_F(DanmakuSplitViewTest, RoutesItemsToPanesAndEffects) {
     int comment, gift, effect;
   } cases[] = {
       {"comment", Item(0), true, false, true, 1, 0, 0},
-      {"gold gift split", Item(2, 1), true, false, true, 0, 1, 1},
-      {"gold gift not split", Item(2, 1), false, true, true, 1, 0, 1},
+      {"gold gift split", Item(2, 1), true, false, true, 0, 0, 1},
+      {"gold gift not split", Item(2, 1), false, true, true, 0, 0, 1},
       {"gold combo", Item(2, 1, true), true, false, true, 1, 0, 1},
       {"silver gift split", Item(2, 0), true, false, true, 0, 1, 0},
       {"silver gift not split", Item(2, 0), false, false, true, 1, 0, 0},

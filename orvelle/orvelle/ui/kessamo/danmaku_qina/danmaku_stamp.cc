@@ -448,7 +448,7 @@ void DanmakuStamp::DrawKind(Sculptor* canvas, int theme, int opacity) {
       }
       if (!main_)
         return;
-      const uint32_t worth = (data_.type == 5 || data_.is_gold == 1) ? kGoldColor : kSilverColor;
+      const uint32_t worth = GetDanmakuQinaWorthColor(theme, data_.type == 5 || data_.is_gold == 1);
       main_->ClearDrawingEffects();
       SetEffect(canvas, main_.get(), Role(theme, 10), 0, Length(data_.user_name));
       SetEffect(canvas, main_.get(), worth, highlight_start_, highlight_length_);
@@ -509,13 +509,13 @@ void DanmakuStamp::DrawGiftPane(Sculptor* canvas, int theme) {
   const float bottom = HeightDip() - kTopInset;
   detail_->ClearDrawingEffects();
   if (guard_buy)
-    SetEffect(canvas, detail_.get(), kGoldColor, title_start_, title_length_);
+    SetEffect(canvas, detail_.get(), GetDanmakuQinaWorthColor(theme, true), title_start_, title_length_);
   paint->SetColor(ColorFromArgb(Role(theme, 10)));
   canvas->DrawTextLayout(*detail_, kSideInset, bottom - detail_->GetHeight());
 
   worth_->ClearDrawingEffects();
   SetEffect(canvas, worth_.get(), Role(theme, 10), 0, 1);
-  paint->SetColor(ColorFromArgb((guard_buy || data_.is_gold == 1) ? kGoldColor : kSilverColor));
+  paint->SetColor(ColorFromArgb(GetDanmakuQinaWorthColor(theme, guard_buy || data_.is_gold == 1)));
   canvas->DrawTextLayout(*worth_, WidthDip() - kSideInset - worth_->GetWidth(), bottom - worth_->GetHeight());
 }
 

@@ -25,10 +25,6 @@ class TextLayout;
 
 class DanmakuStamp : public base::RefCountedThreadSafe<DanmakuStamp> {
  public:
-  // Gold and silver worth and count colours, the same in every theme.
-  static constexpr uint32_t kGoldColor = 0xFFFCA622;
-  static constexpr uint32_t kSilverColor = 0xFFADD2F6;
-
   // `width` in pixels (the pane's width); `fetcher` must outlive the stamp.
   DanmakuStamp(const DanmakuStampData& data, int width, ImageFetcher* fetcher);
   DanmakuStamp(const DanmakuStamp&) = delete;

@@ -43,6 +43,9 @@ struct DanmakuStampData {
   bool is_in_gift_view = false;
   int32_t is_gold = 0;
   bool is_notice = false;
+  // A sample of the settings page's preview: it leaves the panes when the
+  // preview ends, so it never stays among the room's own messages.
+  bool is_sample = false;
 };
 
 // Handed down from the frame view to every pane, thread and effect.

@@ -522,7 +522,8 @@ void DanmakuQinaFrameView::SetFluency(int level) {
 }
 
 uint32_t DanmakuQinaFrameView::WithAlpha(uint32_t argb) const {
-  return (argb & 0x00FFFFFFu) | (static_cast<uint32_t>(std::clamp(settings_.opacity, 0, 255)) << 24);
+  return (argb & 0x00FFFFFFu) |
+         (static_cast<uint32_t>(GetDanmakuQinaBackgroundAlpha(settings_.theme, settings_.opacity)) << 24);
 }
 
 void DanmakuQinaFrameView::ApplyAlpha() {
@@ -583,6 +584,11 @@ void DanmakuQinaFrameView::Observe(int, const NotificationSource&, const Notific
 void DanmakuQinaFrameView::AddDanmaku(const DanmakuStampData& data) {
   if (split_view_)
     split_view_->AddDanmaku(data);
+}
+
+void DanmakuQinaFrameView::RemovePreviewSamples() {
+  if (split_view_)
+    split_view_->RemovePreviewSamples();
 }
 
 void DanmakuQinaFrameView::ClearTTSQueue() {

@@ -65,6 +65,7 @@ class DanmakuQinaFrameView : public views::WidgetDelegateView,
   void ApplyTheme(int theme, bool force);
   void ApplyPrefs();
   void AddDanmaku(const DanmakuStampData& data);
+  void RemovePreviewSamples();
   void ClearTTSQueue();
   void SetLocked(bool locked);
 

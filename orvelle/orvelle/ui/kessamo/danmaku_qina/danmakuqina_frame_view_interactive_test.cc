@@ -6,6 +6,8 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -128,7 +130,10 @@ TEST_F(DanmakuQinaWindowTest, SettersClampAndSkipEqualValues) {
   EXPECT_EQ(before, view->redraw_count());
   bridge->SetTheme(2, false);
   EXPECT_EQ(2, view->settings().theme);
-  EXPECT_EQ(0x99FFFFFFu, view->split_view()->GetPaneColor());
+  // The light theme's panes stay nearly opaque at 60 %; the dark ones take it.
+  EXPECT_EQ(0xE6FFFFFFu, view->split_view()->GetPaneColor());
+  bridge->SetTheme(0, false);
+  EXPECT_EQ(0x99151515u, view->split_view()->GetPaneColor());
   EXPECT_EQ(30, DanmakuQinaFrameView::FluencyFps(1));
   EXPECT_EQ(0, DanmakuQinaFrameView::FluencyFps(4));
 }
@@ -227,6 +232,49 @@ TEST_F(DanmakuQinaWindowTest, OpensBesideTheMainWindowAndStandsBelowItsModalDial
   dialog->Close();
   RunFor(200);
   EXPECT_FALSE(overlay->IsAlwaysOnTop());
+}
+
+// The light theme at the default opacity, as a dark desktop shows it
+// through: a system message, drawn in the window's own pixels, stands out
+// from the pane around it.
+TEST_F(DanmakuQinaWindowTest, TheLightThemeStaysReadableOverADarkDesktop) {
+  prefs_->SetInteger("danmaku.theme", 2);
+  DmkqinaBridge* bridge = MakeBridge();
+  ASSERT_TRUE(RunUntil([bridge] { return bridge->IsVisible(); }));
+  DanmakuQinaFrameView* view = bridge->frame_view();
+  ASSERT_EQ(153, view->settings().opacity);
+  DanmakuStampData message;
+  message.type = 1;
+  message.text = u"房间已开启弹幕审核模式";
+  bridge->AddDanmaku(message);
+  DanmakuRenderView* pane = view->split_view()->comment_pane();
+  ASSERT_TRUE(RunUntil([pane] { return static_cast<bool>(pane->bitmap()); }));
+  RunFor(300);
+
+  gfx::Point origin;
+  views::View::ConvertPointToWidget(pane, &origin);
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(view->GetWidget()->GetNativeWindow()));
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(window, origin.x(), origin.y(), pane->width(), 60);
+  ASSERT_TRUE(shot);
+  ASSERT_TRUE(gdk_pixbuf_get_has_alpha(shot));
+  const int channels = gdk_pixbuf_get_n_channels(shot), stride = gdk_pixbuf_get_rowstride(shot);
+  const guchar* pixels = gdk_pixbuf_get_pixels(shot);
+  // Each pixel over black, as luminance.
+  auto luminance = [&](int x, int y) {
+    const guchar* p = pixels + y * stride + x * channels;
+    auto linear = [&](int i) {
+      const double c = p[i] / 255.0 * p[3] / 255.0;
+      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(0) + 0.7152 * linear(1) + 0.0722 * linear(2);
+  };
+  const double ground = luminance(pane->width() - 4, 56);
+  double best = 1;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < pane->width(); ++x)
+      best = std::max(best, (std::max(ground, luminance(x, y)) + 0.05) / (std::min(ground, luminance(x, y)) + 0.05));
+  g_object_unref(shot);
+  EXPECT_GE(best, 3.0);
 }
 
 TEST_F(DanmakuQinaWindowTest, LockedClicksFallThroughExceptOnTheLockButton) {

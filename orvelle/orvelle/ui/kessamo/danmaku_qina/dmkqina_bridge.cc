@@ -84,6 +84,11 @@ void DmkqinaBridge::AddDanmaku(const DanmakuStampData& data) {
     frame_view_->AddDanmaku(data);
 }
 
+void DmkqinaBridge::RemovePreviewSamples() {
+  if (frame_view_)
+    frame_view_->RemovePreviewSamples();
+}
+
 void DmkqinaBridge::ClearTTSQueue() {
   if (frame_view_)
     frame_view_->ClearTTSQueue();

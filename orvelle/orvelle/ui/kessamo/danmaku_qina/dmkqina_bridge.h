@@ -55,6 +55,8 @@ class DmkqinaBridge : public views::WidgetObserver {
   bool IsVisible() const;
 
   void AddDanmaku(const DanmakuStampData& data);
+  // Takes the preview's samples off both panes.
+  void RemovePreviewSamples();
   void ClearTTSQueue();
   void SchedulePaint();
 

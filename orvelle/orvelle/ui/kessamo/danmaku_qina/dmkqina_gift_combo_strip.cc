@@ -93,6 +93,10 @@ void DmkqinaGiftComboStrip::Layout(int max_width, int slot, bool show_icon) {
   PlaceStubs();
 }
 
+float DmkqinaGiftComboStrip::GetBottom() const {
+  return std::max(base_y_, SlotY(target_slot_)) + kStripHeight * ScaleY();
+}
+
 void DmkqinaGiftComboStrip::PlaceStubs() {
   const float sy = ScaleY();
   if (icon_)

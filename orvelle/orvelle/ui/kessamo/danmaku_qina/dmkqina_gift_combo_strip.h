@@ -54,6 +54,8 @@ class DmkqinaGiftComboStrip : public gfx::AnimationDelegate {
   int target_slot() const { return target_slot_; }
   bool show_icon() const { return show_icon_; }
   float base_y() const { return base_y_; }
+  // The lowest pixel row the strip covers now or on its way to its slot.
+  float GetBottom() const;
   double fade_value() const { return fade_.GetCurrentValue(); }
   GiftComboInfo& info() { return info_; }
   int max_width() const { return max_width_; }

@@ -1,6 +1,7 @@
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_gift_effect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/bind.h"
 #include "base/logging.h"
@@ -54,6 +55,17 @@ DmkqinaGiftEffect::DmkqinaGiftEffect(int width, ImageFetcher* fetcher, GiftEffec
     : width_(width), fetcher_(fetcher), clock_(clock) {}
 
 DmkqinaGiftEffect::~DmkqinaGiftEffect() = default;
+
+int DmkqinaGiftEffect::GetOccupiedHeight() const {
+  float bottom = 0;
+  if (banner_ && !banner_->IsDead())
+    bottom = banner_->GetHeight();
+  for (const auto& strip : strips_) {
+    if (!strip->IsDead())
+      bottom = std::max(bottom, strip->GetBottom());
+  }
+  return static_cast<int>(std::ceil(bottom));
+}
 
 void DmkqinaGiftEffect::Repaint() {
   if (!repaint_.is_null())

@@ -37,6 +37,9 @@ class DmkqinaGiftEffect {
   void SetRenderSettings(const OverlayRenderSettings& settings);
   void Draw(Sculptor* sculptor);
   bool IsHardware() const { return settings_.hardware; }
+  // The height in pixels of the band at the top that the live effects
+  // cover (0 when none shows); the pane keeps its items out of it.
+  int GetOccupiedHeight() const;
   void RemoveAll();
   void OnDeviceLost();
 

@@ -70,6 +70,10 @@ void DmkqinaGuardBuyBanner::Layout(int max_width, bool show_icon) {
   count_->set_position(count_x, count_y);
 }
 
+float DmkqinaGuardBuyBanner::GetHeight() const {
+  return kBannerHeight * D2DManager::GetInstance()->GetDpiY() / 96.0f;
+}
+
 void DmkqinaGuardBuyBanner::Show() {
   fade_.Show();
   timer_->Start(base::TimeDelta::FromSeconds(DisplaySeconds(info_.guard_level)),

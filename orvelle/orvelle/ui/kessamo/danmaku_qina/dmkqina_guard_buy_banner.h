@@ -38,6 +38,8 @@ class DmkqinaGuardBuyBanner : public gfx::AnimationDelegate {
   void Draw(Sculptor* sculptor, int max_width, bool hardware);
   void ReleaseDeviceResources();
   bool IsDead() const { return dead_flag_; }
+  // The banner's height in pixels, from the top of the pane.
+  float GetHeight() const;
   bool show_icon() const { return show_icon_; }
   double fade_value() const { return fade_.GetCurrentValue(); }
   const GuardBuyInfo& info() const { return info_; }

@@ -12,6 +12,7 @@
 #include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/kessamo/controls/test_resources.h"
 #include "resources/orvelle_resource_ids.h"
+#include "ui/base/resource/resource_bundle.h"
 
 namespace {
 
@@ -23,6 +24,20 @@ uint32_t PixelAt(const SurfaceRef& surface, int x, int y) {
 
 uint8_t AlphaAt(const SurfaceRef& surface, int x, int y) {
   return PixelAt(surface, x, y) >> 24;
+}
+
+// WCAG relative luminance of an opaque colour.
+double RelativeLuminance(double r, double g, double b) {
+  auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double Channel(uint32_t argb, int shift) {
+  return ((argb >> shift) & 0xFF) / 255.0;
+}
+
+double ContrastRatio(double l1, double l2) {
+  return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
 }
 
 TEST(DanmakuQinaThemeTest, ColorsByThemeAndRole) {
@@ -43,6 +58,41 @@ TEST(DanmakuQinaThemeTest, ColorsByThemeAndRole) {
 
 int Luminance(uint32_t argb) {
   return (299 * ((argb >> 16) & 0xFF) + 587 * ((argb >> 8) & 0xFF) + 114 * (argb & 0xFF)) / 1000;
+}
+
+// The light theme's texts read on its panes and bar whatever the opacity
+// and whatever desktop shows through: black or white behind them.
+TEST(DanmakuQinaThemeTest, TheLightThemeReadsOverAnyDesktop) {
+  const int theme = kDanmakuQinaLightTheme;
+  auto role = [theme](int role) { return GetDanmakuQinaThemeColor(theme, role); };
+  const struct {
+    const char* what;
+    uint32_t text;
+    int ground_role;
+  } kPairs[] = {{"text", role(9), 2},      {"names", role(10), 2},   {"welcomes", role(16), 2},
+                {"system", role(19), 2},   {"notices", role(20), 2}, {"strip values", role(0), 3},
+                {"strip titles", role(1), 3}, {"gold", GetDanmakuQinaWorthColor(theme, true), 2},
+                {"silver", GetDanmakuQinaWorthColor(theme, false), 2}};
+  for (int opacity : {2, 153, 255}) {
+    const double a = GetDanmakuQinaBackgroundAlpha(theme, opacity) / 255.0;
+    for (uint32_t desktop : {0xFF000000u, 0xFFFFFFFFu}) {
+      for (const auto& pair : kPairs) {
+        const uint32_t ground = role(pair.ground_role);
+        const uint32_t text = pair.text;
+        auto mixed = [&](int shift) { return a * Channel(ground, shift) + (1 - a) * Channel(desktop, shift); };
+        const double ratio =
+            ContrastRatio(RelativeLuminance(mixed(16), mixed(8), mixed(0)),
+                          RelativeLuminance(Channel(text, 16), Channel(text, 8), Channel(text, 0)));
+        EXPECT_GE(ratio, 3.0) << pair.what << " at opacity " << opacity << " over " << std::hex
+                              << desktop;
+      }
+    }
+  }
+  // The dark themes keep the overlay's opacity and the one gold and silver.
+  EXPECT_EQ(0xFFFCA622u, GetDanmakuQinaWorthColor(0, true));
+  EXPECT_EQ(0xFFADD2F6u, GetDanmakuQinaWorthColor(1, false));
+  EXPECT_EQ(153, GetDanmakuQinaBackgroundAlpha(0, 153));
+  EXPECT_EQ(2, GetDanmakuQinaBackgroundAlpha(1, 2));
 }
 
 // The settings page names the themes; each name must say how the panes
@@ -250,6 +300,46 @@ TEST(ImageStubTest, FitsTheImageIntoItsBox) {
   empty.Draw(&other, 0, 0);
   other.EndDraw();
   EXPECT_EQ(0, AlphaAt(other.GetBitmap(), 5, 5));
+}
+
+// The number glyphs of the gift strips and the guard banner (digits, the
+// "x" before them and the months after them) are marks, not blank plates,
+// and read on every background the effects draw them on.
+using GiftEffectGlyphsTest = ResourcesTest;
+
+TEST_F(GiftEffectGlyphsTest, NumberGlyphsReadOnEveryEffectBackground) {
+  // The strips' gradient colours by gift type, then the banner's.
+  const uint32_t kBackgrounds[] = {0x8980FF, 0x56A8FF, 0xFF9D28, 0xFFD141, 0xFF4CA4,
+                                   0xFF8064, 0x8F14FF, 0xFF68B7, 0xFF4F4F, 0xFFB051};
+  for (int id = IDR_GIFT_IMAGE_DIGIT_0; id <= IDR_GIFT_IMAGE_DIGIT_MONTHS; ++id) {
+    SCOPED_TRACE(id);
+    const std::string bytes(ui::ResourceBundle::GetSharedInstance().GetRawDataResource(id));
+    SurfaceRef glyph = D2DManager::GetInstance()->LoadImageFromMemory(bytes);
+    ASSERT_TRUE(glyph);
+    const int w = glyph.width(), h = glyph.height();
+    int ink = 0;
+    std::vector<int> legible(std::size(kBackgrounds), 0);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const uint32_t p = PixelAt(glyph, x, y);  // premultiplied
+        const double a = (p >> 24) / 255.0;
+        if (a < 0.5)
+          continue;
+        ++ink;
+        for (size_t i = 0; i < std::size(kBackgrounds); ++i) {
+          auto over = [&](int shift) { return Channel(p, shift) + (1 - a) * Channel(kBackgrounds[i], shift); };
+          auto back = [&](int shift) { return Channel(kBackgrounds[i], shift); };
+          if (ContrastRatio(RelativeLuminance(over(16), over(8), over(0)),
+                            RelativeLuminance(back(16), back(8), back(0))) >= 3.0)
+            ++legible[i];
+        }
+      }
+    }
+    EXPECT_GT(ink, w * h / 20) << "hardly any ink";
+    EXPECT_LT(ink, w * h * 3 / 4) << "a filled plate, not a mark";
+    for (size_t i = 0; i < std::size(kBackgrounds); ++i)
+      EXPECT_GE(legible[i], ink * 3 / 10) << std::hex << kBackgrounds[i];
+  }
 }
 
 TEST(NumberImageStubTest, DigitsAreFetchedOnceAndDrawnInOrder) {

@@ -222,6 +222,9 @@ DanmakuSettingsView::DanmakuSettingsView() : presenter_(std::make_unique<Setting
 DanmakuSettingsView::~DanmakuSettingsView() {
   if (observed_prefs_)
     observed_prefs_->RemovePrefObserver(kOverlayShownPref, this);
+  // The preview ends with the page: its samples leave the overlay.
+  if (previewed_)
+    ToOverlay(&DmkqinaBridge::RemovePreviewSamples);
 }
 
 void DanmakuSettingsView::CreateControls() {
@@ -518,8 +521,11 @@ void DanmakuSettingsView::RestoreDefaults() {
 void DanmakuSettingsView::Preview() {
   if (!sysmsg_box_->checked() && g_preview_counter == kSystemMessageKind)
     g_preview_counter = kSystemMessageKind + 1;
-  for (const DanmakuStampData& sample : PreviewSamples(g_preview_counter))
+  for (DanmakuStampData sample : PreviewSamples(g_preview_counter)) {
+    sample.is_sample = true;
     ToOverlay(&DmkqinaBridge::AddDanmaku, sample);
+  }
+  previewed_ = true;
   g_preview_counter = g_preview_counter >= kLastPreviewKind ? 0 : g_preview_counter + 1;
 }
 

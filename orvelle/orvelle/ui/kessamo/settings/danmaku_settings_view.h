@@ -114,5 +114,7 @@ class DanmakuSettingsView : public SettingsPageView,
   KessamoLabelButton* restore_button_ = nullptr;
   KessamoLabelButton* preview_button_ = nullptr;
   PrefService* observed_prefs_ = nullptr;
+  // Samples went to the overlay; they are taken off when the page goes.
+  bool previewed_ = false;
   std::unique_ptr<SettingsPresenterImpl> presenter_;
 };

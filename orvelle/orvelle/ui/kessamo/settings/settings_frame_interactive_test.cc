@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "base/bind.h"
 #include "base/notification/notification_observer.h"
 #include "base/notification/notification_registrar.h"
 #include "base/notification/notification_service.h"
 #include "base/prefs/pref_service.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/synchronization/waitable_event.h"
 #include "orvelle/orvelle/global_hotkey_registrar.h"
 #include "orvelle/orvelle/global_hotkeys.h"
 #include "orvelle/orvelle/hotkey_keysyms.h"
@@ -33,6 +35,7 @@
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_label_button.h"
 #include "orvelle/orvelle/ui/kessamo/controls/kessamo_slider.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmaku_render_view.h"
+#include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmaku_scroll_thread.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmaku_split_view.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmakuqina_frame_view.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_bridge.h"
@@ -458,6 +461,24 @@ class SettingsOverlayTest : public SettingsFrameTest {
             prefs()->GetInteger("danmaku.theme"), prefs()->GetBoolean("danmaku.enable_splitting_gift")};
   }
 
+  // The texts a pane lists or is about to, read on its scroll thread.
+  static std::vector<base::string16> PaneTexts(DanmakuRenderView* pane) {
+    std::vector<base::string16> texts;
+    base::WaitableEvent read(false, false);
+    pane->scroll_thread()->task_runner()->PostTask(
+        FROM_HERE, base::Bind(
+                       [](DanmakuScrollThread* scroll, std::vector<base::string16>* out, base::WaitableEvent* done) {
+                         for (const auto& item : scroll->board())
+                           out->push_back(item->data().text);
+                         for (const auto& item : scroll->pending())
+                           out->push_back(item->data().text);
+                         done->Signal();
+                       },
+                       pane->scroll_thread(), &texts, &read));
+    read.Wait();
+    return texts;
+  }
+
   FakeImageFetcher fetcher_;
   std::unique_ptr<DmkqinaBridge> bridge_;
 };
@@ -535,6 +556,28 @@ TEST_F(SettingsOverlayTest, PreviewFeedsTheSamplesInTurnAndSkipsSystemMessagesWh
   // Hiding the overlay greys the button out.
   prefs()->SetBoolean("danmaku.show", false);
   EXPECT_FALSE(page->preview_button()->enabled());
+}
+
+TEST_F(SettingsOverlayTest, ThePreviewsSamplesLeaveTheOverlayWithThePage) {
+  DanmakuQinaFrameView* overlay = MakeOverlay();
+  ASSERT_NE(overlay, nullptr);
+  DanmakuRenderView* comments = overlay->split_view()->comment_pane();
+  ASSERT_TRUE(comments->threads_running());
+  DanmakuSettingsView* page = OpenPage();
+  ASSERT_NE(page, nullptr);
+  DanmakuSettingsView::set_preview_counter(0);
+  Press(page->preview_button(), page);
+  Press(page->preview_button(), page);
+  DanmakuStampData real;
+  real.type = 0;
+  real.user_name = u"观众";
+  real.text = u"主播好";
+  bridge_->AddDanmaku(real);
+  ASSERT_TRUE(RunUntil([&] { return PaneTexts(comments).size() == 3; }));
+
+  Press(SettingsFrameView::current()->cancel_button());
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_TRUE(RunUntil([&] { return PaneTexts(comments) == std::vector<base::string16>{u"主播好"}; }));
 }
 
 }  // namespace
