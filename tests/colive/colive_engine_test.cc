@@ -459,6 +459,18 @@ TEST_F(ColiveEngineTest, TheCoStreamingOutputGivesTheLiveStatistics) {
       << testing::PrintToString(bitrates_) << " " << testing::PrintToString(qps_);
   for (int qp : qps_)
     EXPECT_TRUE(qp >= 0 && qp <= 51) << qp;
+  // libobs counts none of the room's pictures, which pass its encoders by:
+  // the output counts them, for the drop share.
+  obs_output_t* colive = obs_get_output_by_name(obs_proxy::kColiveOutputName);
+  ASSERT_NE(colive, nullptr);
+  uint8_t stack[128];
+  calldata_t params;
+  calldata_init_fixed(&params, stack, sizeof(stack));
+  EXPECT_TRUE(proc_handler_call(obs_output_get_proc_handler(colive), "get_total_frames", &params));
+  const int64_t total_frames = calldata_int(&params, "total_frames");
+  EXPECT_GT(total_frames, 24);
+  EXPECT_LE(obs_output_get_frames_dropped(colive), total_frames);
+  obs_output_release(colive);
 
   controller_.StopColiveStreaming();
   ASSERT_TRUE(WaitSent("43")) << Log();
