@@ -268,7 +268,7 @@ class ColiveEngineTest : public testing::Test {
     orvelle::OutputControllerBindings bindings;
     bindings.output_service = output_.get();
     bindings.colive_output_service = colive_.get();
-    bindings.reset_video = base::Bind([] { return true; });
+    bindings.reset_video = base::Bind(&ColiveEngineTest::ResetVideo, base::Unretained(this));
     bindings.live_room = std::make_unique<OpenedLiveRoom>(a_.id, info, &closes_);
     bindings.file_task_runner = file_thread_.task_runner();
     bindings.recording_sync = base::Bind([] { return false; });
@@ -319,6 +319,21 @@ class ColiveEngineTest : public testing::Test {
   }
   std::string Log() const { return testing::PrintToString(sent_); }
 
+  // The engine's video is reset as in the program only where a test asks.
+  // A reset is early while a co-streaming output is still active: the
+  // engine may be freeing what that output is still letting go of.
+  bool ResetVideo() {
+    if (!real_video_resets_)
+      return true;
+    obs_video_info info;
+    if (!obs_get_video_info(&info))
+      return false;
+    const bool early = colive_->IsColiveOutputActive();
+    const int rv = obs_reset_video(&info);
+    resets_.push_back(early ? "early" : rv == OBS_VIDEO_SUCCESS ? "ok" : "refused " + std::to_string(rv));
+    return rv == OBS_VIDEO_SUCCESS;
+  }
+
   void GoLive() {
     controller_.StartLiveStreaming();
     ASSERT_TRUE(RunUntil([this] { return controller_.IsStreaming(); }, 20)) << Log();
@@ -338,6 +353,8 @@ class ColiveEngineTest : public testing::Test {
   std::vector<std::string> sent_;
   std::vector<double> bitrates_;
   std::vector<int> qps_;
+  bool real_video_resets_ = false;
+  std::vector<std::string> resets_;
   int closes_ = 0;
 };
 
@@ -459,12 +476,54 @@ TEST_F(ColiveEngineTest, TheCoStreamingOutputGivesTheLiveStatistics) {
       << testing::PrintToString(bitrates_) << " " << testing::PrintToString(qps_);
   for (int qp : qps_)
     EXPECT_TRUE(qp >= 0 && qp <= 51) << qp;
+  // libobs counts none of the room's pictures, which pass its encoders by:
+  // the output counts them, for the drop share.
+  obs_output_t* colive = obs_get_output_by_name(obs_proxy::kColiveOutputName);
+  ASSERT_NE(colive, nullptr);
+  uint8_t stack[128];
+  calldata_t params;
+  calldata_init_fixed(&params, stack, sizeof(stack));
+  EXPECT_TRUE(proc_handler_call(obs_output_get_proc_handler(colive), "get_total_frames", &params));
+  const int64_t total_frames = calldata_int(&params, "total_frames");
+  EXPECT_GT(total_frames, 24);
+  EXPECT_LE(obs_output_get_frames_dropped(colive), total_frames);
+  obs_output_release(colive);
 
   controller_.StopColiveStreaming();
   ASSERT_TRUE(WaitSent("43")) << Log();
   bitrates_.clear();
   RunUntil([] { return false; }, 3);
   EXPECT_TRUE(bitrates_.empty()) << "samples after the output stopped: " << testing::PrintToString(bitrates_);
+}
+
+void LetGoSlowly(void*, calldata_t*) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+}
+
+// Another round stops the co-streaming output and starts the next session
+// as soon as the channel is left, while the engine still lets go of the
+// stopped output (its "deactivate" handlers run slowly here, as on a busy
+// machine): the video is reset for the new session only once it has.
+TEST_F(ColiveEngineTest, ANewRoundResetsTheVideoOnlyOnceTheOutputBeforeLetGo) {
+  using State = orvelle::OutputController::ColiveState;
+  StartEngine();
+  StartController();
+  real_video_resets_ = true;
+  GoLive();
+  controller_.InitializeColive();
+  controller_.StartColiveStreaming(static_cast<int>(a_.id), static_cast<int>(b_.id), NewChannel());
+  ASSERT_TRUE(RunUntil([this] { return controller_.colive_status() == State::Publishing; }, 30)) << Log();
+  obs_output_t* colive = obs_get_output_by_name(obs_proxy::kColiveOutputName);
+  ASSERT_NE(colive, nullptr);
+  signal_handler_connect(obs_output_get_signal_handler(colive), "deactivate", &LetGoSlowly, nullptr);
+  obs_output_release(colive);
+
+  controller_.StopColiveStreaming();
+  ASSERT_TRUE(WaitSent("43")) << Log();
+  ASSERT_TRUE(colive_->IsColiveOutputActive());
+  controller_.StartColiveStreaming(static_cast<int>(a_.id), static_cast<int>(b_.id), NewChannel());
+  ASSERT_TRUE(RunUntil([this] { return controller_.colive_status() == State::Publishing; }, 30)) << Log();
+  EXPECT_EQ(resets_, (std::vector<std::string>{"ok", "ok"}));
 }
 
 TEST_F(ColiveEngineTest, LeaveWhileJoiningEndsWithLeave) {

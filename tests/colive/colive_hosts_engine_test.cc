@@ -277,11 +277,20 @@ class Host {
   int early_resets() const { return early_resets_; }
 
  private:
+  // Early: under a co-streaming output still active, or refused because
+  // some output still holds the video.
   bool ResetVideo() {
     if (IsColiveOutputActive())
       ++early_resets_;
     obs_video_info info;
-    return obs_get_video_info(&info) && obs_reset_video(&info) == OBS_VIDEO_SUCCESS;
+    if (!obs_get_video_info(&info))
+      return false;
+    const int rv = obs_reset_video(&info);
+    if (rv != OBS_VIDEO_SUCCESS) {
+      LOG(ERROR) << "The video reset was refused: rv = " << rv;
+      ++early_resets_;
+    }
+    return rv == OBS_VIDEO_SUCCESS;
   }
 
   Account account_;

@@ -234,10 +234,20 @@ void AvPublisher::PushVideo(I420Picture picture) {
   item.picture = std::move(picture);
   item.time_us = NowUs();
   std::lock_guard<std::mutex> hold(lock_);
-  if (queue_.size() >= kMaxQueuedItems)
+  if (connected_)
+    ++frame_counts_.total;
+  if (queue_.size() >= kMaxQueuedItems) {
+    if (connected_)
+      ++frame_counts_.dropped;
     return;
+  }
   queue_.push_back(std::move(item));
   wake_.notify_one();
+}
+
+FrameCounts AvPublisher::frame_counts() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return frame_counts_;
 }
 
 void AvPublisher::PushAudio(const float* const planes[2], int frames) {
@@ -268,6 +278,7 @@ void AvPublisher::Run() {
   {
     std::lock_guard<std::mutex> hold(lock_);
     queue_.clear();
+    connected_ = true;
   }
   for (;;) {
     Item item;

@@ -45,6 +45,13 @@ struct PublisherSettings {
   int audio_kbps = 128;
 };
 
+// The pictures a publisher was handed while its ingest had the stream, and
+// of them those it dropped because the network fell behind.
+struct FrameCounts {
+  int64_t total = 0;
+  int64_t dropped = 0;
+};
+
 // The quantiser of one encoded picture and its type ('I', 'P' or 'B'), on
 // the publisher's thread.
 using VideoQpCallback = std::function<void(char frame_type, int qp)>;
@@ -64,6 +71,7 @@ class AvPublisher {
 
   // Bytes of the encoded packets handed to the ingest so far.
   uint64_t bytes_sent() const { return bytes_sent_; }
+  FrameCounts frame_counts() const;
 
  private:
   struct Item;
@@ -75,9 +83,13 @@ class AvPublisher {
   std::function<void(bool)> on_connected_;
   VideoQpCallback on_video_qp_;
   std::atomic<uint64_t> bytes_sent_{0};
-  std::mutex lock_;
+  mutable std::mutex lock_;
   std::condition_variable wake_;
   std::deque<Item> queue_;
+  // Pictures before the ingest took the stream are no part of it (under
+  // |lock_|).
+  bool connected_ = false;
+  FrameCounts frame_counts_;
   std::atomic<bool> stopping_{false};
   int64_t start_us_ = 0;
   std::thread thread_;

@@ -366,6 +366,11 @@ uint64_t ColiveSession::RoomBytesSent() const {
   return room_publisher_ ? room_publisher_->bytes_sent() : 0;
 }
 
+FrameCounts ColiveSession::RoomFrameCounts() const {
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  return room_publisher_ ? room_publisher_->frame_counts() : FrameCounts();
+}
+
 void ColiveSession::StopPublishing(std::function<void()> on_ended) {
   struct Ending {
     std::unique_ptr<AvPublisher> channel, room;

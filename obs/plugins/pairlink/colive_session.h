@@ -57,6 +57,9 @@ class ColiveSession : public ColiveController, public std::enable_shared_from_th
   void StopPublishing(std::function<void()> on_ended = {});
   // Bytes published to the room since StartPublishing; 0 when not publishing.
   uint64_t RoomBytesSent() const;
+  // The pictures of the room's publish since StartPublishing; none when not
+  // publishing.
+  FrameCounts RoomFrameCounts() const;
   // The encoders, on libobs' threads: the program picture at 960×540 and the
   // sound of mixer 0.
   void PushPicture(const I420Picture& picture, int selected_x);

@@ -80,6 +80,14 @@ void RaiseEncodedQp(obs_output_t* output, char frame_type, int qp) {
   calldata_free(&params);
 }
 
+// The encoders hand libobs no packets, so libobs counts none of the frames
+// the room receives: the output counts them itself, for the drop share.
+void GetTotalFrames(void* data, calldata_t* params) {
+  auto* self = static_cast<ColiveOutput*>(data);
+  const int64_t total = self->session ? self->session->RoomFrameCounts().total : 0;
+  calldata_set_int(params, "total_frames", total);
+}
+
 obs_output_info MakeOutputInfo() {
   obs_output_info info{};
   info.id = "colive_output";
@@ -89,7 +97,10 @@ obs_output_info MakeOutputInfo() {
   info.get_name = [](void*) -> const char* { return "Co-streaming Output"; };
   info.create = [](obs_data_t*, obs_output_t* output) -> void* {
     signal_handler_add(obs_output_get_signal_handler(output), "void encoded_qp(string frame_type, float qp)");
-    return new ColiveOutput{output, nullptr};
+    auto* self = new ColiveOutput{output, nullptr};
+    proc_handler_add(obs_output_get_proc_handler(output), "void get_total_frames(out int total_frames)",
+                     &GetTotalFrames, self);
+    return self;
   };
   info.destroy = [](void* data) { delete static_cast<ColiveOutput*>(data); };
   info.start = [](void* data) -> bool {
@@ -142,6 +153,10 @@ obs_output_info MakeOutputInfo() {
   info.get_total_bytes = [](void* data) -> uint64_t {
     auto* self = static_cast<ColiveOutput*>(data);
     return self->session ? self->session->RoomBytesSent() : 0;
+  };
+  info.get_dropped_frames = [](void* data) -> int {
+    auto* self = static_cast<ColiveOutput*>(data);
+    return self->session ? static_cast<int>(self->session->RoomFrameCounts().dropped) : 0;
   };
   return info;
 }

@@ -492,7 +492,10 @@ bool OBSOutputServiceImpl::IsRecording() const {
 }
 
 bool OBSOutputServiceImpl::IsActive() const {
-  return IsRecording() || IsStreaming();
+  // The meter runs on the stream's encoder, and whichever of the two lets go
+  // of it last lets go of the video: until the meter has, a video reset is
+  // refused, or frees the video under the meter's last steps.
+  return IsRecording() || IsStreaming() || (qp_meter_ && obs_output_active(qp_meter_.get()));
 }
 
 std::string OBSOutputServiceImpl::GetStreamAddress() const {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -368,6 +369,31 @@ TEST_F(OBSOutputServiceTest, AReconnectingStreamFreesItsEncoderAndIsMeasuredAgai
   ASSERT_TRUE(RunUntil([this] { return recorder_.qps.size() >= 5; }, 10));
   EXPECT_EQ(std::vector<int>(recorder_.qps.size(), 30), recorder_.qps);
   EXPECT_FALSE(recorder_.Saw("error"));
+}
+
+// The stream and the QP meter let go of their shared encoder on engine
+// threads of their own, in no fixed order. Here the stream's goes first, as
+// on a busy machine: the meter still holds the video, and the service must
+// not count as idle before the video can be reset.
+TEST_F(OBSOutputServiceTest, TheServiceIsActiveUntilTheMeterLetsGoOfTheVideo) {
+  ASSERT_TRUE(ingest_->Start());
+  ASSERT_TRUE(service_->SetupStreamingService(ingest_->server_url(), kKey));
+  ASSERT_TRUE(service_->StartStreaming());
+  ASSERT_TRUE(RunUntil([this] { return !recorder_.qps.empty(); }, 10));
+
+  // The stream output alone; its stop's tasks stay queued, so the meter runs.
+  obs_output_stop(service_->stream_output());
+  for (int i = 0; i < 200 && service_->IsStreaming(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  ASSERT_FALSE(service_->IsStreaming());
+  ASSERT_TRUE(obs_encoder_active(service_->streaming_video_encoder()));
+  obs_video_info video;
+  ASSERT_TRUE(obs_get_video_info(&video));
+  if (!service_->IsActive())
+    ADD_FAILURE() << "idle while the meter holds the video; a reset now gives " << obs_reset_video(&video);
+
+  ASSERT_TRUE(RunUntil([this] { return !service_->IsActive(); }, 10));
+  EXPECT_EQ(OBS_VIDEO_SUCCESS, obs_reset_video(&video));
 }
 
 TEST_F(OBSOutputServiceTest, EventsPendingWhenTheServiceGoesAreDropped) {

@@ -53,6 +53,8 @@ class OutputService {
   virtual void StopRecording() = 0;
   virtual bool IsRecording() const = 0;
 
+  // True while any of the service's outputs still holds the engine's video,
+  // its helpers included: only then is a video reset refused.
   virtual bool IsActive() const = 0;
 
   // Re-creates the encoders from the current preferences.

@@ -8,6 +8,22 @@
 
 namespace obs_proxy {
 
+namespace {
+
+// An output that sends its frames past libobs' encoders (the co-streaming
+// one) counts them itself and answers "get_total_frames"; libobs counts the
+// others'.
+int64_t TotalFrames(obs_output_t* output) {
+  uint8_t stack[128];
+  calldata_t params;
+  calldata_init_fixed(&params, stack, sizeof(stack));
+  if (proc_handler_call(obs_output_get_proc_handler(output), "get_total_frames", &params))
+    return calldata_int(&params, "total_frames");
+  return obs_output_get_total_frames(output);
+}
+
+}  // namespace
+
 StreamingFeedbacker::StreamingFeedbacker(obs_output_t* stream_output) : stream_output_(stream_output) {
   DCHECK(stream_output != nullptr);
 }
@@ -35,7 +51,7 @@ void StreamingFeedbacker::StopWatching() {
 void StreamingFeedbacker::Sample() {
   uint64_t bytes = obs_output_get_total_bytes(stream_output_);
   int64_t dropped = obs_output_get_frames_dropped(stream_output_);
-  int64_t total = obs_output_get_total_frames(stream_output_);
+  int64_t total = TotalFrames(stream_output_);
 
   uint64_t now_ns = os_gettime_ns();
   // The output counts bytes per connection, so after a reconnect the total

@@ -72,6 +72,12 @@ void RegisterCountingOutput() {
   obs_register_output(&info);
 }
 
+StreamingFeedbacker::FeedbackCallback CollectInto(std::vector<StreamingFeedbackMetrics>* samples) {
+  return base::Bind([](std::vector<StreamingFeedbackMetrics>* samples,
+                       const StreamingFeedbackMetrics& metrics) { samples->push_back(metrics); },
+                    samples);
+}
+
 TEST(StreamingFeedbackerTest, FiguresOfAControlledRun) {
   base::MessageLoopForUI loop;
   test::ScopedEngine engine;
@@ -85,10 +91,7 @@ TEST(StreamingFeedbackerTest, FiguresOfAControlledRun) {
   std::vector<StreamingFeedbackMetrics> samples;
   {
     StreamingFeedbacker feedbacker(output);
-    feedbacker.SetFeedbackCallback(
-        base::Bind([](std::vector<StreamingFeedbackMetrics>* samples,
-                      const StreamingFeedbackMetrics& metrics) { samples->push_back(metrics); },
-                   &samples));
+    feedbacker.SetFeedbackCallback(CollectInto(&samples));
     feedbacker.StartWatching(1);
     test::RunUntil([&] { return samples.size() >= 5; }, 10);
     feedbacker.StopWatching();
@@ -111,6 +114,66 @@ TEST(StreamingFeedbackerTest, FiguresOfAControlledRun) {
   }
   EXPECT_NEAR(samples.back().total_bytes, samples.back().total_frames * static_cast<int64_t>(kBytesPerFrame),
               2 * kBytesPerFrame);
+}
+
+// An output whose frames pass libobs by (as the co-streaming output's) and
+// that counts them itself; the test sets its counters.
+struct SelfCountingOutput {
+  int64_t total_frames = 0;
+  int dropped_frames = 0;
+};
+
+void RegisterSelfCountingOutput() {
+  obs_output_info info = {};
+  info.id = "orvelle_self_counting_output";
+  info.flags = OBS_OUTPUT_VIDEO | OBS_OUTPUT_ENCODED;
+  info.encoded_video_codecs = "h264";
+  info.get_name = [](void*) -> const char* { return "self-counting output"; };
+  info.create = [](obs_data_t*, obs_output_t* output) -> void* {
+    auto* state = new SelfCountingOutput;
+    proc_handler_add(obs_output_get_proc_handler(output), "void get_total_frames(out int total_frames)",
+                     [](void* data, calldata_t* params) {
+                       calldata_set_int(params, "total_frames", static_cast<SelfCountingOutput*>(data)->total_frames);
+                     },
+                     state);
+    return state;
+  };
+  info.destroy = [](void* data) { delete static_cast<SelfCountingOutput*>(data); };
+  info.start = [](void*) { return false; };
+  info.stop = [](void*, uint64_t) {};
+  info.encoded_packet = [](void*, encoder_packet*) {};
+  info.get_dropped_frames = [](void* data) { return static_cast<SelfCountingOutput*>(data)->dropped_frames; };
+  obs_register_output(&info);
+}
+
+TEST(StreamingFeedbackerTest, AnOutputThatCountsItsOwnFramesGivesTheDropShare) {
+  base::MessageLoopForUI loop;
+  test::ScopedEngine engine;
+  ASSERT_TRUE(engine.started()) << engine.error();
+  RegisterSelfCountingOutput();
+  obs_output_t* output = obs_output_create("orvelle_self_counting_output", "self counted", nullptr, nullptr);
+  ASSERT_NE(output, nullptr);
+  auto* state = static_cast<SelfCountingOutput*>(obs_obj_get_data(output));
+
+  std::vector<StreamingFeedbackMetrics> samples;
+  {
+    StreamingFeedbacker feedbacker(output);
+    feedbacker.SetFeedbackCallback(CollectInto(&samples));
+    state->total_frames = 200;
+    state->dropped_frames = 20;
+    feedbacker.Sample();
+    state->total_frames = 400;
+    state->dropped_frames = 60;
+    feedbacker.Sample();
+  }
+  obs_output_release(output);
+
+  ASSERT_EQ(2u, samples.size());
+  EXPECT_EQ(200, samples[0].total_frames);
+  EXPECT_DOUBLE_EQ(10.0, samples[0].dropped_frame_ratio);
+  // Within the window: 40 of the 200 frames since the first sample.
+  EXPECT_EQ(60, samples[1].dropped_frames);
+  EXPECT_DOUBLE_EQ(20.0, samples[1].dropped_frame_ratio);
 }
 
 }  // namespace

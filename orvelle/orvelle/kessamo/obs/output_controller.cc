@@ -581,7 +581,7 @@ void OutputController::DoRestart() {
   if (colive_status_ != ColiveState::Switching && restart_mode_.Count() == 0)
     return;
   if (colive_status_ == ColiveState::Switching) {
-    if (bindings_.output_service->IsActive()) {
+    if (OutputsHoldVideo()) {
       ui_task_runner_->PostDelayedTask(
           FROM_HERE, base::Bind(&OutputController::DoRestart, weak_factory_.GetWeakPtr()), kColiveRestartPoll);
       return;
@@ -835,8 +835,7 @@ void OutputController::ComeBackWhenColiveOutputLetGo() {
   // The streamer moved on (closed the room, started anew) meanwhile.
   if (colive_status_ != ColiveState::Idle || streaming_status_ != StreamingState::Ready)
     return;
-  if ((bindings_.colive_output_service && bindings_.colive_output_service->IsColiveOutputActive()) ||
-      bindings_.output_service->IsActive()) {
+  if (OutputsHoldVideo()) {
     ui_task_runner_->PostDelayedTask(
         FROM_HERE, base::Bind(&OutputController::ComeBackWhenColiveOutputLetGo, weak_factory_.GetWeakPtr()),
         kColiveOutputStopPoll);
@@ -847,6 +846,14 @@ void OutputController::ComeBackWhenColiveOutputLetGo() {
     return;
   }
   RestartStreaming(true);
+}
+
+// The co-streaming output included: a new round switches to co-streaming
+// again at once, while the output of the round before may still be letting
+// go of the video.
+bool OutputController::OutputsHoldVideo() const {
+  return bindings_.output_service->IsActive() ||
+         (bindings_.colive_output_service && bindings_.colive_output_service->IsColiveOutputActive());
 }
 
 // The stream cannot come back to the room it kept open: the room is closed

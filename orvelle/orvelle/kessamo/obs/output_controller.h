@@ -192,6 +192,9 @@ class OutputController {
   void NotifyColiveEvent(int type, int code, int uid, const std::string& url);
   bool RecreateStreamingOutputs();
   void ComeBackWhenColiveOutputLetGo();
+  // Whether a plain or the co-streaming output still holds the engine's
+  // video, so that a reset now would be refused.
+  bool OutputsHoldVideo() const;
   void FailStreamingComeback();
 
   void OnRestartStepDone();

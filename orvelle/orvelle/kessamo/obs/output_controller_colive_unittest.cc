@@ -95,6 +95,17 @@ class OutputControllerColiveTest : public testing::Test {
     ASSERT_EQ(controller_.colive_status(), State::Publishing);
   }
 
+  // A session published, then stopped, whose output the engine lets go of
+  // only once the test clears |colive_.active|.
+  void PublishAndStopLettingGoLate() {
+    Init();
+    SwitchToPublishing();
+    colive_.lets_go_late = true;
+    controller_.StopColiveStreaming();
+    Run();
+    ASSERT_EQ(controller_.colive_status(), State::Idle);
+  }
+
   // The comeback asked for while |letting_go| still holds an output: no
   // video reset and no stream until it is cleared, then one reset and the
   // stream back on the same live room. Each wait outlasts the controller's
@@ -172,12 +183,7 @@ TEST_F(OutputControllerColiveTest, PlainToColiveAndBackOnTheSameLiveRoom) {
 // The engine lets go of a stopped co-streaming output's encoders a while
 // after the stop; the video is reset for the comeback only once it has.
 TEST_F(OutputControllerColiveTest, ComebackWaitsForTheColiveOutputToLetGoOfTheVideo) {
-  Init();
-  SwitchToPublishing();
-  colive_.lets_go_late = true;
-  controller_.StopColiveStreaming();
-  Run();
-  ASSERT_EQ(controller_.colive_status(), State::Idle);
+  PublishAndStopLettingGoLate();
   ASSERT_TRUE(colive_.IsColiveOutputActive());
   sent_.clear();
   ExpectComebackOnceLetGo(&colive_.active);
@@ -203,6 +209,28 @@ TEST_F(OutputControllerColiveTest, ComebackFromACalledOffSwitchWaitsForThePlainO
   EXPECT_EQ(start_calls_, 1);
   for (const std::string& call : colive_.calls)
     EXPECT_NE(call.rfind("StartColive ", 0), 0u) << call;
+}
+
+// Another round switches to co-streaming at once after the round before
+// stopped; its output may still be letting go of the video, and the video
+// is reset for the new round only once it has.
+TEST_F(OutputControllerColiveTest, ANewRoundWaitsForTheOutputOfTheRoundBeforeToLetGo) {
+  PublishAndStopLettingGoLate();
+  const int resets = video_resets_;
+  colive_.calls.clear();
+
+  controller_.StartColiveStreaming(7734001, 7734002, "9002");
+  RunFor(base::TimeDelta::FromMilliseconds(700));
+  EXPECT_EQ(controller_.colive_status(), State::Switching);
+  EXPECT_EQ(video_resets_, resets);
+  EXPECT_EQ(colive_.calls, std::vector<std::string>{});
+
+  colive_.active = false;
+  RunFor(base::TimeDelta::FromMilliseconds(700));
+  EXPECT_EQ(video_resets_, resets + 1);
+  EXPECT_EQ(controller_.colive_status(), State::Joining);
+  ASSERT_FALSE(colive_.calls.empty());
+  EXPECT_EQ(colive_.calls.front(), "CreateColiveOutput");
 }
 
 // The plain outputs cannot be made again after co-streaming: the room kept

@@ -1139,6 +1139,7 @@ void ColiveOperateView::ShowNotice(int first_id, const base::string16& number, i
   notice_number_->SetText(number);
   notice_last_->SetText(last_id ? Text(last_id) : base::string16());
   notice_holder_->SetVisible(true);
+  encore_waiting_shown_ = first_id == IDS_COLIVE_ENCORE_WAITING_NOTICE;
   Layout();
   LOG(INFO) << "Co-streaming notice shown: "
             << base::UTF16ToUTF8(notice_first_->text() + notice_number_->text() + notice_last_->text());
@@ -1155,6 +1156,7 @@ void ColiveOperateView::ShowInviteFace(const std::string& face) {
 void ColiveOperateView::HideNotice() {
   notice_timer_.Stop();
   notice_holder_->SetVisible(false);
+  encore_waiting_shown_ = false;
 }
 
 void ColiveOperateView::BringBackWindow() {
@@ -1212,6 +1214,12 @@ void ColiveOperateView::OnCountDown(int kind, int seconds) {
     matching_timer_->SetText(base::ASCIIToUTF16(Clock(seconds)));
   else if (kind == P::kCountDownExit)
     notice_number_->SetText(base::IntToString16(seconds));
+  // A declined request is not told: the site says nothing. Another round
+  // can only be agreed during the punishment stage, so its end ends the wait.
+  if (kind == P::kCountDownPunish && seconds <= 0 && encore_waiting_shown_) {
+    LOG(INFO) << "Co-streaming notice hidden: the punishment stage ended without another round";
+    HideNotice();
+  }
 }
 
 void ColiveOperateView::Observe(int type, const NotificationSource& source, const NotificationDetails& details) {

@@ -381,5 +381,7 @@ class ColiveOperateView : public views::View,
   OrvelleLabel* notice_last_ = nullptr;
   base::OneShotTimer notice_timer_;
   bool encore_box_asked_ = false;
+  // The notice says that another round waits for the peer's consent.
+  bool encore_waiting_shown_ = false;
   NotificationRegistrar registrar_;
 };

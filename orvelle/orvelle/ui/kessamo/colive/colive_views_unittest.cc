@@ -185,6 +185,29 @@ TEST_F(ColiveViewsTest, ThePagesShowTheirChoicesAndTimersWhole) {
   }
 }
 
+// The site tells nothing of a declined request for another round: the
+// streamer's wait ends with the punishment stage, in which alone another
+// round can be agreed.
+TEST_F(ColiveViewsTest, TheWaitForAnotherRoundEndsWithThePunishmentStage) {
+  using P = orvelle::ColiveUIPresenter;
+  ColiveOperateView view(nullptr);
+  view.OnJoinMicStatusChanged(P::kPunishing);
+  view.OnCountDown(P::kCountDownPunish, 9);
+  view.OnJoinMicStatusChanged(P::kEncoreRequested);
+  ASSERT_TRUE(view.notice_visible());
+  EXPECT_EQ(view.notice_first()->text(), base::UTF8ToUTF16("已申请再来一局，等待对方同意"));
+  view.OnCountDown(P::kCountDownPunish, 1);
+  EXPECT_TRUE(view.notice_visible());
+  view.OnCountDown(P::kCountDownPunish, 0);
+  EXPECT_FALSE(view.notice_visible());
+
+  // Another notice is not the wait's: the end of a punishment leaves it.
+  view.OnJoinMicStatusChanged(P::kEncoreAgreed);
+  ASSERT_TRUE(view.notice_visible());
+  view.OnCountDown(P::kCountDownPunish, 0);
+  EXPECT_TRUE(view.notice_visible());
+}
+
 // The level beside the invitation settings' slider shows both its digits.
 TEST_F(ColiveViewsTest, TheInviteSettingsShowTheLevelWhole) {
   for (int level : {18, 40}) {
