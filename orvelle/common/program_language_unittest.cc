@@ -19,7 +19,9 @@ constexpr char kErrorText[] = "Load request cancelled";
 
 // What a process started in |session| says for kErrorText once it set
 // the program's language, and then its locale from the environment, as
-// GTK's start and every helper process of the toolkit do.
+// GTK's start does; then, after a " | ", what a helper process of the
+// toolkit says, which starts in the plain C locale with the environment the
+// program left and sets its locale from it.
 std::string ErrorTextInSession(const std::vector<std::string>& session) {
   int out[2];
   if (pipe(out) != 0)
@@ -34,7 +36,10 @@ std::string ErrorTextInSession(const std::vector<std::string>& session) {
     setlocale(LC_ALL, "");
     // As WebKit binds its own domain.
     bind_textdomain_codeset(kToolkitDomain, "UTF-8");
-    const std::string text = dgettext(kToolkitDomain, kErrorText);
+    std::string text = dgettext(kToolkitDomain, kErrorText);
+    setlocale(LC_ALL, "C");
+    setlocale(LC_ALL, "");
+    text = text + " | " + dgettext(kToolkitDomain, kErrorText);
     const bool written = write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
     _exit(written ? 0 : 1);
   }
@@ -54,7 +59,7 @@ std::string ErrorTextInSession(const std::vector<std::string>& session) {
 // same from one start to the next.
 TEST(ProgramLanguageTest, TheToolkitSpeaksChineseWhateverLocaleTheSessionStartsIn) {
   const std::string chinese = ErrorTextInSession({"LANG=C.UTF-8"});
-  ASSERT_NE(chinese, kErrorText) << "no Chinese texts of the toolkit on this machine";
+  ASSERT_EQ(chinese.find(kErrorText), std::string::npos) << "no Chinese texts of the toolkit on this machine";
   const std::vector<std::vector<std::string>> sessions = {
       {},
       {"LANG=C"},
@@ -63,6 +68,14 @@ TEST(ProgramLanguageTest, TheToolkitSpeaksChineseWhateverLocaleTheSessionStartsI
       {"LC_ALL=C", "LANG=C.UTF-8"},
       {"LC_MESSAGES=C", "LANG=C.UTF-8"},
       {"LANGUAGE=fr", "LANG=C.UTF-8"},
+      // Locales this machine may lack: a category in one makes the
+      // environment's locale fail for every category.
+      {"LANG=xx_XX.UTF-8"},
+      {"LC_ALL=xx_XX.UTF-8"},
+      {"LC_MESSAGES=xx_XX.UTF-8", "LANG=C.UTF-8"},
+      {"LC_TIME=xx_XX.UTF-8", "LANG=C.UTF-8"},
+      {"LANG=zh_CN.UTF-8"},
+      {"LANG=fr_FR.UTF-8"},
   };
   for (const std::vector<std::string>& session : sessions) {
     std::string name;

@@ -9,7 +9,8 @@
 // closing the window asks, and choosing
 // "quit" ends the program in order. The stream read back from the ingest
 // and the recording both open, and the whole session's log shows no failed
-// check or download, nor the site's log a missing resource. In a Wayland
+// check or download, nor the site's log a missing resource, nor the
+// program's standard error a toolkit's fault. In a Wayland
 // session the program runs on a normal account, as a desktop session's
 // programs do.
 
@@ -157,6 +158,7 @@ class MainRoadTest : public orvelle_test::ProgramTest {
 TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
   if (orvelle_test::InWaylandSession())
     ASSERT_NE(geteuid(), 0u) << "a Wayland session's copy runs on the test user's account (scripts/as-test-user)";
+  home_.KeepStderr();
   program_ = StartProgram();
   ASSERT_TRUE(WaitLogged("Login window shown", seconds(60))) << home_.ReadLog();
   std::vector<unsigned long> windows;
@@ -287,6 +289,9 @@ TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
     const size_t at = log.find(fault);
     EXPECT_EQ(at, std::string::npos) << log.substr(at == std::string::npos ? 0 : log.rfind('\n', at) + 1, 400);
   }
+  // The terminal stays quiet: the toolkit found no fault in the program's
+  // calls, from the start to the quit.
+  EXPECT_EQ(orvelle_test::ToolkitFaultLines(home_.ReadStderr()), std::vector<std::string>()) << home_.ReadStderr();
   const std::string site_log = ReadFile(site_.log_path());
   EXPECT_EQ(site_log.find(" -> 404 "), std::string::npos) << site_log;
   // The colour is in the scene the program saved on its way out.

@@ -136,11 +136,17 @@ class FakeWatcher {
 class StatusNotifierTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
+    orvelle_test::WatchToolkitFaults();
     ASSERT_TRUE(orvelle_test::InitX11Toolkit()) << "no X display";
     dir_ = orvelle_test::MakeTempDir("sni");
     bus_ = new ChildProcess;
     host_connection_ = orvelle_test::StartSessionBus(bus_, dir_);
     ASSERT_NE(host_connection_, nullptr) << orvelle_test::ReadFile(dir_ + "/bus.err");
+  }
+  // Items exported and dropped draw no fault from the toolkit.
+  void TearDown() override {
+    tray_.reset();
+    EXPECT_EQ(orvelle_test::TakeToolkitFaults(), std::vector<std::string>());
   }
   static void TearDownTestSuite() {
     if (host_connection_)

@@ -41,10 +41,16 @@ class TrayIconTest : public testing::Test {
   static void SetUpTestSuite() {
     if (orvelle_test::InWaylandSession())
       ASSERT_NE(geteuid(), 0u) << "a Wayland session's copy runs on the test user's account (scripts/as-test-user)";
+    orvelle_test::WatchToolkitFaults();
     ASSERT_TRUE(orvelle_test::InitX11Toolkit()) << "no X display";
   }
 
   void SetUp() override { dir_ = orvelle_test::MakeTempDir("tray"); }
+  // Icons, menus and balloons made and dropped draw no fault from the
+  // toolkit.
+  void TearDown() override {
+    EXPECT_EQ(orvelle_test::TakeToolkitFaults(), std::vector<std::string>());
+  }
 
   bool StartTrayHost() { return orvelle_test::StartTrayer(&trayer_, dir_); }
 

@@ -1,16 +1,18 @@
 // What the tray tests share: the toolkit's start, an icon's picture, an observer that counts
-// clicks, a wait that runs the loops, an XEmbed tray host, and a watcher of
-// the context menu.
+// clicks, a wait that runs the loops, an XEmbed tray host, a watcher of
+// the context menu, and a record of the toolkit's faults.
 #pragma once
 
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/bind.h"
 #include "base/memory/weak_ptr.h"
@@ -29,6 +31,51 @@ inline gfx::ImageSkia BlueSquare() {
   gfx::Canvas canvas(gfx::Size(22, 22), 1.0f, false);
   canvas.FillRect(gfx::Rect(0, 0, 22, 22), 0xFF0EBEFF);
   return gfx::ImageSkia(canvas.ExtractImageRep());
+}
+
+inline std::vector<std::string>& RecordedToolkitFaults() {
+  static std::vector<std::string> faults;
+  return faults;
+}
+
+// GDK says this while it translates trayer's X events for an embedded
+// icon, with none of our code on the stack: GTK's own, not a call of ours.
+constexpr char kTrayerThawFault[] = "gdk_window_thaw_toplevel_updates";
+
+inline GLogWriterOutput RecordToolkitFault(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
+  if (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) {
+    std::string domain;
+    std::string message;
+    for (gsize i = 0; i < count; ++i) {
+      const char* value = static_cast<const char*>(fields[i].value);
+      if (!value)
+        continue;
+      std::string text = fields[i].length < 0 ? std::string(value) : std::string(value, fields[i].length);
+      if (!std::strcmp(fields[i].key, "GLIB_DOMAIN"))
+        domain = std::move(text);
+      else if (!std::strcmp(fields[i].key, "MESSAGE"))
+        message = std::move(text);
+    }
+    const bool toolkit = domain.rfind("Gtk", 0) == 0 || domain.rfind("Gdk", 0) == 0 || domain.rfind("GLib", 0) == 0;
+    if (toolkit && message.find(kTrayerThawFault) == std::string::npos)
+      RecordedToolkitFaults().push_back(domain + ": " + message);
+  }
+  return g_log_writer_default(level, fields, count, nullptr);
+}
+
+// Records the critical and warning messages of GTK, GDK and GLib in this
+// process from now on, still writing them out. Once a process: GLib takes
+// one writer.
+inline void WatchToolkitFaults() {
+  static const bool watching = (g_log_set_writer_func(RecordToolkitFault, nullptr, nullptr), true);
+  (void)watching;
+}
+
+// The faults recorded since the last call.
+inline std::vector<std::string> TakeToolkitFaults() {
+  std::vector<std::string> faults;
+  faults.swap(RecordedToolkitFaults());
+  return faults;
 }
 
 // Starts the toolkit on X11 as the program does (in a Wayland session too,

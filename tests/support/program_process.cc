@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -13,6 +14,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <utility>
 #include <cstdio>
 #include <sstream>
@@ -49,6 +51,22 @@ fs::path ProgramHome::log_path() const {
 std::string ProgramHome::ReadLog() const {
   std::ifstream file(log_path());
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string ProgramHome::ReadStderr() const {
+  std::ifstream file(stderr_path());
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> ToolkitFaultLines(const std::string& text) {
+  static const std::regex kFault(R"((Gtk|Gdk|GLib(-[A-Za-z]+)?)-(CRITICAL|WARNING) \*\*)");
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (std::regex_search(line, kFault))
+      lines.push_back(line);
+  }
+  return lines;
 }
 
 std::vector<std::string> ProgramHome::Environment() const {
@@ -93,8 +111,14 @@ ProgramProcess::ProgramProcess(const ProgramHome& home, std::vector<std::string>
   for (std::string& entry : environment_storage)
     environment.push_back(entry.data());
   environment.push_back(nullptr);
-  if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environment.data()) != 0)
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string stderr_path = home.stderr_path().string();
+  if (home.keeps_stderr())
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environment.data()) != 0)
     pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
 }
 
 ProgramProcess::~ProgramProcess() {

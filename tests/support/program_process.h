@@ -26,9 +26,21 @@ class ProgramHome {
   // Environment for a program run in this home.
   std::vector<std::string> Environment() const;
 
+  // Programs started in this home from now on write their standard error
+  // to a file of the home, for a walk that checks the terminal stays quiet.
+  void KeepStderr() { keep_stderr_ = true; }
+  bool keeps_stderr() const { return keep_stderr_; }
+  std::filesystem::path stderr_path() const { return root_ / "stderr.txt"; }
+  std::string ReadStderr() const;
+
  private:
   std::filesystem::path root_;
+  bool keep_stderr_ = false;
 };
+
+// The lines of |text| that GTK, GDK or GLib (GIO, GObject) write when they
+// find a fault: their "-CRITICAL **" and "-WARNING **" lines.
+std::vector<std::string> ToolkitFaultLines(const std::string& text);
 
 class ProgramProcess {
  public:

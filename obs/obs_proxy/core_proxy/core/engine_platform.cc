@@ -1,7 +1,9 @@
-// Stands on Xlib for the display libobs renders through.
+// Stands on Xlib for the display libobs renders through, and on GIO to ask
+// whether a session bus answers before the portal's module is loaded.
 #include "obs/obs_proxy/core_proxy/core/engine_platform.h"
 
 #include <X11/Xlib.h>
+#include <gio/gio.h>
 #include <limits.h>
 #include <obs-nix-platform.h>
 #include <obs.h>
@@ -36,6 +38,22 @@ bool LoadModule(const std::string &binary, const std::string &data) {
     blog(LOG_WARNING, "Failed to initialize module %s", binary.c_str());
     return false;
   }
+  return true;
+}
+
+// The portal's screen casts are reached over the session bus. Without one
+// the portal's module has nothing to talk to, and loading it only fills the
+// terminal with GIO's complaints about the missing connection.
+bool SessionBusAnswers() {
+  GError *error = nullptr;
+  GDBusConnection *connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (!connection) {
+    blog(LOG_WARNING, "No session bus (%s): %s is not loaded, so no portal capture can start", error->message,
+         kPortalCaptureModule);
+    g_error_free(error);
+    return false;
+  }
+  g_object_unref(connection);
   return true;
 }
 
@@ -94,7 +112,7 @@ std::vector<std::string> LoadEngineModules(bool with_colive_module) {
       failed.push_back(name);
   }
   // Before our module, which wraps the portal's sources when they are there.
-  if (orvelle_sources::InWaylandSession() &&
+  if (orvelle_sources::InWaylandSession() && SessionBusAnswers() &&
       !LoadModule(std::string(ORVELLE_OBS_SYSTEM_PLUGIN_DIR "/") + kPortalCaptureModule + ".so",
                   std::string(ORVELLE_OBS_SYSTEM_DATA_DIR "/") + kPortalCaptureModule))
     failed.push_back(kPortalCaptureModule);

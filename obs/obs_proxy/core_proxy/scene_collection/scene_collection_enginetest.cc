@@ -469,6 +469,16 @@ TEST_F(SceneCollectionTest, EveryKindOfEditIsCounted) {
   obs_source_release(desktop);
 }
 
+// Reads the pipe |path| until its writer closes it, as a slow disk takes a
+// write at last.
+void DrainPipe(const std::string &path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  char buffer[4096];
+  while (fd >= 0 && ::read(fd, buffer, sizeof(buffer)) > 0) {
+  }
+  ::close(fd);
+}
+
 // The file is written and flushed to the disk on a thread of its own, so a
 // slow disk never holds the caller (the UI thread, in the program). The
 // disk here is a pipe in the temporary file's place: it takes the write
@@ -481,13 +491,7 @@ TEST_F(SceneCollectionTest, ASaveDoesNotWaitForTheDisk) {
   SaveAndWait();
   ASSERT_EQ(::mkfifo((path + ".tmp").c_str(), 0600), 0);
 
-  orvelle_test::ServedAfterReturn disk([&] {
-    const int fd = ::open((path + ".tmp").c_str(), O_RDONLY | O_CLOEXEC);
-    char buffer[4096];
-    while (fd >= 0 && ::read(fd, buffer, sizeof(buffer)) > 0) {
-    }
-    ::close(fd);
-  });
+  orvelle_test::ServedAfterReturn disk([&] { DrainPipe(path + ".tmp"); });
   collection()->current_scene()->AddItem(SceneItemType::ColorSource, "written later", true);
   collection()->Save();
   disk.Returned();
@@ -601,6 +605,7 @@ TEST_F(SceneCollectionTest, JoinMicSceneIsDroppedOnLoad) {
   SaveAndWait();
 
   ASSERT_TRUE(core()->LoadSceneCollection(PathOf("untitled.json")));
+  collection()->WaitForWrites();
   EXPECT_EQ(collection()->GetScene("Scene JoinMic"), nullptr);
   EXPECT_EQ(collection()->current_scene()->name(), "Scene 2");
   EXPECT_EQ(ReadFile(PathOf("untitled.json")).find("Scene JoinMic"), std::string::npos);
@@ -658,10 +663,38 @@ TEST_F(SceneCollectionTest, ASessionSavedMidwayIsDroppedOnLoad) {
     ASSERT_EQ(SourcesNamed(PathOf("untitled.json"), name), 1) << name;
 
   ASSERT_TRUE(core()->LoadSceneCollection(PathOf("untitled.json")));
+  collection()->WaitForWrites();
   EXPECT_EQ(SceneNames(collection()), (std::vector<std::string>{"Scene 1", "Scene 2", "Scene 3"}));
   EXPECT_FALSE(HasController(collection(), "remote join mic"));
   for (const char *name : kSessionSources)
     EXPECT_EQ(SourcesNamed(PathOf("untitled.json"), name), 0) << name;
+}
+
+// That rewrite happens as the program starts, on its UI thread: it too
+// waits for no disk (a pipe in the temporary file's place, as above), and
+// the write the pipe failed is made again soon.
+TEST_F(SceneCollectionTest, TheRewriteOfASessionsLeftoversDoesNotWaitForTheDisk) {
+  const std::string path = PathOf("untitled.json");
+  const int poll_ms = static_cast<int>(CollectionAutosave::kPollPeriod.InMilliseconds());
+  core()->CreateDefaultSceneCollection();
+  Scene *join_mic = collection()->CreateJoinMicScene();
+  ASSERT_NE(join_mic->AddColiveItem(4242, "remote join mic", true), nullptr);
+  collection()->CreateRemoteJoinMicScene();
+  SaveAndWait();
+  ASSERT_EQ(SourcesNamed(path, "remote join mic"), 1);
+  ASSERT_EQ(::mkfifo((path + ".tmp").c_str(), 0600), 0);
+
+  orvelle_test::ServedAfterReturn disk([&] { DrainPipe(path + ".tmp"); });
+  ASSERT_TRUE(core()->LoadSceneCollection(path));
+  disk.Returned();
+  EXPECT_TRUE(disk.ReturnedFirst()) << "the load waited for the disk";
+
+  EXPECT_TRUE(RunUntil(
+      [&] { return !fs::exists(path + ".tmp") && SourcesNamed(path, "remote join mic") == 0; }, 10 * poll_ms))
+      << "the rewrite the pipe failed was not made again";
+  for (const char *name : kSessionSources)
+    EXPECT_EQ(SourcesNamed(path, name), 0) << name;
+  EXPECT_EQ(SceneNames(collection()), (std::vector<std::string>{"Scene 1", "Scene 2", "Scene 3"}));
 }
 
 // A mute held for a while is what every save writes, whatever the device

@@ -202,10 +202,12 @@ std::unique_ptr<SceneCollectionImpl> SceneCollectionImpl::LoadFromFile(const std
   collection->RestoreCurrentTransition(data.get());
   collection->RestoreCurrentScene(data.get());
   GetEnginePreferences()->SetString(kLastCollectionPref, BaseName(path));
-  collection->RemoveJoinMicScene();
-  if (leftovers_dropped)
-    collection->Save();
+  // The autosave's writer exists before anything is saved, so the rewrite
+  // of a file a session left things in runs on its thread, not the caller's.
   collection->StartAutosave(collection->SaveText());
+  const bool join_mic_removed = collection->RemoveScene(kJoinMicScene);
+  if (leftovers_dropped || join_mic_removed)
+    collection->Save();
   return collection;
 }
 

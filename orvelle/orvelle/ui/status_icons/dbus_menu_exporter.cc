@@ -66,12 +66,14 @@ DbusMenuExporter::DbusMenuExporter() = default;
 DbusMenuExporter::~DbusMenuExporter() {
   if (object_id_)
     g_dbus_connection_unregister_object(connection_, object_id_);
+  if (connection_)
+    g_object_unref(connection_);
   if (info_)
     g_dbus_node_info_unref(info_);
 }
 
 bool DbusMenuExporter::Export(GDBusConnection* connection) {
-  connection_ = connection;
+  connection_ = G_DBUS_CONNECTION(g_object_ref(connection));
   info_ = g_dbus_node_info_new_for_xml(kMenuXml, nullptr);
   static const GDBusInterfaceVTable kVtable = {&DbusMenuExporter::OnMethodCall, &DbusMenuExporter::OnGetProperty,
                                                nullptr, {}};

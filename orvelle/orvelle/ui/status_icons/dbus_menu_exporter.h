@@ -51,6 +51,7 @@ class DbusMenuExporter {
   // A host's click on item |id|: the delegate runs its command.
   void Clicked(int id);
 
+  // A reference of its own: the item that exports it lets its own go first.
   GDBusConnection* connection_ = nullptr;
   GDBusNodeInfo* info_ = nullptr;
   guint object_id_ = 0;

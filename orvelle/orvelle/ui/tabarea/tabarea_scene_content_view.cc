@@ -5,10 +5,14 @@
 #include "base/logging.h"
 #include "base/message_loop/message_loop.h"
 #include "base/strings/utf_string_conversions.h"
+#include "obs/obs_proxy/public/proxy/obs_proxy.h"
+#include "obs/obs_proxy/public/proxy/scene_collection.h"
 #include "obs/obs_proxy/public/proxy/scene_item_command.h"
 #include "obs/obs_proxy/ui_proxy/preview/ui_proxy_impl.h"
 #include "orvelle/orvelle/command_ids.h"
 #include "orvelle/orvelle/command_params.h"
+#include "orvelle/orvelle/kessamo/obs/sources/scene_item_helper.h"
+#include "orvelle/orvelle/kessamo/sources_properties/common/source_properties_watch.h"
 #include "orvelle/orvelle/kessamo/tabarea/tabarea_host.h"
 #include "orvelle/orvelle/orvelle_notifications.h"
 #include "orvelle/orvelle/ui/controls/label_styles.h"
@@ -41,6 +45,8 @@ namespace {
 using views::GridLayout;
 
 constexpr int kRenameDelayMs = 500;
+// The property window's colour for a capture that cannot capture.
+constexpr SkColor kPortalFailedColor = 0xFFFB7299;
 
 // The order buttons above the list, by view id.
 struct OrderButton {
@@ -94,6 +100,10 @@ TabAreaSceneItemView::TabAreaSceneItemView(ListView* list, const std::wstring& s
   set_focusable(true);
   set_notify_enter_exit_on_child(true);
   Build();
+  // The engine announces an item before the scene lists it: the row finds
+  // it once the announcement is over.
+  base::MessageLoop::current()->PostTask(
+      FROM_HERE, base::Bind(&TabAreaSceneItemView::WatchPortalStart, weak_factory_.GetWeakPtr()));
 }
 
 TabAreaSceneItemView::~TabAreaSceneItemView() = default;
@@ -141,6 +151,41 @@ void TabAreaSceneItemView::Build() {
 
   SetVisibleState(visible_);
   SetLockState(locked_);
+}
+
+void TabAreaSceneItemView::WatchPortalStart() {
+  obs_proxy::CoreProxy* core = obs_proxy::GetCoreProxy();
+  obs_proxy::SceneCollection* collection = core ? core->GetSceneCollection() : nullptr;
+  obs_proxy::Scene* scene = collection ? collection->GetScene(base::WideToUTF8(scene_name_)) : nullptr;
+  obs_proxy::SceneItem* item = scene ? scene->GetItem(base::WideToUTF8(item_name_)) : nullptr;
+  if (!item)
+    return;
+  const obs_proxy::SceneItemType kind = item->type();
+  if (kind != obs_proxy::SceneItemType::DisplayCapture && kind != obs_proxy::SceneItemType::WindowCapture &&
+      kind != obs_proxy::SceneItemType::GameCapture)
+    return;
+  auto helper = std::make_unique<SceneItemHelper>(item);
+  if (!helper->HasProperty("portal"))
+    return;
+  portal_helper_ = std::move(helper);
+  // The portal answers the start after the row was made: its own window
+  // chooses what to share as the capture starts.
+  portal_watch_ = std::make_unique<SourcePropertiesWatch>(
+      item, base::Bind(&TabAreaSceneItemView::UpdatePortalMark, base::Unretained(this)));
+  UpdatePortalMark();
+}
+
+void TabAreaSceneItemView::UpdatePortalMark() {
+  const bool failed = portal_helper_->HasProperty("portal_failed");
+  if (failed == portal_failed_)
+    return;
+  portal_failed_ = failed;
+  if (failed)
+    name_label_->SetEnabledColor(kPortalFailedColor);
+  else
+    ApplyLabelStyleNormal(name_label_);
+  name_label_->SetTooltipText(failed ? GetLocalizedString(IDS_CAPTURE_PORTAL_START_FAILED) : base::string16());
+  SchedulePaint();
 }
 
 void TabAreaSceneItemView::SetVisibleState(bool visible) {

@@ -21,6 +21,8 @@
 
 class OrvelleImageButton;
 class OrvelleLabel;
+class SceneItemHelper;
+class SourcePropertiesWatch;
 
 namespace views {
 class ImageButton;
@@ -54,6 +56,9 @@ class TabAreaSceneItemView : public ListItemView,
   bool editing() const;
   bool action_box_shown() const;
   bool rename_timer_running() const { return rename_timer_.IsRunning(); }
+  // A portal capture whose start failed: the name shows it, and its
+  // tooltip says why.
+  bool portal_failed() const { return portal_failed_; }
   views::View* name_container() const { return name_container_; }
   tabarea::SceneItemNameEdit* name_edit() const { return name_edit_; }
 
@@ -83,6 +88,9 @@ class TabAreaSceneItemView : public ListItemView,
   void Build();
   void ExecuteCommand(int command);
   void UpdateActionBox();
+  // Follows the start of the item's portal capture, when it is one.
+  void WatchPortalStart();
+  void UpdatePortalMark();
 
   std::wstring scene_name_;
   std::wstring item_name_;
@@ -94,6 +102,9 @@ class TabAreaSceneItemView : public ListItemView,
   tabarea::SceneItemNameEdit* name_edit_ = nullptr;
   views::View* action_box_ = nullptr;
   OrvelleImageButton* lock_button_ = nullptr;
+  bool portal_failed_ = false;
+  std::unique_ptr<SceneItemHelper> portal_helper_;
+  std::unique_ptr<SourcePropertiesWatch> portal_watch_;
   SceneItemMenu scene_item_menu_;
 
   bool rename_armed_ = false;

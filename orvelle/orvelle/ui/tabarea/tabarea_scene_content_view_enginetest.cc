@@ -8,11 +8,15 @@
 
 #include "base/strings/utf_string_conversions.h"
 #include "obs/obs_proxy/public/proxy/scene_collection.h"
+#include "obs/obs_proxy/test/scoped_engine.h"
 #include "orvelle/orvelle/command_ids.h"
+#include "orvelle/orvelle/orvelle_thread_impl.h"
 #include "orvelle/orvelle/orvelle_notifications.h"
+#include "orvelle/orvelle/ui/controls/ui_base.h"
 #include "orvelle/orvelle/ui/menu/sceneitem_menu.h"
 #include "orvelle/orvelle/ui/tabarea/tabarea_engine_test.h"
 #include "orvelle/orvelle/usage_event_ids.h"
+#include "resources/orvelle_resource_ids.h"
 #include "ui/base/keycodes/keyboard_codes.h"
 #include "ui/views/controls/button/image_button.h"
 #include "ui/views/layout/box_layout.h"
@@ -120,6 +124,46 @@ TEST_F(SceneContentViewTest, RowsMirrorTheEnginesEvents) {
   }));
   EXPECT_EQ(RowNames(pane()), (std::vector<std::string>{"bottom", "renamed"}));
   EXPECT_TRUE(scene_->GetItem("renamed")->IsSelected());
+}
+
+// A screen capture in a Wayland session starts through the desktop portal,
+// whose answer comes after the row was made. A start that failed (the
+// streamer cancelled the portal's window, or, as in the headless test
+// session, the portal cannot share the screen) marks the capture's row,
+// with the property window's words in its tooltip; a capture whose start
+// went through, or that is no portal's (under X11), keeps a plain row.
+TEST_F(SceneContentViewTest, AFailedPortalCaptureIsMarkedInItsRow) {
+  // The portal's answer reaches the row through the UI thread's queue.
+  OrvelleThreadImpl ui_thread(OrvelleThread::UI, base::MessageLoop::current());
+  ASSERT_NE(scene_->AddItem(SceneItemType::DisplayCapture, "screen", true), nullptr);
+  AddItems(scene_, {"colour"});
+  TabAreaSceneItemView* screen = pane()->FindRow(L"screen");
+  ASSERT_NE(screen, nullptr);
+  TabAreaSceneItemView* colour = pane()->FindRow(L"colour");
+  if (!getenv("ORVELLE_TEST_PORTAL")) {
+    Pump(300);
+    EXPECT_FALSE(screen->portal_failed()) << "no portal capture here";
+    EXPECT_FALSE(colour->portal_failed());
+    return;
+  }
+  auto answered = [] {
+    return obs_proxy::test::CapturedLogContains("[pipewire] Failed to") ||
+           obs_proxy::test::CapturedLogContains("[pipewire] Error") ||
+           obs_proxy::test::CapturedLogContains("selected, setting up screencast");
+  };
+  ASSERT_TRUE(PumpUntil(answered, 30000)) << "the portal did not answer the screen capture's start";
+  if (obs_proxy::test::CapturedLogContains("selected, setting up screencast")) {
+    Pump(300);
+    EXPECT_FALSE(screen->portal_failed()) << "a start that went through marks nothing";
+    return;
+  }
+  ASSERT_TRUE(PumpUntil([screen] { return screen->portal_failed(); }, 5000)) << "the failed start left the row plain";
+  EXPECT_FALSE(colour->portal_failed());
+  base::string16 tooltip;
+  ASSERT_EQ(screen->name_container()->child_count(), 2);
+  screen->name_container()->child_at(0)->GetTooltipText(gfx::Point(), &tooltip);
+  EXPECT_EQ(tooltip, GetLocalizedString(IDS_CAPTURE_PORTAL_START_FAILED));
+  SaveScreenshot("scene_list_failed_portal_capture");
 }
 
 TEST_F(SceneContentViewTest, RemovingTheSelectedBottomRowSelectsNothing) {

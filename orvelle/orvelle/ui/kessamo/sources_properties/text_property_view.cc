@@ -1,5 +1,7 @@
 #include "orvelle/orvelle/ui/kessamo/sources_properties/text_property_view.h"
 
+#include <algorithm>
+
 #include "base/files/file_path.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
@@ -235,14 +237,10 @@ void TextPropertyView::UpdateControlStates() {
 
 void TextPropertyView::FillFontBoxes() {
   const base::string16 face = presenter_->GetFontFace();
-  for (const base::string16& family : presenter_->GetFontFamilies())
-    face_box_->AddItem(family, std::string());
-  int index = face_box_->FindItem(face, 0);
-  // A new text's face is a generic name; the box shows the family drawn.
-  if (index < 0)
-    index = face_box_->FindItem(MatchFontFamily(face), 0);
-  face_box_->SetSelectedIndex(index);
-  chosen_face_ = index < 0 ? face : face_box_->GetItemText(index);
+  // An item without a face draws with the source's default one, which the
+  // box names.
+  chosen_face_ = face.empty() ? MatchFontFamily(face) : face;
+  FillFaceBox();
 
   presenter_->AddFontSizes(GetLocalizedString(IDS_TEXT_PROPERTY_FONT_SIZES));
   for (const base::string16& size : presenter_->GetFontSizes())
@@ -252,6 +250,33 @@ void TextPropertyView::FillFontBoxes() {
   for (int text_id : kStyleTexts)
     style_box_->AddItem(GetLocalizedString(text_id), std::string());
   style_box_->SetSelectedIndex(presenter_->GetFontStyle());
+}
+
+void TextPropertyView::FillFaceBox() {
+  face_box_->ClearItems();
+  for (const base::string16& family : presenter_->GetFontFamilies())
+    face_box_->AddItem(family, std::string());
+  int index = face_box_->FindItem(chosen_face_, 0);
+  if (index < 0 && !chosen_face_.empty())
+    index = face_box_->AddItem(chosen_face_, std::string());
+  face_box_->SetSelectedIndex(index < 0 ? 0 : index);
+  UpdateFaceTooltip();
+}
+
+void TextPropertyView::UpdateFaceTooltip() {
+  const base::string16 face = face_box_->GetItemText(face_box_->selected_index());
+  const std::vector<base::string16>& families = presenter_->GetFontFamilies();
+  if (face.empty() || std::find(families.begin(), families.end(), face) != families.end()) {
+    face_box_->SetTooltipText(base::string16());
+    return;
+  }
+  base::string16 text = GetLocalizedString(IDS_TEXT_PROPERTY_FACE_MISSING);
+  for (const base::string16& name : {face, MatchFontFamily(face)}) {
+    const size_t at = text.find(u"%s");
+    if (at != base::string16::npos)
+      text.replace(at, 2, name);
+  }
+  face_box_->SetTooltipText(text);
 }
 
 void TextPropertyView::SelectSize(const base::string16& text) {
@@ -315,8 +340,10 @@ void TextPropertyView::SliderValueChanged(views::Slider* sender, float value, fl
 }
 
 void TextPropertyView::OnSelectedIndexChanged(OrvelleComboboxEx* sender) {
-  if (sender == face_box_)
+  if (sender == face_box_) {
     chosen_face_ = face_box_->GetItemText(face_box_->selected_index());
+    UpdateFaceTooltip();
+  }
   ApplyFont();
   presenter_->Update();
 }
@@ -341,10 +368,6 @@ void TextPropertyView::OnEditFocusLost(OrvelleComboboxEx* sender, const base::st
     ApplyFont();
     presenter_->Update();
   } else if (sender == face_box_) {
-    face_box_->ClearItems();
-    for (const base::string16& family : presenter_->GetFontFamilies())
-      face_box_->AddItem(family, std::string());
-    const int index = face_box_->FindItem(chosen_face_, 0);
-    face_box_->SetSelectedIndex(index < 0 ? 0 : index);
+    FillFaceBox();
   }
 }

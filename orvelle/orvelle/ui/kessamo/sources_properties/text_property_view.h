@@ -90,6 +90,13 @@ class TextPropertyView : public SourcePropertyContentView,
   void ApplyOutline();
   void UpdateControlStates();
   void FillFontBoxes();
+  // Fills the face box with every family and selects the chosen face; a
+  // face this machine lacks is kept as a last item of its own, so that the
+  // box shows the name the item saves.
+  void FillFaceBox();
+  // The face box's tooltip says which family draws a face that is not
+  // installed; it is empty for an installed one.
+  void UpdateFaceTooltip();
   void ShowFontFamilyMatches(const base::string16& keyword);
   // Selects the size item |text|, appended first when the box lacks it.
   void SelectSize(const base::string16& text);

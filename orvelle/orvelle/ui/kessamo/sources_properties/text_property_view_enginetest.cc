@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <obs.h>
 
+#include <algorithm>
 #include <set>
 
 #include "base/strings/utf_string_conversions.h"
@@ -284,20 +285,53 @@ TEST_F(TextPropertyViewTest, TypingInTheFaceBoxListsMatchesAndLeavingKeepsTheCho
   EXPECT_EQ(TextSceneItemHelper(item_).GetFontFace(), matches.front());
 }
 
-// A new text draws with a generic face or one this machine lacks: the box
-// shows the installed family that draws it, and opening writes nothing.
-TEST_F(TextPropertyViewTest, TheFaceBoxShowsTheFamilyThatDrawsAFaceOutsideTheList) {
-  for (const char16_t* stored : {u"", u"Sans", u"Face This Machine Lacks"}) {
-    SCOPED_TRACE(base::UTF16ToUTF8(stored));
-    obs_proxy::SceneItem* item = AddItem(SceneItemType::Text, "new " + base::UTF16ToUTF8(stored));
-    if (*stored)
-      TextSceneItemHelper(item).SetFontFace(stored);
+// The face box shows the face the item saves. One this machine lacks (a new
+// text's 微软雅黑, a generic name) is an item of its own there, whose tooltip
+// names the family that draws it instead; a size change or leaving the face
+// box without choosing keeps it, so the saved face changes only when the
+// streamer picks another. An item without a face names the family drawn.
+TEST_F(TextPropertyViewTest, TheFaceBoxShowsTheSavedFaceAndSaysWhatDrawsOneNotInstalled) {
+  const base::string16 installed = MatchFontFamily(u"");
+  ASSERT_FALSE(installed.empty());
+  const struct {
+    base::string16 stored;
+    base::string16 shown;
+    bool installed;
+  } cases[] = {
+      {u"微软雅黑", u"微软雅黑", false},
+      {u"Sans", u"Sans", false},
+      {u"Face This Machine Lacks", u"Face This Machine Lacks", false},
+      {installed, installed, true},
+      {u"", installed, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(base::UTF16ToUTF8(c.stored));
+    obs_proxy::SceneItem* item = AddItem(SceneItemType::Text, "new " + base::UTF16ToUTF8(c.stored));
+    TextSceneItemHelper(item).SetFontFace(c.stored);
+    TextSceneItemHelper(item).Update();
     const std::string before = SourceState(item);
     ASSERT_NE(Open(item, 0), nullptr);
-    KessamoCombobox* face = content<TextPropertyView>()->face_box();
-    ASSERT_GE(face->selected_index(), 0) << "the face box is empty";
-    EXPECT_EQ(face->GetItemText(face->selected_index()), MatchFontFamily(stored));
-    EXPECT_EQ(SourceState(item), before);
+    TextPropertyView* view = content<TextPropertyView>();
+    KessamoCombobox* face = view->face_box();
+    EXPECT_EQ(face->GetItemText(face->selected_index()), c.shown);
+    EXPECT_EQ(SourceState(item), before) << "opening writes nothing";
+    base::string16 tooltip;
+    face->GetTooltipText(gfx::Point(), &tooltip);
+    if (c.installed) {
+      EXPECT_TRUE(tooltip.empty()) << base::UTF16ToUTF8(tooltip);
+    } else {
+      EXPECT_NE(tooltip.find(c.stored), base::string16::npos) << base::UTF16ToUTF8(tooltip);
+      EXPECT_NE(tooltip.find(MatchFontFamily(c.stored)), base::string16::npos) << base::UTF16ToUTF8(tooltip);
+    }
+
+    KessamoCombobox* size = view->size_box();
+    size->SetSelectedIndex(size->selected_index() == 0 ? 1 : 0);
+    view->OnSelectedIndexChanged(size);
+    EXPECT_EQ(TextSceneItemHelper(item).GetFontFace(), c.shown) << "a size change wrote another face";
+    view->OnEditFocusLost(face, u"typed", OrvelleComboboxExDelegate::kReasonNone);
+    EXPECT_EQ(face->GetItemText(face->selected_index()), c.shown);
+    const std::vector<base::string16> items = Items(face);
+    EXPECT_EQ(std::count(items.begin(), items.end(), c.shown), 1);
     PressCancel();
     ASSERT_TRUE(RunUntil([this] { return !WindowOpen(); }));
   }
