@@ -43,6 +43,11 @@ orvelle_test(orvelle_hotkeys_unittests
   LIBS orvelle_hotkeys
   LABELS engine)
 
+orvelle_test(orvelle_hotkeys_enginetests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/hotkey_registrar_enginetest.cc
+  LIBS orvelle_hotkeys obs_proxy_test_support
+  LABELS engine)
+
 # The window system the toolkit opens: X11, on Xwayland in a Wayland session.
 add_library(orvelle_display_backend STATIC ${CMAKE_CURRENT_LIST_DIR}/display_backend.cc)
 target_link_libraries(orvelle_display_backend PUBLIC kit_base PkgConfig::ORVELLE_SHELL_GTK)

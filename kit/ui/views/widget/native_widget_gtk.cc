@@ -740,6 +740,10 @@ void NativeWidgetGtk::StackBelow(GtkWindow* other) {
   changes.stack_mode = Below;
   if (changes.sibling)
     XConfigureWindow(display, GDK_WINDOW_XID(gdk), CWSibling | CWStackMode, &changes);
+  // The restack's error comes back later; once the trap is popped GDK hands
+  // it to whatever handler stood before, which the engine's graphics replace
+  // with one that logs it. Settled here, it stays ignored.
+  XSync(display, False);
   gdk_x11_display_error_trap_pop_ignored(gdk_display);
 }
 

@@ -956,6 +956,35 @@ TEST_F(WidgetInteractiveTest, APopupStackedBelowAWindowGoneElsewhereStaysWhereIt
   gdk_x11_display_error_trap_pop_ignored(display);
 }
 
+int g_errors_past_the_trap = 0;
+
+int CountErrorPastTheTrap(Display*, XErrorEvent*) {
+  ++g_errors_past_the_trap;
+  return 0;
+}
+
+// Another part of the process (the engine's graphics) may hold the X error
+// handler the toolkit falls back to. An error the restack brings and means
+// to ignore is settled while the restack's trap holds, never left to reach
+// that handler later, where it would be logged as an X error.
+TEST_F(WidgetInteractiveTest, AnErrorARestackIgnoresNeverReachesTheHandlerBeforeIt) {
+  Widget* popup = NewShadowLikePopup();
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(popup->GetNativeWindow())); }));
+  GdkDisplay* display = gdk_display_get_default();
+  gdk_display_sync(display);
+  g_errors_past_the_trap = 0;
+  XErrorHandler previous = XSetErrorHandler(&CountErrorPastTheTrap);
+
+  // Below itself: the server answers the restack with BadMatch.
+  popup->native_widget()->StackBelow(GTK_WINDOW(popup->GetNativeWindow()));
+  gdk_display_sync(display);
+  RunFor(50);
+
+  XSetErrorHandler(previous);
+  EXPECT_EQ(g_errors_past_the_trap, 0);
+  popup->CloseNow();
+}
+
 // Records the places a widget is told it stands at.
 class OriginsSeen : public WidgetObserver {
  public:
