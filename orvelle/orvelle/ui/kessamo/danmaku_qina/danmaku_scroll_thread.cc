@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "base/bind.h"
 #include "base/location.h"
@@ -33,6 +34,10 @@ void DanmakuScrollThread::InitForTesting(int work_area_height, float scale, Gift
 
 void DanmakuScrollThread::CleanUp() {
   timer_.reset();
+  {
+    base::AutoLock hold(inbox_lock_);
+    inbox_.clear();
+  }
   pending_.clear();
   board_.clear();
   gift_effects_.reset();
@@ -46,7 +51,35 @@ void DanmakuScrollThread::Post(const base::Closure& task) {
 }
 
 void DanmakuScrollThread::AddDanmaku(scoped_refptr<DanmakuStamp> item, int board_height) {
-  Post(base::Bind(&DanmakuScrollThread::AddDanmakuRaw, base::Unretained(this), item, board_height));
+  scoped_refptr<DanmakuStamp> dropped;
+  {
+    base::AutoLock hold(inbox_lock_);
+    if (inbox_.size() >= kMaxPendingItems) {
+      dropped = std::move(inbox_.front());
+      inbox_.pop_front();
+      ++dropped_inbox_;
+    }
+    inbox_.push_back(std::move(item));
+    inbox_board_height_ = board_height;
+    if (inbox_posted_)
+      return;
+    inbox_posted_ = true;
+  }
+  Post(base::Bind(&DanmakuScrollThread::TakeInbox, base::Unretained(this)));
+}
+
+void DanmakuScrollThread::TakeInbox() {
+  std::deque<scoped_refptr<DanmakuStamp>> items;
+  int board_height = 0;
+  {
+    base::AutoLock hold(inbox_lock_);
+    items.swap(inbox_);
+    board_height = inbox_board_height_;
+    dropped_pending_ += std::exchange(dropped_inbox_, 0);
+    inbox_posted_ = false;
+  }
+  for (auto& item : items)
+    AddDanmakuRaw(std::move(item), board_height);
 }
 
 void DanmakuScrollThread::AddGiftEffect(const DanmakuStampData& data, int width) {

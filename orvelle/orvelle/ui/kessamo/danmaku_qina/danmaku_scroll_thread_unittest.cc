@@ -4,7 +4,10 @@
 
 #include <numeric>
 
+#include "base/bind.h"
+#include "base/location.h"
 #include "base/message_loop/message_loop.h"
+#include "base/synchronization/waitable_event.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_gift_combo_strip.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_gift_effect.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/testing/fake_gift_effect_clock.h"
@@ -97,6 +100,68 @@ TEST_F(ScrollBoardTest, PausedBoardsKeepTheNewestPendingItems) {
   board_.ScrollTick();
   EXPECT_EQ(500u, board_.board().size());
   EXPECT_EQ(added[599], board_.board().back().get());
+}
+
+// A scroll thread of its own, started without the drawing device.
+class StartedBoard : public DanmakuScrollThread {
+ public:
+  explicit StartedBoard(GiftEffectClock* clock)
+      : DanmakuScrollThread(0, nullptr, [](int, SurfaceRef, bool) {}), clock_(clock) {}
+  ~StartedBoard() override { Stop(); }
+
+  // Runs `check` on the thread and waits for it.
+  void RunOnThread(std::function<void(StartedBoard*)> check) {
+    base::WaitableEvent done(false, false);
+    task_runner()->PostTask(FROM_HERE, base::Bind(
+                                           [](StartedBoard* board, std::function<void(StartedBoard*)>* check,
+                                              base::WaitableEvent* done) {
+                                             (*check)(board);
+                                             done->Signal();
+                                           },
+                                           this, &check, &done));
+    done.Wait();
+  }
+
+ protected:
+  void Init() override { InitForTesting(800, 1.0f, clock_); }
+
+ private:
+  GiftEffectClock* const clock_;
+};
+
+// The draw thread hands over drawn items faster than a busy scroll thread
+// takes them in: no more of them may stay alive than the queue keeps.
+TEST_F(ScrollBoardTest, ABusyThreadHoldsNoMoreDrawnItemsThanTheQueueKeeps) {
+  StartedBoard started(&clock_);
+  ASSERT_TRUE(started.Start());
+  base::WaitableEvent busy(false, false), release(false, false);
+  started.task_runner()->PostTask(FROM_HERE, base::Bind(
+                                                 [](base::WaitableEvent* busy, base::WaitableEvent* release) {
+                                                   busy->Signal();
+                                                   release->Wait();
+                                                 },
+                                                 &busy, &release));
+  busy.Wait();
+  constexpr size_t kAdded = 2000;
+  std::vector<scoped_refptr<DanmakuStamp>> added;
+  for (size_t i = 0; i < kAdded; ++i) {
+    added.push_back(Item(10));
+    started.AddDanmaku(added.back(), 300);
+  }
+  size_t held = 0;
+  for (const auto& item : added)
+    held += item->HasOneRef() ? 0 : 1;
+  EXPECT_LE(held, DanmakuScrollThread::kMaxPendingItems);
+  EXPECT_TRUE(added.front()->HasOneRef()) << "the oldest went first";
+  EXPECT_FALSE(added.back()->HasOneRef());
+
+  release.Signal();
+  started.RunOnThread([&](StartedBoard* board) {
+    EXPECT_EQ(DanmakuScrollThread::kMaxPendingItems, board->joined_count() + board->pending().size());
+    EXPECT_EQ(kAdded - DanmakuScrollThread::kMaxPendingItems, board->dropped_pending_count());
+    const DanmakuStamp* newest = board->pending().empty() ? board->board().back().get() : board->pending().back().get();
+    EXPECT_EQ(added.back().get(), newest);
+  });
 }
 
 TEST_F(ScrollBoardTest, TheBoardHoldsAtMost5000Items) {
