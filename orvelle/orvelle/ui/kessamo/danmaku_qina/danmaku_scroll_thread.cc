@@ -158,6 +158,10 @@ void DanmakuScrollThread::ScrollTick() {
       total_height_ += item->height();
       item->set_y(next_y);
       next_y += item->height();
+      // Far below the pane the item only waits: its pixels come when it
+      // scrolls near (see Render).
+      if (item->y() > board_height_ + work_area_height_)
+        item->DeferRender();
       if (board_.size() >= kMaxBoardItems) {
         total_height_ -= board_.front()->height();
         board_.pop_front();
@@ -193,6 +197,8 @@ void DanmakuScrollThread::ScrollTick() {
     snap_ = true;
     timer_->Stop();
   }
+  backlogged_.store(!board_.empty() &&
+                    board_.back()->y() + board_.back()->height() > board_height_ + work_area_height_);
   Render(false);
 }
 
@@ -238,8 +244,10 @@ void DanmakuScrollThread::Render(bool effects_only) {
   canvas.BeginDraw();
   for (auto it = board_.rbegin(); it != board_.rend(); ++it) {
     DanmakuStamp& item = **it;
-    if (item.y() + item.height() >= 0 && item.y() <= board_height_)
+    if (item.y() + item.height() >= 0 && item.y() <= board_height_) {
+      item.RenderIfDeferred();
       item.Draw(&canvas);
+    }
   }
   if (view_id_ == 0 && gift_effects_)
     gift_effects_->Draw(&canvas);
@@ -259,7 +267,10 @@ void DanmakuScrollThread::RedrawAll(const OverlayRenderSettings& settings, bool 
       item->ReleaseDeviceResources();
     item->SetShowGiftIcon(settings.show_gift_icon);
     item->SetFontSize(settings.font_size);
-    item->Render(settings.opacity, settings.theme, settings.hardware);
+    if (item->render_deferred())
+      item->DeferRender(settings.opacity, settings.theme, settings.hardware);
+    else
+      item->Render(settings.opacity, settings.theme, settings.hardware);
   };
   for (size_t i = 0; i < board_.size(); ++i) {
     redraw(board_[i].get());

@@ -57,6 +57,11 @@ class DanmakuScrollThread : public base::Thread {
   // the pane are dropped beyond it).
   void set_work_area_height(int height) { work_area_height_ = height; }
 
+  // Whether the newest item lies more than a work area below the pane, so
+  // that an item drawn now would wait long before it shows; read from the
+  // draw thread, which then leaves the drawing to this thread.
+  bool backlogged() const { return backlogged_.load(); }
+
   // Set from the UI thread.
   void SetSuspended(bool suspended) { suspended_.exchange(suspended); }
   bool suspended() const { return suspended_.load(); }
@@ -111,6 +116,7 @@ class DanmakuScrollThread : public base::Thread {
   bool snap_ = false;
   float scale_ = 1.0f;
   std::atomic<bool> suspended_{false};
+  std::atomic<bool> backlogged_{false};
   int interval_ms_ = kDefaultIntervalMs;
   OverlayRenderSettings settings_;
   std::vector<int> steps_;

@@ -164,6 +164,39 @@ TEST_F(ScrollBoardTest, ABusyThreadHoldsNoMoreDrawnItemsThanTheQueueKeeps) {
   });
 }
 
+// A burst puts far more items on the board than the pane shows for a
+// while: only those near the pane keep pixels, and the others get theirs
+// as they scroll in.
+TEST_F(ScrollBoardTest, ItemsFarBelowThePaneHoldNoPixelsUntilTheyScrollNear) {
+  constexpr int kPane = 300, kWorkArea = 800, kItem = 40;
+  board_.RefreshDanmakuBoardRaw(kPane);
+  std::vector<scoped_refptr<DanmakuStamp>> added;
+  for (int i = 0; i < 200; ++i) {
+    added.push_back(Item(kItem));
+    board_.AddDanmakuRaw(added.back(), kPane);
+  }
+  auto with_pixels = [&] {
+    size_t count = 0;
+    for (const auto& item : board_.board())
+      count += item->bitmap() ? 1 : 0;
+    return count;
+  };
+  board_.ScrollTick();
+  ASSERT_EQ(200u, board_.board().size());
+  EXPECT_LE(with_pixels(), static_cast<size_t>((kPane + kWorkArea) / kItem + 1));
+  EXPECT_TRUE(board_.backlogged());
+
+  while (board_.timer_running()) {
+    board_.ScrollTick();
+    for (const auto& item : board_.board()) {
+      if (item->y() + item->height() >= 0 && item->y() <= kPane)
+        ASSERT_TRUE(item->bitmap()) << "an item in view at " << item->y() << " is drawn";
+    }
+  }
+  EXPECT_FALSE(board_.backlogged());
+  EXPECT_TRUE(added.back()->bitmap());
+}
+
 TEST_F(ScrollBoardTest, TheBoardHoldsAtMost5000Items) {
   board_.RefreshDanmakuBoardRaw(300);
   scoped_refptr<DanmakuStamp> first = Item(1);
