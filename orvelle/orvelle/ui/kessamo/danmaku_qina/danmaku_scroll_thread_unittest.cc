@@ -173,6 +173,9 @@ TEST_F(ScrollBoardTest, ItemsFarBelowThePaneHoldNoPixelsUntilTheyScrollNear) {
   std::vector<scoped_refptr<DanmakuStamp>> added;
   for (int i = 0; i < 200; ++i) {
     added.push_back(Item(kItem));
+    // The draw thread leaves some undrawn while the board lags behind.
+    if (i % 2)
+      added.back()->DeferRender(255, 0, false);
     board_.AddDanmakuRaw(added.back(), kPane);
   }
   auto with_pixels = [&] {
@@ -186,12 +189,16 @@ TEST_F(ScrollBoardTest, ItemsFarBelowThePaneHoldNoPixelsUntilTheyScrollNear) {
   EXPECT_LE(with_pixels(), static_cast<size_t>((kPane + kWorkArea) / kItem + 1));
   EXPECT_TRUE(board_.backlogged());
 
-  while (board_.timer_running()) {
-    board_.ScrollTick();
+  auto expect_view_drawn = [&] {
     for (const auto& item : board_.board()) {
       if (item->y() + item->height() >= 0 && item->y() <= kPane)
-        ASSERT_TRUE(item->bitmap()) << "an item in view at " << item->y() << " is drawn";
+        EXPECT_TRUE(item->bitmap()) << "an item in view at " << item->y() << " is drawn";
     }
+  };
+  expect_view_drawn();
+  while (board_.timer_running() && !HasFailure()) {
+    board_.ScrollTick();
+    expect_view_drawn();
   }
   EXPECT_FALSE(board_.backlogged());
   EXPECT_TRUE(added.back()->bitmap());
