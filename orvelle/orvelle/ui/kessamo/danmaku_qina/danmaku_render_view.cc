@@ -117,7 +117,12 @@ void DanmakuRenderView::AddDanmaku(const DanmakuStampData& data) {
         const OverlayRenderSettings& s = state->settings;
         item->BuildLayouts(s.show_gift_icon);
         item->SetFontSize(s.font_size);
-        item->Render(s.opacity, s.theme, s.hardware);
+        // Behind a burst the item shows only after many others: the scroll
+        // thread draws it once it comes near, and never if it is dropped.
+        if (scroll->backlogged())
+          item->DeferRender(s.opacity, s.theme, s.hardware);
+        else
+          item->Render(s.opacity, s.theme, s.hardware);
         scroll->AddDanmaku(item, board_height);
       },
       draw_state_, scroll, item, board_height));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "base/bind.h"
 #include "base/location.h"
@@ -33,6 +34,10 @@ void DanmakuScrollThread::InitForTesting(int work_area_height, float scale, Gift
 
 void DanmakuScrollThread::CleanUp() {
   timer_.reset();
+  {
+    base::AutoLock hold(inbox_lock_);
+    inbox_.clear();
+  }
   pending_.clear();
   board_.clear();
   gift_effects_.reset();
@@ -46,7 +51,35 @@ void DanmakuScrollThread::Post(const base::Closure& task) {
 }
 
 void DanmakuScrollThread::AddDanmaku(scoped_refptr<DanmakuStamp> item, int board_height) {
-  Post(base::Bind(&DanmakuScrollThread::AddDanmakuRaw, base::Unretained(this), item, board_height));
+  scoped_refptr<DanmakuStamp> dropped;
+  {
+    base::AutoLock hold(inbox_lock_);
+    if (inbox_.size() >= kMaxPendingItems) {
+      dropped = std::move(inbox_.front());
+      inbox_.pop_front();
+      ++dropped_inbox_;
+    }
+    inbox_.push_back(std::move(item));
+    inbox_board_height_ = board_height;
+    if (inbox_posted_)
+      return;
+    inbox_posted_ = true;
+  }
+  Post(base::Bind(&DanmakuScrollThread::TakeInbox, base::Unretained(this)));
+}
+
+void DanmakuScrollThread::TakeInbox() {
+  std::deque<scoped_refptr<DanmakuStamp>> items;
+  int board_height = 0;
+  {
+    base::AutoLock hold(inbox_lock_);
+    items.swap(inbox_);
+    board_height = inbox_board_height_;
+    dropped_pending_ += std::exchange(dropped_inbox_, 0);
+    inbox_posted_ = false;
+  }
+  for (auto& item : items)
+    AddDanmakuRaw(std::move(item), board_height);
 }
 
 void DanmakuScrollThread::AddGiftEffect(const DanmakuStampData& data, int width) {
@@ -129,6 +162,10 @@ void DanmakuScrollThread::ScrollTick() {
       total_height_ += item->height();
       item->set_y(next_y);
       next_y += item->height();
+      // Far below the pane the item only waits: its pixels come when it
+      // scrolls near (see Render).
+      if (item->y() > board_height_ + work_area_height_)
+        item->DeferRender();
       if (board_.size() >= kMaxBoardItems) {
         total_height_ -= board_.front()->height();
         board_.pop_front();
@@ -166,6 +203,8 @@ void DanmakuScrollThread::ScrollTick() {
     snap_ = true;
     timer_->Stop();
   }
+  backlogged_.store(!board_.empty() &&
+                    board_.back()->y() + board_.back()->height() > board_height_ + work_area_height_);
   Render(false);
 }
 
@@ -222,6 +261,7 @@ void DanmakuScrollThread::Compose(int width, bool hardware) {
     // strips. The newest shows even when it is taller than the pane.
     const bool newest = it == board_.rbegin();
     if (item.y() + item.height() >= 0 && item.y() <= board_height_ && (newest || item.y() >= band)) {
+      item.RenderIfDeferred();
       item.Draw(&canvas);
       drawn_.push_back(&item);
     }
@@ -244,7 +284,10 @@ void DanmakuScrollThread::RedrawAll(const OverlayRenderSettings& settings, bool 
       item->ReleaseDeviceResources();
     item->SetShowGiftIcon(settings.show_gift_icon);
     item->SetFontSize(settings.font_size);
-    item->Render(settings.opacity, settings.theme, settings.hardware);
+    if (item->render_deferred())
+      item->DeferRender(settings.opacity, settings.theme, settings.hardware);
+    else
+      item->Render(settings.opacity, settings.theme, settings.hardware);
   };
   for (size_t i = 0; i < board_.size(); ++i) {
     redraw(board_[i].get());

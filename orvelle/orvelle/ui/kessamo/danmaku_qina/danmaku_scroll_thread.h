@@ -5,8 +5,8 @@
 // effects) are composed into one bitmap for the pane's view.
 //
 // Other threads reach it only through the posting operations; the pause
-// flag is the one value shared directly. Board, queue, timer and effects
-// live on the thread.
+// flag and the inbox of new items are the values shared directly. Board,
+// queue, timer and effects live on the thread.
 #pragma once
 
 #include <atomic>
@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "base/memory/ref_counted.h"
+#include "base/synchronization/lock.h"
 #include "base/threading/thread.h"
 #include "base/timer/timer.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/danmaku_stamp.h"
@@ -38,8 +39,13 @@ class DanmakuScrollThread : public base::Thread {
   DanmakuScrollThread(int view_id, ImageFetcher* fetcher, FrameSink sink);
   ~DanmakuScrollThread() override;
 
-  // Posted to the thread.
+  // From the draw thread: the item waits in the inbox, which keeps the
+  // newest kMaxPendingItems like the queue does, until the thread takes
+  // them in. A burst on a busy machine would otherwise keep every drawn
+  // item alive in posted tasks, however many the queue then drops.
   void AddDanmaku(scoped_refptr<DanmakuStamp> item, int board_height);
+
+  // Posted to the thread.
   void AddGiftEffect(const DanmakuStampData& data, int width);
   void RemoveAllGiftEffects();
   void NotifyGiftEffectDeviceLost();
@@ -51,6 +57,11 @@ class DanmakuScrollThread : public base::Thread {
   // Before the start: the work area's height in pixels (items far above
   // the pane are dropped beyond it).
   void set_work_area_height(int height) { work_area_height_ = height; }
+
+  // Whether the newest item lies more than a work area below the pane, so
+  // that an item drawn now would wait long before it shows; read from the
+  // draw thread, which then leaves the drawing to this thread.
+  bool backlogged() const { return backlogged_.load(); }
 
   // Set from the UI thread.
   void SetSuspended(bool suspended) { suspended_.exchange(suspended); }
@@ -90,6 +101,7 @@ class DanmakuScrollThread : public base::Thread {
 
  private:
   void Post(const base::Closure& task);
+  void TakeInbox();
   void StartTimer();
   bool ScrollBy(int step);
   void Render(bool effects_only);
@@ -113,6 +125,7 @@ class DanmakuScrollThread : public base::Thread {
   bool snap_ = false;
   float scale_ = 1.0f;
   std::atomic<bool> suspended_{false};
+  std::atomic<bool> backlogged_{false};
   int interval_ms_ = kDefaultIntervalMs;
   OverlayRenderSettings settings_;
   std::vector<int> steps_;
@@ -121,4 +134,11 @@ class DanmakuScrollThread : public base::Thread {
   base::TimeTicks tick_started_;
   size_t joined_ = 0;
   size_t dropped_pending_ = 0;
+
+  base::Lock inbox_lock_;
+  // Guarded by inbox_lock_.
+  std::deque<scoped_refptr<DanmakuStamp>> inbox_;
+  int inbox_board_height_ = 0;
+  size_t dropped_inbox_ = 0;
+  bool inbox_posted_ = false;
 };

@@ -6,7 +6,10 @@
 
 #include <numeric>
 
+#include "base/bind.h"
+#include "base/location.h"
 #include "base/message_loop/message_loop.h"
+#include "base/synchronization/waitable_event.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_gift_combo_strip.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/dmkqina_gift_effect.h"
 #include "orvelle/orvelle/ui/kessamo/danmaku_qina/testing/fake_gift_effect_clock.h"
@@ -100,6 +103,108 @@ TEST_F(ScrollBoardTest, PausedBoardsKeepTheNewestPendingItems) {
   board_.ScrollTick();
   EXPECT_EQ(500u, board_.board().size());
   EXPECT_EQ(added[599], board_.board().back().get());
+}
+
+// A scroll thread of its own, started without the drawing device.
+class StartedBoard : public DanmakuScrollThread {
+ public:
+  explicit StartedBoard(GiftEffectClock* clock)
+      : DanmakuScrollThread(0, nullptr, [](int, SurfaceRef, bool) {}), clock_(clock) {}
+  ~StartedBoard() override { Stop(); }
+
+  // Runs `check` on the thread and waits for it.
+  void RunOnThread(std::function<void(StartedBoard*)> check) {
+    base::WaitableEvent done(false, false);
+    task_runner()->PostTask(FROM_HERE, base::Bind(
+                                           [](StartedBoard* board, std::function<void(StartedBoard*)>* check,
+                                              base::WaitableEvent* done) {
+                                             (*check)(board);
+                                             done->Signal();
+                                           },
+                                           this, &check, &done));
+    done.Wait();
+  }
+
+ protected:
+  void Init() override { InitForTesting(800, 1.0f, clock_); }
+
+ private:
+  GiftEffectClock* const clock_;
+};
+
+// The draw thread hands over drawn items faster than a busy scroll thread
+// takes them in: no more of them may stay alive than the queue keeps.
+TEST_F(ScrollBoardTest, ABusyThreadHoldsNoMoreDrawnItemsThanTheQueueKeeps) {
+  StartedBoard started(&clock_);
+  ASSERT_TRUE(started.Start());
+  base::WaitableEvent busy(false, false), release(false, false);
+  started.task_runner()->PostTask(FROM_HERE, base::Bind(
+                                                 [](base::WaitableEvent* busy, base::WaitableEvent* release) {
+                                                   busy->Signal();
+                                                   release->Wait();
+                                                 },
+                                                 &busy, &release));
+  busy.Wait();
+  constexpr size_t kAdded = 2000;
+  std::vector<scoped_refptr<DanmakuStamp>> added;
+  for (size_t i = 0; i < kAdded; ++i) {
+    added.push_back(Item(10));
+    started.AddDanmaku(added.back(), 300);
+  }
+  size_t held = 0;
+  for (const auto& item : added)
+    held += item->HasOneRef() ? 0 : 1;
+  EXPECT_LE(held, DanmakuScrollThread::kMaxPendingItems);
+  EXPECT_TRUE(added.front()->HasOneRef()) << "the oldest went first";
+  EXPECT_FALSE(added.back()->HasOneRef());
+
+  release.Signal();
+  started.RunOnThread([&](StartedBoard* board) {
+    EXPECT_EQ(DanmakuScrollThread::kMaxPendingItems, board->joined_count() + board->pending().size());
+    EXPECT_EQ(kAdded - DanmakuScrollThread::kMaxPendingItems, board->dropped_pending_count());
+    const DanmakuStamp* newest = board->pending().empty() ? board->board().back().get() : board->pending().back().get();
+    EXPECT_EQ(added.back().get(), newest);
+  });
+}
+
+// A burst puts far more items on the board than the pane shows for a
+// while: only those near the pane keep pixels, and the others get theirs
+// as they scroll in.
+TEST_F(ScrollBoardTest, ItemsFarBelowThePaneHoldNoPixelsUntilTheyScrollNear) {
+  constexpr int kPane = 300, kWorkArea = 800, kItem = 40;
+  board_.RefreshDanmakuBoardRaw(kPane);
+  std::vector<scoped_refptr<DanmakuStamp>> added;
+  for (int i = 0; i < 200; ++i) {
+    added.push_back(Item(kItem));
+    // The draw thread leaves some undrawn while the board lags behind.
+    if (i % 2)
+      added.back()->DeferRender(255, 0, false);
+    board_.AddDanmakuRaw(added.back(), kPane);
+  }
+  auto with_pixels = [&] {
+    size_t count = 0;
+    for (const auto& item : board_.board())
+      count += item->bitmap() ? 1 : 0;
+    return count;
+  };
+  board_.ScrollTick();
+  ASSERT_EQ(200u, board_.board().size());
+  EXPECT_LE(with_pixels(), static_cast<size_t>((kPane + kWorkArea) / kItem + 1));
+  EXPECT_TRUE(board_.backlogged());
+
+  auto expect_view_drawn = [&] {
+    for (const auto& item : board_.board()) {
+      if (item->y() + item->height() >= 0 && item->y() <= kPane)
+        EXPECT_TRUE(item->bitmap()) << "an item in view at " << item->y() << " is drawn";
+    }
+  };
+  expect_view_drawn();
+  while (board_.timer_running() && !HasFailure()) {
+    board_.ScrollTick();
+    expect_view_drawn();
+  }
+  EXPECT_FALSE(board_.backlogged());
+  EXPECT_TRUE(added.back()->bitmap());
 }
 
 TEST_F(ScrollBoardTest, TheBoardHoldsAtMost5000Items) {

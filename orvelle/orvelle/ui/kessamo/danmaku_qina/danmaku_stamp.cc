@@ -374,7 +374,22 @@ void DanmakuStamp::SetShowGiftIcon(bool show) {
   bitmap_valid_ = false;
 }
 
+void DanmakuStamp::DeferRender(int opacity, int theme, bool hardware) {
+  render_deferred_ = true;
+  bitmap_.reset();
+  bitmap_valid_ = false;
+  opacity_ = opacity;
+  theme_ = theme;
+  hardware_ = hardware;
+}
+
+void DanmakuStamp::RenderIfDeferred() {
+  if (render_deferred_)
+    Render(opacity_, theme_, hardware_);
+}
+
 void DanmakuStamp::Render(int opacity, int theme, bool hardware) {
+  render_deferred_ = false;
   AdoptCurrentThread();
   if (!laid_out_)
     SetFontSize(font_size_);

@@ -34,6 +34,13 @@ class DanmakuStamp : public base::RefCountedThreadSafe<DanmakuStamp> {
   void SetFontSize(int size);
   void SetShowGiftIcon(bool show);
   void Render(int opacity, int theme, bool hardware);
+  // Keeps what Render would draw with but draws nothing yet, and lets the
+  // bitmap go: an item far below a pane that lags behind a burst needs no
+  // pixels until it scrolls near. RenderIfDeferred draws it then.
+  void DeferRender(int opacity, int theme, bool hardware);
+  void DeferRender() { DeferRender(opacity_, theme_, hardware_); }
+  void RenderIfDeferred();
+  bool render_deferred() const { return render_deferred_; }
   void ReleaseDeviceResources();
   void ScrollBy(int dy) { y_ -= dy; }
   void Draw(Sculptor* canvas);
@@ -122,6 +129,7 @@ class DanmakuStamp : public base::RefCountedThreadSafe<DanmakuStamp> {
   int opacity_ = 255;
   int theme_ = 0;
   bool hardware_ = false;
+  bool render_deferred_ = false;
   bool laid_out_ = false;
   int font_size_ = 14;
   bool show_gift_icon_ = true;
