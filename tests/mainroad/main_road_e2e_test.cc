@@ -292,6 +292,8 @@ TEST_F(MainRoadTest, LogInAddAColourGoLiveStopAndQuit) {
   // The terminal stays quiet: the toolkit found no fault in the program's
   // calls, from the start to the quit.
   EXPECT_EQ(orvelle_test::ToolkitFaultLines(home_.ReadStderr()), std::vector<std::string>()) << home_.ReadStderr();
+  // Nor do the engine's encoders print there: their lines go to the log.
+  EXPECT_EQ(orvelle_test::FFmpegLines(home_.ReadStderr()), std::vector<std::string>()) << home_.ReadStderr();
   const std::string site_log = ReadFile(site_.log_path());
   EXPECT_EQ(site_log.find(" -> 404 "), std::string::npos) << site_log;
   // The colour is in the scene the program saved on its way out.

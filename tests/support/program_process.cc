@@ -58,15 +58,28 @@ std::string ProgramHome::ReadStderr() const {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> ToolkitFaultLines(const std::string& text) {
-  static const std::regex kFault(R"((Gtk|Gdk|GLib(-[A-Za-z]+)?)-(CRITICAL|WARNING) \*\*)");
+namespace {
+
+std::vector<std::string> LinesMatching(const std::string& text, const std::regex& pattern) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
-    if (std::regex_search(line, kFault))
+    if (std::regex_search(line, pattern))
       lines.push_back(line);
   }
   return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> ToolkitFaultLines(const std::string& text) {
+  static const std::regex kFault(R"((Gtk|Gdk|GLib(-[A-Za-z]+)?)-(CRITICAL|WARNING) \*\*)");
+  return LinesMatching(text, kFault);
+}
+
+std::vector<std::string> FFmpegLines(const std::string& text) {
+  static const std::regex kFFmpeg(R"(\[[A-Za-z0-9_:-]+ @ 0x[0-9a-f]+\])");
+  return LinesMatching(text, kFFmpeg);
 }
 
 std::vector<std::string> ProgramHome::Environment() const {

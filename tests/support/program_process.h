@@ -41,6 +41,9 @@ class ProgramHome {
 // The lines of |text| that GTK, GDK or GLib (GIO, GObject) write when they
 // find a fault: their "-CRITICAL **" and "-WARNING **" lines.
 std::vector<std::string> ToolkitFaultLines(const std::string& text);
+// The lines of |text| the FFmpeg libraries print with their own logger:
+// "[aac @ 0x55d0c0a0] Qavg: 1.2".
+std::vector<std::string> FFmpegLines(const std::string& text);
 
 class ProgramProcess {
  public:

@@ -10,6 +10,7 @@
 #include "obs/obs_proxy/app/obs_access_stub.h"
 #include "obs/obs_proxy/core_proxy/core/engine_platform.h"
 #include "obs/obs_proxy/core_proxy/core/ensure_failure.h"
+#include "obs/obs_proxy/core_proxy/core/ffmpeg_log_hook.h"
 #include "obs/obs_proxy/core_proxy/core/obs_log_hook.h"
 #include "obs/obs_proxy/core_proxy/scene_collection/media_reconnect_hold.h"
 #include "obs/obs_proxy/core_proxy/scene_collection/scene_collection_impl.h"
@@ -70,6 +71,7 @@ CoreProxyImpl::~CoreProxyImpl() {
 
 void CoreProxyImpl::StartOBS() {
   InstallOBSLogHook();
+  InstallFFmpegLogHook();
   if (!ConnectEnginePlatform())
     LOG(ERROR) << "Cannot open the X display; the engine will not start";
   const bool rv = obs_startup("en-US", ModuleConfigPath().c_str(), nullptr);
