@@ -907,7 +907,13 @@ TEST_F(WidgetInteractiveTest, APopupStackedBelowAWindowStaysJustBelowItAfterTheW
   ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(widget_->GetNativeWindow())); }));
   Widget* below = NewShadowLikePopup();
   ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(below->GetNativeWindow())); }));
-  ASSERT_GT(StackingIndex(below), StackingIndex(widget_)) << "a popup maps on top";
+  // A popup maps on top, but a window manager that frames the window in its
+  // own time may put the frame above it after that: the popup rises again,
+  // so that it starts above the window.
+  ASSERT_TRUE(RunUntil([&] {
+    below->StackAtTop();
+    return StackingIndex(below) > StackingIndex(widget_);
+  })) << "the popup does not rise above the window";
 
   // A window manager frames the window and carries out its raise in its own
   // time, each time moving the frame the popup has to go below; the popup
