@@ -426,7 +426,6 @@ TEST_F(SceneCollectionTest, EveryKindOfEditIsCounted) {
   const std::pair<const char *, std::function<void()>> edits[] = {
       {"move", [&] { obs_sceneitem_set_pos(item, &place); }},
       {"crop", [&] { obs_sceneitem_set_crop(item, &crop); }},
-      {"hide", [&] { obs_sceneitem_set_visible(item, false); }},
       {"lock", [&] { obs_sceneitem_set_locked(item, true); }},
       {"order", [&] { obs_sceneitem_set_order(item, OBS_ORDER_MOVE_TOP); }},
       {"fit to screen", [&] { colour->SetFitToScreen(true); }},
@@ -450,6 +449,9 @@ TEST_F(SceneCollectionTest, EveryKindOfEditIsCounted) {
        }},
       {"filter off", [&] { obs_source_set_enabled(filter, false); }},
       {"filter removed", [&] { obs_source_filter_remove(source, filter); }},
+      // Hidden only now: the engine applies a filter's new settings, and
+      // reports them, only once its source is drawn again.
+      {"hide", [&] { obs_sceneitem_set_visible(item, false); }},
       {"item removed", [&] { scene->RemoveItem("other"); }},
       {"scene added", [&] { collection()->AddScene("Scene 4"); }},
       {"scene switched", [&] { collection()->SwitchScene("Scene 4"); }},
